@@ -1,0 +1,7 @@
+#include "records/dates.h"
+
+namespace records {
+
+// Not written yet.
+
+}  // namespace records

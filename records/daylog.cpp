@@ -1,0 +1,7 @@
+#include "records/daylog.h"
+
+namespace records {
+
+// Not written yet.
+
+}  // namespace records

@@ -1,0 +1,37 @@
+#include "records/errors.h"
+
+#include "records/codepage.h"
+
+namespace records {
+namespace {
+
+PlatformError WithText(std::string_view before, std::string_view inserted, std::string_view after) {
+  return PlatformError(Sjis(before) + Bytes(inserted) + Sjis(after));
+}
+
+}  // namespace
+
+PlatformError FileOpenError(std::string_view path) { return WithText("ﾌｧｲﾙ ", path, " は開けません"); }
+
+PlatformError FileCreateError(std::string_view path) { return WithText("ﾌｧｲﾙ ", path, " を作成できません"); }
+
+PlatformError StreamWriteError() { return PlatformError(Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ")); }
+
+PlatformError NotADateError(std::string_view text) { return WithText("'", text, "' は日付ではありません"); }
+
+PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入できません")); }
+
+Bytes ErrorBoxText(std::string_view text) {
+  // The last character's first byte decides: every Japanese character's lead
+  // byte, and every letter, sorts after ".".
+  std::size_t lastStart = text.size();
+  for (std::size_t i = 0; i < text.size();) {
+    lastStart = i;
+    i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+  }
+  Bytes result(text);
+  if (lastStart < text.size() && static_cast<unsigned char>(text[lastStart]) > '.') result += '.';
+  return result;
+}
+
+}  // namespace records

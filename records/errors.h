@@ -1,0 +1,31 @@
+#pragma once
+// The platform's errors: each carries the program's Japanese text in CP932,
+// ready for the error box (which adds the full stop, see ErrorBoxText).
+
+#include <exception>
+
+#include "records/bytes.h"
+
+namespace records {
+
+class PlatformError : public std::exception {
+ public:
+  explicit PlatformError(Bytes text) : text_(std::move(text)) {}
+  const Bytes& text() const noexcept { return text_; }
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  Bytes text_;
+};
+
+PlatformError FileOpenError(std::string_view path);    // ﾌｧｲﾙ %s は開けません
+PlatformError FileCreateError(std::string_view path);  // ﾌｧｲﾙ %s を作成できません
+PlatformError StreamWriteError();                      // ｽﾄﾘｰﾑへの書き込みｴﾗｰ
+PlatformError NotADateError(std::string_view text);    // '%s' は日付ではありません
+PlatformError InsertLineError();                       // 行を挿入できません
+
+// The text an error box shows: the error text with "." added when its last
+// character sorts after ".".
+Bytes ErrorBoxText(std::string_view text);
+
+}  // namespace records

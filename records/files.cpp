@@ -1,0 +1,7 @@
+#include "records/files.h"
+
+namespace records {
+
+// Not written yet.
+
+}  // namespace records

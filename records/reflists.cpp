@@ -1,0 +1,7 @@
+#include "records/reflists.h"
+
+namespace records {
+
+// Not written yet.
+
+}  // namespace records

@@ -1,0 +1,17 @@
+#pragma once
+// The reference lists of the working folder: classes, rosters, complaints.
+// Each is read afresh from the working folder at every call.
+
+#include "records/bytes.h"
+#include "records/kind.h"
+
+namespace records {
+
+Lines LoadClassList();
+Lines LoadComplaintList(TVisitKind kind);
+
+// The roster class/<name>.CSV. A name that would lead out of the folder
+// "class" opens nothing and fails like a missing file.
+Lines LoadRoster(std::string_view className);
+
+}  // namespace records

@@ -1,0 +1,7 @@
+#include "records/visit.h"
+
+namespace records {
+
+// Not written yet.
+
+}  // namespace records

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/program.h"
+
+namespace records {
+namespace {
+
+TEST(Codepage, EncodesAndDecodesJapaneseAndExtensionCharacters) {
+  struct Row {
+    const char* utf8;
+    const char* cp932;
+  } rows[] = {
+      {"保健室", "\x95\xDB\x8C\x92\x8E\xBA"},
+      {"ソ表", "\x83\x5C\x95\x5C"},   // second byte 0x5C
+      {"ｱｲｳ", "\xB1\xB2\xB3"},        // half-width katakana
+      {"髙﨑", "\xFB\xFC\xFA\xB1"},    // IBM extension kanji
+      {"a,b\"c", "a,b\"c"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(EncodeCp932(row.utf8), std::optional<Bytes>(row.cp932)) << row.utf8;
+    EXPECT_EQ(DecodeCp932(row.cp932), row.utf8) << row.utf8;
+  }
+}
+
+TEST(Codepage, RefusesTextThatCodePage932CannotHold) {
+  for (const char* text : {"\xF0\x9F\x98\x80" /* emoji */, "\xE4\xB8\x82" /* CJK outside JIS */, "\xFF"}) {
+    EXPECT_EQ(EncodeCp932(text), std::nullopt) << text;
+  }
+}
+
+TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
+  EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");          // lone lead byte at the end
+  EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");          // no character
+  EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Codepage, NativePathsRoundTripAndUnknownCharactersBecomeQuestionMarks) {
+  EXPECT_EQ(ToNativePath(Sjis("/tmp/内科ITEM.CSV")), std::optional<std::string>("/tmp/内科ITEM.CSV"));
+  EXPECT_EQ(FromNativePath("/tmp/\xF0\x9F\x98\x80x"), "/tmp/?x");
+  EXPECT_EQ(ToNativePath("\x82"), std::nullopt);
+}
+
+TEST(Errors, TextsAndTheFullStopOfTheErrorBox) {
+  EXPECT_EQ(FileOpenError("/w/Class.TXT").text(), Sjis("ﾌｧｲﾙ /w/Class.TXT は開けません"));
+  EXPECT_EQ(FileCreateError("/w/a%sH.CSV").text(), Sjis("ﾌｧｲﾙ /w/a%sH.CSV を作成できません"));
+  EXPECT_EQ(NotADateError("x").text(), Sjis("'x' は日付ではありません"));
+  EXPECT_EQ(ErrorBoxText(StreamWriteError().text()), Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ."));
+  EXPECT_EQ(ErrorBoxText("done."), "done.");
+  EXPECT_EQ(ErrorBoxText("a-"), "a-");
+  EXPECT_EQ(ErrorBoxText(""), "");
+}
+
+TEST(Program, TitleFromTheProgramFile) {
+  EXPECT_EQ(ProgramTitle("/usr/bin/HokenShitsu.exe"), "Hokenshitsu");
+  EXPECT_EQ(ProgramTitle("build/hokenshitsu"), "hokenshitsu");
+  EXPECT_EQ(ProgramTitle("C:\\x\\HOKEN.v2.EXE"), "Hoken");
+}
+
+}  // namespace
+}  // namespace records

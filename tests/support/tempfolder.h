@@ -1,0 +1,42 @@
+#pragma once
+// A temporary folder for one test, removed with everything in it, and a guard
+// that makes a folder the working folder for the guard's life.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Writes bytes to a file under the folder (the name in UTF-8, as on disk),
+  // making the folders on the way; returns its full path.
+  std::filesystem::path Write(std::string_view name, std::string_view bytes) const;
+
+  // The bytes of a file under the folder.
+  std::string Read(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+class WorkingFolderGuard {
+ public:
+  explicit WorkingFolderGuard(const std::filesystem::path& folder);
+  ~WorkingFolderGuard();
+  WorkingFolderGuard(const WorkingFolderGuard&) = delete;
+  WorkingFolderGuard& operator=(const WorkingFolderGuard&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace testsupport

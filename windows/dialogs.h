@@ -1,0 +1,40 @@
+#pragma once
+// Every box the windows show goes through this interface, so that tests can
+// answer them. QtDialogs shows the real boxes.
+
+#include "records/bytes.h"
+
+class QWidget;
+
+namespace windows {
+
+class Dialogs {
+ public:
+  enum class Answer { Yes, No, Cancel };
+
+  virtual ~Dialogs() = default;
+
+  // The program title as caption, no icon, one button "OK".
+  virtual void ShowMessage(QWidget* parent, const records::Bytes& text) = 0;
+
+  // The program title as caption, a stop icon, one button "OK"; the text as
+  // records::ErrorBoxText gives it.
+  virtual void ShowError(QWidget* parent, const records::Bytes& errorText) = 0;
+
+  // "変更を保存しますか" with the caption "確認", a question icon and the
+  // buttons はい(&Y), いいえ(&N), ｷｬﾝｾﾙ; Yes is the default, Esc answers Cancel.
+  virtual Answer AskSaveChanges(QWidget* parent) = 0;
+};
+
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(records::Bytes title) : title_(std::move(title)) {}
+  void ShowMessage(QWidget* parent, const records::Bytes& text) override;
+  void ShowError(QWidget* parent, const records::Bytes& errorText) override;
+  Answer AskSaveChanges(QWidget* parent) override;
+
+ private:
+  records::Bytes title_;
+};
+
+}  // namespace windows

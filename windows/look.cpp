@@ -1,0 +1,45 @@
+#include "windows/look.h"
+
+#include <QWidget>
+
+namespace windows {
+
+QString FaceName(Face face) {
+  switch (face) {
+    case Face::PGothic: return QStringLiteral("ＭＳ Ｐゴシック");
+    case Face::PMincho: return QStringLiteral("ＭＳ Ｐ明朝");
+    case Face::RoundGothic: return QStringLiteral("HG丸ｺﾞｼｯｸM-PRO");
+    case Face::Textbook: return QStringLiteral("HG教科書体");
+  }
+  return {};
+}
+
+void RegisterFontSubstitutes() {
+  // Where the named face is installed, Qt uses it; otherwise the substitute.
+  QFont::insertSubstitution(FaceName(Face::PGothic), QStringLiteral("IPAPGothic"));
+  QFont::insertSubstitution(FaceName(Face::PMincho), QStringLiteral("IPAPMincho"));
+  QFont::insertSubstitution(FaceName(Face::RoundGothic), QStringLiteral("MotoyaLMaru"));
+  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee"));
+}
+
+QFont LayoutFont(const FontSpec& spec) {
+  QFont font(FaceName(spec.face));
+  font.setPixelSize(spec.pixelHeight);
+  font.setBold(spec.bold);
+  return font;
+}
+
+void ApplyFont(QWidget* widget, const FontSpec& spec) {
+  widget->setFont(LayoutFont(spec));
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, spec.colour);
+  palette.setColor(QPalette::ButtonText, spec.colour);
+  palette.setColor(QPalette::Text, spec.colour);
+  widget->setPalette(palette);
+}
+
+void ApplyPlace(QWidget* widget, const Place& place) {
+  widget->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+}  // namespace windows

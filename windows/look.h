@@ -1,0 +1,49 @@
+#pragma once
+// The faces, colours and places of the layouts, at 96 pixels per inch.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace windows {
+
+enum class Face { PGothic, PMincho, RoundGothic, Textbook };
+
+// The face as the layouts name it: "ＭＳ Ｐゴシック" and so on.
+QString FaceName(Face face);
+
+// Makes Qt show each named face in a free substitute when the system lacks
+// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee).
+void RegisterFontSubstitutes();
+
+struct Place {
+  int left, top, width, height;
+};
+
+struct FontSpec {
+  Face face;
+  int pixelHeight;  // the character height, without internal leading
+  bool bold;
+  QColor colour;
+};
+
+QFont LayoutFont(const FontSpec& spec);
+void ApplyFont(QWidget* widget, const FontSpec& spec);
+void ApplyPlace(QWidget* widget, const Place& place);
+
+// The fixed colours of the layouts.
+namespace colour {
+inline const QColor clBlack{0, 0, 0};
+inline const QColor clRed{255, 0, 0};
+inline const QColor clMaroon{128, 0, 0};
+inline const QColor clGreen{0, 128, 0};
+inline const QColor clNavy{0, 0, 128};
+inline const QColor clBlue{0, 0, 255};
+inline const QColor clTeal{0, 128, 128};
+inline const QColor clPurple{128, 0, 128};
+inline const QColor clFuchsia{255, 0, 255};
+}  // namespace colour
+
+}  // namespace windows
