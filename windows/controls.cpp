@@ -1,0 +1,20 @@
+#include "windows/controls.h"
+
+#include <QKeyEvent>
+
+namespace windows {
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace windows

@@ -1,0 +1,29 @@
+#pragma once
+// Controls shared by every window of the program.
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace windows {
+
+// A push button that the Enter key presses whenever it has the focus, in any
+// window; windows have no default button.
+class TBitBtn : public QPushButton {
+  Q_OBJECT
+
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A caption in a sunken box of its own; it takes no focus.
+class TStaticText : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TStaticText(QWidget* parent = nullptr);
+};
+
+}  // namespace windows
