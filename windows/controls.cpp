@@ -6,7 +6,7 @@ namespace windows {
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-    animateClick();
+    click();
     return;
   }
   QPushButton::keyPressEvent(event);
