@@ -1,5 +1,7 @@
 #include "windows/look.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 namespace windows {
@@ -41,5 +43,17 @@ void ApplyFont(QWidget* widget, const FontSpec& spec) {
 void ApplyPlace(QWidget* widget, const Place& place) {
   widget->setGeometry(place.left, place.top, place.width, place.height);
 }
+
+namespace colour {
+
+QColor clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
+QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+
+// Qt has no roles for window borders; these are the colours a Japanese
+// desktop gives them by default.
+QColor clActiveBorder() { return QColor(180, 180, 180); }
+QColor clInactiveBorder() { return QColor(244, 247, 252); }
+
+}  // namespace colour
 
 }  // namespace windows

@@ -44,6 +44,12 @@ inline const QColor clBlue{0, 0, 255};
 inline const QColor clTeal{0, 128, 128};
 inline const QColor clPurple{128, 0, 128};
 inline const QColor clFuchsia{255, 0, 255};
+
+// The system colours of the layouts, as this system paints their roles.
+QColor clWindowText();
+QColor clBtnFace();
+QColor clActiveBorder();
+QColor clInactiveBorder();
 }  // namespace colour
 
 }  // namespace windows

@@ -1,0 +1,312 @@
+#include "windows/EntryForm.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+
+#include "records/codepage.h"
+#include "records/dates.h"
+#include "records/daylog.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/reflists.h"
+#include "windows/controls.h"
+#include "windows/display.h"
+#include "windows/storabletext.h"
+#include "windows/visitlistmodel.h"
+
+namespace windows {
+namespace {
+
+// The layouts give outer sizes as a Windows desktop frames a sizeable window
+// at 96 pixels per inch: 8 pixels of border on either side, and a title bar
+// of 31 pixels above the top border.
+constexpr QSize kFrameAllowance{16, 39};
+
+// The longest line a day log holds, in its stored form too, as the readers of
+// the day logs expect.
+constexpr std::size_t kMaxVisitLineBytes = 4095;
+
+records::Bytes ChoiceBytes(const QComboBox* box, int index) {
+  return box->itemData(index, Qt::UserRole).toByteArray().toStdString();
+}
+
+// The bytes of a text the user typed. The validator lets through only text
+// that code page 932 holds, and U+FFFD, which stands for bytes that were never
+// text and cannot be given back.
+records::Bytes TypedBytes(QString text) {
+  text.remove(QChar(0xFFFD));
+  return FromDisplay(text).value_or(records::Bytes());
+}
+
+// Replaces the choices and keeps the text: the box shows what it showed.
+void SetChoices(QComboBox* box, const records::Lines& choices) {
+  const QString text = box->currentText();
+  box->clear();
+  for (const records::Bytes& choice : choices) {
+    box->addItem(ToDisplay(choice), QByteArray(choice.data(), static_cast<qsizetype>(choice.size())));
+  }
+  box->setCurrentIndex(-1);
+  box->setEditText(text);
+}
+
+}  // namespace
+
+EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services), layout_(layout) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString::fromUtf8(layout_.caption));
+  ApplyFont(this, layout_.windowFont);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, colour::clBtnFace());
+  setPalette(palette);
+
+  visits_ = new VisitListModel(this);
+  BuildCaptions();
+  BuildButtons();
+  BuildDateBox();
+  BuildVisitList();
+  BuildBoxes();
+  SetTabOrder();
+  FitHorizontalExtent();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &EntryForm::Timer1Timer);
+  Timer1->start();
+
+  resize(layout_.outerSize - kFrameAllowance);
+  PlaceCentred();
+}
+
+EntryForm::~EntryForm() = default;
+
+void EntryForm::BuildCaptions() {
+  for (const CaptionRow& row : layout_.captions) {
+    QLabel* caption = row.kind == CaptionKind::Sunken ? new TStaticText(this) : new QLabel(this);
+    caption->setObjectName(QString::fromUtf8(row.name));
+    caption->setTextFormat(Qt::PlainText);
+    caption->setText(QString::fromUtf8(row.caption));
+    if (row.font) ApplyFont(caption, *row.font);
+    caption->setAlignment(row.alignment | Qt::AlignVCenter);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::Window, BackdropColour(row.background));
+    caption->setPalette(palette);
+    caption->setAutoFillBackground(true);
+    ApplyPlace(caption, row.place);
+    if (row.fitsCaption) caption->adjustSize();
+  }
+  Label1 = findChild<QLabel*>(QStringLiteral("Label1"), Qt::FindDirectChildrenOnly);
+}
+
+void EntryForm::BuildButtons() {
+  for (const ButtonRow& row : layout_.buttons) {
+    auto* button = new TBitBtn(QString::fromUtf8(row.caption), this);
+    button->setObjectName(QString::fromUtf8(row.name));
+    ApplyFont(button, row.font);
+    ApplyPlace(button, row.place);
+    button->setToolTip(QString::fromUtf8(row.hint));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, row.event);
+  }
+}
+
+void EntryForm::BuildDateBox() {
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QString::fromUtf8(layout_.dateBox.name));
+  ApplyFont(Edit1, layout_.dateBox.font);
+  ApplyPlace(Edit1, layout_.dateBox.place);
+  AcceptOnlyStorableText(Edit1);
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });
+}
+
+void EntryForm::BuildVisitList() {
+  ListBox1 = new QListView(this);
+  ListBox1->setObjectName(QString::fromUtf8(layout_.visitList.name));
+  ListBox1->setModel(visits_);
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListBox1->setTextElideMode(Qt::ElideNone);
+  ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  ApplyFont(ListBox1, layout_.visitList.font);
+  ApplyPlace(ListBox1, layout_.visitList.place);
+  if (layout_.visitList.hint) ListBox1->setToolTip(QString::fromUtf8(layout_.visitList.hint));
+}
+
+void EntryForm::BuildBoxes() {
+  for (const BoxRow& row : layout_.boxes) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromUtf8(row.name));
+    box->setEditable(true);
+    // What the box shows is what it stores: no completion adds to the text,
+    // and typed text never joins the choices.
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(row.rowsShown);
+    ApplyFont(box, row.font);
+    ApplyPlace(box, row.place);
+    SetChoices(box, row.choices);
+    AcceptOnlyStorableText(box->lineEdit());
+
+    // A choice keeps its own bytes; a typed text is encoded.
+    connect(box, &QComboBox::activated, this,
+            [this, &row, box](int index) { BoxChanged(row, ChoiceBytes(box, index)); });
+    connect(box->lineEdit(), &QLineEdit::textEdited, this,
+            [this, &row](const QString& text) { BoxChanged(row, TypedBytes(text)); });
+    boxes_.push_back(box);
+  }
+}
+
+void EntryForm::SetTabOrder() {
+  QWidget* previous = nullptr;
+  for (const char* name : layout_.tabOrder) {
+    QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT_X(control, "EntryForm::SetTabOrder", name);
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
+  // The focus starts on the first control of the order: the Save button.
+  if (!layout_.tabOrder.empty()) {
+    findChild<QWidget*>(QString::fromUtf8(layout_.tabOrder.front()), Qt::FindDirectChildrenOnly)->setFocus();
+  }
+}
+
+void EntryForm::PlaceCentred() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize outer = layout_.outerSize;
+  move(std::max(area.left(), area.center().x() - outer.width() / 2),
+       std::max(area.top(), area.center().y() - outer.height() / 2));
+}
+
+QComboBox* EntryForm::BoxOf(FieldRole role) const {
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    if (layout_.boxes[i].field.role == role) return boxes_[i];
+  }
+  return nullptr;
+}
+
+template <typename Event>
+void EntryForm::Guarded(Event event) {
+  try {
+    event();
+  } catch (const records::PlatformError& error) {
+    services_.dialogs.ShowError(this, error.text());
+  }
+}
+
+void EntryForm::BoxChanged(const BoxRow& row, records::Bytes text) {
+  Guarded([&] {
+    if (row.field.role == FieldRole::Student) {
+      row.field.ref() = records::NormaliseStudent(text);
+      return;
+    }
+    row.field.ref() = text;
+    if (row.field.role == FieldRole::StudentClass) {
+      // The student keeps its text and its field: only the choices change.
+      SetChoices(BoxOf(FieldRole::Student), records::LoadRoster(text));
+    }
+  });
+}
+
+void EntryForm::SetClassChoices(const records::Lines& classes) {
+  SetChoices(BoxOf(FieldRole::StudentClass), classes);
+}
+
+void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
+  SetChoices(BoxOf(FieldRole::Complaint), complaints);
+}
+
+void EntryForm::SetDateBoxText(const records::Bytes& text) {
+  dateBoxBytes_ = text;
+  Edit1->setText(ToDisplay(text));
+}
+
+void EntryForm::LoadVisits(std::string_view path) {
+  visits_->Load(path);
+  FitHorizontalExtent();
+}
+
+const records::VisitList& EntryForm::Visits() const { return visits_->list(); }
+
+void EntryForm::FitHorizontalExtent() {
+  const QFontMetrics metrics(ListBox1->font());
+  int widest = 0;
+  for (const records::Bytes& line : visits_->list().All()) {
+    widest = std::max(widest, metrics.horizontalAdvance(ToDisplay(line)));
+  }
+  // The view draws a row's text inside this margin on either side.
+  const int margin = ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
+  visits_->SetRowSize(QSize(widest + 2 * margin, metrics.height() + 2));
+}
+
+void EntryForm::ExecModal() {
+  QEventLoop loop;
+  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+  setWindowModality(Qt::ApplicationModal);
+  PlaceCentred();
+  show();
+  raise();
+  activateWindow();
+  loop.exec(QEventLoop::DialogExec);
+}
+
+void EntryForm::Timer1Timer() {
+  Label1->setText(ToDisplay(records::ClockText(services_.now(), services_.settings)));
+  Label1->adjustSize();
+}
+
+void EntryForm::BitBtn1Click() {
+  Guarded([this] {
+    switch (services_.dialogs.AskSaveChanges(this)) {
+      case Dialogs::Answer::No: return;
+      case Dialogs::Answer::Cancel: close(); return;
+      case Dialogs::Answer::Yes: break;
+    }
+    const records::Date date = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
+    const records::Bytes path = records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
+    visits_->Save(path);
+    services_.dialogs.ShowMessage(this, records::Sjis("保存しました！"));
+    close();
+  });
+}
+
+void EntryForm::BitBtn2Click() {
+  Guarded([this] {
+    const records::Bytes line = layout_.kind.stampAndCompose(services_.settings, services_.now());
+    if (records::QuoteLine(line).size() > kMaxVisitLineBytes) {
+      services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。4095バイトまでにしてください"));
+      return;
+    }
+    const int row = visits_->Add(line);
+    FitHorizontalExtent();
+    ListBox1->scrollTo(visits_->index(row));
+    BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
+  });
+}
+
+void EntryForm::BitBtn3Click() { close(); }
+
+void EntryForm::BitBtn4Click() {
+  Guarded([this] {
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return;
+    visits_->Delete(selected.front().row());
+    // One press removes one line: nothing stays selected for the next.
+    ListBox1->clearSelection();
+    FitHorizontalExtent();
+  });
+}
+
+}  // namespace windows

@@ -1,0 +1,93 @@
+#pragma once
+// The behaviour the two entry windows share: the clock, the selection boxes
+// that fill the entry state of the window's kind, the visit list, and the
+// Enter, Delete, Save and Close buttons. TForm1 and TForm2 give only their
+// layout tables (windows/entrylayout.h).
+
+#include <QWidget>
+#include <vector>
+
+#include "records/bytes.h"
+#include "records/visitlist.h"
+#include "windows/entrylayout.h"
+#include "windows/services.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QTimer;
+
+namespace windows {
+
+class TBitBtn;
+class VisitListModel;
+
+class EntryForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  ~EntryForm() override;
+
+  // What the opening sequence fills in before it shows the window. Setting
+  // choices or the date box is no change of a box: nothing is stored.
+  void SetClassChoices(const records::Lines& classes);
+  void SetComplaintChoices(const records::Lines& complaints);
+  void SetDateBoxText(const records::Bytes& text);
+
+  // The day log at path in place of the visit list, then the list scrolls
+  // sideways to its widest line. Throws records::PlatformError as
+  // records::LoadDayLog does; the list is then as it was.
+  void LoadVisits(std::string_view path);
+  const records::VisitList& Visits() const;
+
+  // Makes the visit list scroll sideways just far enough for its widest line.
+  void FitHorizontalExtent();
+
+  records::TVisitKind Kind() const { return layout_.kind.kind; }
+
+  // Shows the window application-modal and returns once it has closed. The
+  // window is disposed of by then: do not touch it afterwards.
+  void ExecModal();
+
+  // The events, named after their controls.
+  void Timer1Timer();
+  void BitBtn1Click();  // Save
+  void BitBtn2Click();  // Enter
+  void BitBtn3Click();  // Close
+  void BitBtn4Click();  // Delete
+
+ protected:
+  // The window is built from layout, which must outlive it.
+  EntryForm(Services& services, const EntryLayout& layout, QWidget* parent);
+
+ private:
+  void BuildCaptions();
+  void BuildButtons();
+  void BuildDateBox();
+  void BuildVisitList();
+  void BuildBoxes();
+  void SetTabOrder();
+  void PlaceCentred();
+
+  QComboBox* BoxOf(FieldRole role) const;
+  void BoxChanged(const BoxRow& row, records::Bytes text);
+
+  // Runs one event: a records::PlatformError ends it and is shown in the
+  // error box; the window stays as the event left it.
+  template <typename Event>
+  void Guarded(Event event);
+
+  Services& services_;
+  const EntryLayout& layout_;
+  records::Bytes dateBoxBytes_;
+
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QListView* ListBox1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  std::vector<QComboBox*> boxes_;  // in the order of layout_.boxes
+  VisitListModel* visits_ = nullptr;
+};
+
+}  // namespace windows

@@ -1,0 +1,77 @@
+#include "windows/visitlistmodel.h"
+
+#include "records/daylog.h"
+#include "windows/display.h"
+
+namespace windows {
+
+int VisitListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Count());
+}
+
+QVariant VisitListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const records::Bytes& line = list_.LineAt(static_cast<std::size_t>(index.row()));
+  switch (role) {
+    case Qt::DisplayRole: return ToDisplay(line);
+    case BytesRole: return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+    case Qt::SizeHintRole: return rowSize_.isValid() ? QVariant(rowSize_) : QVariant();
+    default: return {};
+  }
+}
+
+int VisitListModel::Add(records::Bytes line) {
+  // The place is known only once the list has taken the line; the view hears
+  // of it as a reset, which keeps it consistent at any place.
+  beginResetModel();
+  std::size_t row = 0;
+  try {
+    row = list_.Add(std::move(line));
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+  return static_cast<int>(row);
+}
+
+void VisitListModel::Delete(int row) {
+  beginRemoveRows({}, row, row);
+  list_.Delete(static_cast<std::size_t>(row));
+  endRemoveRows();
+}
+
+void VisitListModel::Load(std::string_view path) {
+  beginResetModel();
+  try {
+    records::LoadDayLog(list_, path);
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+}
+
+void VisitListModel::Save(std::string_view path) {
+  // Saving turns the lines into their stored forms in place, and leaves them
+  // as they were when it fails; the view is told to show them anew.
+  beginResetModel();
+  try {
+    records::SaveDayLog(list_, path);
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+}
+
+void VisitListModel::SetRowSize(QSize size) {
+  if (size == rowSize_) return;
+  rowSize_ = size;
+  // The view keeps one row size for all rows and measures it again only
+  // after a layout change.
+  emit layoutAboutToBeChanged();
+  emit layoutChanged();
+}
+
+}  // namespace windows
