@@ -21,7 +21,8 @@ Bytes WorkingFolder() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
     // A folder removed while the program runs has no name any more; the
-    // relative "." then names it for every later open, which fails plainly.
+    // relative "." then names it for every later open, which fails plainly,
+    // and FolderExists reports it as missing.
     if (errno != ERANGE) return ".";
     buffer.resize(buffer.size() * 2);
   }
@@ -50,7 +51,9 @@ bool FolderExists(std::string_view path) {
   struct stat info {};
   const auto native = ToNativePath(path);
   if (!native || native->find('\0') != std::string::npos) return false;
-  return stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  // A folder removed while it is still some process's working folder can be
+  // reached through "." but has no links left: it no longer exists.
+  return stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
 bool EntryExists(std::string_view folder, std::string_view name) {
