@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "records/codepage.h"
@@ -107,8 +108,10 @@ TEST(Sample, ComplaintListsOfferDistinctComplaintsThatAddNoColumns) {
 }
 
 // Kanji that code page 932 holds only in its extensions, in the codes that
-// Windows writes, each in at least one roster and together in several.
-TEST(Sample, RostersHoldExtensionKanjiInSeveralClasses) {
+// Windows writes (FA40-FC4B), each in at least one roster and together in
+// several. The same kanji also have NEC-selected codes (lead bytes ED and EE)
+// that Windows never writes; a file holding those was made by another tool.
+TEST(Sample, RostersHoldExtensionKanjiInSeveralClassesInTheCodesWindowsWrites) {
   struct Row {
     const char* kanji;
     Bytes cp932;
@@ -117,23 +120,27 @@ TEST(Sample, RostersHoldExtensionKanjiInSeveralClasses) {
       {"﨑", "\xFA\xB1"},
       {"德", "\xFA\xBA"},
   };
+  std::map<Bytes, std::set<Bytes>> classesOf;
+  for (const Bytes& name : ReadSampleLines(kSample / "Class.TXT")) {
+    for (const Bytes& line : ReadSampleLines(kSample / "class" / (name + ".CSV"))) {
+      // Character by character: a byte search could match across two.
+      for (std::size_t i = 0; i < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        if (!IsLeadByte(lead)) {
+          ++i;
+          continue;
+        }
+        EXPECT_TRUE(lead != 0xED && lead != 0xEE) << name << ": NEC-selected code in " << DecodeCp932(line);
+        classesOf[line.substr(i, 2)].insert(name);
+        i += 2;
+      }
+    }
+  }
   std::set<Bytes> classesWithExtensions;
   for (const Row& row : rows) {
     ASSERT_EQ(Sjis(row.kanji), row.cp932) << row.kanji;
-    bool found = false;
-    for (const Bytes& name : ReadSampleLines(kSample / "Class.TXT")) {
-      for (const Bytes& line : ReadSampleLines(kSample / "class" / (name + ".CSV"))) {
-        // Compared character by character: a byte search could match across two.
-        for (std::size_t i = 0; i + 1 < line.size();
-             i += IsLeadByte(static_cast<unsigned char>(line[i])) ? 2 : 1) {
-          if (line.compare(i, 2, row.cp932) == 0) {
-            found = true;
-            classesWithExtensions.insert(name);
-          }
-        }
-      }
-    }
-    EXPECT_TRUE(found) << row.kanji;
+    EXPECT_TRUE(classesOf.contains(row.cp932)) << row.kanji;
+    classesWithExtensions.insert(classesOf[row.cp932].begin(), classesOf[row.cp932].end());
   }
   EXPECT_GE(classesWithExtensions.size(), 3u);
 }
