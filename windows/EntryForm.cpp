@@ -126,7 +126,8 @@ void EntryForm::BuildDateBox() {
   ApplyFont(Edit1, layout_.dateBox.font);
   ApplyPlace(Edit1, layout_.dateBox.place);
   AcceptOnlyStorableText(Edit1);
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });
+  connect(Edit1, &QLineEdit::textEdited, this,
+          [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });
 }
 
 void EntryForm::BuildVisitList() {
@@ -270,12 +271,17 @@ void EntryForm::Timer1Timer() {
 void EntryForm::BitBtn1Click() {
   Guarded([this] {
     switch (services_.dialogs.AskSaveChanges(this)) {
-      case Dialogs::Answer::No: return;
-      case Dialogs::Answer::Cancel: close(); return;
-      case Dialogs::Answer::Yes: break;
+      case Dialogs::Answer::No:
+        return;
+      case Dialogs::Answer::Cancel:
+        close();
+        return;
+      case Dialogs::Answer::Yes:
+        break;
     }
     const records::Date date = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
-    const records::Bytes path = records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
+    const records::Bytes path =
+        records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
     visits_->Save(path);
     services_.dialogs.ShowMessage(this, records::Sjis("保存しました！"));
     close();

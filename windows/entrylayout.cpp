@@ -8,9 +8,12 @@ namespace windows {
 
 QColor BackdropColour(Backdrop backdrop) {
   switch (backdrop) {
-    case Backdrop::clBtnFace: return colour::clBtnFace();
-    case Backdrop::clActiveBorder: return colour::clActiveBorder();
-    case Backdrop::clInactiveBorder: return colour::clInactiveBorder();
+    case Backdrop::clBtnFace:
+      return colour::clBtnFace();
+    case Backdrop::clActiveBorder:
+      return colour::clActiveBorder();
+    case Backdrop::clInactiveBorder:
+      return colour::clInactiveBorder();
   }
   return colour::clBtnFace();
 }

@@ -34,11 +34,11 @@ struct CaptionRow {
   const char* name;
   CaptionKind kind;
   Place place;
-  const char* caption;  // UTF-8, as every text of the tables
+  const char* caption;           // UTF-8, as every text of the tables
   std::optional<FontSpec> font;  // none: the window's font
   Backdrop background;
   Qt::Alignment alignment;  // Qt::AlignLeft or Qt::AlignHCenter
-  bool fitsCaption;  // the box takes the size of its text; else the place's
+  bool fitsCaption;         // the box takes the size of its text; else the place's
 };
 
 struct ButtonRow {
@@ -137,9 +137,15 @@ EntryKind KindOf(records::TVisitKind kind, int enterBlanks, records::Bytes (*com
 // The notation of the layout tables.
 namespace notation {
 // The faces: G "ＭＳ Ｐゴシック", R "HG丸ｺﾞｼｯｸM-PRO", P "ＭＳ Ｐ明朝"; height in pixels.
-inline FontSpec G(int height, QColor colour, bool bold = false) { return {Face::PGothic, height, bold, colour}; }
-inline FontSpec R(int height, QColor colour, bool bold = false) { return {Face::RoundGothic, height, bold, colour}; }
-inline FontSpec P(int height, QColor colour, bool bold = false) { return {Face::PMincho, height, bold, colour}; }
+inline FontSpec G(int height, QColor colour, bool bold = false) {
+  return {Face::PGothic, height, bold, colour};
+}
+inline FontSpec R(int height, QColor colour, bool bold = false) {
+  return {Face::RoundGothic, height, bold, colour};
+}
+inline FontSpec P(int height, QColor colour, bool bold = false) {
+  return {Face::PMincho, height, bold, colour};
+}
 constexpr bool Bold = true;
 constexpr Qt::Alignment Left = Qt::AlignLeft;
 constexpr Qt::Alignment Centre = Qt::AlignHCenter;

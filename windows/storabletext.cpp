@@ -15,9 +15,7 @@ QValidator::State StorableTextValidator::validate(QString& input, int&) const {
   return FromDisplay(withoutReplacements) ? Acceptable : Invalid;
 }
 
-QString RefusedTextMessage() {
-  return QStringLiteral("この文字は記録できません（シフトJISにない文字です）");
-}
+QString RefusedTextMessage() { return QStringLiteral("この文字は記録できません（シフトJISにない文字です）"); }
 
 void AcceptOnlyStorableText(QLineEdit* edit) {
   edit->setValidator(new StorableTextValidator(edit));

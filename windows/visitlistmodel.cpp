@@ -13,10 +13,14 @@ QVariant VisitListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const records::Bytes& line = list_.LineAt(static_cast<std::size_t>(index.row()));
   switch (role) {
-    case Qt::DisplayRole: return ToDisplay(line);
-    case BytesRole: return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
-    case Qt::SizeHintRole: return rowSize_.isValid() ? QVariant(rowSize_) : QVariant();
-    default: return {};
+    case Qt::DisplayRole:
+      return ToDisplay(line);
+    case BytesRole:
+      return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
+    case Qt::SizeHintRole:
+      return rowSize_.isValid() ? QVariant(rowSize_) : QVariant();
+    default:
+      return {};
   }
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// What the entry-window tests share: boxes answered by the test, a fixed
+// clock, and the user's ways of changing a selection box.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "records/codepage.h"
+#include "records/regional.h"
+#include "windows/dialogs.h"
+#include "windows/services.h"
+
+namespace entrytest {
+
+// Answers the save question from a queue (Cancel once it is empty) and keeps
+// every text shown.
+class FakeDialogs : public windows::Dialogs {
+ public:
+  std::deque<Answer> answers;
+  int questions = 0;
+  std::vector<records::Bytes> messages;
+  std::vector<records::Bytes> errors;
+  std::function<void()> whileMessageShown;
+
+  void ShowMessage(QWidget*, const records::Bytes& text) override {
+    messages.push_back(text);
+    if (whileMessageShown) whileMessageShown();
+  }
+  void ShowError(QWidget*, const records::Bytes& errorText) override { errors.push_back(errorText); }
+  Answer AskSaveChanges(QWidget*) override {
+    ++questions;
+    if (answers.empty()) return Answer::Cancel;
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// 9 April 2010, 9:05:07.
+inline records::Moment FixedNow() { return {{2010, 4, 9}, 9, 5, 7}; }
+
+struct ServicesFixture {
+  FakeDialogs dialogs;
+  windows::Services services{dialogs, FixedNow, records::JapaneseDesktopSettings()};
+};
+
+inline records::Bytes Sjis(const char* utf8) { return records::Sjis(utf8); }
+
+inline QString Decoded(const records::Bytes& bytes) {
+  return QString::fromStdString(records::DecodeCp932(bytes));
+}
+
+// Opens the box's drop-down list and clicks the choice, as a user does. The
+// window must be shown.
+inline void ChooseFromList(QComboBox* box, int index) {
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  const QModelIndex item = box->model()->index(index, 0);
+  view->scrollTo(item);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+  QTRY_VERIFY(!view->isVisible());
+}
+
+// Types the text at the cursor, key by key; a character beyond ASCII comes as
+// the text of one key event, as an input method gives it.
+inline void TypeText(QWidget* edit, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(edit, c.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+  }
+}
+
+inline void TypeInto(QComboBox* box, const QString& text) { TypeText(box->lineEdit(), text); }
+
+}  // namespace entrytest

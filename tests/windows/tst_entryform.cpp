@@ -1,0 +1,690 @@
+// What the two entry windows do: the clock, the boxes filling the entry state,
+// Enter, Delete, Save and Close, the refusal of text code page 932 cannot hold,
+// and errors shown while the window stays usable.
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <filesystem>
+
+#include "records/dates.h"
+#include "records/daylog.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/visit.h"
+#include "tests/support/tempfolder.h"
+#include "tests/windows/entryfixture.h"
+#include "windows/H_Raisitu.h"
+#include "windows/H_geka.h"
+#include "windows/storabletext.h"
+
+using namespace entrytest;
+using Answer = windows::Dialogs::Answer;
+
+namespace {
+
+constexpr int kInternal = 1;
+constexpr int kSurgical = 2;
+
+// One test's world: a working folder holding two rosters, the boxes answered
+// by the test, and one entry window of the kind asked for.
+class Scene {
+ public:
+  explicit Scene(int window = kInternal) {
+    folder.Write("class/1-1.CSV", Sjis("1,山田花子,f\r\n2,鈴木一郎,m\r\n"));
+    folder.Write("class/1-2.CSV", Sjis("1,佐藤健,m\r\n"));
+    Open(window);
+  }
+  ~Scene() { delete form; }
+
+  // A new window of the kind, filled as the opening sequence fills it.
+  void Open(int window) {
+    delete form;
+    if (window == kInternal) {
+      form = new windows::TForm1(fixture.services);
+    } else {
+      form = new windows::TForm2(fixture.services);
+    }
+    form->SetClassChoices({"1-1", "1-2", "9-9"});
+    form->SetComplaintChoices({Sjis("頭痛"), Sjis("腹痛")});
+    form->SetDateBoxText(records::DateBoxText({2010, 4, 9}, fixture.services.settings));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    T* control = form->findChild<T*>(name, Qt::FindDirectChildrenOnly);
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  QComboBox* Box(const char* name) const { return Control<QComboBox>(name); }
+  QListView* List() const { return Control<QListView>("ListBox1"); }
+
+  void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+  // What the visit list shows, as bytes, row by row.
+  records::Lines Shown() const {
+    records::Lines rows;
+    const QAbstractItemModel* model = List()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      rows.push_back(model->index(row, 0).data(Qt::UserRole).toByteArray().toStdString());
+    }
+    return rows;
+  }
+
+  void Select(int row) const {
+    const QRect rect = List()->visualRect(List()->model()->index(row, 0));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 4, rect.center().y()));
+  }
+
+  std::string LogPath(const char* name) const { return (folder.path() / name).string(); }
+  bool LogExists(const char* name) const { return std::filesystem::exists(folder.path() / name); }
+
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  QPointer<windows::EntryForm> form;
+};
+
+// The stored form of the lines of a day log, each ended by CR LF.
+std::string StoredLog(const records::Lines& lines) {
+  std::string log;
+  for (const auto& line : lines) log += records::QuoteLine(line) + "\r\n";
+  return log;
+}
+
+}  // namespace
+
+class EntryFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    records::InternalEntryState() = {};
+    records::SurgicalEntryState() = {};
+  }
+
+  void clockTicksEverySecond();
+
+  void typingStoresEachEdit();
+  void arrowKeysChoose();
+  void settingChoicesIsNoChange();
+  void classChangeKeepsStudent();
+  void missingRosterKeepsChoices();
+  void pickedChoiceKeepsItsBytes();
+  void refusedText_data();
+  void refusedText();
+
+  void enterWithUntouchedBoxes_data();
+  void enterWithUntouchedBoxes();
+  void enterTwiceForOneStudent_data();
+  void enterTwiceForOneStudent();
+  void enterRefusesOverlongLine();
+  void valuesCarryOverToNextWindow();
+
+  void deleteSelectedLineOnly();
+  void deleteWithoutSelection();
+
+  void horizontalExtentCoversWidestLine_data();
+  void horizontalExtentCoversWidestLine();
+
+  void saveAnswers_data();
+  void saveAnswers();
+  void saveThroughRealBoxes();
+  void enterKeyAtOnceAsksToSave();
+  void editedDateBoxSavesThatDate();
+  void dateBoxWithoutDate();
+  void unwritableLogKeepsWindowAndList();
+
+  void closing_data();
+  void closing();
+  void execModalReturnsOnceClosed();
+};
+
+void EntryFormTest::clockTicksEverySecond() {
+  Scene scene;
+  auto* clock = scene.Control<QLabel>("Label1");
+  QCOMPARE(clock->text(), QStringLiteral("Label1"));
+  auto* timer = scene.form->findChild<QTimer*>("Timer1");
+  QVERIFY(timer && timer->isActive());
+  QCOMPARE(timer->interval(), 1000);
+
+  QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+  QCOMPARE(clock->text(), QStringLiteral("2010/04/09 9:05:07"));
+  QVERIFY2(clock->width() >= clock->sizeHint().width(), "the clock shows its whole text");
+}
+
+void EntryFormTest::typingStoresEachEdit() {
+  Scene scene;
+  auto& state = records::InternalEntryState();
+
+  // What the box shows is what it stores: nothing completes "4" to "40.0".
+  QComboBox* temperature = scene.Box("ComboBox19");
+  TypeInto(temperature, "4");
+  QCOMPARE(temperature->currentText(), QStringLiteral("4"));
+  QCOMPARE(state.Temperature, "4");
+
+  // A value not among the choices is stored as typed, at every key.
+  TypeInto(temperature, "1.5");
+  QCOMPARE(state.Temperature, "41.5");
+  QTest::keyClick(temperature->lineEdit(), Qt::Key_Backspace);
+  QCOMPARE(state.Temperature, "41.");
+  QCOMPARE(temperature->currentText(), QStringLiteral("41."));
+
+  TypeInto(scene.Box("ComboBox3"), QStringLiteral("めまい"));
+  QCOMPARE(state.Complaint, Sjis("めまい"));
+
+  // The student box stores the student value of what it holds.
+  TypeInto(scene.Box("ComboBox2"), QStringLiteral("3,田中"));
+  QCOMPARE(state.Student, records::NormaliseStudent(Sjis("3,田中")));
+
+  // Typing never adds a choice.
+  QCOMPARE(scene.Box("ComboBox19")->count(), 56);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+void EntryFormTest::arrowKeysChoose() {
+  Scene scene(kSurgical);
+  QComboBox* cause = scene.Box("ComboBox7");
+  cause->setFocus();
+  QTest::keyClick(cause, Qt::Key_Down);
+  const std::string first = records::SurgicalEntryState().Cause;
+  QCOMPARE(Decoded(first), cause->currentText());
+  QVERIFY(!first.empty());
+  QTest::keyClick(cause, Qt::Key_Down);
+  QCOMPARE(records::SurgicalEntryState().Cause, Sjis("衝突"));
+}
+
+void EntryFormTest::settingChoicesIsNoChange() {
+  Scene scene;
+  TypeInto(scene.Box("ComboBox3"), "x");
+  TypeInto(scene.Box("ComboBox1"), "");
+  const records::TInternalEntryState before = records::InternalEntryState();
+
+  // No roster is read, nothing is stored, and the text stays.
+  scene.form->SetClassChoices({"2-1", "2-2"});
+  scene.form->SetComplaintChoices({Sjis("発熱")});
+  QCOMPARE(records::InternalEntryState(), before);
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("x"));
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QString());
+  QCOMPARE(scene.Box("ComboBox1")->count(), 2);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+void EntryFormTest::classChangeKeepsStudent() {
+  Scene scene;
+  auto& state = records::InternalEntryState();
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
+  ChooseFromList(scene.Box("ComboBox2"), 1);  // 鈴木一郎
+  const records::Bytes student = state.Student;
+  QCOMPARE(student, records::NormaliseStudent(Sjis("2,鈴木一郎,m")));
+
+  ChooseFromList(scene.Box("ComboBox1"), 1);  // 1-2
+  QCOMPARE(state.StudentClass, "1-2");
+  QCOMPARE(scene.Box("ComboBox2")->count(), 1);
+  QCOMPARE(scene.Box("ComboBox2")->itemText(0), QStringLiteral("1,佐藤健,m"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QStringLiteral("2,鈴木一郎,m"));
+  QCOMPARE(state.Student, student);
+
+  // Enter now logs the new class with the previous student.
+  scene.Click("BitBtn2");
+  QCOMPARE(scene.Shown().size(), 1u);
+  QVERIFY(scene.Shown()[0].find("1-2," + student) != std::string::npos);
+}
+
+void EntryFormTest::missingRosterKeepsChoices() {
+  Scene scene(kSurgical);
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  ChooseFromList(scene.Box("ComboBox1"), 2);  // 9-9 has no roster
+
+  const records::Bytes path =
+      records::JoinPath(records::JoinPath(records::WorkingFolder(), "class"), "9-9.CSV");
+  QCOMPARE(scene.fixture.dialogs.errors, std::vector<records::Bytes>{records::FileOpenError(path).text()});
+  QCOMPARE(records::SurgicalEntryState().StudentClass, "9-9");
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);  // still the roster of 1-1
+  QVERIFY(scene.form->isVisible());
+
+  // Typing reports every text that names no roster.
+  scene.fixture.dialogs.errors.clear();
+  scene.Box("ComboBox1")->lineEdit()->clear();
+  TypeInto(scene.Box("ComboBox1"), "1-");
+  QCOMPARE(scene.fixture.dialogs.errors.size(), 2u);
+  QCOMPARE(records::SurgicalEntryState().StudentClass, "1-");
+}
+
+void EntryFormTest::pickedChoiceKeepsItsBytes() {
+  // 髙橋 with the NEC-selected code of 髙 (EE E0); encoding the character
+  // shown would give the IBM code FB FC.
+  Scene scene;
+  const records::Bytes line = "3," + records::Bytes("\xEE\xE0") + Sjis("橋") + ",m";
+  scene.folder.Write("class/2-1.CSV", line + "\r\n");
+  scene.form->SetClassChoices({"2-1"});
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  ChooseFromList(scene.Box("ComboBox2"), 0);
+
+  const records::Bytes student = records::InternalEntryState().Student;
+  QCOMPARE(student, records::NormaliseStudent(line));
+  QVERIFY(student.find("\xEE\xE0") != std::string::npos);
+  QVERIFY(student.find("\xFB\xFC") == std::string::npos);
+
+  scene.Click("BitBtn2");
+  QVERIFY(scene.Shown()[0].find("\xEE\xE0") != std::string::npos);
+}
+
+void EntryFormTest::refusedText_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("paste");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("refused");
+
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // 😀
+  QTest::newRow("emoji typed into a box") << "ComboBox3" << false << emoji << true;
+  QTest::newRow("emoji pasted into a box") << "ComboBox18" << true << (QStringLiteral("休") + emoji) << true;
+  QTest::newRow("hangul typed into the student box") << "ComboBox2" << false << QStringLiteral("한") << true;
+  QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << true;
+  QTest::newRow("kanji outside the basic plane typed")
+      << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << true;
+  QTest::newRow("Japanese typed into a box is taken")
+      << "ComboBox3" << false << QStringLiteral("髙熱") << false;
+  QTest::newRow("Japanese pasted into the date box is taken")
+      << "Edit1" << true << QStringLiteral("設定日:") << false;
+}
+
+void EntryFormTest::refusedText() {
+  QFETCH(QString, control);
+  QFETCH(bool, paste);
+  QFETCH(QString, text);
+  QFETCH(bool, refused);
+  Scene scene;
+  QWidget* widget = scene.form->findChild<QWidget*>(control);
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (!edit) edit = qobject_cast<QComboBox*>(widget)->lineEdit();
+  edit->setFocus();
+  edit->setText("a");
+  const records::TInternalEntryState before = records::InternalEntryState();
+  QToolTip::hideText();
+
+  if (paste) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  } else {
+    // The whole text in one key event, as an input method commits it.
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+  }
+
+  if (refused) {
+    QCOMPARE(edit->text(), QStringLiteral("a"));
+    QCOMPARE(records::InternalEntryState(), before);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), windows::RefusedTextMessage());
+  } else {
+    QCOMPARE(edit->text(), QStringLiteral("a") + text);
+    QVERIFY(!QToolTip::isVisible());
+    if (control == "ComboBox3") QCOMPARE(records::InternalEntryState().Complaint, Sjis("a髙熱"));
+  }
+}
+
+void EntryFormTest::enterWithUntouchedBoxes_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QByteArray>("line");
+  // The stamped time, then the separators of the empty values.
+  QTest::newRow("TForm1") << kInternal << QByteArray("09:05, :,,,,,,,,,,,,,,,");
+  QTest::newRow("TForm2") << kSurgical << QByteArray("09:05,:,,,,,,,,,,,");
+}
+
+void EntryFormTest::enterWithUntouchedBoxes() {
+  QFETCH(int, window);
+  QFETCH(QByteArray, line);
+  Scene scene(window);
+  scene.Click("BitBtn2");
+  QCOMPARE(scene.Shown(), records::Lines{line.toStdString()});
+  QCOMPARE(scene.form->Visits().All(), records::Lines{line.toStdString()});
+  QCOMPARE(scene.List()->model()->index(0, 0).data().toString(), QString::fromLatin1(line));
+  QVERIFY(scene.fixture.dialogs.messages.empty() && scene.fixture.dialogs.errors.empty());
+}
+
+void EntryFormTest::enterTwiceForOneStudent_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<int>("blanks");
+  QTest::newRow("TForm1") << kInternal << 22;
+  QTest::newRow("TForm2") << kSurgical << 24;
+}
+
+void EntryFormTest::enterTwiceForOneStudent() {
+  QFETCH(int, window);
+  QFETCH(int, blanks);
+  Scene scene(window);
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  ChooseFromList(scene.Box("ComboBox2"), 0);
+  const records::Bytes student = records::NormaliseStudent(Sjis("1,山田花子,f"));
+
+  scene.Click("BitBtn2");
+  // The box shows blanks, keeps the roster, and the student stays stored.
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString(blanks, ' '));
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
+  scene.Click("BitBtn2");
+
+  const records::Lines shown = scene.Shown();
+  QCOMPARE(shown.size(), 2u);
+  QCOMPARE(shown[0], shown[1]);
+  QVERIFY(shown[0].find("1-1," + student + ",") != std::string::npos);
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString(blanks, ' '));
+}
+
+void EntryFormTest::enterRefusesOverlongLine() {
+  Scene scene;
+  QGuiApplication::clipboard()->setText(QString(4100, 'a'));
+  QTest::keySequence(scene.Box("ComboBox3")->lineEdit(), QKeySequence::Paste);
+  QCOMPARE(records::InternalEntryState().Complaint.size(), 4100u);
+
+  scene.Click("BitBtn2");
+  QCOMPARE(scene.form->Visits().Count(), 0u);
+  QCOMPARE(scene.fixture.dialogs.messages.size(), 1u);
+  QVERIFY(scene.form->isVisible());
+}
+
+void EntryFormTest::valuesCarryOverToNextWindow() {
+  Scene scene;
+  ChooseFromList(scene.Box("ComboBox3"), 1);  // 腹痛
+  ChooseFromList(scene.Box("ComboBox5"), 2);  // 朝食抜き
+  scene.Click("BitBtn3");
+  QTRY_VERIFY(scene.form.isNull());
+
+  scene.Open(kInternal);
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QString());
+  scene.Click("BitBtn2");
+  QVERIFY(scene.Shown()[0].find(Sjis(",腹痛,,朝食抜き,")) != std::string::npos);
+}
+
+void EntryFormTest::deleteSelectedLineOnly() {
+  Scene scene;
+  for (const char* hour : {"08", "10", "09"}) {
+    scene.Box("ComboBox14")->setFocus();
+    scene.Box("ComboBox14")->lineEdit()->clear();
+    TypeInto(scene.Box("ComboBox14"), hour);
+    TypeInto(scene.Box("ComboBox15"), "00");
+    scene.Click("BitBtn2");
+    scene.Box("ComboBox15")->lineEdit()->clear();
+  }
+  QCOMPARE(scene.Shown().size(), 3u);
+  QCOMPARE(scene.Shown()[1].substr(0, 5), "09:00");
+
+  scene.Select(1);
+  scene.Click("BitBtn4");
+  records::Lines left = scene.Shown();
+  QCOMPARE(left.size(), 2u);
+  QCOMPARE(left[0].substr(0, 5), "08:00");
+  QCOMPARE(left[1].substr(0, 5), "10:00");
+  QCOMPARE(scene.form->Visits().All(), left);
+
+  // One press removes one line: a second press finds nothing selected.
+  scene.Click("BitBtn4");
+  QCOMPARE(scene.Shown(), left);
+}
+
+void EntryFormTest::deleteWithoutSelection() {
+  Scene scene;
+  scene.Click("BitBtn2");
+  scene.Click("BitBtn2");
+  scene.Click("BitBtn4");
+  QCOMPARE(scene.form->Visits().Count(), 2u);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+void EntryFormTest::horizontalExtentCoversWidestLine_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("after Enter") << "enter";
+  QTest::newRow("after Delete of the widest") << "delete";
+  QTest::newRow("after load") << "load";
+}
+
+void EntryFormTest::horizontalExtentCoversWidestLine() {
+  QFETCH(QString, how);
+  Scene scene(kSurgical);
+  const QString wide = QString(300, QChar(u'痛'));
+  if (how == "load") {
+    scene.folder.Write("log.CSV", StoredLog({"10:00,short", "09:00," + Sjis(wide.toUtf8().constData())}));
+    scene.form->LoadVisits(scene.LogPath("log.CSV"));
+  } else {
+    scene.Click("BitBtn2");  // a short line
+    TypeInto(scene.Box("ComboBox3"), wide);
+    scene.Click("BitBtn2");  // the widest line, shown whole at once
+    if (how == "delete") {
+      scene.Select(1);
+      scene.Click("BitBtn4");
+    }
+  }
+
+  const QFontMetrics metrics(scene.List()->font());
+  int widest = 0;
+  for (const auto& line : scene.form->Visits().All()) {
+    widest = std::max(widest, metrics.horizontalAdvance(Decoded(line)));
+  }
+  const int extent = scene.List()->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
+  QVERIFY2(extent >= widest && extent <= widest + 12,
+           qPrintable(QStringLiteral("extent %1 for a widest line of %2").arg(extent).arg(widest)));
+
+  QScrollBar* scroll = scene.List()->horizontalScrollBar();
+  if (how == "delete") {
+    QTRY_COMPARE(scroll->maximum(), 0);
+  } else {
+    QTRY_VERIFY(scroll->maximum() > 0);
+    QTRY_VERIFY(scroll->maximum() + scene.List()->viewport()->width() >= widest);
+  }
+}
+
+void EntryFormTest::saveAnswers_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("saved");
+  QTest::addColumn<bool>("stillOpen");
+  QTest::newRow("Yes saves and closes") << int(Answer::Yes) << true << false;
+  QTest::newRow("No keeps the window") << int(Answer::No) << false << true;
+  QTest::newRow("Cancel closes without saving") << int(Answer::Cancel) << false << false;
+}
+
+void EntryFormTest::saveAnswers() {
+  QFETCH(int, answer);
+  QFETCH(bool, saved);
+  QFETCH(bool, stillOpen);
+  Scene scene;
+  ChooseFromList(scene.Box("ComboBox3"), 0);
+  scene.Click("BitBtn2");
+  ChooseFromList(scene.Box("ComboBox14"), 8);
+  ChooseFromList(scene.Box("ComboBox15"), 30);
+  scene.Click("BitBtn2");
+  const records::Lines lines = scene.form->Visits().All();
+
+  // While the message is up, the list shows what was written.
+  records::Lines shownWhileMessage;
+  scene.fixture.dialogs.whileMessageShown = [&] { shownWhileMessage = scene.Shown(); };
+  scene.fixture.dialogs.answers = {Answer(answer)};
+  scene.Click("BitBtn1");
+
+  QCOMPARE(scene.fixture.dialogs.questions, 1);
+  QCOMPARE(scene.LogExists("2010-04-09H.CSV"), saved);
+  if (saved) {
+    QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
+    QCOMPARE(scene.fixture.dialogs.messages, std::vector<records::Bytes>{Sjis("保存しました！")});
+    QCOMPARE(shownWhileMessage, (records::Lines{records::QuoteLine(lines[0]), records::QuoteLine(lines[1])}));
+  } else {
+    QVERIFY(scene.fixture.dialogs.messages.empty());
+  }
+  if (stillOpen) {
+    QVERIFY(scene.form && scene.form->isVisible());
+    QCOMPARE(scene.Shown(), lines);
+  } else {
+    QTRY_VERIFY(scene.form.isNull());
+  }
+}
+
+// Answers the modal boxes as they come up, each by one key pressed as a user
+// presses it, and keeps their texts.
+void AnswerBoxes(QList<Qt::Key> keys, QStringList* texts, QPointer<QMessageBox> answered = nullptr) {
+  if (keys.isEmpty()) return;
+  QTimer::singleShot(20, [=]() mutable {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == answered) return AnswerBoxes(keys, texts, answered);
+    *texts << box->text();
+    QTest::keyClick(box->windowHandle(), keys.takeFirst());
+    AnswerBoxes(keys, texts, box);
+  });
+}
+
+void EntryFormTest::saveThroughRealBoxes() {
+  Scene scene;
+  windows::QtDialogs real(Sjis("Hokenshitsu"));
+  windows::Services services{real, FixedNow, records::JapaneseDesktopSettings()};
+  QStringList texts;
+
+  // Esc answers Cancel: the window closes and nothing is written.
+  QPointer<windows::EntryForm> form = new windows::TForm1(services);
+  form->SetDateBoxText(records::DateBoxText({2010, 4, 9}, services.settings));
+  form->show();
+  AnswerBoxes({Qt::Key_Escape}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  QCOMPARE(texts, QStringList{"変更を保存しますか"});
+  QTRY_VERIFY(form.isNull());
+  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+
+  // Enter answers Yes: the log is written and the message says so.
+  texts.clear();
+  form = new windows::TForm1(services);
+  form->SetDateBoxText(records::DateBoxText({2010, 4, 9}, services.settings));
+  form->show();
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  AnswerBoxes({Qt::Key_Return, Qt::Key_Return}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+  QCOMPARE(texts, (QStringList{"変更を保存しますか", "保存しました！"}));
+  QTRY_VERIFY(form.isNull());
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
+}
+
+void EntryFormTest::enterKeyAtOnceAsksToSave() {
+  Scene scene;
+  scene.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(scene.form));
+  QCOMPARE(QApplication::focusWidget(), scene.Control("BitBtn1"));
+
+  // Esc means nothing to the window; Enter presses the focused Save button.
+  QTest::keyClick(scene.form->windowHandle(), Qt::Key_Escape);
+  QVERIFY(scene.form && scene.form->isVisible());
+  scene.fixture.dialogs.answers = {Answer::No};
+  QTest::keyClick(scene.form->windowHandle(), Qt::Key_Return);
+  QCOMPARE(scene.fixture.dialogs.questions, 1);
+}
+
+void EntryFormTest::editedDateBoxSavesThatDate() {
+  Scene scene(kSurgical);
+  scene.folder.Write("2010-04-10G.CSV", "\"old\"\r\n");
+  auto* dateBox = scene.Control<QLineEdit>("Edit1");
+  dateBox->setFocus();
+  dateBox->end(false);
+  QTest::keyClick(dateBox, Qt::Key_Backspace);
+  QTest::keyClick(dateBox, Qt::Key_Backspace);
+  QTest::keyClicks(dateBox, "10");
+  QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/10"));
+  scene.Click("BitBtn2");
+
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.folder.Read("2010-04-10G.CSV"), StoredLog({"09:05,:,,,,,,,,,,,"}));
+  QVERIFY(!scene.LogExists("2010-04-09G.CSV"));
+}
+
+void EntryFormTest::dateBoxWithoutDate() {
+  Scene scene;
+  auto* dateBox = scene.Control<QLineEdit>("Edit1");
+  dateBox->setFocus();
+  dateBox->end(false);
+  for (int i = 0; i < 10; ++i) QTest::keyClick(dateBox, Qt::Key_Backspace);
+  TypeText(dateBox, QStringLiteral("あした"));
+  scene.Click("BitBtn2");
+  const records::Lines lines = scene.Shown();
+
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.errors,
+           std::vector<records::Bytes>{records::NotADateError(Sjis("あした")).text()});
+  QVERIFY(scene.fixture.dialogs.messages.empty());
+  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+  QVERIFY(scene.form && scene.form->isVisible());
+  QCOMPARE(scene.Shown(), lines);
+}
+
+void EntryFormTest::unwritableLogKeepsWindowAndList() {
+  Scene scene;
+  const std::string old = StoredLog({"08:00, :,,,,,,,,,,,,,,,"});
+  const auto log = scene.folder.Write("2010-04-09H.CSV", old);
+  std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  scene.Click("BitBtn2");
+  scene.Click("BitBtn2");
+  const records::Lines lines = scene.Shown();
+
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.errors,
+           std::vector<records::Bytes>{records::FileCreateError(log.string()).text()});
+  QVERIFY(scene.fixture.dialogs.messages.empty());
+  QVERIFY(scene.form && scene.form->isVisible());
+  QCOMPARE(scene.Shown(), lines);
+  QCOMPARE(scene.form->Visits().All(), lines);
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), old);
+
+  // Once the file may be written again, the same list saves.
+  std::filesystem::permissions(log, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
+}
+
+void EntryFormTest::closing_data() {
+  QTest::addColumn<bool>("titleBar");
+  QTest::newRow("Close button") << false;
+  QTest::newRow("title bar") << true;
+}
+
+void EntryFormTest::closing() {
+  QFETCH(bool, titleBar);
+  Scene scene;
+  scene.Click("BitBtn2");
+  if (titleBar) {
+    // What the window system sends when the title bar's close button is pressed.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(scene.form->windowHandle(), &close);
+  } else {
+    scene.Click("BitBtn3");
+  }
+  // Disposed of, without a question and without a file.
+  QTRY_VERIFY(scene.form.isNull());
+  QCOMPARE(scene.fixture.dialogs.questions, 0);
+  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+}
+
+void EntryFormTest::execModalReturnsOnceClosed() {
+  ServicesFixture fixture;
+  QPointer<windows::EntryForm> form = new windows::TForm2(fixture.services);
+  bool modalWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    modalWhileShown = QApplication::activeModalWidget() == form.data();
+    QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  });
+  form->ExecModal();
+  QVERIFY(form.isNull());
+  QVERIFY(modalWhileShown);
+}
+
+QTEST_MAIN(EntryFormTest)
+#include "tst_entryform.moc"
