@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 #include "records/codepage.h"
@@ -191,6 +192,26 @@ void EntryForm::PlaceCentred() {
        std::max(area.top(), area.center().y() - outer.height() / 2));
 }
 
+void EntryForm::FitOuterSize() {
+  // Once the window system has framed the window, its own frame decides the
+  // client size, never smaller than the layout's.
+  const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) return;
+  const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
+  const QSize client = (layout_.outerSize - framing).expandedTo(layout_.outerSize - kFrameAllowance);
+  if (client == size()) return;
+  resize(client);
+  PlaceCentred();
+}
+
+bool EntryForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !outerSizeFitted_) {
+    outerSizeFitted_ = true;
+    FitOuterSize();
+  }
+  return QWidget::event(event);
+}
+
 QComboBox* EntryForm::BoxOf(FieldRole role) const {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     if (layout_.boxes[i].field.role == role) return boxes_[i];
@@ -232,6 +253,7 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
   dateBoxBytes_ = text;
   Edit1->setText(ToDisplay(text));
+  Edit1->setCursorPosition(0);  // the start shows, should the text be wider than the box
 }
 
 void EntryForm::LoadVisits(std::string_view path) {

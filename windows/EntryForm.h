@@ -61,6 +61,8 @@ class EntryForm : public QWidget {
   // The window is built from layout, which must outlive it.
   EntryForm(Services& services, const EntryLayout& layout, QWidget* parent);
 
+  bool event(QEvent* event) override;
+
  private:
   void BuildCaptions();
   void BuildButtons();
@@ -69,6 +71,7 @@ class EntryForm : public QWidget {
   void BuildBoxes();
   void SetTabOrder();
   void PlaceCentred();
+  void FitOuterSize();
 
   QComboBox* BoxOf(FieldRole role) const;
   void BoxChanged(const BoxRow& row, records::Bytes text);
@@ -81,6 +84,7 @@ class EntryForm : public QWidget {
   Services& services_;
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
+  bool outerSizeFitted_ = false;
 
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;
