@@ -145,27 +145,42 @@ void TForm_top::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (placedOnScreen_) return;
   placedOnScreen_ = true;
-  FitOuterSize();
-  const QRect screenArea = screen()->availableGeometry();
-  QRect outer(QPoint(), kOuterSize);
-  outer.moveCenter(screenArea.center());
-  // The position of a window is that of its frame.
-  move(outer.left(), std::max(outer.top(), screenArea.top()));
-  // A window manager frames the window only as it maps it.
+  PlaceOnScreen();
+  // A window manager frames the window only as it maps it; then the frame
+  // is known and the window is placed again.
   if (windowHandle()->frameMargins().isNull()) windowHandle()->installEventFilter(this);
+}
+
+void TForm_top::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !focusShown_) {
+    focusShown_ = true;
+    // Qt frames the focus only after a Tab; Enter presses the focused button,
+    // so its frame shows from the first activation on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    update();
+  }
 }
 
 bool TForm_top::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose &&
       !windowHandle()->frameMargins().isNull()) {
     windowHandle()->removeEventFilter(this);
-    FitOuterSize();
+    PlaceOnScreen();
   }
   return QWidget::eventFilter(watched, event);
 }
 
-// The layout's size is the frame's, title bar and borders included.
-void TForm_top::FitOuterSize() { resize(kOuterSize.shrunkBy(windowHandle()->frameMargins())); }
+// The layout's size is the frame's, title bar and borders included, and the
+// frame stands in the middle of the screen.
+void TForm_top::PlaceOnScreen() {
+  resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
+  const QRect screenArea = screen()->availableGeometry();
+  QRect outer(QPoint(), kOuterSize);
+  outer.moveCenter(screenArea.center());
+  // A window's position is that of its frame.
+  move(outer.left(), std::max(outer.top(), screenArea.top()));
+}
 
 // Closing the main window ends the program at once: no other window is asked
 // and none keeps it running.

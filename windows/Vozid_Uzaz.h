@@ -40,13 +40,15 @@ class TForm_top : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FitOuterSize();
+  void PlaceOnScreen();
 
   Services& services_;
   bool placedOnScreen_ = false;
+  bool focusShown_ = false;
 
   QLabel* Label1;
   QTimer* Timer1;

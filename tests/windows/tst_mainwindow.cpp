@@ -370,6 +370,8 @@ void MainWindowTest::keyboardOrder() {
   QFETCH(QStringList, focusOrder);
   MainWindow main;
   main.showActive();
+  // The first focus is framed from the start: Enter presses that button.
+  QVERIFY(main.window.testAttribute(Qt::WA_KeyboardFocusChange));
   QStringList visited{QApplication::focusWidget()->objectName()};
   for (qsizetype step = 1; step < focusOrder.size(); ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
