@@ -27,6 +27,13 @@ using colour::clPurple;
 using colour::clRed;
 using colour::clTeal;
 
+// Whether the margins are those of a frame that the window manager has drawn;
+// until it has, Qt may report none or a makeshift guess.
+bool IsFrame(const QMargins& margins) {
+  return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+         margins.bottom() >= 0;
+}
+
 // The frame of the window, title bar and borders included.
 constexpr QSize kOuterSize{712, 697};
 
@@ -148,7 +155,7 @@ void TForm_top::showEvent(QShowEvent* event) {
   PlaceOnScreen();
   // A window manager frames the window only as it maps it; then the frame
   // is known and the window is placed again.
-  if (windowHandle()->frameMargins().isNull()) windowHandle()->installEventFilter(this);
+  if (!IsFrame(windowHandle()->frameMargins())) windowHandle()->installEventFilter(this);
 }
 
 void TForm_top::changeEvent(QEvent* event) {
@@ -164,7 +171,7 @@ void TForm_top::changeEvent(QEvent* event) {
 
 bool TForm_top::eventFilter(QObject* watched, QEvent* event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose &&
-      !windowHandle()->frameMargins().isNull()) {
+      IsFrame(windowHandle()->frameMargins())) {
     windowHandle()->removeEventFilter(this);
     PlaceOnScreen();
   }
@@ -174,12 +181,12 @@ bool TForm_top::eventFilter(QObject* watched, QEvent* event) {
 // The layout's size is the frame's, title bar and borders included, and the
 // frame stands in the middle of the screen.
 void TForm_top::PlaceOnScreen() {
-  resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
   const QRect screenArea = screen()->availableGeometry();
   QRect outer(QPoint(), kOuterSize);
   outer.moveCenter(screenArea.center());
-  // A window's position is that of its frame.
-  move(outer.left(), std::max(outer.top(), screenArea.top()));
+  outer.moveTop(std::max(outer.top(), screenArea.top()));
+  // The geometry is the client area's, inside the frame.
+  setGeometry(outer.marginsRemoved(windowHandle()->frameMargins()));
 }
 
 // Closing the main window ends the program at once: no other window is asked

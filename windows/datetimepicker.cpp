@@ -1,6 +1,9 @@
 #include "windows/datetimepicker.h"
 
+#include <QCalendarWidget>
+
 #include "windows/display.h"
+#include "windows/look.h"
 
 namespace windows {
 namespace {
@@ -60,7 +63,12 @@ QString PickerDisplayFormat(const records::RegionalSettings& settings) {
 }
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
+  // The month calendar of a Japanese desktop (its weeks start on Sunday), in
+  // the windows' default face rather than the picker's large one.
+  setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
   setCalendarPopup(true);
+  calendarWidget()->setFont(LayoutFont({Face::PGothic, 12, false, {}}));
+  calendarWidget()->setFirstDayOfWeek(locale().firstDayOfWeek());
   // No limits of its own: every date that the control can show.
   setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
 }

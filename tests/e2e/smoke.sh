@@ -7,6 +7,7 @@
 set -euo pipefail
 
 program=$(realpath "$1")
+[ -x "$program" ] || { echo "smoke: no program at $program" >&2; exit 1; }
 title='保健室利用者メイン'
 
 if [ -z "${SMOKE_ON_DISPLAY:-}" ]; then
@@ -50,8 +51,8 @@ start_program() {
   (cd "$work/folder" && exec "$program") >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
-  wait_for 30 xdotool search --name "^$title\$" || fail "no window named $title appeared"
-  window=$(xdotool search --name "^$title\$" | head -n 1)
+  wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no window named $title appeared"
+  window=$(xdotool search --onlyvisible --name "^$title\$" | head -n 1)
   # Keys go to the active window.
   wait_for 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$window" ||
     timeout 5 xdotool windowactivate --sync "$window" || fail "the main window did not become active"
@@ -70,6 +71,7 @@ mkdir -p "$work/folder"
 
 # The frame is 712 x 697, centred on the 1280 x 1024 screen.
 start_program
+wait_for 10 bash -c "xprop -id $window _NET_FRAME_EXTENTS | grep -q =" || fail "the window manager framed no window"
 read -r x y w h < <(xwininfo -id "$window" | awk '
   /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFontInfo>
 #include <QLabel>
@@ -199,6 +200,7 @@ void MainWindowTest::controls() {
       QCOMPARE(picker->text(), caption);
       QCOMPARE(control->size(), place.size());
       QVERIFY(picker->calendarPopup());
+      QCOMPARE(picker->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
       QCOMPARE(picker->displayedSections() & QDateTimeEdit::TimeSections_Mask, QDateTimeEdit::NoSection);
       break;
     }
