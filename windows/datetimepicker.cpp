@@ -34,8 +34,7 @@ bool IsField(QChar c) {
   return lower == 'd' || lower == 'm' || lower == 'y';
 }
 
-}  // namespace
-
+// The picker's display format for the short date form of the settings.
 QString PickerDisplayFormat(const records::RegionalSettings& settings) {
   const QString form = ToDisplay(settings.shortDateForm);
   const QString separator = ToDisplay(std::string_view(&settings.dateSeparator, 1));
@@ -61,6 +60,8 @@ QString PickerDisplayFormat(const records::RegionalSettings& settings) {
   flushLiteral();
   return format;
 }
+
+}  // namespace
 
 TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
   // The month calendar of a Japanese desktop (its weeks start on Sunday), in

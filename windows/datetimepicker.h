@@ -24,7 +24,4 @@ class TDateTimePicker : public QDateEdit {
   bool focusNextPrevChild(bool next) override;
 };
 
-// The picker's display format for the short date form of the settings.
-QString PickerDisplayFormat(const records::RegionalSettings& settings);
-
 }  // namespace windows
