@@ -1,5 +1,7 @@
 #include "windows/look.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 namespace windows {
@@ -19,7 +21,7 @@ void RegisterFontSubstitutes() {
   QFont::insertSubstitution(FaceName(Face::PGothic), QStringLiteral("IPAPGothic"));
   QFont::insertSubstitution(FaceName(Face::PMincho), QStringLiteral("IPAPMincho"));
   QFont::insertSubstitution(FaceName(Face::RoundGothic), QStringLiteral("MotoyaLMaru"));
-  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee"));
+  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee One"));
 }
 
 QFont LayoutFont(const FontSpec& spec) {
@@ -41,5 +43,9 @@ void ApplyFont(QWidget* widget, const FontSpec& spec) {
 void ApplyPlace(QWidget* widget, const Place& place) {
   widget->setGeometry(place.left, place.top, place.width, place.height);
 }
+
+QColor colour::clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+
+QColor colour::clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
 
 }  // namespace windows
