@@ -208,6 +208,10 @@ bool EntryForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && !outerSizeFitted_) {
     outerSizeFitted_ = true;
     FitOuterSize();
+    // Enter presses the focused button, so the focus frame shows from the
+    // start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    update();
   }
   return QWidget::event(event);
 }

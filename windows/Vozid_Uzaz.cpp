@@ -1,10 +1,199 @@
 #include "windows/Vozid_Uzaz.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "records/dates.h"
+#include "windows/controls.h"
+#include "windows/datetimepicker.h"
+#include "windows/display.h"
+#include "windows/look.h"
+
 namespace windows {
+namespace {
+
+using colour::clBlack;
+using colour::clFuchsia;
+using colour::clGreen;
+using colour::clMaroon;
+using colour::clPurple;
+using colour::clRed;
+using colour::clTeal;
+
+// Whether the margins are those of a frame that the window manager has drawn;
+// until it has, Qt may report none or a makeshift guess.
+bool IsFrame(const QMargins& margins) {
+  return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+         margins.bottom() >= 0;
+}
+
+// The frame of the window, title bar and borders included.
+constexpr QSize kOuterSize{712, 697};
+
+struct ControlLayout {
+  const char* name;
+  Place place;
+  QString caption;
+  QString hint;
+  FontSpec font;
+};
+
+QString VersionCaption() {
+  return QStringLiteral("保健室利用者記録　Version %1").arg(QLatin1String(PROGRAM_VERSION));
+}
+
+// The controls as laid out at 96 pixels per inch. Labels and captions then
+// take the size of their text.
+const std::vector<ControlLayout>& Layout() {
+  // clang-format off
+  static const std::vector<ControlLayout> layout = {
+   // name               left top  w    h     caption           hint                        face               px  bold   colour
+    {"Label1",          {40,  32,  294, 48}, "今日の来室者",   "",                         {Face::RoundGothic, 48, true,  clFuchsia}},
+    {"Label2",          {160, 96,  118, 33}, "Label2",         "",                         {Face::RoundGothic, 32, true,  clGreen}},
+    {"BitBtn1",         {512, 168, 137, 49}, " 内科入力 ",     "内科的データを入力します", {Face::RoundGothic, 29, false, clTeal}},
+    {"DateTimePicker1", {160, 168, 313, 45}, "",               "入力日を設定します",       {Face::RoundGothic, 37, false, clBlack}},
+    {"StaticText1",     {32,  96,  97,  33}, " 本 日 ",        "",                         {Face::RoundGothic, 29, true,  clGreen}},
+    {"StaticText2",     {32,  168, 94,  33}, "設定日",         "",                         {Face::RoundGothic, 29, true,  clRed}},
+    {"BitBtn2",         {512, 40,  128, 41}, "　終　了　",     "プログラムを終了します",   {Face::Textbook,    32, true,  clMaroon}},
+    {"StaticText3",     {120, 608, 501, 31}, VersionCaption(), "",                         {Face::RoundGothic, 27, true,  clTeal}},
+    {"BitBtn3",         {512, 256, 137, 49}, " 外科入力",      "外科的データを入力します", {Face::RoundGothic, 29, false, clPurple}},
+  };
+  // clang-format on
+  return layout;
+}
+
+const ControlLayout& LayoutOf(const char* name) {
+  for (const ControlLayout& row : Layout()) {
+    if (std::string_view(name) == row.name) return row;
+  }
+  qFatal("No layout for control %s", name);
+}
+
+// Makes a control of the layout, named, placed, captioned and in its font.
+template <typename Control>
+Control* Make(QWidget* parent, const char* name) {
+  const ControlLayout& row = LayoutOf(name);
+  auto* control = new Control(parent);
+  control->setObjectName(QLatin1String(name));
+  ApplyPlace(control, row.place);
+  ApplyFont(control, row.font);
+  control->setToolTip(row.hint);
+  if constexpr (std::is_base_of_v<QLabel, Control>) {
+    control->setText(row.caption);
+    control->adjustSize();
+  } else if constexpr (std::is_base_of_v<QAbstractButton, Control>) {
+    control->setText(row.caption);
+  }
+  return control;
+}
+
+}  // namespace
 
 TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), services_(services) {
   setWindowTitle(QStringLiteral("保健室利用者メイン"));
-  resize(712, 697);
+  setFont(LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}));
+  QPalette background = palette();
+  background.setColor(QPalette::Window, colour::clBtnFace());
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  Label1 = Make<QLabel>(this, "Label1");
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Label2 = Make<QLabel>(this, "Label2");
+  BitBtn1 = Make<TBitBtn>(this, "BitBtn1");
+  DateTimePicker1 = Make<TDateTimePicker>(this, "DateTimePicker1");
+  StaticText1 = Make<TStaticText>(this, "StaticText1");
+  StaticText2 = Make<TStaticText>(this, "StaticText2");
+  BitBtn2 = Make<TBitBtn>(this, "BitBtn2");
+  StaticText3 = Make<TStaticText>(this, "StaticText3");
+  BitBtn3 = Make<TBitBtn>(this, "BitBtn3");
+
+  // The frame is added when the window is shown (showEvent).
+  resize(kOuterSize);
+
+  DateTimePicker1->ShowShortDateForm(services_.settings);
+  DateTimePicker1->SetValue(services_.now().date);
+
+  setTabOrder(BitBtn1, DateTimePicker1);
+  setTabOrder(DateTimePicker1, BitBtn2);
+  setTabOrder(BitBtn2, BitBtn3);
+  BitBtn1->setFocus();
+
+  connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
+  connect(BitBtn1, &QAbstractButton::clicked, this, &TForm_top::BitBtn1Click);
+  connect(BitBtn2, &QAbstractButton::clicked, this, &TForm_top::BitBtn2Click);
+  connect(BitBtn3, &QAbstractButton::clicked, this, &TForm_top::BitBtn3Click);
+  // Counting from creation: Label2 keeps its design text for the first second.
+  Timer1->start(1000);
+}
+
+records::Date TForm_top::InputPickerDate() const { return DateTimePicker1->Value(); }
+
+void TForm_top::Timer1Timer() {
+  Label2->setText(ToDisplay(records::ClockText(services_.now(), services_.settings)));
+  Label2->adjustSize();
+}
+
+void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
+
+void TForm_top::BitBtn3Click() { OpenEntryWindow(records::vkSurgical); }
+
+void TForm_top::BitBtn2Click() { close(); }
+
+void TForm_top::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (placedOnScreen_) return;
+  placedOnScreen_ = true;
+  PlaceOnScreen();
+  // A window manager frames the window only as it maps it; then the frame
+  // is known and the window is placed again.
+  if (!IsFrame(windowHandle()->frameMargins())) windowHandle()->installEventFilter(this);
+}
+
+void TForm_top::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !focusShown_) {
+    focusShown_ = true;
+    // Qt frames the focus only after a Tab; Enter presses the focused button,
+    // so its frame shows from the first activation on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    update();
+  }
+}
+
+bool TForm_top::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose &&
+      IsFrame(windowHandle()->frameMargins())) {
+    windowHandle()->removeEventFilter(this);
+    PlaceOnScreen();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// The layout's size is the frame's, title bar and borders included, and the
+// frame stands in the middle of the screen.
+void TForm_top::PlaceOnScreen() {
+  const QRect screenArea = screen()->availableGeometry();
+  QRect outer(QPoint(), kOuterSize);
+  outer.moveCenter(screenArea.center());
+  outer.moveTop(std::max(outer.top(), screenArea.top()));
+  // The geometry is the client area's, inside the frame.
+  setGeometry(outer.marginsRemoved(windowHandle()->frameMargins()));
+}
+
+// Closing the main window ends the program at once: no other window is asked
+// and none keeps it running.
+void TForm_top::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) QCoreApplication::exit(0);
 }
 
 }  // namespace windows

@@ -21,7 +21,7 @@ void RegisterFontSubstitutes() {
   QFont::insertSubstitution(FaceName(Face::PGothic), QStringLiteral("IPAPGothic"));
   QFont::insertSubstitution(FaceName(Face::PMincho), QStringLiteral("IPAPMincho"));
   QFont::insertSubstitution(FaceName(Face::RoundGothic), QStringLiteral("MotoyaLMaru"));
-  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee"));
+  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee One"));
 }
 
 QFont LayoutFont(const FontSpec& spec) {
@@ -44,16 +44,12 @@ void ApplyPlace(QWidget* widget, const Place& place) {
   widget->setGeometry(place.left, place.top, place.width, place.height);
 }
 
-namespace colour {
+QColor colour::clBtnFace() { return QApplication::palette().color(QPalette::Button); }
 
-QColor clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
-QColor clBtnFace() { return QApplication::palette().color(QPalette::Button); }
+QColor colour::clWindowText() { return QApplication::palette().color(QPalette::WindowText); }
 
-// Qt has no roles for window borders; these are the colours a Japanese
-// desktop gives them by default.
-QColor clActiveBorder() { return QColor(180, 180, 180); }
-QColor clInactiveBorder() { return QColor(244, 247, 252); }
+QColor colour::clActiveBorder() { return QColor(180, 180, 180); }
 
-}  // namespace colour
+QColor colour::clInactiveBorder() { return QColor(244, 247, 252); }
 
 }  // namespace windows

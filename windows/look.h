@@ -15,7 +15,7 @@ enum class Face { PGothic, PMincho, RoundGothic, Textbook };
 QString FaceName(Face face);
 
 // Makes Qt show each named face in a free substitute when the system lacks
-// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee).
+// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee One).
 void RegisterFontSubstitutes();
 
 struct Place {
@@ -45,9 +45,11 @@ inline const QColor clTeal{0, 128, 128};
 inline const QColor clPurple{128, 0, 128};
 inline const QColor clFuchsia{255, 0, 255};
 
-// The system colours of the layouts, as this system paints their roles.
-QColor clWindowText();
+// The system colours, as the application's palette gives them.
 QColor clBtnFace();
+QColor clWindowText();
+// Qt has no roles for the window borders: the colours a Japanese desktop
+// gives them by default.
 QColor clActiveBorder();
 QColor clInactiveBorder();
 }  // namespace colour

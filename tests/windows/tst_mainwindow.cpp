@@ -1,0 +1,453 @@
+// The main window: its layout, clock, date picker, keyboard and ending.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFontInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#include "records/codepage.h"
+#include "records/dates.h"
+#include "windows/Vozid_Uzaz.h"
+#include "windows/display.h"
+#include "windows/look.h"
+
+using records::Date;
+using records::Moment;
+using records::TVisitKind;
+using windows::Face;
+using windows::TForm_top;
+
+namespace {
+
+// The main window asks nothing; a box would be a fault.
+class NoDialogs : public windows::Dialogs {
+ public:
+  void ShowMessage(QWidget*, const records::Bytes&) override { QFAIL("unexpected message box"); }
+  void ShowError(QWidget*, const records::Bytes&) override { QFAIL("unexpected error box"); }
+  Answer AskSaveChanges(QWidget*) override {
+    QTest::qFail("unexpected confirmation box", __FILE__, __LINE__);
+    return Answer::Cancel;
+  }
+};
+
+const Moment kFivePastNine{{2010, 4, 9}, 9, 5, 7};
+
+// One main window on a clock that the test sets, recording what the entry
+// buttons ask to open.
+struct MainWindow {
+  explicit MainWindow(Moment start = kFivePastNine,
+                      records::RegionalSettings settings = records::JapaneseDesktopSettings())
+      : now(start), services{dialogs, [this] { return now; }, std::move(settings)}, window(services) {
+    window.OpenEntryWindow = [this](TVisitKind kind) { opened.push_back(kind); };
+  }
+
+  template <typename T = QWidget>
+  T* child(const char* name) {
+    T* found = window.findChild<T*>(QLatin1String(name));
+    if (!found) qWarning("no control %s", name);
+    return found;
+  }
+
+  void showActive() {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+  }
+
+  void tick() { QVERIFY(QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout")); }
+
+  NoDialogs dialogs;
+  Moment now;
+  windows::Services services;
+  TForm_top window;
+  std::vector<TVisitKind> opened;
+};
+
+enum class Kind { Label, Caption, Button, Picker };
+
+// The colour that a control draws its text in.
+QColor TextColour(QWidget* control, Kind kind) {
+  switch (kind) {
+    case Kind::Button:
+      return control->palette().color(QPalette::ButtonText);
+    case Kind::Picker:
+      return control->palette().color(QPalette::Text);
+    default:
+      return control->palette().color(QPalette::WindowText);
+  }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(Face)
+Q_DECLARE_METATYPE(TVisitKind)
+Q_DECLARE_METATYPE(Moment)
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { windows::RegisterFontSubstitutes(); }
+
+  void controls_data();
+  void controls();
+  void facesShowInInstalledSubstitutes_data();
+  void facesShowInInstalledSubstitutes();
+  void window();
+  void clockShowsItsDesignTextUntilTheFirstTick();
+  void clockTicksEverySecond();
+  void clock_data();
+  void clock();
+  void pickerStartsAtTodayAndKeepsIt();
+  void pickerShowsTheShortDateForm_data();
+  void pickerShowsTheShortDateForm();
+  void pickerHoldsAnyDate_data();
+  void pickerHoldsAnyDate();
+  void pickerChangedByTheUser();
+  void keyboardOrder_data();
+  void keyboardOrder();
+  void entryButtons_data();
+  void entryButtons();
+  void ending_data();
+  void ending();
+};
+
+void MainWindowTest::controls_data() {
+  QTest::addColumn<Kind>("kind");
+  QTest::addColumn<QRect>("place");  // labels and captions: the left and top only
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("hint");
+  QTest::addColumn<Face>("face");
+  QTest::addColumn<int>("pixelHeight");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QColor>("colour");
+
+  const Face round = Face::RoundGothic;
+  // clang-format off
+  QTest::newRow("Label1")          << Kind::Label   << QRect(40, 32, 294, 48)   << "今日の来室者" << ""
+                                   << round << 48 << true << QColor(255, 0, 255);
+  QTest::newRow("Label2")          << Kind::Label   << QRect(160, 96, 118, 33)  << "Label2" << ""
+                                   << round << 32 << true << QColor(0, 128, 0);
+  QTest::newRow("BitBtn1")         << Kind::Button  << QRect(512, 168, 137, 49) << " 内科入力 " << "内科的データを入力します"
+                                   << round << 29 << false << QColor(0, 128, 128);
+  QTest::newRow("DateTimePicker1") << Kind::Picker  << QRect(160, 168, 313, 45) << "2010/04/09" << "入力日を設定します"
+                                   << round << 37 << false << QColor(0, 0, 0);
+  QTest::newRow("StaticText1")     << Kind::Caption << QRect(32, 96, 97, 33)    << " 本 日 " << ""
+                                   << round << 29 << true << QColor(0, 128, 0);
+  QTest::newRow("StaticText2")     << Kind::Caption << QRect(32, 168, 94, 33)   << "設定日" << ""
+                                   << round << 29 << true << QColor(255, 0, 0);
+  QTest::newRow("BitBtn2")         << Kind::Button  << QRect(512, 40, 128, 41)  << "　終　了　" << "プログラムを終了します"
+                                   << Face::Textbook << 32 << true << QColor(128, 0, 0);
+  QTest::newRow("StaticText3")     << Kind::Caption << QRect(120, 608, 501, 31) << "保健室利用者記録　Version 1.20" << ""
+                                   << round << 27 << true << QColor(0, 128, 128);
+  QTest::newRow("BitBtn3")         << Kind::Button  << QRect(512, 256, 137, 49) << " 外科入力" << "外科的データを入力します"
+                                   << round << 29 << false << QColor(128, 0, 128);
+  // clang-format on
+}
+
+void MainWindowTest::controls() {
+  QFETCH(Kind, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, caption);
+  QFETCH(QString, hint);
+  QFETCH(Face, face);
+  QFETCH(int, pixelHeight);
+  QFETCH(bool, bold);
+  QFETCH(QColor, colour);
+
+  MainWindow main;
+  QWidget* control = main.child(QTest::currentDataTag());
+  QVERIFY(control);
+
+  QCOMPARE(control->pos(), place.topLeft());
+  QCOMPARE(control->toolTip(), hint);
+  QCOMPARE(control->font().family(), windows::FaceName(face));
+  QCOMPARE(control->font().pixelSize(), pixelHeight);
+  QCOMPARE(control->font().bold(), bold);
+  QCOMPARE(TextColour(control, kind), colour);
+
+  switch (kind) {
+    case Kind::Label:
+    case Kind::Caption: {
+      auto* label = qobject_cast<QLabel*>(control);
+      QVERIFY(label);
+      QCOMPARE(label->text(), caption);
+      // Sized to its text, in whatever face stands in for the layout's.
+      QCOMPARE(label->size(), label->sizeHint());
+      QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+      if (kind == Kind::Caption) QCOMPARE(label->frameShadow(), QFrame::Sunken);
+      break;
+    }
+    case Kind::Button: {
+      auto* button = qobject_cast<QAbstractButton*>(control);
+      QVERIFY(button);
+      QCOMPARE(button->text(), caption);
+      QVERIFY(button->icon().isNull());
+      QCOMPARE(control->size(), place.size());
+      break;
+    }
+    case Kind::Picker: {
+      auto* picker = qobject_cast<QDateEdit*>(control);
+      QVERIFY(picker);
+      QCOMPARE(picker->text(), caption);
+      QCOMPARE(control->size(), place.size());
+      QVERIFY(picker->calendarPopup());
+      QCOMPARE(picker->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+      QCOMPARE(picker->displayedSections() & QDateTimeEdit::TimeSections_Mask, QDateTimeEdit::NoSection);
+      break;
+    }
+  }
+}
+
+void MainWindowTest::facesShowInInstalledSubstitutes_data() {
+  QTest::addColumn<Face>("face");
+  QTest::addColumn<QString>("shownIn");
+  QTest::newRow("ＭＳ Ｐゴシック") << Face::PGothic << "IPAPGothic";
+  QTest::newRow("HG丸ｺﾞｼｯｸM-PRO") << Face::RoundGothic << "MotoyaLMaru";
+  QTest::newRow("HG教科書体") << Face::Textbook << "Klee One";
+}
+
+void MainWindowTest::facesShowInInstalledSubstitutes() {
+  QFETCH(Face, face);
+  QFETCH(QString, shownIn);
+  for (bool bold : {false, true}) {
+    const QFontInfo shown(windows::LayoutFont({face, 29, bold, {}}));
+    QCOMPARE(shown.family(), shownIn);
+    QCOMPARE(shown.pixelSize(), 29);
+  }
+}
+
+void MainWindowTest::window() {
+  MainWindow main;
+  QCOMPARE(main.window.windowTitle(), QStringLiteral("保健室利用者メイン"));
+  QCOMPARE(main.window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+  QVERIFY(main.window.autoFillBackground());
+  QCOMPARE(main.window.font().family(), windows::FaceName(Face::PGothic));
+  QCOMPARE(main.window.font().pixelSize(), 12);
+
+  main.window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+  const QRect outer = main.window.frameGeometry();
+  QCOMPARE(outer.size(), QSize(712, 697));
+  const QRect screenArea = main.window.screen()->availableGeometry();
+  QVERIFY2(qAbs(outer.center().x() - screenArea.center().x()) <= 1 &&
+               qAbs(outer.center().y() - screenArea.center().y()) <= 1,
+           qPrintable(QStringLiteral("frame %1,%2 on a screen of %3 x %4")
+                          .arg(outer.left())
+                          .arg(outer.top())
+                          .arg(screenArea.width())
+                          .arg(screenArea.height())));
+}
+
+void MainWindowTest::clockShowsItsDesignTextUntilTheFirstTick() {
+  MainWindow main;
+  QCOMPARE(main.child<QLabel>("Label2")->text(), QStringLiteral("Label2"));
+  auto* timer = main.child<QTimer>("Timer1");
+  QVERIFY(timer->isActive());
+  QCOMPARE(timer->interval(), 1000);
+  QVERIFY(!timer->isSingleShot());
+}
+
+void MainWindowTest::clockTicksEverySecond() {
+  MainWindow main;
+  const QString expected = windows::ToDisplay(records::ClockText(kFivePastNine, main.services.settings));
+  QTRY_COMPARE_WITH_TIMEOUT(main.child<QLabel>("Label2")->text(), expected, 5000);
+  main.now.second = 8;
+  const QString next = windows::ToDisplay(records::ClockText(main.now, main.services.settings));
+  QTRY_COMPARE_WITH_TIMEOUT(main.child<QLabel>("Label2")->text(), next, 5000);
+}
+
+void MainWindowTest::clock_data() {
+  QTest::addColumn<Moment>("moment");
+  QTest::addColumn<bool>("dateAlone");
+  QTest::newRow("morning") << kFivePastNine << false;
+  QTest::newRow("first second of the day") << Moment{{2010, 4, 10}, 0, 0, 0} << true;
+  QTest::newRow("one second after midnight") << Moment{{2010, 4, 10}, 0, 0, 1} << false;
+  QTest::newRow("a minute after midnight") << Moment{{2010, 4, 10}, 0, 1, 0} << false;
+  QTest::newRow("last second of the day") << Moment{{2010, 12, 31}, 23, 59, 59} << false;
+}
+
+void MainWindowTest::clock() {
+  QFETCH(Moment, moment);
+  QFETCH(bool, dateAlone);
+  MainWindow main;
+  main.now = moment;
+  main.tick();
+
+  auto* label = main.child<QLabel>("Label2");
+  const auto& settings = main.services.settings;
+  QCOMPARE(label->text(), windows::ToDisplay(records::ClockText(moment, settings)));
+  const QString date = windows::ToDisplay(records::ShortDateText(moment.date, settings));
+  if (dateAlone) {
+    QCOMPARE(label->text(), date);
+  } else {
+    QVERIFY2(label->text().startsWith(date + QLatin1Char(' ')), qPrintable(label->text()));
+  }
+  QCOMPARE(label->size(), label->sizeHint());
+  QCOMPARE(label->pos(), QPoint(160, 96));
+}
+
+void MainWindowTest::pickerStartsAtTodayAndKeepsIt() {
+  MainWindow main(Moment{{2010, 4, 9}, 23, 59, 59});
+  QCOMPARE(main.window.InputPickerDate(), (Date{2010, 4, 9}));
+  QCOMPARE(main.child<QDateEdit>("DateTimePicker1")->date(), QDate(2010, 4, 9));
+
+  // Past midnight the clock moves on; the input date stays until the user
+  // changes it.
+  main.now = Moment{{2010, 4, 10}, 0, 0, 0};
+  main.tick();
+  QCOMPARE(main.window.InputPickerDate(), (Date{2010, 4, 9}));
+}
+
+void MainWindowTest::pickerShowsTheShortDateForm_data() {
+  QTest::addColumn<QString>("form");
+  QTest::addColumn<char>("separator");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("Japanese desktop") << "yyyy/MM/dd" << '/' << "2010/04/09";
+  QTest::newRow("no leading zeros") << "yyyy/M/d" << '/' << "2010/4/9";
+  QTest::newRow("day first, dots") << "dd/MM/yyyy" << '.' << "09.04.2010";
+  QTest::newRow("month first, two-digit year") << "M/d/yy" << '-' << "4-9-10";
+  QTest::newRow("letters in either case") << "YYYY/mm/DD" << '/' << "2010/04/09";
+  QTest::newRow("kanji between the fields") << "yyyy年M月d日" << '/' << "2010年4月9日";
+  QTest::newRow("literal letters that are not date fields") << "yyyy/MM/dd (ht)" << '/' << "2010/04/09 (ht)";
+}
+
+void MainWindowTest::pickerShowsTheShortDateForm() {
+  QFETCH(QString, form);
+  QFETCH(char, separator);
+  QFETCH(QString, shown);
+  records::RegionalSettings settings = records::JapaneseDesktopSettings();
+  settings.shortDateForm = records::Sjis(form.toStdString());
+  settings.dateSeparator = separator;
+  MainWindow main(kFivePastNine, settings);
+  QCOMPARE(main.child<QDateEdit>("DateTimePicker1")->text(), shown);
+}
+
+void MainWindowTest::pickerHoldsAnyDate_data() {
+  QTest::addColumn<QDate>("date");
+  QTest::newRow("before the Gregorian reform in Britain") << QDate(1700, 3, 1);
+  QTest::newRow("leap day") << QDate(2000, 2, 29);
+  QTest::newRow("last day of 9999") << QDate(9999, 12, 31);
+}
+
+void MainWindowTest::pickerHoldsAnyDate() {
+  QFETCH(QDate, date);
+  MainWindow main;
+  auto* picker = main.child<QDateEdit>("DateTimePicker1");
+  picker->setDate(date);
+  QCOMPARE(picker->date(), date);
+  QCOMPARE(main.window.InputPickerDate(), (Date{date.year(), date.month(), date.day()}));
+}
+
+void MainWindowTest::pickerChangedByTheUser() {
+  MainWindow main;
+  main.showActive();
+  // Tab into the picker selects its first field, the year.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DateTimePicker1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+  QCOMPARE(main.window.InputPickerDate(), (Date{2011, 4, 9}));
+  QVERIFY(main.opened.empty());
+}
+
+void MainWindowTest::keyboardOrder_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QStringList>("focusOrder");
+  QTest::newRow("Tab") << int(Qt::Key_Tab)
+                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn1"};
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
+                             << QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
+}
+
+void MainWindowTest::keyboardOrder() {
+  QFETCH(int, key);
+  QFETCH(QStringList, focusOrder);
+  MainWindow main;
+  main.showActive();
+  // The first focus is framed from the start: Enter presses that button.
+  QVERIFY(main.window.testAttribute(Qt::WA_KeyboardFocusChange));
+  QStringList visited{QApplication::focusWidget()->objectName()};
+  for (qsizetype step = 1; step < focusOrder.size(); ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    visited << QApplication::focusWidget()->objectName();
+  }
+  QCOMPARE(visited, focusOrder);
+}
+
+void MainWindowTest::entryButtons_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("byEnter");  // else by mouse
+  QTest::addColumn<TVisitKind>("kind");
+  QTest::newRow("Enter right after start") << "" << true << records::vkInternal;
+  QTest::newRow("click 内科入力") << "BitBtn1" << false << records::vkInternal;
+  QTest::newRow("click 外科入力") << "BitBtn3" << false << records::vkSurgical;
+  QTest::newRow("Enter on 外科入力") << "BitBtn3" << true << records::vkSurgical;
+}
+
+void MainWindowTest::entryButtons() {
+  QFETCH(QString, button);
+  QFETCH(bool, byEnter);
+  QFETCH(TVisitKind, kind);
+  MainWindow main;
+  main.showActive();
+  QWidget* target = button.isEmpty() ? QApplication::focusWidget() : main.child(qPrintable(button));
+  if (byEnter) {
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+  } else {
+    QTest::mouseClick(target, Qt::LeftButton);
+  }
+  QCOMPARE(main.opened, std::vector<TVisitKind>{kind});
+  QVERIFY(main.window.isVisible());
+}
+
+void MainWindowTest::ending_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("exit button") << "click";
+  QTest::newRow("Enter on the exit button") << "enter";
+  QTest::newRow("closing the window") << "close";
+  QTest::newRow("closing it while another window is open") << "close beside another";
+}
+
+// The program runs its event loop here; ending it returns at once, asking
+// nothing.
+void MainWindowTest::ending() {
+  QFETCH(QString, how);
+  MainWindow main;
+  main.showActive();
+  std::unique_ptr<QWidget> other;
+  if (how.endsWith(QLatin1String("another"))) {
+    other = std::make_unique<QWidget>();
+    other->show();
+  }
+  auto* exitButton = main.child("BitBtn2");
+  QTimer::singleShot(0, &main.window, [&] {
+    if (how == QLatin1String("click")) {
+      QTest::mouseClick(exitButton, Qt::LeftButton);
+    } else if (how == QLatin1String("enter")) {
+      exitButton->setFocus();
+      QTest::keyClick(exitButton, Qt::Key_Enter);
+    } else {
+      main.window.close();
+    }
+  });
+  QTimer safety;
+  safety.setSingleShot(true);
+  connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  safety.start(10000);
+
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(!main.window.isVisible());
+  QVERIFY(main.opened.empty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
