@@ -8,6 +8,11 @@
 namespace windows {
 
 QValidator::State StorableTextValidator::validate(QString& input, int&) const {
+  // Code page 932 holds nothing beyond the basic plane; and half of a pair,
+  // as a key event may bring it, would be converted to "?".
+  for (const QChar c : input) {
+    if (c.isSurrogate()) return Invalid;
+  }
   // U+FFFD stands for bytes of a file that are not code page 932 text; the
   // box may already show it, and it is never typed.
   QString withoutReplacements = input;

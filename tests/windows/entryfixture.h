@@ -68,9 +68,10 @@ inline void ChooseFromList(QComboBox* box, int index) {
   QTRY_VERIFY(!view->isVisible());
 }
 
-// Types the text at the cursor, key by key; a character beyond ASCII comes as
-// the text of one key event, as an input method gives it.
+// Types the text at the cursor of the focused field, key by key; a character
+// beyond ASCII comes as the text of one key event, as an input method gives it.
 inline void TypeText(QWidget* edit, const QString& text) {
+  edit->setFocus(Qt::MouseFocusReason);
   for (const QChar c : text) {
     if (c.unicode() < 0x80) {
       QTest::keyClick(edit, c.toLatin1());

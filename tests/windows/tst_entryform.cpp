@@ -59,7 +59,8 @@ class Scene {
     form->SetComplaintChoices({Sjis("頭痛"), Sjis("腹痛")});
     form->SetDateBoxText(records::DateBoxText({2010, 4, 9}, fixture.services.settings));
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
   }
 
   template <typename T = QWidget>
@@ -294,6 +295,7 @@ void EntryFormTest::refusedText_data() {
   QTest::newRow("emoji pasted into a box") << "ComboBox18" << true << (QStringLiteral("休") + emoji) << true;
   QTest::newRow("hangul typed into the student box") << "ComboBox2" << false << QStringLiteral("한") << true;
   QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << true;
+  QTest::newRow("half of an emoji pasted") << "ComboBox3" << true << emoji.left(1) << true;
   QTest::newRow("kanji outside the basic plane typed")
       << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << true;
   QTest::newRow("Japanese typed into a box is taken")
