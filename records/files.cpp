@@ -1,9 +1,14 @@
 #include "records/files.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "records/codepage.h"
@@ -61,6 +66,164 @@ bool EntryExists(std::string_view folder, std::string_view name) {
   return StatPath(JoinPath(folder, name), info);
 }
 
-// ReadWholeFile and ReplaceFile: not written yet.
+namespace {
+
+// The native form of a CP932 path, or nothing when it has none that the
+// system calls could take (no conversion, or a zero byte inside).
+std::optional<std::string> NativeForOpen(std::string_view path) {
+  auto native = ToNativePath(path);
+  if (!native || native->empty() || native->find('\0') != std::string::npos) return std::nullopt;
+  return native;
+}
+
+// Closes a descriptor on every way out; Release() hands over the closing.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Reads until the end of the file into text from offset on, growing it as
+// needed; returns false on a read error.
+bool ReadToEnd(int fd, Bytes& text, std::size_t offset) {
+  for (;;) {
+    if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+    const ssize_t got = read(fd, text.data() + offset, text.size() - offset);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    offset += static_cast<std::size_t>(got);
+  }
+  text.resize(offset);
+  return true;
+}
+
+}  // namespace
+
+Bytes ReadWholeFile(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileOpenError(path);
+  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+
+  // A regular file is read in one go into a buffer of its size, with one
+  // byte more so that the read that finds the end needs no new buffer. A file
+  // that grows meanwhile, or reports no size (a pipe), grows the buffer.
+  Bytes text;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size) + 1);
+  if (!ReadToEnd(file.get(), text, 0)) throw FileOpenError(path);
+  return text;
+}
+
+namespace {
+
+// Writes all of content, going on after a partial write.
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t put = write(fd, content.data(), content.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  // umask can only be read by setting it; the program has one thread, and
+  // the old value goes back at once.
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The temporary file beside the log until it is renamed over it; removed
+// unless Keep() was called.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
+  ~TemporaryFile() {
+    if (!kept_) unlink(name_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& name() const { return name_; }
+  void Keep() { kept_ = true; }
+
+ private:
+  std::string name_;
+  bool kept_ = false;
+};
+
+}  // namespace
+
+void ReplaceFile(std::string_view path, std::string_view content) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  std::string target = *native;
+
+  // A link is followed, so that the file it names gets the new content and
+  // the link stays a link, as when the file is truncated and rewritten.
+  struct stat info {};
+  bool exists = lstat(target.c_str(), &info) == 0;
+  if (exists && S_ISLNK(info.st_mode)) {
+    char* resolved = realpath(target.c_str(), nullptr);
+    if (resolved == nullptr) throw FileCreateError(path);
+    target = resolved;
+    free(resolved);
+    exists = stat(target.c_str(), &info) == 0;
+  }
+  mode_t mode = NewFileMode();
+  if (exists) {
+    // rename() would pass over a read-only file, and access() says yes to
+    // everything for root: a file without any write bit is read-only too.
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+      throw FileCreateError(path);
+    }
+    mode = info.st_mode & 07777;
+  }
+
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // Hidden, and not ending in ".CSV", so that no reader of the folder takes a
+  // left-over one for a log; cut so that the name stays within NAME_MAX.
+  std::string pattern = folder + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  Descriptor file(mkostemp(pattern.data(), O_CLOEXEC));
+  if (file.get() < 0) throw FileCreateError(path);
+  TemporaryFile temporary(pattern);
+
+  if (fchmod(file.get(), mode) != 0) throw FileCreateError(path);
+  // Root rewriting someone else's log keeps it theirs; a failure here leaves
+  // the new owner, which loses nothing.
+  if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
+    [[maybe_unused]] const int ignored = fchown(file.get(), info.st_uid, info.st_gid);
+  }
+  if (!WriteAll(file.get(), content) || fsync(file.get()) != 0) throw StreamWriteError();
+  // Some file systems report a failed write only at close.
+  if (close(file.Release()) != 0) throw StreamWriteError();
+
+  if (rename(temporary.name().c_str(), target.c_str()) != 0) throw FileCreateError(path);
+  temporary.Keep();
+
+  // Makes the new name last across a crash. The log is already replaced and
+  // its content is on the disk, so a failure here is not reported: raising it
+  // would tell the caller that nothing changed.
+  const Descriptor folderHandle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderHandle.get() >= 0) fsync(folderHandle.get());
+}
 
 }  // namespace records

@@ -1,0 +1,405 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/lines.h"
+#include "records/visitlist.h"
+#include "tests/support/tempfolder.h"
+
+namespace records {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testsupport::TempFolder;
+
+// Two internal-medicine visit lines as the entry window composes them.
+const Bytes kHeadache = Sjis(
+    "09:05, 09:30,1-1,12,山田　太郎,男 ,頭痛,睡眠不足,,,今朝から,よく眠れない,疲れている,,"
+    "ふつう,よく話す,楽しい,休養,36.8");
+const Bytes kStomach =
+    Sjis("10:40, 11:00,2-3,5,佐藤　ソ表,女 ,腹痛,食べ過ぎ,,,昼前から,眠れる,,,ない,,,様子を見る,36.5");
+
+Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
+
+VisitList ListOf(const Lines& lines) {
+  VisitList list;
+  for (const Bytes& line : lines) list.Add(line);
+  return list;
+}
+
+// The names in a folder, to show that no temporary file is left behind.
+std::set<std::string> EntriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The error text of an action that is expected to fail, or a note that it
+// did not.
+std::string ErrorTextOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const PlatformError& error) {
+    return error.text();
+  }
+  return "no error";
+}
+
+// Runs body in a child process and returns what it returned, for the cases
+// that change process state (limits, mounts) that the other tests must not
+// see. The child ends with _exit so that it runs no test teardown.
+std::string RunInChild(const std::function<std::string()>& body) {
+  int channel[2];
+  if (pipe(channel) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::string report;
+    try {
+      report = body();
+    } catch (const std::exception& error) {
+      report = "unexpected: "s + error.what();
+    }
+    for (std::size_t done = 0; done < report.size();) {
+      const ssize_t put = write(channel[1], report.data() + done, report.size() - done);
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
+  return report;
+}
+
+// --- The stored form -------------------------------------------------------
+
+struct QuoteRow {
+  Bytes line;
+  Bytes stored;
+};
+
+const QuoteRow kQuoteRows[] = {
+    // Empty values.
+    {"", R"("")"},
+    {",,", R"("","","")"},
+    {"a,", R"("a","")"},
+    // Three values; the blank after the first comma stays in the value.
+    {"A,B,C", R"("A","B","C")"},
+    {"09:05, 09:30,1-1", R"("09:05"," 09:30","1-1")"},
+    // Two-byte characters whose second byte is 0x5C (ソ, 表), half-width
+    // katakana and IBM extension kanji (髙) pass unchanged.
+    {Sjis("ソ表,ｱｲｳ,髙橋"), Sjis("\"ソ表\",\"ｱｲｳ\",\"髙橋\"")},
+    // A lone lead byte, CR, LF and a zero byte are bytes like any other.
+    {"\x83,a\r\nb\0c"s, "\"\x83\",\"a\r\nb\0c\""s},
+};
+
+TEST(QuoteLine, EveryCommaBecomesQuoteCommaQuoteAndQuotesStandAtBothEnds) {
+  for (const QuoteRow& row : kQuoteRows) {
+    EXPECT_EQ(QuoteLine(row.line), row.stored) << testing::PrintToString(row.line);
+  }
+}
+
+TEST(UnquoteLine, RemovesEveryDoubleQuoteWhereverItStands) {
+  struct Row {
+    Bytes stored;
+    Bytes line;
+  } rows[] = {
+      {R"("")", ""},
+      {R"("a"",""b")", "a,b"},
+      {R"(a"b"c)", "abc"},
+      {R"(""")", ""},
+      {"no quotes, at all", "no quotes, at all"},
+      {Sjis("\"ソ\",\"表\""), Sjis("ソ,表")},
+  };
+  for (const Row& row : rows) EXPECT_EQ(UnquoteLine(row.stored), row.line) << row.stored;
+}
+
+TEST(UnquoteLine, GivesBackWhatQuoteLineWasGivenOnceOrTwice) {
+  for (const QuoteRow& row : kQuoteRows) {
+    EXPECT_EQ(UnquoteLine(row.stored), row.line) << testing::PrintToString(row.line);
+    EXPECT_EQ(UnquoteLine(QuoteLine(row.stored)), row.line) << testing::PrintToString(row.line);
+  }
+  // A double quote typed into a box does not come back.
+  EXPECT_EQ(UnquoteLine(QuoteLine(R"(say "ah")")), "say ah");
+}
+
+// --- Saving ----------------------------------------------------------------
+
+class DayLogFiles : public testing::Test {
+ protected:
+  TempFolder folder_;
+  const fs::path logFile_ = folder_.path() / "2010-04-09H.CSV";
+  const Bytes log_ = PathOf(logFile_);
+};
+
+TEST_F(DayLogFiles, SavingWritesTheStoredLinesEachWithCrLfAndNothingMore) {
+  VisitList list = ListOf({kStomach, kHeadache});
+  SaveDayLog(list, log_);
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()),
+            QuoteLine(kHeadache) + "\r\n" + QuoteLine(kStomach) + "\r\n");
+  // The list shows the stored forms, in the same order.
+  EXPECT_EQ(list.All(), (Lines{QuoteLine(kHeadache), QuoteLine(kStomach)}));
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+}
+
+TEST_F(DayLogFiles, SavingAnEmptyListWritesAnEmptyFileThatLoadsAsAnEmptyList) {
+  folder_.Write(logFile_.filename().string(), "\"old\"\r\n");
+  VisitList list;
+  SaveDayLog(list, log_);
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), "");
+  list.Add("left over");
+  LoadDayLog(list, log_);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST_F(DayLogFiles, SavingReplacesTheWholeLogAndKeepsItsMode) {
+  folder_.Write(logFile_.filename().string(), "\"a much longer earlier log\"\r\n\"of two lines\"\r\n");
+  chmod(logFile_.c_str(), 0640);
+  VisitList list = ListOf({"x"});
+  SaveDayLog(list, log_);
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), "\"x\"\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(logFile_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(DayLogFiles, ANewLogGetsTheModeThatTheUmaskAllows) {
+  const mode_t previous = umask(027);
+  VisitList list = ListOf({"x"});
+  SaveDayLog(list, log_);
+  umask(previous);
+  struct stat info {};
+  ASSERT_EQ(stat(logFile_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(DayLogFiles, SavingThroughALinkRewritesTheFileItNamesAndKeepsTheLink) {
+  const fs::path real = folder_.Write("real.CSV", "\"old\"\r\n");
+  fs::create_symlink(real, logFile_);
+  VisitList list = ListOf({"new"});
+  SaveDayLog(list, log_);
+  EXPECT_TRUE(fs::is_symlink(logFile_));
+  EXPECT_EQ(folder_.Read("real.CSV"), "\"new\"\r\n");
+}
+
+// --- Loading ---------------------------------------------------------------
+
+TEST_F(DayLogFiles, LoadingSplitsSortsByStoredFormAndUnquotes) {
+  struct Row {
+    const char* what;
+    std::string file;
+    Lines list;
+  } rows[] = {
+      {"CR LF", "\"09:05\",\"a\"\r\n\"10:00\",\"b\"\r\n", {"09:05,a", "10:00,b"}},
+      {"LF only", "\"09:05\",\"a\"\n\"10:00\",\"b\"\n", {"09:05,a", "10:00,b"}},
+      {"CR only", "\"09:05\",\"a\"\r\"10:00\",\"b\"\r", {"09:05,a", "10:00,b"}},
+      {"LF CR: an empty line after each", "\"09:05\"\n\r\"10:00\"\n\r", {"", "", "09:05", "10:00"}},
+      {"no final line end", "\"09:05\"\r\n\"10:00\"", {"09:05", "10:00"}},
+      {"a zero byte ends the text", "\"09:05\"\r\n\"10:\0\"\r\n\"11:00\"\r\n"s, {"09:05", "10:"}},
+      {"an empty line stays empty", "\"09:05\"\r\n\r\n\"10:00\"\r\n", {"", "09:05", "10:00"}},
+      {"out of order in the file",
+       "\"14:30\",\"c\"\r\n\"08:15\",\"a\"\r\n\"09:00\",\"b\"\r\n",
+       {"08:15,a", "09:00,b", "14:30,c"}},
+      {"written without quotes", "08:15,a\r\n09:00,b\r\n", {"08:15,a", "09:00,b"}},
+      {"a value that held a comma", "\"09:05\",\"a\",\"b\"\r\n", {"09:05,a,b"}},
+      {"a typed double quote is gone", "\"09:05\",\"say \"ah\"\"\r\n", {"09:05,say ah"}},
+      {"empty file", "", {}},
+  };
+  for (const Row& row : rows) {
+    folder_.Write(logFile_.filename().string(), row.file);
+    VisitList list = ListOf({"left over"});
+    LoadDayLog(list, log_);
+    EXPECT_EQ(list.All(), row.list) << row.what;
+  }
+}
+
+TEST_F(DayLogFiles, LoadingOrdersLinesAsAddingThemOneByOneWould) {
+  // Equal lines, prefixes of others, quotes and bytes above 0x7F, shuffled.
+  Lines stored = {"\"b\"", "\"a\"",    "\"b\"",        "\"a\",\"\"", "a\"",
+                  "",      "\x83\x5C", "\"\x95\x5C\"", "\"a\"",      ""};
+  std::mt19937 random(7);
+  std::shuffle(stored.begin(), stored.end(), random);
+  Bytes file;
+  for (const Bytes& line : stored) file += line + "\r\n";
+  folder_.Write(logFile_.filename().string(), file);
+
+  VisitList expected;
+  for (const Bytes& line : stored) expected.Add(line);
+  for (std::size_t i = 0; i < expected.Count(); ++i) {
+    if (!expected.LineAt(i).empty()) expected.ReplaceAt(i, UnquoteLine(expected.LineAt(i)));
+  }
+  VisitList list;
+  LoadDayLog(list, log_);
+  EXPECT_EQ(list.All(), expected.All());
+}
+
+TEST_F(DayLogFiles, SavedListsLoadBackTheSameEmptyAndLongLinesIncluded) {
+  const Bytes longLine = kHeadache + "," + Bytes(5000, 'x') + Sjis(",表");
+  const Lines lines = {"", kHeadache, longLine, kStomach};
+  VisitList list = ListOf(lines);
+  SaveDayLog(list, log_);
+  EXPECT_NE(folder_.Read(logFile_.filename().string()).find("\"\"\r\n"), std::string::npos);
+  EXPECT_EQ(SplitLines(folder_.Read(logFile_.filename().string()))[2], QuoteLine(longLine));
+
+  VisitList loaded;
+  LoadDayLog(loaded, log_);
+  EXPECT_EQ(loaded.All(), lines);
+  // The next save writes them in the loaded order again.
+  SaveDayLog(loaded, log_);
+  LoadDayLog(loaded, log_);
+  EXPECT_EQ(loaded.All(), lines);
+}
+
+TEST_F(DayLogFiles, LoadingAMissingLogOrAFolderFailsAndKeepsTheList) {
+  fs::create_directory(folder_.path() / "2010-04-10H.CSV");
+  for (const Bytes& path : {log_, PathOf(folder_.path() / "2010-04-10H.CSV"), "\x82"s}) {
+    VisitList list = ListOf({kHeadache, kStomach});
+    EXPECT_EQ(ErrorTextOf([&] { LoadDayLog(list, path); }), FileOpenError(path).text());
+    EXPECT_EQ(list.All(), (Lines{kHeadache, kStomach}));
+  }
+}
+
+// --- Failed saves ----------------------------------------------------------
+
+const Bytes kEarlierLog = "\"08:00\",\"earlier\"\r\n";
+
+TEST_F(DayLogFiles, AReadOnlyLogIsRefusedAndLeftAsItWas) {
+  folder_.Write(logFile_.filename().string(), kEarlierLog);
+  chmod(logFile_.c_str(), 0444);
+  VisitList list = ListOf({kHeadache});
+  EXPECT_EQ(ErrorTextOf([&] { SaveDayLog(list, log_); }), FileCreateError(log_).text());
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+
+  // The list is unchanged, so a later save quotes the lines only once.
+  EXPECT_EQ(list.All(), Lines{kHeadache});
+  chmod(logFile_.c_str(), 0644);
+  SaveDayLog(list, log_);
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), QuoteLine(kHeadache) + "\r\n");
+}
+
+TEST_F(DayLogFiles, SavingWhereNoFileCanBeMadeIsACreateError) {
+  fs::create_directory(logFile_);
+  const Bytes rows[] = {
+      log_,                                          // a folder of that name
+      PathOf(folder_.path() / "missing" / "x.CSV"),  // a folder that does not exist
+      "/proc/2010-04-09H.CSV",                       // a folder that takes no files
+      log_ + "\x82",                                 // no name on this file system
+  };
+  for (const Bytes& path : rows) {
+    VisitList list = ListOf({kHeadache});
+    EXPECT_EQ(ErrorTextOf([&] { SaveDayLog(list, path); }), FileCreateError(path).text()) << path;
+    EXPECT_EQ(list.All(), Lines{kHeadache});
+  }
+  EXPECT_TRUE(fs::is_directory(logFile_));
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+}
+
+TEST_F(DayLogFiles, AReadOnlyFolderIsACreateErrorAndKeepsTheEarlierLog) {
+  folder_.Write(logFile_.filename().string(), kEarlierLog);
+  const std::string newLog = PathOf(folder_.path() / "2010-04-10H.CSV");
+  // A read-only bind mount in a mount namespace of the child's own, as root
+  // writes into any folder whatever its mode.
+  const std::string report = RunInChild([&] {
+    const std::string where = folder_.path().string();
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(where.c_str(), where.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      return "no mount"s;
+    }
+    VisitList list = ListOf({kHeadache});
+    const std::string overOld = ErrorTextOf([&] { SaveDayLog(list, log_); });
+    const std::string asNew = ErrorTextOf([&] { SaveDayLog(list, newLog); });
+    return (overOld == FileCreateError(log_).text() ? "old refused;"s : "old: " + overOld + ";") +
+           (asNew == FileCreateError(newLog).text() ? "new refused;"s : "new: " + asNew + ";") +
+           (list.All() == Lines{kHeadache} ? "list kept" : "list changed");
+  });
+  if (report == "no mount") GTEST_SKIP() << "mount namespaces are not allowed here";
+  EXPECT_EQ(report, "old refused;new refused;list kept");
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+}
+
+// A disk that fills up during the write: the child may write no more than a
+// few bytes to any file, and SIGXFSZ is ignored so that write() fails.
+std::string SaveOnAFullDisk(VisitList& list, const Bytes& path) {
+  return RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 100;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no limit"s;
+    const Lines before = list.All();
+    std::string report = ErrorTextOf([&] { SaveDayLog(list, path); });
+    if (list.All() != before) report += "; the list changed";
+    return report;
+  });
+}
+
+TEST_F(DayLogFiles, AFullDiskIsAWriteErrorAndKeepsTheEarlierLog) {
+  folder_.Write(logFile_.filename().string(), kEarlierLog);
+  VisitList list = ListOf({kHeadache, kStomach});
+  EXPECT_EQ(SaveOnAFullDisk(list, log_), StreamWriteError().text());
+  EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+}
+
+TEST_F(DayLogFiles, AFullDiskLeavesNoNewLogBehind) {
+  VisitList list = ListOf({kHeadache, kStomach});
+  EXPECT_EQ(SaveOnAFullDisk(list, log_), StreamWriteError().text());
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{});
+}
+
+// --- Any bytes at all --------------------------------------------------------
+
+TEST_F(DayLogFiles, ArbitraryBytesNeitherCrashNorGetLost) {
+  std::mt19937 random(2010);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 20; ++round) {
+    Bytes noise(1 + round * 97, '\0');
+    for (char& c : noise) c = static_cast<char>(byte(random));
+    folder_.Write(logFile_.filename().string(), noise);
+    VisitList list;
+    LoadDayLog(list, log_);
+    EXPECT_EQ(list.Count(), SplitLines(noise).size());
+
+    // Saved as a line, the noise is written byte for byte.
+    VisitList saved = ListOf({noise});
+    SaveDayLog(saved, log_);
+    EXPECT_EQ(folder_.Read(logFile_.filename().string()), QuoteLine(noise) + "\r\n");
+
+    // Without line ends, zero bytes and double quotes it comes back whole.
+    std::erase_if(noise, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '"'; });
+    saved = ListOf({noise});
+    SaveDayLog(saved, log_);
+    LoadDayLog(list, log_);
+    EXPECT_EQ(list.All(), Lines{noise});
+  }
+}
+
+}  // namespace
+}  // namespace records

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/reflists.h"
+#include "tests/support/tempfolder.h"
+
+namespace records {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testsupport::TempFolder;
+using testsupport::WorkingFolderGuard;
+
+// The error text of a load that is expected to fail, or its lines joined.
+std::string OutcomeOf(const std::function<Lines()>& load) {
+  try {
+    std::string joined = "lines:";
+    for (const Bytes& line : load()) joined += "[" + line + "]";
+    return joined;
+  } catch (const PlatformError& error) {
+    return error.text();
+  }
+}
+
+class ReferenceLists : public testing::Test {
+ protected:
+  TempFolder folder_;
+  WorkingFolderGuard guard_{folder_.path()};
+  // The working folder as the system reports it, in CP932.
+  const Bytes working_ = FromNativePath(fs::canonical(folder_.path()).string());
+
+  Bytes InClassFolder(std::string_view name) const { return working_ + "/class/" + Bytes(name) + ".CSV"; }
+};
+
+TEST_F(ReferenceLists, LinesAreTakenWholeInFileOrder) {
+  struct Row {
+    const char* what;
+    std::string file;
+    Lines choices;
+  } rows[] = {
+      {"CR LF", "1-1\r\n1-2\r\n", {"1-1", "1-2"}},
+      {"LF only", "1-1\n1-2\n", {"1-1", "1-2"}},
+      {"CR only", "1-1\r1-2\r", {"1-1", "1-2"}},
+      {"CR LF CR LF: an empty last choice", "1-1\r\n\r\n", {"1-1", ""}},
+      {"no final line end", "1-1\r\n1-2", {"1-1", "1-2"}},
+      {"blanks, quotes, commas and duplicates stay",
+       " 1-1 \r\n\"2-1\",x\r\n 1-1 \r\n",
+       {" 1-1 ", "\"2-1\",x", " 1-1 "}},
+      {"not sorted", "3-1\r\n1-1\r\n", {"3-1", "1-1"}},
+      {"a zero byte ends the text", "1-1\r\n1-\0002\r\n3-1\r\n"s, {"1-1", "1-"}},
+      {"empty file", "", {}},
+      {"long line", Bytes(5000, 'x'), {Bytes(5000, 'x')}},
+  };
+  for (const Row& row : rows) {
+    folder_.Write("Class.TXT", row.file);
+    EXPECT_EQ(LoadClassList(), row.choices) << row.what;
+  }
+}
+
+TEST_F(ReferenceLists, EachKindReadsItsOwnComplaintList) {
+  folder_.Write("内科ITEM.CSV", Sjis("頭痛\r\n腹痛\r\n発熱,咳\r\n"));
+  folder_.Write("外科ITEM.CSV", Sjis("すり傷\r\n打撲\r\n"));
+  EXPECT_EQ(LoadComplaintList(vkInternal), (Lines{Sjis("頭痛"), Sjis("腹痛"), Sjis("発熱,咳")}));
+  EXPECT_EQ(LoadComplaintList(vkSurgical), (Lines{Sjis("すり傷"), Sjis("打撲")}));
+}
+
+TEST_F(ReferenceLists, RostersAreNamedByTheClassNameByteForByte) {
+  folder_.Write("class/1-1.CSV", Sjis("1,山田　太郎,男\r\n2,佐藤　花子,女\r\n"));
+  folder_.Write("class/1-1 .CSV", "blank\r\n");
+  folder_.Write("class/.CSV", "empty name\r\n");
+  folder_.Write("class/ソ.CSV", "so\r\n");      // 0x5C as the second byte
+  folder_.Write("class/表組.CSV", "hyou\r\n");  // and before another character
+  folder_.Write("class/....CSV", "three dots\r\n");
+  struct Row {
+    Bytes name;
+    Lines roster;
+  } rows[] = {
+      {"1-1", {Sjis("1,山田　太郎,男"), Sjis("2,佐藤　花子,女")}},
+      {"1-1 ", {"blank"}},
+      {"", {"empty name"}},
+      {Sjis("ソ"), {"so"}},
+      {Sjis("表組"), {"hyou"}},
+      {"...", {"three dots"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(LoadRoster(row.name), row.roster) << row.name;
+  }
+}
+
+TEST_F(ReferenceLists, TheWorkingFolderIsReadAtEveryCall) {
+  folder_.Write("Class.TXT", "1-1\r\n");
+  TempFolder other;
+  other.Write("Class.TXT", "9-9\r\n");
+  EXPECT_EQ(LoadClassList(), Lines{"1-1"});
+  {
+    WorkingFolderGuard moved(other.path());
+    EXPECT_EQ(LoadClassList(), Lines{"9-9"});
+  }
+  EXPECT_EQ(LoadClassList(), Lines{"1-1"});
+}
+
+TEST_F(ReferenceLists, AFileThatCannotBeOpenedReportsItsFullPath) {
+  const auto classList = [] { return LoadClassList(); };
+  const auto internal = [] { return LoadComplaintList(vkInternal); };
+  const auto surgical = [] { return LoadComplaintList(vkSurgical); };
+  const auto roster = [] { return LoadRoster("1-1"); };
+
+  // Nothing there at all; the folder "class" missing.
+  EXPECT_EQ(OutcomeOf(classList), FileOpenError(working_ + "/Class.TXT").text());
+  EXPECT_EQ(OutcomeOf(internal), FileOpenError(working_ + "/" + Sjis("内科ITEM.CSV")).text());
+  EXPECT_EQ(OutcomeOf(surgical), FileOpenError(working_ + "/" + Sjis("外科ITEM.CSV")).text());
+  EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
+
+  // A folder in the file's place; a file in the place of the folder "class".
+  fs::create_directory(folder_.path() / "Class.TXT");
+  EXPECT_EQ(OutcomeOf(classList), FileOpenError(working_ + "/Class.TXT").text());
+  folder_.Write("class", "not a folder");
+  EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
+
+  // The folder "class" there, the roster not.
+  fs::remove(folder_.path() / "class");
+  folder_.Write("class/1-2.CSV", "x\r\n");
+  EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
+}
+
+TEST_F(ReferenceLists, AnUnreadableFileReportsItsFullPath) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
+  const fs::path file = folder_.Write("Class.TXT", "1-1\r\n");
+  chmod(file.c_str(), 0);
+  EXPECT_EQ(OutcomeOf([] { return LoadClassList(); }), FileOpenError(working_ + "/Class.TXT").text());
+}
+
+TEST_F(ReferenceLists, ARosterNameThatLeadsOutOfTheClassFolderOpensNothing) {
+  // Each of these files would be read if the name were used as it stands.
+  folder_.Write("escape.CSV", "outside\r\n");
+  folder_.Write("class/sub/x.CSV", "below\r\n");
+  folder_.Write("class/..\\escape.CSV", "odd name\r\n");
+  folder_.Write("class/a.CSV", "cut at the zero byte\r\n");
+  folder_.Write("class/..CSV", "dot\r\n");
+  folder_.Write("class/...CSV", "dot dot\r\n");
+  const Bytes names[] = {
+      "../escape",
+      "sub/x",
+      "..\\escape",                  // the other system's separator
+      Sjis("ソ") + "/../../escape",  // a separator after a whole character
+      "\x83/../../escape",           // a lead byte cannot swallow the separator
+      "a\0"s,
+      ".",
+      "..",
+  };
+  for (const Bytes& name : names) {
+    EXPECT_EQ(OutcomeOf([&] { return LoadRoster(name); }), FileOpenError(InClassFolder(name)).text())
+        << testing::PrintToString(name);
+  }
+}
+
+TEST_F(ReferenceLists, ArbitraryBytesNeitherCrashNorLeadOutOfTheClassFolder) {
+  folder_.Write("escape.CSV", "outside\r\n");
+  std::mt19937 random(2010);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 100; ++round) {
+    Bytes noise(1 + round % 40, '\0');
+    for (char& c : noise) c = static_cast<char>(byte(random));
+    folder_.Write("Class.TXT", noise);
+    EXPECT_NO_THROW(LoadClassList());
+    const std::string outcome = OutcomeOf([&] { return LoadRoster(noise); });
+    EXPECT_EQ(outcome, FileOpenError(InClassFolder(noise)).text());
+    EXPECT_EQ(OutcomeOf([&] { return LoadRoster(noise + "/../../escape"); }),
+              FileOpenError(InClassFolder(noise + "/../../escape")).text());
+  }
+}
+
+}  // namespace
+}  // namespace records
