@@ -257,75 +257,20 @@ void EntryLayouts::window() {
 
 void EntryLayouts::controls_data() {
   QTest::addColumn<Control>("control");
-  QTest::newRow("TForm1 BitBtn1") << Control{1,
-                                             "BitBtn1",
-                                             "TBitBtn",
-                                             {888, 16, 80, 40},
-                                             Font{kRoundGothic, 27, false, QColor(255, 0, 0)},
-                                             "保存",
-                                             "ファイルを保存します"};
-  QTest::newRow("TForm1 Edit1") << Control{
-      1, "Edit1", "TEdit", {608, 16, 233, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm1 BitBtn2") << Control{1,
-                                             "BitBtn2",
-                                             "TBitBtn",
-                                             {1000, 128, 80, 40},
-                                             Font{kRoundGothic, 27, true, QColor(128, 0, 0)},
-                                             "記入",
-                                             "データを記入します"};
-  QTest::newRow("TForm1 ListBox1") << Control{1,
-                                              "ListBox1",
-                                              "TListBox",
-                                              {16, 288, 1153, 393},
-                                              Font{kGothic, 19, false, QColor(0, 0, 128)},
-                                              "",
-                                              "データを選択します！"};
-  QTest::newRow("TForm1 BitBtn3") << Control{1,
-                                             "BitBtn3",
-                                             "TBitBtn",
-                                             {1080, 16, 73, 41},
-                                             Font{kMincho, 27, true, WindowText()},
-                                             "終了",
-                                             "データ入力を終わります"};
-  QTest::newRow("TForm1 BitBtn4") << Control{1,
-                                             "BitBtn4",
-                                             "TBitBtn",
-                                             {1000, 72, 80, 40},
-                                             Font{kRoundGothic, 24, true, QColor(0, 128, 0)},
-                                             "削除",
-                                             "反転した位置のデータを削除します"};
-  QTest::newRow("TForm2 BitBtn1") << Control{2,
-                                             "BitBtn1",
-                                             "TBitBtn",
-                                             {848, 16, 80, 40},
-                                             Font{kRoundGothic, 27, false, QColor(255, 0, 0)},
-                                             "保存",
-                                             "ファイルを保存します"};
-  QTest::newRow("TForm2 Edit1") << Control{
-      2, "Edit1", "TEdit", {608, 16, 225, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm2 BitBtn2") << Control{2,
-                                             "BitBtn2",
-                                             "TBitBtn",
-                                             {976, 136, 80, 40},
-                                             Font{kRoundGothic, 27, true, QColor(128, 0, 0)},
-                                             "記入",
-                                             "データを記入します"};
-  QTest::newRow("TForm2 ListBox1") << Control{
-      2, "ListBox1", "TListBox", {24, 264, 1033, 409}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", ""};
-  QTest::newRow("TForm2 BitBtn3") << Control{2,
-                                             "BitBtn3",
-                                             "TBitBtn",
-                                             {976, 16, 73, 41},
-                                             Font{kMincho, 27, true, WindowText()},
-                                             "終了",
-                                             "データ入力を終わります"};
-  QTest::newRow("TForm2 BitBtn4") << Control{2,
-                                             "BitBtn4",
-                                             "TBitBtn",
-                                             {848, 208, 80, 40},
-                                             Font{kRoundGothic, 24, true, QColor(0, 128, 0)},
-                                             "削除",
-                                             "反転した位置のデータを削除します"};
+  // clang-format off
+  QTest::newRow("TForm1 BitBtn1") << Control{1, "BitBtn1", "TBitBtn", {888, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm1 Edit1") << Control{1, "Edit1", "TEdit", {608, 16, 233, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
+  QTest::newRow("TForm1 BitBtn2") << Control{1, "BitBtn2", "TBitBtn", {1000, 128, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm1 ListBox1") << Control{1, "ListBox1", "TListBox", {16, 288, 1153, 393}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", "データを選択します！"};
+  QTest::newRow("TForm1 BitBtn3") << Control{1, "BitBtn3", "TBitBtn", {1080, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
+  QTest::newRow("TForm1 BitBtn4") << Control{1, "BitBtn4", "TBitBtn", {1000, 72, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
+  QTest::newRow("TForm2 BitBtn1") << Control{2, "BitBtn1", "TBitBtn", {848, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm2 Edit1") << Control{2, "Edit1", "TEdit", {608, 16, 225, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
+  QTest::newRow("TForm2 BitBtn2") << Control{2, "BitBtn2", "TBitBtn", {976, 136, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm2 ListBox1") << Control{2, "ListBox1", "TListBox", {24, 264, 1033, 409}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", ""};
+  QTest::newRow("TForm2 BitBtn3") << Control{2, "BitBtn3", "TBitBtn", {976, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
+  QTest::newRow("TForm2 BitBtn4") << Control{2, "BitBtn4", "TBitBtn", {848, 208, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
+  // clang-format on
 }
 
 void EntryLayouts::controls() {
@@ -358,386 +303,52 @@ void EntryLayouts::controls() {
 
 void EntryLayouts::captions_data() {
   QTest::addColumn<Caption>("caption");
-  QTest::newRow("TForm1 Label1") << Caption{1,
-                                            "Label1",
-                                            "TLabel",
-                                            {368, 24, 63, 21},
-                                            Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                            "Label1",
-                                            clBtnFace(),
-                                            Qt::AlignLeft,
-                                            true};
-  QTest::newRow("TForm1 StaticText1") << Caption{1,
-                                                 "StaticText1",
-                                                 "TStaticText",
-                                                 {32, 16, 314, 33},
-                                                 Font{kRoundGothic, 29, false, QColor(255, 0, 255)},
-                                                 " 今日の来室者（内科） ",
-                                                 clActiveBorder(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText2") << Caption{1,
-                                                 "StaticText2",
-                                                 "TStaticText",
-                                                 {28, 64, 103, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 0, 255)},
-                                                 "クラス選択",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText3") << Caption{1,
-                                                 "StaticText3",
-                                                 "TStaticText",
-                                                 {25, 104, 106, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 0, 255)},
-                                                 " 生徒氏名 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText4") << Caption{1,
-                                                 "StaticText4",
-                                                 "TStaticText",
-                                                 {312, 64, 62, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                 " 主訴 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText5") << Caption{1,
-                                                 "StaticText5",
-                                                 "TStaticText",
-                                                 {312, 104, 63, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 "原因１",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText6") << Caption{1,
-                                                 "StaticText6",
-                                                 "TStaticText",
-                                                 {312, 136, 63, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 "原因２",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText7") << Caption{1,
-                                                 "StaticText7",
-                                                 "TStaticText",
-                                                 {312, 168, 63, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 "原因３",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText8") << Caption{1,
-                                                 "StaticText8",
-                                                 "TStaticText",
-                                                 {506, 72, 98, 23},
-                                                 Font{kGothic, 19, true, QColor(0, 128, 128)},
-                                                 " 発生日時 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm1 StaticText9") << Caption{1,
-                                                 "StaticText9",
-                                                 "TStaticText",
-                                                 {614, 80, 80, 30},
-                                                 Font{kRoundGothic, 27, true, QColor(0, 0, 128)},
-                                                 "生活 ",
-                                                 clInactiveBorder(),
-                                                 Qt::AlignHCenter,
-                                                 false};
-  QTest::newRow("TForm1 StaticText10") << Caption{1,
-                                                  "StaticText10",
-                                                  "TStaticText",
-                                                  {698, 80, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  " 睡　眠 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm1 StaticText11") << Caption{1,
-                                                  "StaticText11",
-                                                  "TStaticText",
-                                                  {698, 112, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  " 疲労度 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  false};
-  QTest::newRow("TForm1 StaticText12") << Caption{1,
-                                                  "StaticText12",
-                                                  "TStaticText",
-                                                  {698, 144, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  " 心配事 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  false};
-  QTest::newRow("TForm1 StaticText13") << Caption{1,
-                                                  "StaticText13",
-                                                  "TStaticText",
-                                                  {698, 176, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  " 食　欲 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm1 StaticText14") << Caption{1,
-                                                  "StaticText14",
-                                                  "TStaticText",
-                                                  {698, 208, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  "家族会話",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText15") << Caption{1,
-                                                  "StaticText15",
-                                                  "TStaticText",
-                                                  {698, 240, 84, 23},
-                                                  Font{kGothic, 19, true, QColor(0, 0, 128)},
-                                                  "学校生活",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText16") << Caption{1,
-                                                  "StaticText16",
-                                                  "TStaticText",
-                                                  {32, 208, 225, 28},
-                                                  Font{kRoundGothic, 27, true, QColor(128, 0, 128)},
-                                                  "来室時間",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm1 StaticText17") << Caption{1,
-                                                  "StaticText17",
-                                                  "TStaticText",
-                                                  {32, 250, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(128, 0, 0)},
-                                                  " 時 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText18") << Caption{1,
-                                                  "StaticText18",
-                                                  "TStaticText",
-                                                  {152, 250, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(128, 0, 0)},
-                                                  " 分 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText19") << Caption{1,
-                                                  "StaticText19",
-                                                  "TStaticText",
-                                                  {312, 208, 225, 28},
-                                                  Font{kGothic, 27, true, QColor(0, 128, 0)},
-                                                  "退室時間",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm1 StaticText20") << Caption{1,
-                                                  "StaticText20",
-                                                  "TStaticText",
-                                                  {312, 250, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                  " 時 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText21") << Caption{1,
-                                                  "StaticText21",
-                                                  "TStaticText",
-                                                  {432, 250, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                  " 分 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm1 StaticText22") << Caption{1,
-                                                  "StaticText22",
-                                                  "TStaticText",
-                                                  {926, 200, 80, 30},
-                                                  Font{kRoundGothic, 27, true, QColor(0, 128, 128)},
-                                                  "処置",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm1 StaticText23") << Caption{1,
-                                                  "StaticText23",
-                                                  "TStaticText",
-                                                  {54, 144, 77, 25},
-                                                  Font{kGothic, 21, true, QColor(0, 0, 128)},
-                                                  " 体　温 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignHCenter,
-                                                  true};
-  QTest::newRow("TForm2 Label1") << Caption{2,
-                                            "Label1",
-                                            "TLabel",
-                                            {360, 24, 63, 21},
-                                            Font{kGothic, 21, true, QColor(128, 0, 0)},
-                                            "Label1",
-                                            clBtnFace(),
-                                            Qt::AlignLeft,
-                                            true};
-  QTest::newRow("TForm2 StaticText1") << Caption{2,
-                                                 "StaticText1",
-                                                 "TStaticText",
-                                                 {16, 16, 314, 33},
-                                                 Font{kRoundGothic, 29, false, QColor(0, 0, 128)},
-                                                 " 今日の来室者（外科） ",
-                                                 clActiveBorder(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText2") << Caption{2,
-                                                 "StaticText2",
-                                                 "TStaticText",
-                                                 {32, 64, 103, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 0, 255)},
-                                                 "クラス選択",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText3") << Caption{2,
-                                                 "StaticText3",
-                                                 "TStaticText",
-                                                 {32, 104, 106, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 0, 255)},
-                                                 " 生徒氏名 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText4") << Caption{2,
-                                                 "StaticText4",
-                                                 "TStaticText",
-                                                 {304, 64, 77, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                 " 主　訴 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText5") << Caption{2,
-                                                 "StaticText5",
-                                                 "TStaticText",
-                                                 {304, 112, 77, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 " 部位１ ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText6") << Caption{2,
-                                                 "StaticText6",
-                                                 "TStaticText",
-                                                 {304, 152, 77, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 " 部位２ ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText7") << Caption{2,
-                                                 "StaticText7",
-                                                 "TStaticText",
-                                                 {304, 192, 77, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 0)},
-                                                 " 部位３ ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText8") << Caption{2,
-                                                 "StaticText8",
-                                                 "TStaticText",
-                                                 {496, 112, 98, 25},
-                                                 Font{kGothic, 21, true, QColor(255, 0, 255)},
-                                                 " 原　　因 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignHCenter,
-                                                 false};
-  QTest::newRow("TForm2 StaticText16") << Caption{2,
-                                                  "StaticText16",
-                                                  "TStaticText",
-                                                  {32, 192, 225, 28},
-                                                  Font{kRoundGothic, 27, true, QColor(128, 0, 128)},
-                                                  "来室時間",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm2 StaticText17") << Caption{2,
-                                                  "StaticText17",
-                                                  "TStaticText",
-                                                  {32, 232, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(128, 0, 0)},
-                                                  " 時 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm2 StaticText18") << Caption{2,
-                                                  "StaticText18",
-                                                  "TStaticText",
-                                                  {152, 232, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(128, 0, 0)},
-                                                  " 分 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm2 StaticText9") << Caption{2,
-                                                 "StaticText9",
-                                                 "TStaticText",
-                                                 {32, 144, 77, 25},
-                                                 Font{kGothic, 21, true, QColor(0, 0, 128)},
-                                                 " 体　温 ",
-                                                 clBtnFace(),
-                                                 Qt::AlignLeft,
-                                                 true};
-  QTest::newRow("TForm2 StaticText10")
-      << Caption{2,           "StaticText10", "TStaticText", {496, 153, 98, 23}, kWindowFont, " 発生日時 ",
-                 clBtnFace(), Qt::AlignLeft,  true};
-  QTest::newRow("TForm2 StaticText11") << Caption{2,
-                                                  "StaticText11",
-                                                  "TStaticText",
-                                                  {720, 72, 233, 23},
-                                                  Font{kGothic, 21, true, QColor(0, 0, 128)},
-                                                  "　保健室での処置　",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm2 StaticText12")
-      << Caption{2,           "StaticText12", "TStaticText",      {720, 112, 98, 23},
-                 kWindowFont, "処　置",       clInactiveBorder(), Qt::AlignHCenter,
-                 false};
-  QTest::newRow("TForm2 StaticText13")
-      << Caption{2,           "StaticText13", "TStaticText",      {720, 152, 98, 23},
-                 kWindowFont, "利用時間",     clInactiveBorder(), Qt::AlignHCenter,
-                 false};
-  QTest::newRow("TForm2 StaticText14") << Caption{2,
-                                                  "StaticText14",
-                                                  "TStaticText",
-                                                  {504, 192, 225, 28},
-                                                  Font{kRoundGothic, 27, true, QColor(0, 128, 128)},
-                                                  "退室時間",
-                                                  clInactiveBorder(),
-                                                  Qt::AlignHCenter,
-                                                  false};
-  QTest::newRow("TForm2 StaticText15") << Caption{2,
-                                                  "StaticText15",
-                                                  "TStaticText",
-                                                  {504, 232, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                  " 時 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
-  QTest::newRow("TForm2 StaticText19") << Caption{2,
-                                                  "StaticText19",
-                                                  "TStaticText",
-                                                  {624, 232, 40, 25},
-                                                  Font{kGothic, 21, true, QColor(0, 128, 0)},
-                                                  " 分 ",
-                                                  clBtnFace(),
-                                                  Qt::AlignLeft,
-                                                  true};
+  // clang-format off
+  QTest::newRow("TForm1 Label1") << Caption{1, "Label1", "TLabel", {368, 24, 63, 21}, Font{kGothic, 21, true, QColor(0, 128, 0)}, "Label1", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText1") << Caption{1, "StaticText1", "TStaticText", {32, 16, 314, 33}, Font{kRoundGothic, 29, false, QColor(255, 0, 255)}, " 今日の来室者（内科） ", clActiveBorder(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText2") << Caption{1, "StaticText2", "TStaticText", {28, 64, 103, 25}, Font{kGothic, 21, true, QColor(0, 0, 255)}, "クラス選択", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText3") << Caption{1, "StaticText3", "TStaticText", {25, 104, 106, 25}, Font{kGothic, 21, true, QColor(0, 0, 255)}, " 生徒氏名 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText4") << Caption{1, "StaticText4", "TStaticText", {312, 64, 62, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 主訴 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText5") << Caption{1, "StaticText5", "TStaticText", {312, 104, 63, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, "原因１", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText6") << Caption{1, "StaticText6", "TStaticText", {312, 136, 63, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, "原因２", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText7") << Caption{1, "StaticText7", "TStaticText", {312, 168, 63, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, "原因３", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText8") << Caption{1, "StaticText8", "TStaticText", {506, 72, 98, 23}, Font{kGothic, 19, true, QColor(0, 128, 128)}, " 発生日時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText9") << Caption{1, "StaticText9", "TStaticText", {614, 80, 80, 30}, Font{kRoundGothic, 27, true, QColor(0, 0, 128)}, "生活 ", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText10") << Caption{1, "StaticText10", "TStaticText", {698, 80, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, " 睡　眠 ", clBtnFace(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText11") << Caption{1, "StaticText11", "TStaticText", {698, 112, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, " 疲労度 ", clBtnFace(), Qt::AlignLeft, false};
+  QTest::newRow("TForm1 StaticText12") << Caption{1, "StaticText12", "TStaticText", {698, 144, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, " 心配事 ", clBtnFace(), Qt::AlignLeft, false};
+  QTest::newRow("TForm1 StaticText13") << Caption{1, "StaticText13", "TStaticText", {698, 176, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, " 食　欲 ", clBtnFace(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText14") << Caption{1, "StaticText14", "TStaticText", {698, 208, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, "家族会話", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText15") << Caption{1, "StaticText15", "TStaticText", {698, 240, 84, 23}, Font{kGothic, 19, true, QColor(0, 0, 128)}, "学校生活", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText16") << Caption{1, "StaticText16", "TStaticText", {32, 208, 225, 28}, Font{kRoundGothic, 27, true, QColor(128, 0, 128)}, "来室時間", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText17") << Caption{1, "StaticText17", "TStaticText", {32, 250, 40, 25}, Font{kGothic, 21, true, QColor(128, 0, 0)}, " 時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText18") << Caption{1, "StaticText18", "TStaticText", {152, 250, 40, 25}, Font{kGothic, 21, true, QColor(128, 0, 0)}, " 分 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText19") << Caption{1, "StaticText19", "TStaticText", {312, 208, 225, 28}, Font{kGothic, 27, true, QColor(0, 128, 0)}, "退室時間", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText20") << Caption{1, "StaticText20", "TStaticText", {312, 250, 40, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText21") << Caption{1, "StaticText21", "TStaticText", {432, 250, 40, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 分 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm1 StaticText22") << Caption{1, "StaticText22", "TStaticText", {926, 200, 80, 30}, Font{kRoundGothic, 27, true, QColor(0, 128, 128)}, "処置", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm1 StaticText23") << Caption{1, "StaticText23", "TStaticText", {54, 144, 77, 25}, Font{kGothic, 21, true, QColor(0, 0, 128)}, " 体　温 ", clBtnFace(), Qt::AlignHCenter, true};
+  QTest::newRow("TForm2 Label1") << Caption{2, "Label1", "TLabel", {360, 24, 63, 21}, Font{kGothic, 21, true, QColor(128, 0, 0)}, "Label1", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText1") << Caption{2, "StaticText1", "TStaticText", {16, 16, 314, 33}, Font{kRoundGothic, 29, false, QColor(0, 0, 128)}, " 今日の来室者（外科） ", clActiveBorder(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText2") << Caption{2, "StaticText2", "TStaticText", {32, 64, 103, 25}, Font{kGothic, 21, true, QColor(0, 0, 255)}, "クラス選択", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText3") << Caption{2, "StaticText3", "TStaticText", {32, 104, 106, 25}, Font{kGothic, 21, true, QColor(0, 0, 255)}, " 生徒氏名 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText4") << Caption{2, "StaticText4", "TStaticText", {304, 64, 77, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 主　訴 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText5") << Caption{2, "StaticText5", "TStaticText", {304, 112, 77, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, " 部位１ ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText6") << Caption{2, "StaticText6", "TStaticText", {304, 152, 77, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, " 部位２ ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText7") << Caption{2, "StaticText7", "TStaticText", {304, 192, 77, 25}, Font{kGothic, 21, true, QColor(255, 0, 0)}, " 部位３ ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText8") << Caption{2, "StaticText8", "TStaticText", {496, 112, 98, 25}, Font{kGothic, 21, true, QColor(255, 0, 255)}, " 原　　因 ", clBtnFace(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText16") << Caption{2, "StaticText16", "TStaticText", {32, 192, 225, 28}, Font{kRoundGothic, 27, true, QColor(128, 0, 128)}, "来室時間", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText17") << Caption{2, "StaticText17", "TStaticText", {32, 232, 40, 25}, Font{kGothic, 21, true, QColor(128, 0, 0)}, " 時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText18") << Caption{2, "StaticText18", "TStaticText", {152, 232, 40, 25}, Font{kGothic, 21, true, QColor(128, 0, 0)}, " 分 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText9") << Caption{2, "StaticText9", "TStaticText", {32, 144, 77, 25}, Font{kGothic, 21, true, QColor(0, 0, 128)}, " 体　温 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText10") << Caption{2, "StaticText10", "TStaticText", {496, 153, 98, 23}, kWindowFont, " 発生日時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText11") << Caption{2, "StaticText11", "TStaticText", {720, 72, 233, 23}, Font{kGothic, 21, true, QColor(0, 0, 128)}, "　保健室での処置　", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText12") << Caption{2, "StaticText12", "TStaticText", {720, 112, 98, 23}, kWindowFont, "処　置", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText13") << Caption{2, "StaticText13", "TStaticText", {720, 152, 98, 23}, kWindowFont, "利用時間", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText14") << Caption{2, "StaticText14", "TStaticText", {504, 192, 225, 28}, Font{kRoundGothic, 27, true, QColor(0, 128, 128)}, "退室時間", clInactiveBorder(), Qt::AlignHCenter, false};
+  QTest::newRow("TForm2 StaticText15") << Caption{2, "StaticText15", "TStaticText", {504, 232, 40, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 時 ", clBtnFace(), Qt::AlignLeft, true};
+  QTest::newRow("TForm2 StaticText19") << Caption{2, "StaticText19", "TStaticText", {624, 232, 40, 25}, Font{kGothic, 21, true, QColor(0, 128, 0)}, " 分 ", clBtnFace(), Qt::AlignLeft, true};
+  // clang-format on
 }
 
 void EntryLayouts::captions() {
@@ -768,74 +379,42 @@ void EntryLayouts::captions() {
 
 void EntryLayouts::boxes_data() {
   QTest::addColumn<Box>("box");
-  QTest::newRow("TForm1 ComboBox1") << Box{
-      1, "ComboBox1", {144, 64, 73, 27}, Font{kGothic, 19, false, QColor(0, 0, 128)}, 20, "StudentClass"};
-  QTest::newRow("TForm1 ComboBox2") << Box{
-      1, "ComboBox2", {144, 104, 165, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 20, "Student"};
-  QTest::newRow("TForm1 ComboBox3") << Box{
-      1, "ComboBox3", {386, 64, 111, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 11, "Complaint"};
-  QTest::newRow("TForm1 ComboBox4") << Box{
-      1, "ComboBox4", {386, 104, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause1"};
-  QTest::newRow("TForm1 ComboBox5") << Box{
-      1, "ComboBox5", {386, 136, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause2"};
-  QTest::newRow("TForm1 ComboBox6") << Box{
-      1, "ComboBox6", {386, 168, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause3"};
-  QTest::newRow("TForm1 ComboBox7") << Box{
-      1, "ComboBox7", {506, 104, 98, 24}, Font{kGothic, 16, false, QColor(0, 128, 128)}, 9, "Onset"};
-  QTest::newRow("TForm1 ComboBox8") << Box{
-      1, "ComboBox8", {794, 80, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Sleep"};
-  QTest::newRow("TForm1 ComboBox9") << Box{
-      1, "ComboBox9", {794, 112, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Fatigue"};
-  QTest::newRow("TForm1 ComboBox10") << Box{
-      1, "ComboBox10", {794, 144, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Worries"};
-  QTest::newRow("TForm1 ComboBox11") << Box{
-      1, "ComboBox11", {794, 176, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Appetite"};
-  QTest::newRow("TForm1 ComboBox12") << Box{
-      1, "ComboBox12", {794, 208, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "FamilyTalk"};
-  QTest::newRow("TForm1 ComboBox13") << Box{
-      1, "ComboBox13", {794, 240, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "SchoolLife"};
-  QTest::newRow("TForm1 ComboBox14") << Box{
-      1, "ComboBox14", {80, 248, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 24, "ArrivalHour"};
-  QTest::newRow("TForm1 ComboBox15") << Box{
-      1, "ComboBox15", {200, 248, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 30, "ArrivalMinute"};
-  QTest::newRow("TForm1 ComboBox16") << Box{
-      1, "ComboBox16", {360, 248, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 8, "LeaveHour"};
-  QTest::newRow("TForm1 ComboBox17") << Box{
-      1, "ComboBox17", {480, 248, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 8, "LeaveMinute"};
-  QTest::newRow("TForm1 ComboBox18") << Box{
-      1, "ComboBox18", {928, 240, 193, 24}, Font{kGothic, 16, false, QColor(0, 128, 0)}, 14, "Treatment"};
-  QTest::newRow("TForm1 ComboBox19") << Box{
-      1, "ComboBox19", {144, 144, 81, 27}, Font{kGothic, 19, true, QColor(0, 0, 128)}, 8, "Temperature"};
-  QTest::newRow("TForm2 ComboBox1") << Box{
-      2, "ComboBox1", {140, 64, 73, 27}, Font{kGothic, 19, false, QColor(0, 0, 128)}, 20, "StudentClass"};
-  QTest::newRow("TForm2 ComboBox2") << Box{
-      2, "ComboBox2", {140, 104, 157, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 20, "Student"};
-  QTest::newRow("TForm2 ComboBox3") << Box{
-      2, "ComboBox3", {386, 64, 105, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 11, "Complaint"};
-  QTest::newRow("TForm2 ComboBox4") << Box{
-      2, "ComboBox4", {386, 112, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart1"};
-  QTest::newRow("TForm2 ComboBox5") << Box{
-      2, "ComboBox5", {386, 152, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart2"};
-  QTest::newRow("TForm2 ComboBox6") << Box{
-      2, "ComboBox6", {386, 192, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart3"};
-  QTest::newRow("TForm2 ComboBox7") << Box{
-      2, "ComboBox7", {600, 112, 105, 24}, Font{kGothic, 16, false, QColor(255, 0, 255)}, 8, "Cause"};
-  QTest::newRow("TForm2 ComboBox12") << Box{
-      2, "ComboBox12", {80, 230, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 15, "ArrivalHour"};
-  QTest::newRow("TForm2 ComboBox13") << Box{
-      2, "ComboBox13", {200, 230, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 30, "ArrivalMinute"};
-  QTest::newRow("TForm2 ComboBox8") << Box{
-      2, "ComboBox8", {140, 144, 69, 27}, Font{kGothic, 19, true, QColor(0, 0, 128)}, 20, "Temperature"};
-  QTest::newRow("TForm2 ComboBox9") << Box{
-      2, "ComboBox9", {600, 152, 105, 24}, Font{kGothic, 16, false, QColor(0, 0, 128)}, 16, "Occurrence"};
-  QTest::newRow("TForm2 ComboBox10") << Box{
-      2, "ComboBox10", {824, 112, 137, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Treatment"};
-  QTest::newRow("TForm2 ComboBox11") << Box{
-      2, "ComboBox11", {824, 152, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 22, "StayLength"};
-  QTest::newRow("TForm2 ComboBox15") << Box{
-      2, "ComboBox15", {672, 230, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 30, "LeaveMinute"};
-  QTest::newRow("TForm2 ComboBox14") << Box{
-      2, "ComboBox14", {552, 230, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 15, "LeaveHour"};
+  // clang-format off
+  QTest::newRow("TForm1 ComboBox1") << Box{1, "ComboBox1", {144, 64, 73, 27}, Font{kGothic, 19, false, QColor(0, 0, 128)}, 20, "StudentClass"};
+  QTest::newRow("TForm1 ComboBox2") << Box{1, "ComboBox2", {144, 104, 165, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 20, "Student"};
+  QTest::newRow("TForm1 ComboBox3") << Box{1, "ComboBox3", {386, 64, 111, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 11, "Complaint"};
+  QTest::newRow("TForm1 ComboBox4") << Box{1, "ComboBox4", {386, 104, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause1"};
+  QTest::newRow("TForm1 ComboBox5") << Box{1, "ComboBox5", {386, 136, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause2"};
+  QTest::newRow("TForm1 ComboBox6") << Box{1, "ComboBox6", {386, 168, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 8, "Cause3"};
+  QTest::newRow("TForm1 ComboBox7") << Box{1, "ComboBox7", {506, 104, 98, 24}, Font{kGothic, 16, false, QColor(0, 128, 128)}, 9, "Onset"};
+  QTest::newRow("TForm1 ComboBox8") << Box{1, "ComboBox8", {794, 80, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Sleep"};
+  QTest::newRow("TForm1 ComboBox9") << Box{1, "ComboBox9", {794, 112, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Fatigue"};
+  QTest::newRow("TForm1 ComboBox10") << Box{1, "ComboBox10", {794, 144, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Worries"};
+  QTest::newRow("TForm1 ComboBox11") << Box{1, "ComboBox11", {794, 176, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Appetite"};
+  QTest::newRow("TForm1 ComboBox12") << Box{1, "ComboBox12", {794, 208, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "FamilyTalk"};
+  QTest::newRow("TForm1 ComboBox13") << Box{1, "ComboBox13", {794, 240, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "SchoolLife"};
+  QTest::newRow("TForm1 ComboBox14") << Box{1, "ComboBox14", {80, 248, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 24, "ArrivalHour"};
+  QTest::newRow("TForm1 ComboBox15") << Box{1, "ComboBox15", {200, 248, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 30, "ArrivalMinute"};
+  QTest::newRow("TForm1 ComboBox16") << Box{1, "ComboBox16", {360, 248, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 8, "LeaveHour"};
+  QTest::newRow("TForm1 ComboBox17") << Box{1, "ComboBox17", {480, 248, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 8, "LeaveMinute"};
+  QTest::newRow("TForm1 ComboBox18") << Box{1, "ComboBox18", {928, 240, 193, 24}, Font{kGothic, 16, false, QColor(0, 128, 0)}, 14, "Treatment"};
+  QTest::newRow("TForm1 ComboBox19") << Box{1, "ComboBox19", {144, 144, 81, 27}, Font{kGothic, 19, true, QColor(0, 0, 128)}, 8, "Temperature"};
+  QTest::newRow("TForm2 ComboBox1") << Box{2, "ComboBox1", {140, 64, 73, 27}, Font{kGothic, 19, false, QColor(0, 0, 128)}, 20, "StudentClass"};
+  QTest::newRow("TForm2 ComboBox2") << Box{2, "ComboBox2", {140, 104, 157, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 20, "Student"};
+  QTest::newRow("TForm2 ComboBox3") << Box{2, "ComboBox3", {386, 64, 105, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 11, "Complaint"};
+  QTest::newRow("TForm2 ComboBox4") << Box{2, "ComboBox4", {386, 112, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart1"};
+  QTest::newRow("TForm2 ComboBox5") << Box{2, "ComboBox5", {386, 152, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart2"};
+  QTest::newRow("TForm2 ComboBox6") << Box{2, "ComboBox6", {386, 192, 100, 24}, Font{kGothic, 16, false, QColor(255, 0, 0)}, 36, "BodyPart3"};
+  QTest::newRow("TForm2 ComboBox7") << Box{2, "ComboBox7", {600, 112, 105, 24}, Font{kGothic, 16, false, QColor(255, 0, 255)}, 8, "Cause"};
+  QTest::newRow("TForm2 ComboBox12") << Box{2, "ComboBox12", {80, 230, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 15, "ArrivalHour"};
+  QTest::newRow("TForm2 ComboBox13") << Box{2, "ComboBox13", {200, 230, 60, 27}, Font{kGothic, 19, false, QColor(128, 0, 0)}, 30, "ArrivalMinute"};
+  QTest::newRow("TForm2 ComboBox8") << Box{2, "ComboBox8", {140, 144, 69, 27}, Font{kGothic, 19, true, QColor(0, 0, 128)}, 20, "Temperature"};
+  QTest::newRow("TForm2 ComboBox9") << Box{2, "ComboBox9", {600, 152, 105, 24}, Font{kGothic, 16, false, QColor(0, 0, 128)}, 16, "Occurrence"};
+  QTest::newRow("TForm2 ComboBox10") << Box{2, "ComboBox10", {824, 112, 137, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 8, "Treatment"};
+  QTest::newRow("TForm2 ComboBox11") << Box{2, "ComboBox11", {824, 152, 121, 24}, Font{kGothic, 16, false, QColor(0, 0, 255)}, 22, "StayLength"};
+  QTest::newRow("TForm2 ComboBox15") << Box{2, "ComboBox15", {672, 230, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 30, "LeaveMinute"};
+  QTest::newRow("TForm2 ComboBox14") << Box{2, "ComboBox14", {552, 230, 60, 27}, Font{kGothic, 19, false, QColor(0, 128, 0)}, 15, "LeaveHour"};
+  // clang-format on
 }
 
 void EntryLayouts::boxes() {
