@@ -6,11 +6,17 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "records/codepage.h"
 #include "records/dates.h"
+#include "records/errors.h"
+#include "records/reflists.h"
+#include "windows/H_Raisitu.h"
+#include "windows/H_geka.h"
 #include "windows/controls.h"
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
@@ -140,6 +146,50 @@ records::Date TForm_top::InputPickerDate() const { return DateTimePicker1->Value
 void TForm_top::Timer1Timer() {
   Label2->setText(ToDisplay(records::ClockText(services_.now(), services_.settings)));
   Label2->adjustSize();
+}
+
+QPointer<TForm1> Form1;
+QPointer<TForm2> Form2;
+
+namespace {
+
+// A new, hidden entry window of the kind, which the kind's reference then
+// designates.
+std::unique_ptr<EntryForm> NewEntryWindow(records::TVisitKind kind, Services& services, QWidget* parent) {
+  if (kind == records::vkInternal) {
+    auto window = std::make_unique<TForm1>(services, parent);
+    Form1 = window.get();
+    return window;
+  }
+  auto window = std::make_unique<TForm2>(services, parent);
+  Form2 = window.get();
+  return window;
+}
+
+records::Bytes NothingLoggedMessage(records::TVisitKind kind) {
+  return records::Sjis(kind == records::vkInternal ? "内科的保健室来室記録データがありません"
+                                                   : "外科的保健室来室記録データがありません");
+}
+
+}  // namespace
+
+void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
+  std::unique_ptr<EntryForm> window = NewEntryWindow(kind, services_, this);
+  try {
+    window->SetClassChoices(records::LoadClassList());
+    window->SetComplaintChoices(records::LoadComplaintList(kind));
+    InputDate = InputPickerDate();
+    const records::DayLogProbe log = records::DayLogExists(kind, InputDate, services_.settings);
+    if (log.present) window->LoadVisits(*log.path);
+    if (window->Visits().Count() == 0) services_.dialogs.ShowMessage(this, NothingLoggedMessage(kind));
+    window->SetDateBoxText(records::DateBoxText(InputDate, services_.settings));
+  } catch (const records::PlatformError& error) {
+    // The window was never shown; it goes, and the main window stays usable.
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  // The window disposes of itself when it closes.
+  window.release()->ExecModal();
 }
 
 void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }

@@ -2,8 +2,8 @@
 // The main window: clock, input date, and the buttons that open the entry
 // windows and end the program.
 
+#include <QPointer>
 #include <QWidget>
-#include <functional>
 
 #include "records/kind.h"
 #include "records/regional.h"
@@ -16,7 +16,14 @@ namespace windows {
 
 class TBitBtn;
 class TDateTimePicker;
+class TForm1;
+class TForm2;
 class TStaticText;
+
+// The newest entry window of each kind; each opening points its kind's
+// reference at a new window, and a closed window leaves it empty.
+extern QPointer<TForm1> Form1;
+extern QPointer<TForm2> Form2;
 
 class TForm_top : public QWidget {
   Q_OBJECT
@@ -27,9 +34,10 @@ class TForm_top : public QWidget {
   // The date of DateTimePicker1: the input date of the next opening.
   records::Date InputPickerDate() const;
 
-  // Opens the entry window of a kind for the input date; the entry buttons
-  // run it. It does nothing until the opening sequence is given.
-  std::function<void(records::TVisitKind)> OpenEntryWindow = [](records::TVisitKind) {};
+  // Opens a new entry window of the kind for the picker's date, filled with
+  // the reference lists and the day's visits, and returns once it has
+  // closed. A file that cannot be read is reported and no window is shown.
+  void OpenEntryWindow(records::TVisitKind kind);
 
  public slots:
   void Timer1Timer();
@@ -47,6 +55,7 @@ class TForm_top : public QWidget {
   void PlaceOnScreen();
 
   Services& services_;
+  records::Date InputDate;  // the picker's date at the last opening
   bool placedOnScreen_ = false;
   bool focusShown_ = false;
 

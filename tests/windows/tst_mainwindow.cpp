@@ -17,6 +17,7 @@
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
 #include "windows/look.h"
+#include "tests/support/tempfolder.h"
 
 using records::Date;
 using records::Moment;
@@ -26,11 +27,13 @@ using windows::TForm_top;
 
 namespace {
 
-// The main window asks nothing; a box would be a fault.
-class NoDialogs : public windows::Dialogs {
+// The main window itself asks nothing. An entry button shows the error of
+// the first list it cannot read, which tells the kind it opens.
+class ErrorsOnlyDialogs : public windows::Dialogs {
  public:
+  std::vector<records::Bytes> errors;
   void ShowMessage(QWidget*, const records::Bytes&) override { QFAIL("unexpected message box"); }
-  void ShowError(QWidget*, const records::Bytes&) override { QFAIL("unexpected error box"); }
+  void ShowError(QWidget*, const records::Bytes& text) override { errors.push_back(text); }
   Answer AskSaveChanges(QWidget*) override {
     QTest::qFail("unexpected confirmation box", __FILE__, __LINE__);
     return Answer::Cancel;
@@ -39,13 +42,24 @@ class NoDialogs : public windows::Dialogs {
 
 const Moment kFivePastNine{{2010, 4, 9}, 9, 5, 7};
 
-// One main window on a clock that the test sets, recording what the entry
-// buttons ask to open.
+// One main window on a clock that the test sets, in a working folder with a
+// class list and no complaint lists: an entry button then reports the
+// complaint list of its kind and opens nothing.
 struct MainWindow {
   explicit MainWindow(Moment start = kFivePastNine,
                       records::RegionalSettings settings = records::JapaneseDesktopSettings())
       : now(start), services{dialogs, [this] { return now; }, std::move(settings)}, window(services) {
-    window.OpenEntryWindow = [this](TVisitKind kind) { opened.push_back(kind); };
+    folder.Write("Class.TXT", "1-1\r\n");
+  }
+
+  // The kinds whose opening was asked for, from the errors shown.
+  std::vector<TVisitKind> opened() const {
+    std::vector<TVisitKind> kinds;
+    for (const records::Bytes& error : dialogs.errors) {
+      kinds.push_back(error.find(records::Sjis("外科ITEM.CSV")) != records::Bytes::npos ? records::vkSurgical
+                                                                                       : records::vkInternal);
+    }
+    return kinds;
   }
 
   template <typename T = QWidget>
@@ -63,11 +77,12 @@ struct MainWindow {
 
   void tick() { QVERIFY(QMetaObject::invokeMethod(child<QTimer>("Timer1"), "timeout")); }
 
-  NoDialogs dialogs;
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ErrorsOnlyDialogs dialogs;
   Moment now;
   windows::Services services;
   TForm_top window;
-  std::vector<TVisitKind> opened;
 };
 
 enum class Kind { Label, Caption, Button, Picker };
@@ -355,7 +370,7 @@ void MainWindowTest::pickerChangedByTheUser() {
   QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DateTimePicker1"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
   QCOMPARE(main.window.InputPickerDate(), (Date{2011, 4, 9}));
-  QVERIFY(main.opened.empty());
+  QVERIFY(main.opened().empty());
 }
 
 void MainWindowTest::keyboardOrder_data() {
@@ -405,7 +420,7 @@ void MainWindowTest::entryButtons() {
   } else {
     QTest::mouseClick(target, Qt::LeftButton);
   }
-  QCOMPARE(main.opened, std::vector<TVisitKind>{kind});
+  QCOMPARE(main.opened(), std::vector<TVisitKind>{kind});
   QVERIFY(main.window.isVisible());
 }
 
@@ -446,7 +461,7 @@ void MainWindowTest::ending() {
 
   QCOMPARE(QApplication::exec(), 0);
   QVERIFY(!main.window.isVisible());
-  QVERIFY(main.opened.empty());
+  QVERIFY(main.opened().empty());
 }
 
 QTEST_MAIN(MainWindowTest)
