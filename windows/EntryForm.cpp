@@ -21,6 +21,7 @@
 #include "records/reflists.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/textwidth.h"
 #include "windows/storabletext.h"
 #include "windows/visitlistmodel.h"
 
@@ -269,10 +270,9 @@ const records::VisitList& EntryForm::Visits() const { return visits_->list(); }
 
 void EntryForm::FitHorizontalExtent() {
   const QFontMetrics metrics(ListBox1->font());
+  TextWidths widths(ListBox1->font());
   int widest = 0;
-  for (const records::Bytes& line : visits_->list().All()) {
-    widest = std::max(widest, metrics.horizontalAdvance(ToDisplay(line)));
-  }
+  for (const records::Bytes& line : visits_->list().All()) widest = std::max(widest, widths.Width(line));
   // The view draws a row's text inside this margin on either side.
   const int margin = ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
   visits_->SetRowSize(QSize(widest + 2 * margin, metrics.height() + 2));
