@@ -147,6 +147,40 @@ TEST(UnquoteLine, GivesBackWhatQuoteLineWasGivenOnceOrTwice) {
   EXPECT_EQ(UnquoteLine(QuoteLine(R"(say "ah")")), "say ah");
 }
 
+// The stored form is made sixteen bytes at a time where the processor allows:
+// every length around those blocks, and every place of the commas and quotes
+// within them, must give what a plain byte loop gives.
+TEST(QuoteLine, AgreesWithAPlainByteLoopForEveryLengthAndPattern) {
+  const auto plainQuote = [](std::string_view line) {
+    Bytes stored = "\"";
+    for (const char c : line) stored += c == ',' ? "\",\"" : Bytes(1, c);
+    return stored + "\"";
+  };
+  const auto plainUnquote = [](std::string_view stored) {
+    Bytes line;
+    for (const char c : stored) {
+      if (c != '"') line += c;
+    }
+    return line;
+  };
+  const char alphabet[] = {',', '"', 'a', '\x83', '\x5C', '\0', '\xFF', '\r'};
+  std::mt19937 random(4095);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      Bytes line(length, '\0');
+      for (char& c : line) c = alphabet[pick(random)];
+      ASSERT_EQ(QuoteLine(line), plainQuote(line)) << testing::PrintToString(line);
+      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << testing::PrintToString(line);
+    }
+    for (const char only : {',', '"'}) {
+      const Bytes line(length, only);
+      ASSERT_EQ(QuoteLine(line), plainQuote(line)) << length << " of " << only;
+      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << length << " of " << only;
+    }
+  }
+}
+
 // --- Saving ----------------------------------------------------------------
 
 class DayLogFiles : public testing::Test {
