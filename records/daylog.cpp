@@ -65,9 +65,10 @@ class PieceWriter {
 
 // A line of a loaded log on its way to its place in the list.
 struct SortEntry {
-  // The first sixteen bytes of the stored line as two numbers that order as
-  // the bytes do, so that most comparisons need not reach the line itself.
-  std::array<std::uint64_t, 2> head;
+  // The first 24 bytes of the stored line as numbers that order as the bytes
+  // do: the arrival and leaving times and the class of a visit, so that most
+  // comparisons need not reach the line itself.
+  std::array<std::uint64_t, 3> head;
   std::string_view stored;
   std::size_t index;  // of the line in the file
 };
@@ -127,7 +128,8 @@ void LoadDayLog(VisitList& list, std::string_view path) {
   lines.reserve(lineEnds + 1);
   order.reserve(lineEnds + 1);
   ForEachLine(bytes, [&](std::string_view stored) {
-    order.push_back({{HeadNumber(stored, 0), HeadNumber(stored, 8)}, stored, lines.size()});
+    order.push_back(
+        {{HeadNumber(stored, 0), HeadNumber(stored, 8), HeadNumber(stored, 16)}, stored, lines.size()});
     lines.push_back(UnquoteLine(stored));
   });
   // Equal stored lines are the same bytes, so the order is the one that

@@ -272,10 +272,22 @@ TEST_F(DayLogFiles, LoadingSplitsSortsByStoredFormAndUnquotes) {
 }
 
 TEST_F(DayLogFiles, LoadingOrdersLinesAsAddingThemOneByOneWould) {
-  // Equal lines, prefixes of others, quotes and bytes above 0x7F, shuffled.
+  // Equal lines, lines that begin others (around every eighth byte), lines
+  // alike for their first 24 bytes or more, quotes and bytes on either side
+  // of 0x80, shuffled.
   Lines stored = {"\"b\"", "\"a\"",    "\"b\"",        "\"a\",\"\"", "a\"",
                   "",      "\x83\x5C", "\"\x95\x5C\"", "\"a\"",      ""};
+  const char alphabet[] = {'"', ',', '0', '\x7F', '\x80', '\xFF'};
   std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+  const Bytes common = "\"09:05\",\" 09:30\",\"1-1\",\"12\",";
+  for (int i = 0; i < 300; ++i) {
+    Bytes line = common.substr(0, std::uniform_int_distribution<std::size_t>(0, common.size())(random));
+    for (std::size_t n = std::uniform_int_distribution<std::size_t>(0, 4)(random); n > 0; --n) {
+      line += alphabet[pick(random)];
+    }
+    stored.push_back(line);
+  }
   std::shuffle(stored.begin(), stored.end(), random);
   Bytes file;
   for (const Bytes& line : stored) file += line + "\r\n";
