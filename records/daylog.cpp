@@ -135,7 +135,9 @@ void LoadDayLog(VisitList& list, std::string_view path) {
   // Equal stored lines are the same bytes, so the order is the one that
   // adding them one by one would give.
   std::sort(order.begin(), order.end(), [](const SortEntry& a, const SortEntry& b) {
-    if (a.head != b.head) return a.head < b.head;
+    for (std::size_t i = 0; i < a.head.size(); ++i) {
+      if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
+    }
     return a.stored < b.stored;
   });
 
