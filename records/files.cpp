@@ -76,7 +76,7 @@ std::optional<std::string> NativeForOpen(std::string_view path) {
   return native;
 }
 
-// Closes a descriptor on every way out; Release() hands over the closing.
+// Closes a descriptor on every way out.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -86,7 +86,6 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
@@ -129,19 +128,6 @@ Bytes ReadWholeFile(std::string_view path) {
 
 namespace {
 
-// Writes all of content, going on after a partial write.
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t put = write(fd, content.data(), content.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    content.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 mode_t NewFileMode() {
   // umask can only be read by setting it; the program has one thread, and
   // the old value goes back at once.
@@ -150,80 +136,99 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// The temporary file beside the log until it is renamed over it; removed
-// unless Keep() was called.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
-  ~TemporaryFile() {
-    if (!kept_) unlink(name_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& name() const { return name_; }
-  void Keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  bool kept_ = false;
-};
-
 }  // namespace
 
-void ReplaceFile(std::string_view path, std::string_view content) {
+FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
-  std::string target = *native;
+  target_ = *native;
 
   // A link is followed, so that the file it names gets the new content and
   // the link stays a link, as when the file is truncated and rewritten.
   struct stat info {};
-  bool exists = lstat(target.c_str(), &info) == 0;
+  bool exists = lstat(target_.c_str(), &info) == 0;
   if (exists && S_ISLNK(info.st_mode)) {
-    char* resolved = realpath(target.c_str(), nullptr);
+    char* resolved = realpath(target_.c_str(), nullptr);
     if (resolved == nullptr) throw FileCreateError(path);
-    target = resolved;
+    target_ = resolved;
     free(resolved);
-    exists = stat(target.c_str(), &info) == 0;
+    exists = stat(target_.c_str(), &info) == 0;
   }
   mode_t mode = NewFileMode();
   if (exists) {
     // rename() would pass over a read-only file, and access() says yes to
     // everything for root: a file without any write bit is read-only too.
-    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+    if (!S_ISREG(info.st_mode) || (info.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0) {
       throw FileCreateError(path);
     }
     mode = info.st_mode & 07777;
   }
 
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::size_t slash = target_.rfind('/');
+  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   // Hidden, and not ending in ".CSV", so that no reader of the folder takes a
   // left-over one for a log; cut so that the name stays within NAME_MAX.
-  std::string pattern = folder + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
-  Descriptor file(mkostemp(pattern.data(), O_CLOEXEC));
-  if (file.get() < 0) throw FileCreateError(path);
-  TemporaryFile temporary(pattern);
+  std::string pattern = folder_ + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  file_ = mkostemp(pattern.data(), O_CLOEXEC);
+  if (file_ < 0) throw FileCreateError(path);
+  temporary_ = std::move(pattern);
 
-  if (fchmod(file.get(), mode) != 0) throw FileCreateError(path);
+  if (fchmod(file_, mode) != 0) {
+    Abandon();
+    throw FileCreateError(path);
+  }
   // Root rewriting someone else's log keeps it theirs; a failure here leaves
   // the new owner, which loses nothing.
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
-    [[maybe_unused]] const int ignored = fchown(file.get(), info.st_uid, info.st_gid);
+    [[maybe_unused]] const int ignored = fchown(file_, info.st_uid, info.st_gid);
   }
-  if (!WriteAll(file.get(), content) || fsync(file.get()) != 0) throw StreamWriteError();
-  // Some file systems report a failed write only at close.
-  if (close(file.Release()) != 0) throw StreamWriteError();
+}
 
-  if (rename(temporary.name().c_str(), target.c_str()) != 0) throw FileCreateError(path);
-  temporary.Keep();
+FileReplacement::~FileReplacement() { Abandon(); }
 
-  // Makes the new name last across a crash. The log is already replaced and
+void FileReplacement::Abandon() noexcept {
+  if (file_ >= 0) close(std::exchange(file_, -1));
+  if (!temporary_.empty()) unlink(std::exchange(temporary_, {}).c_str());
+}
+
+void FileReplacement::Write(std::string_view bytes) {
+  if (file_ < 0) throw StreamWriteError();
+  while (!bytes.empty()) {
+    const ssize_t put = write(file_, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Abandon();
+      throw StreamWriteError();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void FileReplacement::Commit() {
+  if (file_ < 0) throw StreamWriteError();
+  // Some file systems report a failed write only at the flush or the close.
+  if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
+    Abandon();
+    throw StreamWriteError();
+  }
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Abandon();
+    throw FileCreateError(path_);
+  }
+  temporary_.clear();
+
+  // Makes the new name last across a crash. The file is already replaced and
   // its content is on the disk, so a failure here is not reported: raising it
   // would tell the caller that nothing changed.
-  const Descriptor folderHandle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folderHandle.get() >= 0) fsync(folderHandle.get());
+  const Descriptor folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) fsync(folder.get());
+}
+
+void ReplaceFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.Write(content);
+  replacement.Commit();
 }
 
 }  // namespace records

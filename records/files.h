@@ -31,4 +31,29 @@ Bytes ReadWholeFile(std::string_view path);
 // name) and StreamWriteError() when writing fails.
 void ReplaceFile(std::string_view path, std::string_view content);
 
+// ReplaceFile in steps, for content that is written piece by piece: the
+// constructor makes the temporary file (FileCreateError), Write adds to it
+// (StreamWriteError) and Commit puts it in the file's place. Destroyed
+// without Commit, or after a failed step, it leaves the earlier file as it
+// was and removes the temporary one.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::string_view path);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  void Abandon() noexcept;
+
+  Bytes path_;          // as given, for the error texts
+  std::string target_;  // the file to replace, in the file system's encoding
+  std::string folder_;  // its folder
+  std::string temporary_;
+  int file_ = -1;
+};
+
 }  // namespace records

@@ -4,9 +4,29 @@
 
 namespace records {
 
-// The lines of a text: a line ends at CR LF, a lone CR or a lone LF (LF CR is
-// two ends); a last line without an end still counts, nothing follows a final
-// end, and a zero byte ends the text.
+// Calls take(line) for each line of text in order, the line a view into
+// text: a line ends at CR LF, a lone CR or a lone LF (LF CR is two ends); a
+// last line without an end still counts, nothing follows a final end, and a
+// zero byte ends the text.
+template <typename Take>
+void ForEachLine(std::string_view text, Take&& take) {
+  text = text.substr(0, text.find('\0'));
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    take(text.substr(start, i - start));
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < text.size()) take(text.substr(start));
+}
+
+// The lines of a text by the rule of ForEachLine, as copies.
 Lines SplitLines(std::string_view text);
 
 }  // namespace records

@@ -26,4 +26,6 @@ void VisitList::AssignSorted(Lines lines) {
   lines_ = std::move(lines);
 }
 
+void VisitList::AssignInOrder(Lines lines) { lines_ = std::move(lines); }
+
 }  // namespace records

@@ -28,6 +28,11 @@ class VisitList {
   // one by one to an empty list would (equal lines keep their order).
   void AssignSorted(Lines lines);
 
+  // Replaces the content by these lines in the order given, for a caller
+  // that has ordered them by another key (a loaded day log is ordered by its
+  // stored lines, then unquoted).
+  void AssignInOrder(Lines lines);
+
  private:
   Lines lines_;
 };

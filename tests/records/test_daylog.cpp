@@ -147,6 +147,40 @@ TEST(UnquoteLine, GivesBackWhatQuoteLineWasGivenOnceOrTwice) {
   EXPECT_EQ(UnquoteLine(QuoteLine(R"(say "ah")")), "say ah");
 }
 
+// The stored form is made sixteen bytes at a time where the processor allows:
+// every length around those blocks, and every place of the commas and quotes
+// within them, must give what a plain byte loop gives.
+TEST(QuoteLine, AgreesWithAPlainByteLoopForEveryLengthAndPattern) {
+  const auto plainQuote = [](std::string_view line) {
+    Bytes stored = "\"";
+    for (const char c : line) stored += c == ',' ? "\",\"" : Bytes(1, c);
+    return stored + "\"";
+  };
+  const auto plainUnquote = [](std::string_view stored) {
+    Bytes line;
+    for (const char c : stored) {
+      if (c != '"') line += c;
+    }
+    return line;
+  };
+  const char alphabet[] = {',', '"', 'a', '\x83', '\x5C', '\0', '\xFF', '\r'};
+  std::mt19937 random(4095);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+  for (std::size_t length = 0; length <= 70; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      Bytes line(length, '\0');
+      for (char& c : line) c = alphabet[pick(random)];
+      ASSERT_EQ(QuoteLine(line), plainQuote(line)) << testing::PrintToString(line);
+      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << testing::PrintToString(line);
+    }
+    for (const char only : {',', '"'}) {
+      const Bytes line(length, only);
+      ASSERT_EQ(QuoteLine(line), plainQuote(line)) << length << " of " << only;
+      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << length << " of " << only;
+    }
+  }
+}
+
 // --- Saving ----------------------------------------------------------------
 
 class DayLogFiles : public testing::Test {
@@ -238,10 +272,22 @@ TEST_F(DayLogFiles, LoadingSplitsSortsByStoredFormAndUnquotes) {
 }
 
 TEST_F(DayLogFiles, LoadingOrdersLinesAsAddingThemOneByOneWould) {
-  // Equal lines, prefixes of others, quotes and bytes above 0x7F, shuffled.
+  // Equal lines, lines that begin others (around every eighth byte), lines
+  // alike for their first 24 bytes or more, quotes and bytes on either side
+  // of 0x80, shuffled.
   Lines stored = {"\"b\"", "\"a\"",    "\"b\"",        "\"a\",\"\"", "a\"",
                   "",      "\x83\x5C", "\"\x95\x5C\"", "\"a\"",      ""};
+  const char alphabet[] = {'"', ',', '0', '\x7F', '\x80', '\xFF'};
   std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
+  const Bytes common = "\"09:05\",\" 09:30\",\"1-1\",\"12\",";
+  for (int i = 0; i < 300; ++i) {
+    Bytes line = common.substr(0, std::uniform_int_distribution<std::size_t>(0, common.size())(random));
+    for (std::size_t n = std::uniform_int_distribution<std::size_t>(0, 4)(random); n > 0; --n) {
+      line += alphabet[pick(random)];
+    }
+    stored.push_back(line);
+  }
   std::shuffle(stored.begin(), stored.end(), random);
   Bytes file;
   for (const Bytes& line : stored) file += line + "\r\n";

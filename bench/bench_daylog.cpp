@@ -1,0 +1,247 @@
+// Loading and saving day logs against their floors: the plain file reading,
+// splitting and sorting that a load cannot avoid, and the plain write and
+// fsync that a save cannot avoid.
+//
+// Run: build/bench/bench_daylog. The figures that matter are ratios within
+// one run: LoadDayLog over LoadFloor, SaveDayLog over SaveFloor, and each at
+// 100000 lines over 1000 lines. SaveReplaceFloor writes the same bytes through
+// ReplaceFile, the temporary file, rename and folder flush that keep the
+// earlier log safe, and so splits what a save costs beyond SaveFloor into the
+// safe replacement and the composing of the stored lines.
+//
+// LoadDayLogPeakMemory reports peak_per_file_byte: the most heap that one
+// load holds at once, over the file's size. Only there is every operator new
+// of this program counted, by its usable size; the timed runs count nothing.
+// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving
+// on a shared machine, and compare medians.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/files.h"
+#include "records/lines.h"
+#include "records/visitlist.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> heapNow{0};
+std::atomic<std::size_t> heapPeak{0};
+
+void* Allocate(std::size_t size) {
+  void* block = malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  if (!counting.load(std::memory_order_relaxed)) return block;
+  const std::size_t now = heapNow += malloc_usable_size(block);
+  std::size_t peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+
+void Release(void* block) noexcept {
+  if (block != nullptr && counting.load(std::memory_order_relaxed)) heapNow -= malloc_usable_size(block);
+  free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+
+namespace {
+
+using records::Bytes;
+using records::Lines;
+using records::Sjis;
+
+// Internal-medicine visit lines as the entry window composes them, with the
+// values a health room picks from its lists, in code page 932.
+Lines InternalVisitLines(std::size_t count) {
+  const std::vector<Bytes> classes = {"1-1", "1-2", "1-3", "2-1", "2-2", "2-3", "3-1", "3-2", "3-3"};
+  const std::vector<Bytes> students = {Sjis("12,山田　太郎,男"), Sjis("3,佐藤　花子,女"),
+                                       Sjis("27,髙橋　翔太,男"), Sjis("8,伊藤　ソラ,女"),
+                                       Sjis("15,渡辺　表子,女"), Sjis("31,中村　健一,男")};
+  const std::vector<Bytes> complaints = {Sjis("頭痛"),   Sjis("腹痛"),   Sjis("発熱"),  Sjis("気分不良"),
+                                         Sjis("吐き気"), Sjis("めまい"), Sjis("倦怠感")};
+  const std::vector<Bytes> causes = {
+      Sjis("睡眠不足"), Sjis("風邪"), Sjis("食べ過ぎ"), Sjis("ストレス"), Sjis("生理痛"), Sjis("不明"), ""};
+  const std::vector<Bytes> onsets = {Sjis("今朝から"), Sjis("昨夜から"), Sjis("３時間目から"),
+                                     Sjis("昼食後から")};
+  const std::vector<Bytes> answers = {
+      Sjis("よく眠れた"), Sjis("眠れない"), Sjis("ある"), Sjis("ない"), Sjis("ふつう"), Sjis("楽しい"), ""};
+  const std::vector<Bytes> treatments = {Sjis("休養"), Sjis("保健室で休養"), Sjis("早退"), Sjis("検温のみ"),
+                                         Sjis("教室へ戻る")};
+  std::mt19937 random(20100409);
+  const auto pick = [&](const std::vector<Bytes>& values) {
+    return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+  };
+  const auto twoDigits = [](int n) {
+    return Bytes{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+  };
+  Lines lines;
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int arrival = std::uniform_int_distribution<int>(8 * 60, 16 * 60)(random);
+    const int leave = arrival + std::uniform_int_distribution<int>(5, 60)(random);
+    Bytes line = twoDigits(arrival / 60) + ":" + twoDigits(arrival % 60) + ", " + twoDigits(leave / 60) +
+                 ":" + twoDigits(leave % 60) + "," + pick(classes) + "," + pick(students) + "," +
+                 pick(complaints);
+    for (int cause = 0; cause < 3; ++cause) line += "," + pick(causes);
+    line += "," + pick(onsets);
+    for (int answer = 0; answer < 6; ++answer) line += "," + pick(answers);
+    line += "," + pick(treatments) + ",3" + std::to_string(5 + i % 4) + "." + std::to_string(i % 10);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// A day log of count visits in shuffled order, as another program might
+// leave it, in a folder of its own.
+struct DayLogFixture {
+  std::filesystem::path folder;
+  Bytes path;
+  Bytes content;
+  Lines visits;  // the visit lines in list order
+
+  explicit DayLogFixture(std::size_t count) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "hokenshitsu-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    folder = pattern;
+    path = (folder / "2010-04-09H.CSV").string();
+    visits = InternalVisitLines(count);
+    std::shuffle(visits.begin(), visits.end(), std::mt19937(7));
+    for (const Bytes& line : visits) content += records::QuoteLine(line) + "\r\n";
+    WriteFile(path, content);
+    std::sort(visits.begin(), visits.end());
+  }
+  ~DayLogFixture() { std::filesystem::remove_all(folder); }
+
+  static void WriteFile(const std::string& path, std::string_view bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write " + path);
+    for (std::size_t done = 0; done < bytes.size();) {
+      const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+      if (put <= 0) throw std::runtime_error("cannot write " + path);
+      done += static_cast<std::size_t>(put);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) throw std::runtime_error("cannot sync " + path);
+  }
+};
+
+DayLogFixture& Fixture(std::size_t count) {
+  static DayLogFixture small(1000);
+  static DayLogFixture large(100000);
+  return count == 1000 ? small : large;
+}
+
+void LoadDayLog(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    records::VisitList list;
+    records::LoadDayLog(list, fixture.path);
+    benchmark::DoNotOptimize(list.Count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.content.size()));
+}
+
+void LoadDayLogPeakMemory(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    // Blocks from before the count began may be freed during it; the count
+    // starts high enough that it never goes below zero.
+    heapNow = std::size_t{1} << 40;
+    heapPeak = heapNow.load();
+    counting = true;
+    {
+      records::VisitList list;
+      records::LoadDayLog(list, fixture.path);
+      benchmark::DoNotOptimize(list.Count());
+    }
+    counting = false;
+    peak = std::max(peak, heapPeak - (std::size_t{1} << 40));
+  }
+  state.counters["peak_per_file_byte"] =
+      static_cast<double>(peak) / static_cast<double>(fixture.content.size());
+}
+
+// What a load cannot do without: read the file whole, split it into lines
+// and sort them.
+void LoadFloor(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    const int fd = open(fixture.path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes(fixture.content.size(), '\0');
+    if (read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      state.SkipWithError("short read");
+    close(fd);
+    Lines lines = records::SplitLines(bytes);
+    std::sort(lines.begin(), lines.end());
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.counters["bytes_per_line"] =
+      static_cast<double>(fixture.content.size()) / static_cast<double>(fixture.visits.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.content.size()));
+}
+
+void SaveDayLog(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  records::VisitList list;
+  for (auto _ : state) {
+    // Saving turns the list into stored lines; each round starts again from
+    // the visit lines, and the lines of the round before go outside the time.
+    state.PauseTiming();
+    list.AssignInOrder(fixture.visits);
+    state.ResumeTiming();
+    records::SaveDayLog(list, fixture.path);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.content.size()));
+}
+
+// What a save cannot do without: write the same bytes and flush them to the
+// disk.
+void SaveFloor(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  Bytes sorted;
+  for (const Bytes& line : fixture.visits) sorted += records::QuoteLine(line) + "\r\n";
+  for (auto _ : state) DayLogFixture::WriteFile(fixture.path, sorted);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sorted.size()));
+}
+
+// The same bytes through the safe replacement, with nothing composed.
+void SaveReplaceFloor(benchmark::State& state) {
+  DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
+  Bytes sorted;
+  for (const Bytes& line : fixture.visits) sorted += records::QuoteLine(line) + "\r\n";
+  for (auto _ : state) records::ReplaceFile(fixture.path, sorted);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sorted.size()));
+}
+
+BENCHMARK(LoadFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadDayLog)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadDayLogPeakMemory)->Arg(1000)->Arg(100000)->Iterations(3);
+BENCHMARK(SaveFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveReplaceFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveDayLog)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
