@@ -13,23 +13,23 @@ constexpr int kUnmeasured = -1;
 TextWidths::TextWidths(const QFont& font) : metrics_(font), advances_(0x10000, kUnmeasured) {}
 
 int TextWidths::Width(std::string_view cp932) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(cp932.data());
+  const std::size_t size = cp932.size();
   int width = 0;
-  for (std::size_t at = 0; at < cp932.size();) {
-    const bool twoBytes = records::IsLeadByte(static_cast<unsigned char>(cp932[at])) && at + 1 < cp932.size();
-    const std::size_t length = twoBytes ? 2 : 1;
-    width += AdvanceOf(cp932.substr(at, length));
-    at += length;
+  for (std::size_t at = 0; at < size;) {
+    const bool twoBytes = records::IsLeadByte(bytes[at]) && at + 1 < size;
+    const unsigned code = twoBytes ? (bytes[at] << 8 | bytes[at + 1]) : bytes[at];
+    int advance = advances_[code];
+    if (advance == kUnmeasured) advance = Measure(code, cp932.substr(at, twoBytes ? 2 : 1));
+    width += advance;
+    at += twoBytes ? 2 : 1;
   }
   return width;
 }
 
-int TextWidths::AdvanceOf(std::string_view character) {
-  unsigned code = static_cast<unsigned char>(character[0]);
-  if (character.size() == 2) code = code << 8 | static_cast<unsigned char>(character[1]);
-  int& advance = advances_[code];
+int TextWidths::Measure(unsigned code, std::string_view character) {
   // A pair of bytes that is no character shows as what its decoding shows.
-  if (advance == kUnmeasured) advance = metrics_.horizontalAdvance(ToDisplay(character));
-  return advance;
+  return advances_[code] = metrics_.horizontalAdvance(ToDisplay(character));
 }
 
 }  // namespace windows

@@ -19,7 +19,7 @@ class TextWidths {
   int Width(std::string_view cp932);
 
  private:
-  int AdvanceOf(std::string_view character);
+  int Measure(unsigned code, std::string_view character);
 
   QFontMetrics metrics_;
   std::vector<int> advances_;  // by character code: one byte, or lead * 256 + trail
