@@ -24,19 +24,19 @@ void RegisterFontSubstitutes() {
   QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee One"));
 }
 
-QFont LayoutFont(const FontSpec& spec) {
-  QFont font(FaceName(spec.face));
-  font.setPixelSize(spec.pixelHeight);
-  font.setBold(spec.bold);
+QFont LayoutFont(const FontSpec& wanted) {
+  QFont font(FaceName(wanted.face));
+  font.setPixelSize(wanted.pixelHeight);
+  font.setBold(wanted.bold);
   return font;
 }
 
-void ApplyFont(QWidget* widget, const FontSpec& spec) {
-  widget->setFont(LayoutFont(spec));
+void ApplyFont(QWidget* widget, const FontSpec& wanted) {
+  widget->setFont(LayoutFont(wanted));
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, spec.colour);
-  palette.setColor(QPalette::ButtonText, spec.colour);
-  palette.setColor(QPalette::Text, spec.colour);
+  palette.setColor(QPalette::WindowText, wanted.colour);
+  palette.setColor(QPalette::ButtonText, wanted.colour);
+  palette.setColor(QPalette::Text, wanted.colour);
   widget->setPalette(palette);
 }
 

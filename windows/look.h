@@ -29,8 +29,8 @@ struct FontSpec {
   QColor colour;
 };
 
-QFont LayoutFont(const FontSpec& spec);
-void ApplyFont(QWidget* widget, const FontSpec& spec);
+QFont LayoutFont(const FontSpec& wanted);
+void ApplyFont(QWidget* widget, const FontSpec& wanted);
 void ApplyPlace(QWidget* widget, const Place& place);
 
 // The fixed colours of the layouts.
