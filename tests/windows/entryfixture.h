@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/codepage.h"
+#include "records/daylog.h"
 #include "records/regional.h"
 #include "windows/dialogs.h"
 #include "windows/services.h"
@@ -82,5 +83,22 @@ inline void TypeText(QWidget* edit, const QString& text) {
 }
 
 inline void TypeInto(QComboBox* box, const QString& text) { TypeText(box->lineEdit(), text); }
+
+// What a visit list shows, as the bytes of each row, top to bottom.
+inline records::Lines ShownLines(const QAbstractItemView* list) {
+  records::Lines rows;
+  const QAbstractItemModel* model = list->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    rows.push_back(model->index(row, 0).data(Qt::UserRole).toByteArray().toStdString());
+  }
+  return rows;
+}
+
+// A day log as the program writes it: each line quoted and ended by CR LF.
+inline std::string StoredLog(const records::Lines& lines) {
+  std::string log;
+  for (const auto& line : lines) log += records::QuoteLine(line) + "\r\n";
+  return log;
+}
 
 }  // namespace entrytest

@@ -75,14 +75,7 @@ class Scene {
   void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
 
   // What the visit list shows, as bytes, row by row.
-  records::Lines Shown() const {
-    records::Lines rows;
-    const QAbstractItemModel* model = List()->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-      rows.push_back(model->index(row, 0).data(Qt::UserRole).toByteArray().toStdString());
-    }
-    return rows;
-  }
+  records::Lines Shown() const { return ShownLines(List()); }
 
   void Select(int row) const {
     const QRect rect = List()->visualRect(List()->model()->index(row, 0));
@@ -97,13 +90,6 @@ class Scene {
   ServicesFixture fixture;
   QPointer<windows::EntryForm> form;
 };
-
-// The stored form of the lines of a day log, each ended by CR LF.
-std::string StoredLog(const records::Lines& lines) {
-  std::string log;
-  for (const auto& line : lines) log += records::QuoteLine(line) + "\r\n";
-  return log;
-}
 
 }  // namespace
 

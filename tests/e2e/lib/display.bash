@@ -1,11 +1,18 @@
-# Shared by the black-box tests: a virtual display of their own with a window
-# manager, bounded waits, and the windows of the program found by title.
-# Source it after setting `name` (the test's name for its messages).
+# Shared by the black-box tests and scripts/screenshots: a virtual display of
+# their own with a window manager, bounded waits, and the windows of the
+# program found by title. Source it after setting `name` (the name for its
+# messages).
+
+# xdotool turns a window's title into the locale's encoding before it matches
+# it: in a locale that is not UTF-8 (LANG unset, C or POSIX) no Japanese title
+# ever matches, and every wait for a window runs out.
+export LC_ALL=C.UTF-8
 
 # Runs the calling script again under its own X server, whatever DISPLAY
 # says; the whole run is bounded so that nothing can hang.
 on_own_display() {
   if [ -z "${E2E_ON_DISPLAY:-}" ]; then
+    rm -rf "$work" # exec runs no exit trap; the run on the display makes its own
     exec timeout -k 10 "${E2E_SECONDS:-240}" xvfb-run -a -s "-screen 0 1280x1024x24" \
       env E2E_ON_DISPLAY=1 bash "$0" "$@"
   fi
@@ -54,9 +61,20 @@ start_program() {
   pids+=("$program_pid")
 }
 
-# The visible window of that exact title.
+# The visible window of that exact title. A search fails now and then when a
+# window goes away while xdotool looks at it (BadWindow), so it is tried again.
 window_named() {
-  xdotool search --onlyvisible --name "^$1\$" | head -n 1
+  local found tries=10
+  while [ "$tries" -gt 0 ]; do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    tries=$((tries - 1))
+    sleep 0.2
+  done
+  return 1
 }
 
 # Waits until the window of that title is shown and active, so that keys
@@ -64,8 +82,8 @@ window_named() {
 wait_for_active() {
   local title=$1 window
   wait_for 30 xdotool search --onlyvisible --name "^$title\$" || fail "no window named $title appeared"
-  window=$(window_named "$title")
-  wait_for 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$window" ||
+  window=$(window_named "$title") || fail "the window $title went away"
+  wait_for 10 bash -c '[ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]' active "$window" ||
     timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1 ||
     fail "the window $title did not become active"
 }

@@ -1,0 +1,596 @@
+// Opening an entry window from the main window's buttons: the reference lists
+// and the day's log in the new window, the "no visits yet" message before it,
+// the date box, errors that open nothing, and what reaches the disk.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "records/errors.h"
+#include "records/visit.h"
+#include "tests/support/tempfolder.h"
+#include "tests/windows/entryfixture.h"
+#include "windows/H_Raisitu.h"
+#include "windows/H_geka.h"
+#include "windows/Vozid_Uzaz.h"
+#include "windows/datetimepicker.h"
+
+using namespace entrytest;
+using records::TVisitKind;
+using records::vkInternal;
+using records::vkSurgical;
+using windows::EntryForm;
+using Answer = windows::Dialogs::Answer;
+
+namespace {
+
+// What differs between the kinds, as the user meets it.
+struct KindFacts {
+  const char* button;
+  const char* complaintList;
+  const char* ending;
+  const char* nothingLogged;
+};
+
+KindFacts Facts(TVisitKind kind) {
+  if (kind == vkInternal)
+    return {"BitBtn1", "内科ITEM.CSV", "H.CSV", "内科的保健室来室記録データがありません"};
+  return {"BitBtn3", "外科ITEM.CSV", "G.CSV", "外科的保健室来室記録データがありません"};
+}
+
+// The day log of the kind for 9 April 2010, the date of the fixed clock.
+std::string LogName(TVisitKind kind, const char* stem = "2010-04-09") {
+  return std::string(stem) + Facts(kind).ending;
+}
+
+// The window that the kind's reference designates.
+EntryForm* Newest(TVisitKind kind) {
+  if (kind == vkInternal) return windows::Form1.data();
+  return windows::Form2.data();
+}
+
+bool AnyEntryWindowVisible() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<EntryForm*>(window) && window->isVisible()) return true;
+  }
+  return false;
+}
+
+// How an opening went, as far as the test could see.
+struct Outcome {
+  bool shown = false;     // an entry window of the kind came up
+  bool modal = false;     // ... as the application's modal window
+  bool timedOut = false;  // something was still open at the time limit
+};
+
+constexpr int kTimeLimitMs = 15000;
+
+QPushButton* Button(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(name);
+  if (!button) qFatal("no button %s", name);
+  return button;
+}
+
+// A click on the control as the window system delivers it: to its window,
+// which a modal window elsewhere blocks.
+void ClickOnScreen(QWidget* control) {
+  QWidget* window = control->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    control->mapTo(window, control->rect().center()));
+}
+
+// Closes whatever boxes and entry windows are still up.
+void CloseEverythingOpen() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if ((qobject_cast<EntryForm*>(window) || qobject_cast<QMessageBox*>(window)) && window->isVisible()) {
+      window->close();
+    }
+  }
+}
+
+// Presses the kind's button in the main window as a user does. Once the new
+// entry window shows, `inWindow` runs on it, and a window still open after
+// that is closed with 終了. Real boxes that come up go to `onBox`, which must
+// answer them. Returns when the opening sequence has returned; past the time
+// limit whatever is open is closed.
+Outcome Press(QWidget& main, TVisitKind kind, const std::function<void(EntryForm*)>& inWindow,
+              const std::function<void(QMessageBox*)>& onBox) {
+  Outcome outcome;
+  bool busy = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // The test's own steps spin the event loop; no tick may start inside one.
+    if (busy) return;
+    busy = true;
+    const auto done = qScopeGuard([&] { busy = false; });
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (onBox && box->isVisible()) onBox(box);
+      return;
+    }
+    QPointer<EntryForm> form = Newest(kind);
+    if (outcome.shown || !form || !form->isVisible()) return;
+    outcome.shown = true;
+    outcome.modal = QApplication::activeModalWidget() == form;
+    if (inWindow) inWindow(form);
+    if (form && form->isVisible()) QTest::mouseClick(Button(form, "BitBtn3"), Qt::LeftButton);
+  });
+  // A timer of its own: Qt never runs a timer's handler again while an
+  // earlier run of it is still spinning the event loop.
+  QTimer limit;
+  limit.setInterval(kTimeLimitMs);
+  QObject::connect(&limit, &QTimer::timeout, [&] {
+    outcome.timedOut = true;
+    CloseEverythingOpen();
+    limit.setInterval(200);
+  });
+  poll.start();
+  limit.start();
+  ClickOnScreen(Button(&main, Facts(kind).button));
+  return outcome;
+}
+
+// The main window on the fixed clock, in a working folder with a class list,
+// one roster and both complaint lists. Its boxes are answered by the test, or
+// are the real ones.
+class Scene {
+ public:
+  explicit Scene(bool realBoxes = false)
+      : services{realBoxes ? static_cast<windows::Dialogs&>(realDialogs) : fakeDialogs, FixedNow,
+                 records::JapaneseDesktopSettings()} {
+    folder.Write("Class.TXT", "1-1\r\n1-2\r\n");
+    folder.Write("class/1-1.CSV", Sjis("1,山田花子,f\r\n2,鈴木一郎,m\r\n"));
+    folder.Write("内科ITEM.CSV", Sjis("頭痛\r\n腹痛\r\n"));
+    folder.Write("外科ITEM.CSV", Sjis("擦り傷\r\n打撲\r\n"));
+    main.show();
+    QApplication::setActiveWindow(&main);
+    if (!QTest::qWaitForWindowActive(&main)) qWarning("the main window did not become active");
+  }
+
+  Outcome Press(TVisitKind kind, const std::function<void(EntryForm*)>& inWindow = {},
+                const std::function<void(QMessageBox*)>& onBox = {}) {
+    return ::Press(main, kind, inWindow, onBox);
+  }
+
+  // Saves the window's list: 保存, then Yes.
+  void Save(EntryForm* form) {
+    dialogs().answers = {Answer::Yes};
+    QTest::mouseClick(Button(form, "BitBtn1"), Qt::LeftButton);
+  }
+
+  void SetPickerDate(const QDate& date) { main.findChild<windows::TDateTimePicker*>()->setDate(date); }
+
+  std::string PathOf(const std::string& name) const {
+    return (std::filesystem::current_path() / name).string();
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(folder.path() / name); }
+
+  FakeDialogs& dialogs() { return fakeDialogs; }
+
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  FakeDialogs fakeDialogs;
+  windows::QtDialogs realDialogs{Sjis("Hokenshitsu")};
+  windows::Services services;
+  windows::TForm_top main{services};
+};
+
+QListView* List(EntryForm* form) { return form->findChild<QListView*>("ListBox1"); }
+QComboBox* Box(EntryForm* form, const char* name) { return form->findChild<QComboBox*>(name); }
+
+QStringList Choices(QComboBox* box) {
+  QStringList choices;
+  for (int i = 0; i < box->count(); ++i) choices << box->itemText(i);
+  return choices;
+}
+
+// Everything an opened window showed of what the opening sequence put in it.
+struct Seen {
+  records::Lines lines;
+  QStringList texts;  // the lines as the list draws them
+  QString dateBox;
+  QStringList classes;
+  QStringList complaints;
+  bool boxesEmpty = true;
+  int widest = 0;     // the width of its widest line
+  int extent = 0;     // the width of its rows, its horizontal extent
+  int scrollsTo = 0;  // how far it scrolls sideways, from its left edge
+};
+
+Seen Look(EntryForm* form) {
+  Seen seen;
+  QListView* list = List(form);
+  seen.lines = ShownLines(list);
+  const QFontMetrics metrics(list->font());
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    seen.texts << index.data().toString();
+    seen.widest = std::max(seen.widest, metrics.horizontalAdvance(index.data().toString()));
+    seen.extent = std::max(seen.extent, index.data(Qt::SizeHintRole).toSize().width());
+  }
+  QTest::qWait(10);  // the list lays out its rows in a later event
+  seen.scrollsTo = list->horizontalScrollBar()->maximum() + list->viewport()->width();
+  seen.dateBox = form->findChild<QLineEdit*>("Edit1")->text();
+  seen.classes = Choices(Box(form, "ComboBox1"));
+  seen.complaints = Choices(Box(form, "ComboBox3"));
+  for (QComboBox* box : form->findChildren<QComboBox*>()) {
+    if (!box->currentText().isEmpty()) seen.boxesEmpty = false;
+  }
+  return seen;
+}
+
+const char* const kDateBox = "設定日:2010/04/09";
+
+void AddKindRows() {
+  QTest::addColumn<TVisitKind>("kind");
+  QTest::newRow("内科") << vkInternal;
+  QTest::newRow("外科") << vkSurgical;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TVisitKind)
+Q_DECLARE_METATYPE(records::Lines)
+
+class OpeningTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    records::InternalEntryState() = {};
+    records::SurgicalEntryState() = {};
+  }
+
+  void opensWithTheDaysLog_data();
+  void opensWithTheDaysLog();
+  void realMessageComesBeforeTheWindow_data();
+  void realMessageComesBeforeTheWindow();
+  void mainWindowTakesNoInputMeanwhile();
+  void secondOpeningShowsWhatWasSaved_data();
+  void secondOpeningShowsWhatWasSaved();
+  void pickerDateIsReadAtEachOpening_data();
+  void pickerDateIsReadAtEachOpening();
+  void unreadableListOpensNothing_data();
+  void unreadableListOpensNothing();
+  void folderNamedLikeTheDayLog_data();
+  void folderNamedLikeTheDayLog();
+  void editedListsTakeEffectAtTheNextOpening_data();
+  void editedListsTakeEffectAtTheNextOpening();
+  void bothKindsOnOneDateWriteTwoLogs();
+};
+
+void OpeningTest::opensWithTheDaysLog_data() {
+  QTest::addColumn<TVisitKind>("kind");
+  QTest::addColumn<bool>("logPresent");
+  QTest::addColumn<QByteArray>("log");
+  QTest::addColumn<records::Lines>("shown");
+  QTest::addColumn<bool>("nothingLogged");  // the kind's message comes first
+
+  // A wide line: the list must scroll sideways to its end.
+  const records::Bytes wide = Sjis("09:05, :,1-1,2,鈴木一郎,m,発熱,") + records::Bytes(400, 'x');
+  const QByteArray unordered =
+      QByteArray::fromStdString(records::QuoteLine(Sjis("10:20, :,1-2,3,佐藤健,m,腹痛")) + "\r\n" +
+                                records::QuoteLine(Sjis("08:40, 09:10,1-1,1,山田花子,f,頭痛")) + "\r\n" +
+                                records::QuoteLine(wide) + "\r\n");
+  const records::Lines sorted{Sjis("08:40, 09:10,1-1,1,山田花子,f,頭痛"), wide,
+                              Sjis("10:20, :,1-2,3,佐藤健,m,腹痛")};
+
+  for (const TVisitKind kind : {vkInternal, vkSurgical}) {
+    const char* name = kind == vkInternal ? "内科" : "外科";
+    QTest::addRow("%s, no log", name) << kind << false << QByteArray() << records::Lines{} << true;
+    QTest::addRow("%s, a log of zero bytes", name)
+        << kind << true << QByteArray() << records::Lines{} << true;
+    QTest::addRow("%s, a log of line ends only", name)
+        << kind << true << QByteArray("\r\n\r\n") << records::Lines{"", ""} << false;
+    QTest::addRow("%s, visits out of order", name) << kind << true << unordered << sorted << false;
+  }
+}
+
+void OpeningTest::opensWithTheDaysLog() {
+  QFETCH(TVisitKind, kind);
+  QFETCH(bool, logPresent);
+  QFETCH(QByteArray, log);
+  QFETCH(records::Lines, shown);
+  QFETCH(bool, nothingLogged);
+  Scene scene;
+  const std::string name = LogName(kind);
+  if (logPresent) scene.folder.Write(name, log.toStdString());
+
+  bool windowWhileMessage = true;
+  scene.dialogs().whileMessageShown = [&] { windowWhileMessage = AnyEntryWindowVisible(); };
+  Seen seen;
+  bool rightClass = false;
+  const Outcome outcome = scene.Press(kind, [&](EntryForm* form) {
+    seen = Look(form);
+    rightClass = kind == vkInternal ? qobject_cast<windows::TForm1*>(form) != nullptr
+                                    : qobject_cast<windows::TForm2*>(form) != nullptr;
+  });
+
+  if (nothingLogged) {
+    QCOMPARE(scene.dialogs().messages, std::vector<records::Bytes>{Sjis(Facts(kind).nothingLogged)});
+    QVERIFY2(!windowWhileMessage, "the entry window showed before the message was answered");
+  } else {
+    QVERIFY(scene.dialogs().messages.empty());
+  }
+  QVERIFY(outcome.shown && !outcome.timedOut);
+  QVERIFY(outcome.modal);
+  QVERIFY(rightClass);
+  QCOMPARE(seen.lines, shown);
+  for (const QString& text : seen.texts) QVERIFY2(!text.contains(QLatin1Char('"')), qPrintable(text));
+  QCOMPARE(seen.dateBox, QString::fromUtf8(kDateBox));
+  QCOMPARE(seen.classes, (QStringList{"1-1", "1-2"}));
+  const QStringList complaints =
+      kind == vkInternal ? QStringList{"頭痛", "腹痛"} : QStringList{"擦り傷", "打撲"};
+  QCOMPARE(seen.complaints, complaints);
+  QVERIFY2(seen.boxesEmpty, "filling the choices wrote into a box");
+  QVERIFY2(seen.extent >= seen.widest && seen.scrollsTo >= seen.widest,
+           qPrintable(QStringLiteral("widest line %1, extent %2, scrolls to %3")
+                          .arg(seen.widest)
+                          .arg(seen.extent)
+                          .arg(seen.scrollsTo)));
+  QVERIFY(scene.dialogs().errors.empty());
+
+  // Filling the window stored nothing, and closing it touched no file.
+  QCOMPARE(records::InternalEntryState(), records::TInternalEntryState{});
+  QCOMPARE(records::SurgicalEntryState(), records::TSurgicalEntryState{});
+  QCOMPARE(scene.Exists(name), logPresent);
+  if (logPresent) QCOMPARE(scene.folder.Read(name), log.toStdString());
+  QVERIFY(Newest(kind) == nullptr);  // disposed of
+  QVERIFY(scene.main.isVisible());
+}
+
+void OpeningTest::realMessageComesBeforeTheWindow_data() { AddKindRows(); }
+
+// The real message box, answered with Enter as a user does.
+void OpeningTest::realMessageComesBeforeTheWindow() {
+  QFETCH(TVisitKind, kind);
+  Scene scene(true);
+  QStringList boxes;
+  bool windowWhileMessage = true;
+  QString dateBox;
+  const Outcome outcome = scene.Press(
+      kind, [&](EntryForm* form) { dateBox = form->findChild<QLineEdit*>("Edit1")->text(); },
+      [&](QMessageBox* box) {
+        boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        windowWhileMessage = AnyEntryWindowVisible();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+      });
+
+  QVERIFY(!outcome.timedOut);
+  QCOMPARE(boxes, QStringList{QStringLiteral("Hokenshitsu|") + QString::fromUtf8(Facts(kind).nothingLogged)});
+  QVERIFY2(!windowWhileMessage, "the entry window showed before the message was answered");
+  QVERIFY(outcome.shown && outcome.modal);
+  QCOMPARE(dateBox, QString::fromUtf8(kDateBox));
+}
+
+// While the entry window is open, a click on the main window's buttons
+// reaches nothing, and the main window's clock goes on.
+void OpeningTest::mainWindowTakesNoInputMeanwhile() {
+  Scene scene;
+  bool otherOpened = false;
+  QString clock;
+  const Outcome outcome = scene.Press(vkInternal, [&](EntryForm*) {
+    ClickOnScreen(Button(&scene.main, "BitBtn3"));
+    QTest::qWait(50);
+    otherOpened = Newest(vkSurgical) != nullptr || scene.dialogs().messages.size() > 1;
+    auto* label = scene.main.findChild<QLabel*>("Label2");
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2010/04/09 9:05:07"), 3000);
+    clock = label->text();
+  });
+  QVERIFY(outcome.shown && !outcome.timedOut);
+  QVERIFY(!otherOpened);
+  QCOMPARE(clock, QStringLiteral("2010/04/09 9:05:07"));
+  QCOMPARE(scene.dialogs().messages.size(), 1u);  // the internal-medicine message only
+
+  // Once it has closed, the same click opens the surgical window.
+  QVERIFY(scene.Press(vkSurgical).shown);
+}
+
+void OpeningTest::secondOpeningShowsWhatWasSaved_data() { AddKindRows(); }
+
+void OpeningTest::secondOpeningShowsWhatWasSaved() {
+  QFETCH(TVisitKind, kind);
+  Scene scene;
+  const std::string name = LogName(kind);
+
+  // The first window: one visit chosen from the lists, entered and saved.
+  records::Lines entered;
+  QVERIFY(scene
+              .Press(kind,
+                     [&](EntryForm* form) {
+                       ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
+                       ChooseFromList(Box(form, "ComboBox2"), 1);  // 鈴木一郎
+                       ChooseFromList(Box(form, "ComboBox3"), 1);  // 腹痛 or 打撲
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       entered = form->Visits().All();
+                       scene.Save(form);
+                     })
+              .shown);
+  QCOMPARE(entered.size(), 1u);
+  QCOMPARE(scene.folder.Read(name), StoredLog(entered));
+  QCOMPARE(scene.dialogs().messages,
+           (std::vector<records::Bytes>{Sjis(Facts(kind).nothingLogged), Sjis("保存しました！")}));
+
+  // The second shows it; a line entered there but not saved...
+  scene.dialogs().messages.clear();
+  records::Lines second;
+  QVERIFY(scene
+              .Press(kind,
+                     [&](EntryForm* form) {
+                       second = ShownLines(List(form));
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                     })
+              .shown);
+  QCOMPARE(second, entered);
+  QVERIFY(scene.dialogs().messages.empty());
+
+  // ...is gone at the third.
+  records::Lines third;
+  QVERIFY(scene.Press(kind, [&](EntryForm* form) { third = ShownLines(List(form)); }).shown);
+  QCOMPARE(third, entered);
+  QCOMPARE(scene.folder.Read(name), StoredLog(entered));
+}
+
+void OpeningTest::pickerDateIsReadAtEachOpening_data() { AddKindRows(); }
+
+void OpeningTest::pickerDateIsReadAtEachOpening() {
+  QFETCH(TVisitKind, kind);
+  Scene scene;
+  scene.folder.Write(LogName(kind, "2010-04-09"), StoredLog({"09:00,ninth"}));
+  scene.folder.Write(LogName(kind, "2010-04-10"), StoredLog({"10:00,tenth"}));
+
+  Seen ninth;
+  QVERIFY(scene.Press(kind, [&](EntryForm* form) { ninth = Look(form); }).shown);
+  QCOMPARE(ninth.lines, records::Lines{"09:00,ninth"});
+  QCOMPARE(ninth.dateBox, QString::fromUtf8(kDateBox));
+
+  scene.SetPickerDate(QDate(2010, 4, 10));
+  Seen tenth;
+  QVERIFY(scene
+              .Press(kind,
+                     [&](EntryForm* form) {
+                       tenth = Look(form);
+                       scene.Save(form);
+                     })
+              .shown);
+  QCOMPARE(tenth.lines, records::Lines{"10:00,tenth"});
+  QCOMPARE(tenth.dateBox, QStringLiteral("設定日:2010/04/10"));
+  // The window saves to the date it was opened for.
+  QCOMPARE(scene.folder.Read(LogName(kind, "2010-04-10")), StoredLog({"10:00,tenth"}));
+  QCOMPARE(scene.folder.Read(LogName(kind, "2010-04-09")), StoredLog({"09:00,ninth"}));
+
+  // A date with no log brings the message.
+  scene.SetPickerDate(QDate(2011, 1, 31));
+  Seen none;
+  QVERIFY(scene.Press(kind, [&](EntryForm* form) { none = Look(form); }).shown);
+  QVERIFY(none.lines.empty());
+  QCOMPARE(none.dateBox, QStringLiteral("設定日:2011/01/31"));
+  QCOMPARE(scene.dialogs().messages.back(), Sjis(Facts(kind).nothingLogged));
+}
+
+void OpeningTest::unreadableListOpensNothing_data() {
+  QTest::addColumn<TVisitKind>("kind");
+  QTest::addColumn<QString>("missing");
+  for (const TVisitKind kind : {vkInternal, vkSurgical}) {
+    const char* name = kind == vkInternal ? "内科" : "外科";
+    QTest::addRow("%s, no Class.TXT", name) << kind << QStringLiteral("Class.TXT");
+    QTest::addRow("%s, no complaint list", name) << kind << QString::fromUtf8(Facts(kind).complaintList);
+  }
+}
+
+// The file is reported with its full path and no window opens; once the file
+// is back, the next press opens the window.
+void OpeningTest::unreadableListOpensNothing() {
+  QFETCH(TVisitKind, kind);
+  QFETCH(QString, missing);
+  Scene scene;
+  const std::string file = missing.toStdString();
+  const std::string content = scene.folder.Read(file);
+  std::filesystem::remove(scene.folder.path() /
+                          std::filesystem::path(std::u8string(file.begin(), file.end())));
+
+  const Outcome outcome = scene.Press(kind);
+  QVERIFY(!outcome.shown && !outcome.timedOut);
+  QVERIFY(!AnyEntryWindowVisible());
+  const records::Bytes path = scene.PathOf(Sjis(file.c_str()));
+  QCOMPARE(scene.dialogs().errors, std::vector<records::Bytes>{records::FileOpenError(path).text()});
+  QVERIFY(scene.dialogs().messages.empty());  // the sequence stopped before the day log
+  QVERIFY(scene.main.isVisible() && scene.main.isEnabled());
+
+  scene.folder.Write(file, content);
+  scene.dialogs().errors.clear();
+  Seen seen;
+  QVERIFY(scene.Press(kind, [&](EntryForm* form) { seen = Look(form); }).shown);
+  QVERIFY(scene.dialogs().errors.empty());
+  QCOMPARE(seen.classes, (QStringList{"1-1", "1-2"}));
+  QCOMPARE(seen.dateBox, QString::fromUtf8(kDateBox));
+}
+
+void OpeningTest::folderNamedLikeTheDayLog_data() { AddKindRows(); }
+
+void OpeningTest::folderNamedLikeTheDayLog() {
+  QFETCH(TVisitKind, kind);
+  Scene scene;
+  const std::string name = LogName(kind);
+  std::filesystem::create_directory(scene.folder.path() / name);
+
+  const Outcome outcome = scene.Press(kind);
+  QVERIFY(!outcome.shown && !outcome.timedOut);
+  QCOMPARE(scene.dialogs().errors,
+           std::vector<records::Bytes>{records::FileOpenError(scene.PathOf(name)).text()});
+  QVERIFY(scene.dialogs().messages.empty());
+  QVERIFY(std::filesystem::is_directory(scene.folder.path() / name));
+}
+
+void OpeningTest::editedListsTakeEffectAtTheNextOpening_data() { AddKindRows(); }
+
+void OpeningTest::editedListsTakeEffectAtTheNextOpening() {
+  QFETCH(TVisitKind, kind);
+  Scene scene;
+  const std::string complaintFile = Facts(kind).complaintList;
+
+  // Edited while a window is open: that window keeps what it read.
+  Seen before;
+  QVERIFY(scene
+              .Press(kind,
+                     [&](EntryForm* form) {
+                       scene.folder.Write("Class.TXT", "3-1\r\n3-2\r\n3-3\r\n");
+                       scene.folder.Write(complaintFile, Sjis("めまい\r\n"));
+                       before = Look(form);
+                     })
+              .shown);
+  QCOMPARE(before.classes, (QStringList{"1-1", "1-2"}));
+  QCOMPARE(before.complaints.size(), 2);
+
+  Seen after;
+  QVERIFY(scene.Press(kind, [&](EntryForm* form) { after = Look(form); }).shown);
+  QCOMPARE(after.classes, (QStringList{"3-1", "3-2", "3-3"}));
+  QCOMPARE(after.complaints, QStringList{"めまい"});
+}
+
+// 内科入力 then 外科入力 for the same date: two logs, each window saving and
+// later showing only its own kind's visits.
+void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
+  Scene scene;
+  records::Lines internal, surgical;
+  QVERIFY(scene
+              .Press(vkInternal,
+                     [&](EntryForm* form) {
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       internal = form->Visits().All();
+                       scene.Save(form);
+                     })
+              .shown);
+  QVERIFY(scene
+              .Press(vkSurgical,
+                     [&](EntryForm* form) {
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       surgical = form->Visits().All();
+                       scene.Save(form);
+                     })
+              .shown);
+
+  // The stamped time and the empty values of each kind's line.
+  QCOMPARE(internal, records::Lines{"09:05, :,,,,,,,,,,,,,,,"});
+  QCOMPARE(surgical, (records::Lines{"09:05,:,,,,,,,,,,,", "09:05,:,,,,,,,,,,,"}));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(internal));
+  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog(surgical));
+
+  records::Lines internalAgain;
+  QVERIFY(scene.Press(vkInternal, [&](EntryForm* form) { internalAgain = ShownLines(List(form)); }).shown);
+  QCOMPARE(internalAgain, internal);
+}
+
+QTEST_MAIN(OpeningTest)
+#include "tst_opening.moc"
