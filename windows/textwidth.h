@@ -1,7 +1,7 @@
 #pragma once
 // Widths of the visit list's lines, measured fast enough for a busy day.
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +16,15 @@ class TextWidths {
  public:
   explicit TextWidths(const QFont& font);
 
-  int Width(std::string_view cp932);
+  int Width(std::string_view cp932);  // rounded up to whole pixels
 
  private:
-  int Measure(unsigned code, std::string_view character);
+  qreal Measure(unsigned code, std::string_view character);
 
-  QFontMetrics metrics_;
-  std::vector<int> advances_;  // by character code: one byte, or lead * 256 + trail
+  // Fractional advances: whole pixels per character would drift from the
+  // drawn width by up to a pixel a character.
+  QFontMetricsF metrics_;
+  std::vector<qreal> advances_;  // by character code: one byte, or lead * 256 + trail
 };
 
 }  // namespace windows
