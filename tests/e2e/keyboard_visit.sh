@@ -8,9 +8,8 @@
 set -euo pipefail
 
 name=keyboard_visit
-program=$(realpath "$1")
-[ -x "$program" ] || { echo "$name: no program at $program" >&2; exit 1; }
 source "$(dirname "$0")/lib/display.bash"
+program_argument "$1"
 on_own_display "$@"
 
 main_title='保健室利用者メイン'

@@ -8,6 +8,12 @@
 # ever matches, and every wait for a window runs out.
 export LC_ALL=C.UTF-8
 
+# The program named by the test's first argument, as a full path.
+program_argument() {
+  program=$(realpath "$1")
+  [ -x "$program" ] || { echo "$name: no program at $program" >&2; exit 1; }
+}
+
 # Runs the calling script again under its own X server, whatever DISPLAY
 # says; the whole run is bounded so that nothing can hang.
 on_own_display() {
