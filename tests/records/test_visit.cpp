@@ -119,28 +119,21 @@ TEST(StampArrivalTime, ClockTimeCutToHoursAndMinutesOrTheChosenTime) {
       {"minute only", japanese, At(9, 5, 7), "", "05", "09:05"},
   };
 
+  // Both kinds stamp alike; only ArrivalTime may change.
+  const auto check = [](auto state, const Row& row, const char* kind) {
+    state.ArrivalHour = row.hour;
+    state.ArrivalMinute = row.minute;
+    state.Complaint = "kept";
+    state.ArrivalTime = "stale";
+    auto expected = state;
+    expected.ArrivalTime = row.expected;
+    StampArrivalTime(state, row.settings, row.now);
+    EXPECT_EQ(state.ArrivalTime, row.expected) << kind << ": " << row.name;
+    EXPECT_TRUE(state == expected) << kind << ", other fields: " << row.name;
+  };
   for (const Row& row : rows) {
-    TInternalEntryState internal;
-    internal.ArrivalHour = row.hour;
-    internal.ArrivalMinute = row.minute;
-    internal.Complaint = "kept";
-    internal.ArrivalTime = "stale";
-    TInternalEntryState expectedInternal = internal;
-    expectedInternal.ArrivalTime = row.expected;
-    StampArrivalTime(internal, row.settings, row.now);
-    EXPECT_EQ(internal.ArrivalTime, row.expected) << "internal: " << row.name;
-    EXPECT_TRUE(internal == expectedInternal) << "internal, other fields: " << row.name;
-
-    TSurgicalEntryState surgical;
-    surgical.ArrivalHour = row.hour;
-    surgical.ArrivalMinute = row.minute;
-    surgical.Complaint = "kept";
-    surgical.ArrivalTime = "stale";
-    TSurgicalEntryState expectedSurgical = surgical;
-    expectedSurgical.ArrivalTime = row.expected;
-    StampArrivalTime(surgical, row.settings, row.now);
-    EXPECT_EQ(surgical.ArrivalTime, row.expected) << "surgical: " << row.name;
-    EXPECT_TRUE(surgical == expectedSurgical) << "surgical, other fields: " << row.name;
+    check(TInternalEntryState{}, row, "internal");
+    check(TSurgicalEntryState{}, row, "surgical");
   }
 }
 
