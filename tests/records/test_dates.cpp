@@ -7,6 +7,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
@@ -21,53 +22,13 @@ void PrintTo(const DayLogProbe& probe, std::ostream* out) {
 
 namespace {
 
-// The regional settings the tests run under.
-RegionalSettings Japanese() { return JapaneseDesktopSettings(); }
-
-RegionalSettings DayMonthYearDots() {
-  RegionalSettings settings = JapaneseDesktopSettings();
-  settings.shortDateForm = "dd.MM.yyyy";
-  settings.dateSeparator = '.';
-  return settings;
-}
-
-// The form writes "/", which stands for the separator "-".
-RegionalSettings MonthDayYearDashes() {
-  RegionalSettings settings = JapaneseDesktopSettings();
-  settings.shortDateForm = "M/d/yyyy";
-  settings.dateSeparator = '-';
-  return settings;
-}
-
-RegionalSettings TwoDigitYears() {
-  RegionalSettings settings = JapaneseDesktopSettings();
-  settings.shortDateForm = "yy/MM/dd";
-  return settings;
-}
-
-// 午前 or 午後 before the hour.
-RegionalSettings TwelveHoursBefore() {
-  RegionalSettings settings = JapaneseDesktopSettings();
-  settings.twentyFourHours = false;
-  return settings;
-}
-
-// AM or PM after the seconds, hours with a leading zero, "." between.
-RegionalSettings TwelveHoursAfter() {
-  RegionalSettings settings = MonthDayYearDashes();
-  settings.twentyFourHours = false;
-  settings.leadingZeroHours = true;
-  settings.timeSeparator = '.';
-  settings.morningText = "AM";
-  settings.afternoonText = "PM";
-  settings.dayPeriodBeforeTime = false;
-  return settings;
-}
-
-RegionalSettings WithForm(RegionalSettings settings, Bytes form) {
-  settings.shortDateForm = std::move(form);
-  return settings;
-}
+using testsupport::DayMonthYearDots;
+using testsupport::Japanese;
+using testsupport::MonthDayYearDashes;
+using testsupport::TwelveHoursAfter;
+using testsupport::TwelveHoursBefore;
+using testsupport::TwoDigitYears;
+using testsupport::WithForm;
 
 // 電 is 0x93 0x64 and 土 is 0x93 0x79: second bytes that are the letters d
 // and y of a short date form.

@@ -1,0 +1,93 @@
+// A day log of any bytes, as another program or a hand edit may leave it:
+// loading it gives the lines of the file in the order of their stored forms,
+// unquoted; saving that list writes each line's stored form and a CR LF; and
+// loading the saved log gives the same lines again, none lost or changed.
+// The second load orders them by their new stored forms, so a file that was
+// not written by the program may come back in another order; a log that the
+// program wrote comes back in the same order.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "records/daylog.h"
+#include "records/lines.h"
+#include "tests/fuzz/fuzzcheck.h"
+
+namespace {
+
+std::string g_folder;
+
+std::string LogPath(const char* name) { return g_folder + "/" + name; }
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void RemoveFolder() { std::filesystem::remove_all(g_folder); }
+
+// The list a load gives, by the rule itself: the lines sorted by their bytes
+// (equal lines are equal bytes), then each non-empty one unquoted.
+records::Lines LoadedByRule(std::string_view bytes) {
+  records::Lines lines = records::SplitLines(bytes);
+  std::sort(lines.begin(), lines.end());
+  for (auto& line : lines) line = records::UnquoteLine(line);
+  return lines;
+}
+
+records::Lines SortedByStoredForm(records::Lines lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    return records::QuoteLine(a) < records::QuoteLine(b);
+  });
+  return lines;
+}
+
+}  // namespace
+
+// A folder in memory where there is one: every save flushes to the disk.
+std::filesystem::path ScratchPlace() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string pattern = (ScratchPlace() / "fuzz_daylog.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  g_folder = pattern;
+  std::atexit(RemoveFolder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view file = fuzzcheck::Text(data, size);
+  WriteFile(LogPath("in.CSV"), file);
+
+  records::VisitList first;
+  records::LoadDayLog(first, LogPath("in.CSV"));
+  FUZZ_CHECK(first.All() == LoadedByRule(file));
+
+  records::VisitList saved = first;
+  records::SaveDayLog(saved, LogPath("out.CSV"));
+  std::string written;
+  for (const auto& line : first.All()) written += records::QuoteLine(line) + "\r\n";
+  FUZZ_CHECK(ReadFile(LogPath("out.CSV")) == written);
+  FUZZ_CHECK(saved.Count() == first.Count());
+  for (std::size_t i = 0; i < saved.Count(); ++i) FUZZ_CHECK(saved.LineAt(i) == records::QuoteLine(first.LineAt(i)));
+
+  records::VisitList second;
+  records::LoadDayLog(second, LogPath("out.CSV"));
+  FUZZ_CHECK(second.All() == SortedByStoredForm(first.All()));
+  if (file == written) FUZZ_CHECK(second.All() == first.All());
+  return 0;
+}
