@@ -19,6 +19,7 @@ TempFolder::~TempFolder() {
   // Read-only entries made by a test must not stop the clean-up.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_symlink(ignored)) continue;  // the file it names is not the test's
     std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }

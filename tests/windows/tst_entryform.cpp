@@ -22,6 +22,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/visit.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
@@ -131,6 +132,7 @@ class EntryFormTest : public QObject {
   void saveThroughRealBoxes();
   void enterKeyAtOnceAsksToSave();
   void editedDateBoxSavesThatDate();
+  void dateBoxWithoutDate_data();
   void dateBoxWithoutDate();
   void unwritableLogKeepsWindowAndList();
 
@@ -591,22 +593,45 @@ void EntryFormTest::editedDateBoxSavesThatDate() {
   QVERIFY(!scene.LogExists("2010-04-09G.CSV"));
 }
 
+void EntryFormTest::dateBoxWithoutDate_data() {
+  QTest::addColumn<QString>("text");         // the whole text of the box
+  QTest::addColumn<QByteArray>("notADate");  // what the error quotes
+  const QString caption = QStringLiteral("設定日:");
+  const QString digits(10'000, QLatin1Char('9'));
+  QTest::newRow("a word") << QStringLiteral("あした") << QByteArray(Sjis("あした").c_str());
+  QTest::newRow("an empty box") << QString() << QByteArray();
+  QTest::newRow("the caption alone") << caption << QByteArray();
+  QTest::newRow("10,000 digits") << caption + digits << digits.toLatin1();
+  QTest::newRow("month 13") << caption + "2010/13/09" << QByteArray("2010/13/09");
+  QTest::newRow("30 February") << caption + "2010/02/30" << QByteArray("2010/02/30");
+  QTest::newRow("the year 10000") << caption + "10000/04/09" << QByteArray("10000/04/09");
+}
+
+// The box is filled as a user does: emptied, or all of it replaced by a paste.
 void EntryFormTest::dateBoxWithoutDate() {
+  QFETCH(QString, text);
+  QFETCH(QByteArray, notADate);
   Scene scene;
   auto* dateBox = scene.Control<QLineEdit>("Edit1");
   dateBox->setFocus();
-  dateBox->end(false);
-  for (int i = 0; i < 10; ++i) QTest::keyClick(dateBox, Qt::Key_Backspace);
-  TypeText(dateBox, QStringLiteral("あした"));
+  dateBox->selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(dateBox, Qt::Key_Backspace);
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(dateBox, QKeySequence::Paste);
+  }
+  QCOMPARE(dateBox->text(), text);
   scene.Click("BitBtn2");
   const records::Lines lines = scene.Shown();
+  const auto before = testsupport::Snapshot(scene.folder.path());
 
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
   QCOMPARE(scene.fixture.dialogs.errors,
-           std::vector<records::Bytes>{records::NotADateError(Sjis("あした")).text()});
+           std::vector<records::Bytes>{records::NotADateError(notADate.toStdString()).text()});
   QVERIFY(scene.fixture.dialogs.messages.empty());
-  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+  QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
   QVERIFY(scene.form && scene.form->isVisible());
   QCOMPARE(scene.Shown(), lines);
 }
