@@ -127,84 +127,82 @@ TEST(BadDayLogContents, LoadKeepingEveryByteAndSaveBackLosingNothing) {
 // Each fails with the platform's error and the full path, leaves the list it
 // was to fill as it was, and changes no file.
 
-// Opening succeeds but reading fails, even for root: a link to this
-// process's memory, whose first page is never mapped.
-void MakeUnreadable(const fs::path& file) {
-  fs::create_directories(file.parent_path());
-  fs::create_symlink("/proc/self/mem", file);
+using Make = std::function<void(const TempFolder&)>;
+
+void Nothing(const TempFolder&) {}
+
+Make FolderAt(const char* name) {
+  return [name](const TempFolder& f) { fs::create_directory(f.path() / name); };
 }
 
-void MakeReadOnly(const TempFolder& folder, const char* name, std::string_view bytes) {
-  fs::permissions(folder.Write(name, bytes), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+// Opening succeeds but reading fails, even for root: a link to this
+// process's memory, whose first page is never mapped.
+Make UnreadableAt(const char* name) {
+  return [name](const TempFolder& f) { fs::create_symlink("/proc/self/mem", f.path() / name); };
+}
+
+Make ReadOnlyAt(const char* name) {
+  return [name](const TempFolder& f) {
+    fs::permissions(f.Write(name, "\"old\"\r\n"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+}
+
+Make RosterAt(const char* name) {
+  return [name](const TempFolder& f) { f.Write(std::string("class/") + name, "1,a\r\n"); };
+}
+
+enum class Operation { kLoadDayLog, kSaveDayLog, kLoadClassList, kLoadComplaintList, kLoadRoster };
+
+// Runs the operation on a day log of the working folder or on a class name;
+// returns the list it filled or gave.
+Lines RunOn(Operation operation, VisitList& list, const Bytes& working, const Bytes& name) {
+  switch (operation) {
+    case Operation::kLoadDayLog:
+      LoadDayLog(list, working + "/" + name);
+      return list.All();
+    case Operation::kSaveDayLog:
+      SaveDayLog(list, working + "/" + name);
+      return list.All();
+    case Operation::kLoadClassList:
+      return LoadClassList();
+    case Operation::kLoadComplaintList:
+      return LoadComplaintList(vkInternal);
+    case Operation::kLoadRoster:
+      return LoadRoster(name);
+  }
+  return {};
 }
 
 TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
+  using enum Operation;
   const Lines kept = {"kept"};
+  const Bytes log = "2010-04-09H.CSV";
   struct Row {
     const char* what;
-    std::function<void(const TempFolder&)> make;
-    std::function<Lines(VisitList&, const Bytes& folder)> run;
-    std::function<PlatformError(const Bytes& folder)> error;
+    Make make;
+    Operation operation;
+    Bytes name;  // of the day log, or of the class
+    PlatformError (*error)(std::string_view path);
+    Bytes errorPath;  // in the working folder
   } rows[] = {
-      {"a folder where the day log should be, loaded",
-       [](const TempFolder& f) { fs::create_directory(f.path() / "2010-04-09H.CSV"); },
-       [](VisitList& list, const Bytes& folder) {
-         LoadDayLog(list, folder + "/2010-04-09H.CSV");
-         return list.All();
-       },
-       [](const Bytes& folder) { return FileOpenError(folder + "/2010-04-09H.CSV"); }},
-      {"a folder where the day log should be, saved",
-       [](const TempFolder& f) { fs::create_directory(f.path() / "2010-04-09H.CSV"); },
-       [](VisitList& list, const Bytes& folder) {
-         SaveDayLog(list, folder + "/2010-04-09H.CSV");
-         return list.All();
-       },
-       [](const Bytes& folder) { return FileCreateError(folder + "/2010-04-09H.CSV"); }},
-      {"an unreadable day log",
-       [](const TempFolder& f) { MakeUnreadable(f.path() / "2010-04-09H.CSV"); },
-       [](VisitList& list, const Bytes& folder) {
-         LoadDayLog(list, folder + "/2010-04-09H.CSV");
-         return list.All();
-       },
-       [](const Bytes& folder) { return FileOpenError(folder + "/2010-04-09H.CSV"); }},
-      {"a read-only day log at save",
-       [](const TempFolder& f) { MakeReadOnly(f, "2010-04-09H.CSV", "\"old\"\r\n"); },
-       [](VisitList& list, const Bytes& folder) {
-         SaveDayLog(list, folder + "/2010-04-09H.CSV");
-         return list.All();
-       },
-       [](const Bytes& folder) { return FileCreateError(folder + "/2010-04-09H.CSV"); }},
-      {"a day log whose name is not code page 932",
-       [](const TempFolder&) {},
-       [](VisitList& list, const Bytes& folder) {
-         SaveDayLog(list, folder + "/\x81\xFF.CSV");
-         return list.All();
-       },
-       [](const Bytes& folder) { return FileCreateError(folder + "/\x81\xFF.CSV"); }},
-      {"an unreadable class list",
-       [](const TempFolder& f) { MakeUnreadable(f.path() / "Class.TXT"); },
-       [](VisitList&, const Bytes&) { return LoadClassList(); },
-       [](const Bytes& folder) { return FileOpenError(folder + "/Class.TXT"); }},
-      {"a folder where the complaint list should be",
-       [](const TempFolder& f) { fs::create_directory(f.path() / "内科ITEM.CSV"); },
-       [](VisitList&, const Bytes&) { return LoadComplaintList(vkInternal); },
-       [](const Bytes& folder) { return FileOpenError(folder + Sjis("/内科ITEM.CSV")); }},
-      {"a missing folder class",
-       [](const TempFolder&) {},
-       [](VisitList&, const Bytes&) { return LoadRoster("1-1"); },
-       [](const Bytes& folder) { return FileOpenError(folder + "/class/1-1.CSV"); }},
-      {"a class name that climbs out of the folder class",
-       [](const TempFolder& f) { f.Write("class/1-1.CSV", "1,a\r\n"); },
-       [](VisitList&, const Bytes&) { return LoadRoster("../Class"); },
-       [](const Bytes& folder) { return FileOpenError(folder + "/class/../Class.CSV"); }},
-      {"a class name with the Windows separator",
-       [](const TempFolder& f) { f.Write("class/1-1.CSV", "1,a\r\n"); },
-       [](VisitList&, const Bytes&) { return LoadRoster("..\\Class"); },
-       [](const Bytes& folder) { return FileOpenError(folder + "/class/..\\Class.CSV"); }},
-      {"a class name naming an absolute path",
-       [](const TempFolder&) {},
-       [](VisitList&, const Bytes&) { return LoadRoster("/etc/passwd"); },
-       [](const Bytes& folder) { return FileOpenError(folder + "/class//etc/passwd.CSV"); }},
+      {"a folder where the day log should be, loaded", FolderAt("2010-04-09H.CSV"), kLoadDayLog, log,
+       FileOpenError, log},
+      {"a folder where the day log should be, saved", FolderAt("2010-04-09H.CSV"), kSaveDayLog, log,
+       FileCreateError, log},
+      {"an unreadable day log", UnreadableAt("2010-04-09H.CSV"), kLoadDayLog, log, FileOpenError, log},
+      {"a read-only day log at save", ReadOnlyAt("2010-04-09H.CSV"), kSaveDayLog, log, FileCreateError, log},
+      {"a day log whose name is not code page 932", Nothing, kSaveDayLog, "\x81\xFF.CSV", FileCreateError,
+       "\x81\xFF.CSV"},
+      {"an unreadable class list", UnreadableAt("Class.TXT"), kLoadClassList, "", FileOpenError, "Class.TXT"},
+      {"a folder where the complaint list should be", FolderAt("内科ITEM.CSV"), kLoadComplaintList, "",
+       FileOpenError, Sjis("内科ITEM.CSV")},
+      {"a missing folder class", Nothing, kLoadRoster, "1-1", FileOpenError, "class/1-1.CSV"},
+      {"a class name that climbs out of the folder class", RosterAt("1-1.CSV"), kLoadRoster, "../Class",
+       FileOpenError, "class/../Class.CSV"},
+      {"a class name with the Windows separator", RosterAt("1-1.CSV"), kLoadRoster, "..\\Class", FileOpenError,
+       "class/..\\Class.CSV"},
+      {"a class name naming an absolute path", Nothing, kLoadRoster, "/etc/passwd", FileOpenError,
+       "class//etc/passwd.CSV"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -217,7 +215,8 @@ TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
     const auto before = Snapshot(folder.path());
     VisitList list;
     list.Add("kept");
-    EXPECT_EQ(AnswerOf([&] { return row.run(list, working); }), Error(row.error(working)));
+    EXPECT_EQ(AnswerOf([&] { return RunOn(row.operation, list, working, row.name); }),
+              Error(row.error(working + "/" + row.errorPath)));
     EXPECT_EQ(list.All(), kept);
     EXPECT_EQ(Differences(before, Snapshot(folder.path())), "");
   }
