@@ -284,6 +284,10 @@ void OpeningTest::opensWithTheDaysLog_data() {
                                 records::QuoteLine(wide) + "\r\n");
   const records::Lines sorted{Sjis("08:40, 09:10,1-1,1,山田花子,f,頭痛"), wide,
                               Sjis("10:20, :,1-2,3,佐藤健,m,腹痛")};
+  // Bad input that another program may leave: a line of 1 MB, and bytes that
+  // are not code page 932 (shown as replacement characters, kept as bytes).
+  const records::Bytes megabyte = Sjis("09:05, :,1-1,2,鈴木一郎,m,") + records::Bytes(1 << 20, 'x');
+  const records::Bytes binary = "\x01\x7F\x80\xA0\xFD\xFF\x81";
 
   for (const TVisitKind kind : {vkInternal, vkSurgical}) {
     const char* name = kind == vkInternal ? "内科" : "外科";
@@ -293,6 +297,11 @@ void OpeningTest::opensWithTheDaysLog_data() {
     QTest::addRow("%s, a log of line ends only", name)
         << kind << true << QByteArray("\r\n\r\n") << records::Lines{"", ""} << false;
     QTest::addRow("%s, visits out of order", name) << kind << true << unordered << sorted << false;
+    QTest::addRow("%s, a line of 1 MB", name)
+        << kind << true << QByteArray::fromStdString(records::QuoteLine(megabyte) + "\r\n")
+        << records::Lines{megabyte} << false;
+    QTest::addRow("%s, bytes that are not code page 932", name)
+        << kind << true << QByteArray::fromStdString(binary) << records::Lines{binary} << false;
   }
 }
 
