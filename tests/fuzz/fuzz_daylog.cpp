@@ -2,9 +2,10 @@
 // loading it gives the lines of the file in the order of their stored forms,
 // unquoted; saving that list writes each line's stored form and a CR LF; and
 // loading the saved log gives the same lines again, none lost or changed.
-// The second load orders them by their new stored forms, so a file that was
-// not written by the program may come back in another order; a log that the
-// program wrote comes back in the same order.
+// The second load orders them by their new stored forms, so lines of a file
+// that another program wrote (unquoted lines among quoted ones, a quote
+// inside a value) may come back in another order; a log that holds only
+// stored forms, as the program writes them, comes back in the same order.
 
 #include <unistd.h>
 
@@ -43,6 +44,15 @@ records::Lines LoadedByRule(std::string_view bytes) {
   std::sort(lines.begin(), lines.end());
   for (auto& line : lines) line = records::UnquoteLine(line);
   return lines;
+}
+
+// Whether each line of the file is the stored form of a line: a day log as
+// the program writes it.
+bool HoldsOnlyStoredForms(std::string_view bytes) {
+  for (const auto& line : records::SplitLines(bytes)) {
+    if (records::QuoteLine(records::UnquoteLine(line)) != line) return false;
+  }
+  return true;
 }
 
 records::Lines SortedByStoredForm(records::Lines lines) {
@@ -88,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   records::VisitList second;
   records::LoadDayLog(second, LogPath("out.CSV"));
   FUZZ_CHECK(second.All() == SortedByStoredForm(first.All()));
-  if (file == written) FUZZ_CHECK(second.All() == first.All());
+  if (HoldsOnlyStoredForms(file)) FUZZ_CHECK(second.All() == first.All());
   return 0;
 }
