@@ -33,8 +33,8 @@ bool IsValidUtf8(std::string_view text) {
 bool IsDuplicateCode(unsigned char lead, unsigned char trail) {
   const unsigned code = lead << 8 | trail;
   return (code >= 0x8790 && code <= 0x8792) || (code >= 0x8795 && code <= 0x8797) ||
-         (code >= 0x879A && code <= 0x879C) || lead == 0xED || lead == 0xEE || (code >= 0xFA4A && code <= 0xFA54) ||
-         (code >= 0xFA58 && code <= 0xFA5B);
+         (code >= 0x879A && code <= 0x879C) || lead == 0xED || lead == 0xEE ||
+         (code >= 0xFA4A && code <= 0xFA54) || (code >= 0xFA58 && code <= 0xFA5B);
 }
 
 bool HoldsDuplicateCode(std::string_view bytes) {

@@ -47,7 +47,8 @@ Reading ReadWith(Read read) {
   }
 }
 
-void CheckReading(std::string_view text, const records::RegionalSettings& settings, const records::Moment& now) {
+void CheckReading(std::string_view text, const records::RegionalSettings& settings,
+                  const records::Moment& now) {
   const Reading parsed = ReadWith([&] { return records::ParseShortDate(text, settings, now); });
   if (!parsed.isDate) {
     FUZZ_CHECK(parsed.error == records::NotADateError(text).text());

@@ -27,7 +27,8 @@ std::string g_folder;
 std::string LogPath(const char* name) { return g_folder + "/" + name; }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadFile(const std::string& path) {
@@ -36,6 +37,13 @@ std::string ReadFile(const std::string& path) {
 }
 
 void RemoveFolder() { std::filesystem::remove_all(g_folder); }
+
+// A folder in memory where there is one: every save flushes to the disk.
+std::filesystem::path ScratchPlace() {
+  std::error_code error;
+  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
 
 // The list a load gives, by the rule itself: the lines sorted by their bytes
 // (equal lines are equal bytes), then each non-empty one unquoted.
@@ -64,13 +72,6 @@ records::Lines SortedByStoredForm(records::Lines lines) {
 
 }  // namespace
 
-// A folder in memory where there is one: every save flushes to the disk.
-std::filesystem::path ScratchPlace() {
-  std::error_code error;
-  if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
-  return std::filesystem::temp_directory_path();
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = (ScratchPlace() / "fuzz_daylog.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& line : first.All()) written += records::QuoteLine(line) + "\r\n";
   FUZZ_CHECK(ReadFile(LogPath("out.CSV")) == written);
   FUZZ_CHECK(saved.Count() == first.Count());
-  for (std::size_t i = 0; i < saved.Count(); ++i) FUZZ_CHECK(saved.LineAt(i) == records::QuoteLine(first.LineAt(i)));
+  for (std::size_t i = 0; i < saved.Count(); ++i)
+    FUZZ_CHECK(saved.LineAt(i) == records::QuoteLine(first.LineAt(i)));
 
   records::VisitList second;
   records::LoadDayLog(second, LogPath("out.CSV"));

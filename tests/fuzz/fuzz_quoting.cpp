@@ -36,7 +36,8 @@ void CheckUnquotingInPlace(std::string_view input, std::size_t shift, const std:
   const std::size_t size = shift + input.size();
   const auto buffer = std::make_unique<char[]>(size);
   std::copy(input.begin(), input.end(), buffer.get() + shift);
-  char* const end = records::CopyWithoutQuotes(std::string_view(buffer.get() + shift, input.size()), buffer.get());
+  char* const end =
+      records::CopyWithoutQuotes(std::string_view(buffer.get() + shift, input.size()), buffer.get());
   FUZZ_CHECK(std::string_view(buffer.get(), static_cast<std::size_t>(end - buffer.get())) == expected);
 }
 
@@ -49,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(stored == QuotedByteByByte(line));
   const std::string unquoted = records::UnquoteLine(line);
   FUZZ_CHECK(unquoted == WithoutQuotes(line));
-  FUZZ_CHECK(records::CountByte(line, ',') == static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')));
+  FUZZ_CHECK(records::CountByte(line, ',') ==
+             static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')));
 
   if (line.find('"') == std::string_view::npos) {
     FUZZ_CHECK(records::UnquoteLine(stored) == line);

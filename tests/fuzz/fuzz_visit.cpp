@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::size_t kStudentBytes = 24;
 
-std::size_t Commas(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), ',')); }
+std::size_t Commas(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), ','));
+}
 
 // Hands out the fields in turn, empty ones once they run out.
 class FieldSource {
@@ -72,11 +74,10 @@ void CheckInternal(FieldSource& source) {
 
 void CheckSurgical(FieldSource& source) {
   records::TSurgicalEntryState s;
-  const std::size_t commas =
-      Fill({&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student, &s.Temperature,
-            &s.Complaint, &s.BodyPart1, &s.BodyPart2, &s.BodyPart3, &s.Cause, &s.Occurrence, &s.Treatment,
-            &s.StayLength},
-           source);
+  const std::size_t commas = Fill({&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student,
+                                   &s.Temperature, &s.Complaint, &s.BodyPart1, &s.BodyPart2, &s.BodyPart3,
+                                   &s.Cause, &s.Occurrence, &s.Treatment, &s.StayLength},
+                                  source);
   const records::Bytes line = records::ComposeSurgicalLine(s);
   FUZZ_CHECK(Commas(line) == 12 + commas);
   FUZZ_CHECK(line.starts_with(s.ArrivalTime + "," + s.LeaveHour + ":" + s.LeaveMinute + ","));

@@ -59,7 +59,8 @@ Answer AnswerOf(const std::function<Lines()>& operation) {
 Lines ManyVisits(std::size_t count) {
   Lines lines;
   lines.reserve(count);
-  const Bytes tail = Sjis(",12,髙橋 太郎,男,頭痛,寝不足,,,朝から,5時間,ある,ない,ない,ある,普通,休養して教室へ戻る,37.2");
+  const Bytes tail =
+      Sjis(",12,髙橋 太郎,男,頭痛,寝不足,,,朝から,5時間,ある,ない,ない,ある,普通,休養して教室へ戻る,37.2");
   for (std::size_t i = 0; i < count; ++i) {
     char head[32];
     std::snprintf(head, sizeof head, "09:05, 10:15,%07zu", i);
@@ -88,7 +89,9 @@ TEST(BadDayLogContents, LoadKeepingEveryByteAndSaveBackLosingNothing) {
     Bytes file;
     Lines loaded;
   } rows[] = {
-      {"binary bytes, quotes dropped", "\x01\x02\x7F\x80\xFF\r\xFE\"\xFD\n"s, {"\x01\x02\x7F\x80\xFF", "\xFE\xFD"}},
+      {"binary bytes, quotes dropped",
+       "\x01\x02\x7F\x80\xFF\r\xFE\"\xFD\n"s,
+       {"\x01\x02\x7F\x80\xFF", "\xFE\xFD"}},
       {"a zero byte in the middle ends the text", "\"b\"\r\n\"a\"\0\"c\"\r\n"s, {"a", "b"}},
       {"lone lead bytes and a lead byte at the end kept as they are",
        "\x82\x41\r\n\x81\r\n\x9F"s,
@@ -143,7 +146,8 @@ Make UnreadableAt(const char* name) {
 
 Make ReadOnlyAt(const char* name) {
   return [name](const TempFolder& f) {
-    fs::permissions(f.Write(name, "\"old\"\r\n"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(f.Write(name, "\"old\"\r\n"),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   };
 }
 
@@ -199,8 +203,8 @@ TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
       {"a missing folder class", Nothing, kLoadRoster, "1-1", FileOpenError, "class/1-1.CSV"},
       {"a class name that climbs out of the folder class", RosterAt("1-1.CSV"), kLoadRoster, "../Class",
        FileOpenError, "class/../Class.CSV"},
-      {"a class name with the Windows separator", RosterAt("1-1.CSV"), kLoadRoster, "..\\Class", FileOpenError,
-       "class/..\\Class.CSV"},
+      {"a class name with the Windows separator", RosterAt("1-1.CSV"), kLoadRoster, "..\\Class",
+       FileOpenError, "class/..\\Class.CSV"},
       {"a class name naming an absolute path", Nothing, kLoadRoster, "/etc/passwd", FileOpenError,
        "class//etc/passwd.CSV"},
   };
@@ -260,11 +264,11 @@ TEST(BadTexts, TheDateBoxAnswersWithTheTextThatIsNoDate) {
 
 TEST(BadTexts, TextThatCodePage932CannotHoldHasNoStoredForm) {
   const char* rows[] = {
-      "\xF0\x9F\x98\x80",      // an emoji
-      "\xED\x95\x9C",          // Hangul
-      "\xF0\xA0\xAE\xB7",      // a kanji outside the basic plane
-      "\xED\xA0\x80",          // half of a surrogate pair, not UTF-8 at all
-      "a\xC3",                 // UTF-8 cut short
+      "\xF0\x9F\x98\x80",              // an emoji
+      "\xED\x95\x9C",                  // Hangul
+      "\xF0\xA0\xAE\xB7",              // a kanji outside the basic plane
+      "\xED\xA0\x80",                  // half of a surrogate pair, not UTF-8 at all
+      "a\xC3",                         // UTF-8 cut short
       "\xE9\xAB\x99\xF0\x9F\x98\x80",  // 髙 and then an emoji: nothing is taken
   };
   for (const char* text : rows) {
