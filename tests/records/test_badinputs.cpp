@@ -55,8 +55,8 @@ Answer AnswerOf(const std::function<Lines()>& operation) {
   }
 }
 
-// `count` visits of about 170 bytes each, in the order that loading gives
-// them (only a counter differs): 300,000 make a day log of about 50 MB.
+// `count` visits, each 152 bytes in the file, in the order that loading
+// gives them (only a counter differs): 330,000 make a day log of 50 MB.
 Lines ManyVisits(std::size_t count) {
   Lines lines;
   lines.reserve(count);
@@ -84,7 +84,7 @@ Bytes StoredLog(const Lines& lines) {
 
 TEST(BadDayLogContents, LoadKeepingEveryByteAndSaveBackLosingNothing) {
   const Bytes megabyteLine = Bytes(1 << 20, 'x').replace(100, 1, ",");
-  const Lines fiftyMegabytes = ManyVisits(300'000);
+  const Lines fiftyMegabytes = ManyVisits(330'000);
   struct Row {
     const char* what;
     Bytes file;
