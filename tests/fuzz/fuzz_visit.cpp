@@ -59,29 +59,37 @@ void CheckStudent(std::string_view rosterLine) {
   }
 }
 
+// One layout: its values in the order the fields fill them (the arrival
+// time and the leaving hour and minute first, the last two values last), the
+// text between the arrival and the leaving time, and its own commas.
+template <typename State>
+void CheckLayout(FieldSource& source, State& state, std::initializer_list<records::Bytes*> values,
+                 records::Bytes (*compose)(const State&), std::string_view afterArrival,
+                 std::size_t layoutCommas) {
+  const std::size_t commas = Fill(values, source);
+  const std::vector<records::Bytes*> v(values);
+  const records::Bytes line = compose(state);
+  FUZZ_CHECK(Commas(line) == layoutCommas + commas);
+  FUZZ_CHECK(line.starts_with(*v[0] + std::string(afterArrival) + *v[1] + ":" + *v[2] + ","));
+  FUZZ_CHECK(line.ends_with("," + *v[v.size() - 2] + "," + *v.back()));
+}
+
 void CheckInternal(FieldSource& source) {
   records::TInternalEntryState s;
-  const std::size_t commas =
-      Fill({&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student, &s.Complaint,
-            &s.Cause1, &s.Cause2, &s.Cause3, &s.Onset, &s.Sleep, &s.Fatigue, &s.Worries, &s.Appetite,
-            &s.FamilyTalk, &s.SchoolLife, &s.Treatment, &s.Temperature},
-           source);
-  const records::Bytes line = records::ComposeInternalLine(s);
-  FUZZ_CHECK(Commas(line) == 16 + commas);
-  FUZZ_CHECK(line.starts_with(s.ArrivalTime + ", " + s.LeaveHour + ":" + s.LeaveMinute + ","));
-  FUZZ_CHECK(line.ends_with("," + s.Treatment + "," + s.Temperature));
+  CheckLayout(source, s,
+              {&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student, &s.Complaint,
+               &s.Cause1, &s.Cause2, &s.Cause3, &s.Onset, &s.Sleep, &s.Fatigue, &s.Worries, &s.Appetite,
+               &s.FamilyTalk, &s.SchoolLife, &s.Treatment, &s.Temperature},
+              records::ComposeInternalLine, ", ", 16);
 }
 
 void CheckSurgical(FieldSource& source) {
   records::TSurgicalEntryState s;
-  const std::size_t commas = Fill({&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student,
-                                   &s.Temperature, &s.Complaint, &s.BodyPart1, &s.BodyPart2, &s.BodyPart3,
-                                   &s.Cause, &s.Occurrence, &s.Treatment, &s.StayLength},
-                                  source);
-  const records::Bytes line = records::ComposeSurgicalLine(s);
-  FUZZ_CHECK(Commas(line) == 12 + commas);
-  FUZZ_CHECK(line.starts_with(s.ArrivalTime + "," + s.LeaveHour + ":" + s.LeaveMinute + ","));
-  FUZZ_CHECK(line.ends_with("," + s.Treatment + "," + s.StayLength));
+  CheckLayout(source, s,
+              {&s.ArrivalTime, &s.LeaveHour, &s.LeaveMinute, &s.StudentClass, &s.Student, &s.Temperature,
+               &s.Complaint, &s.BodyPart1, &s.BodyPart2, &s.BodyPart3, &s.Cause, &s.Occurrence, &s.Treatment,
+               &s.StayLength},
+              records::ComposeSurgicalLine, ",", 12);
 }
 
 }  // namespace
