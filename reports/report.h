@@ -1,0 +1,39 @@
+#pragma once
+// The statistics of a period as values: tables of a title, a header and rows.
+// The window, CSV, Excel, PDF and print render these values; none of them
+// counts anything itself.
+
+#include <cstddef>
+#include <vector>
+
+#include "records/bytes.h"
+#include "reports/visits.h"
+
+namespace reports {
+
+struct Table {
+  records::Bytes title;               // CP932, e.g. 月別
+  records::Lines header;              // CP932
+  std::vector<records::Lines> rows;   // CP932 cells; counts as decimal digits
+  // Columns from this one on hold counts (whole numbers); the renderers
+  // write them as numbers. header.size() when the table holds no counts.
+  std::size_t firstCountColumn = 0;
+  friend bool operator==(const Table&, const Table&) = default;
+};
+
+struct ReportOptions {
+  int frequentVisits = 3;  // 頻回来室者: at least this many visits
+};
+
+struct Report {
+  Period period;
+  std::vector<Table> tables;  // 月別, 主訴, クラス, 性別, 曜日, 時間帯, 頻回来室者, then the others,
+                              // 読み取れない行 last; a one-day period adds the day's sheet
+};
+
+// Every table of the period from its day logs. classList gives the order of
+// the classes (the lines of Class.TXT).
+Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period,
+                     const records::Lines& classList, const ReportOptions& options);
+
+}  // namespace reports

@@ -1,0 +1,75 @@
+#pragma once
+// A period of day logs read as visits: the one reading of visit lines into
+// columns that the statistics, the daily sheet and the student history share.
+// No Qt; every text is a CP932 byte string.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "records/bytes.h"
+#include "records/kind.h"
+#include "records/regional.h"
+
+namespace reports {
+
+// The first and the last date, both included.
+struct Period {
+  records::Date first;
+  records::Date last;
+  friend bool operator==(const Period&, const Period&) = default;
+};
+
+// The columns of a visit line, counted from 0. Both kinds start alike; the
+// student value of the roster gives number, name and sex.
+namespace column {
+constexpr std::size_t kArrival = 0;
+constexpr std::size_t kLeave = 1;
+constexpr std::size_t kClass = 2;
+constexpr std::size_t kNumber = 3;
+constexpr std::size_t kName = 4;
+constexpr std::size_t kSex = 5;
+}  // namespace column
+
+// One visit line of a day log. Its columns are the line split at every comma,
+// each without its leading and trailing blanks (half-width and full-width);
+// the line is readable when their count is its kind's layout (19 columns for
+// internal medicine, 15 for surgical).
+class Visit {
+ public:
+  Visit(records::TVisitKind kind, records::Bytes line);
+
+  const records::Bytes& Line() const { return line_; }
+  bool Readable() const { return readable_; }
+  std::size_t ColumnCount() const { return spans_.size(); }
+  // The trimmed value of a column; index below ColumnCount().
+  std::string_view Column(std::size_t index) const;
+
+ private:
+  struct Span {
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  records::Bytes line_;
+  std::vector<Span> spans_;
+  bool readable_ = false;
+};
+
+// The visits of one day log, in the order of the loaded list.
+struct DayLogVisits {
+  records::Date date;
+  records::TVisitKind kind;
+  records::Bytes path;
+  std::vector<Visit> visits;  // empty lines of the log are no visits
+};
+
+// Reads the day log of each date of the period and each kind, named as the
+// entry windows name them (DayLogPath in folder with the settings) and loaded
+// as they load them (LoadDayLog). A missing log is a day without visits.
+// Returns the logs that hold visits, by date, internal medicine first.
+// Throws records::FileOpenError with the full path of a log that cannot be
+// read.
+std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
+                                     const records::RegionalSettings& settings);
+
+}  // namespace reports
