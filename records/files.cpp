@@ -1,6 +1,8 @@
 #include "records/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +128,12 @@ Bytes ReadWholeFile(std::string_view path) {
   return text;
 }
 
+std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
+  struct stat info {};
+  if (!StatPath(path, info)) return std::nullopt;
+  return ReadWholeFile(path);
+}
+
 namespace {
 
 mode_t NewFileMode() {
@@ -192,6 +200,18 @@ void FileReplacement::Abandon() noexcept {
   if (!temporary_.empty()) unlink(std::exchange(temporary_, {}).c_str());
 }
 
+void FileReplacement::Finish() {
+  if (file_ < 0) {
+    if (temporary_.empty()) throw StreamWriteError();
+    return;  // already finished
+  }
+  // Some file systems report a failed write only at the flush or the close.
+  if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
+    Abandon();
+    throw StreamWriteError();
+  }
+}
+
 void FileReplacement::Write(std::string_view bytes) {
   if (file_ < 0) throw StreamWriteError();
   while (!bytes.empty()) {
@@ -206,12 +226,7 @@ void FileReplacement::Write(std::string_view bytes) {
 }
 
 void FileReplacement::Commit() {
-  if (file_ < 0) throw StreamWriteError();
-  // Some file systems report a failed write only at the flush or the close.
-  if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
-    Abandon();
-    throw StreamWriteError();
-  }
+  Finish();
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     Abandon();
     throw FileCreateError(path_);
@@ -223,6 +238,106 @@ void FileReplacement::Commit() {
   // would tell the caller that nothing changed.
   const Descriptor folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) fsync(folder.get());
+}
+
+namespace {
+
+// Writes all of bytes; false on an error.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateExclusive(std::string_view path, std::string_view content) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw FileCreateError(path);
+  }
+  const bool written = WriteAll(fd, content);
+  if (close(fd) != 0 || !written) {
+    unlink(native->c_str());
+    throw FileCreateError(path);
+  }
+  return true;
+}
+
+bool RemoveFile(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  return native && unlink(native->c_str()) == 0;
+}
+
+bool MakeFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return false;
+  if (mkdir(native->c_str(), 0777) == 0) return true;
+  return FolderExists(path);
+}
+
+Lines ListFolder(std::string_view folder) {
+  Lines names;
+  const auto native = NativeForOpen(folder);
+  if (!native) return names;
+  DIR* const dir = opendir(native->c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(FromNativePath(name));
+  }
+  closedir(dir);
+  return names;
+}
+
+bool KeepCopy(std::string_view from, std::string_view to) {
+  const auto source = NativeForOpen(from);
+  const auto target = NativeForOpen(to);
+  if (!source || !target) throw FileCreateError(to);
+  // A second name costs nothing and cannot be half made. It reaches the disk
+  // with the next flush of the journal, at the latest with that of the folder
+  // of the file that is replaced next.
+  if (linkat(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+
+  // A file system without second names (a file share, FAT): a copy.
+  const Descriptor in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) throw FileCreateError(to);
+  const int out = open(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+  if (out < 0) {
+    if (errno == EEXIST) return false;
+    throw FileCreateError(to);
+  }
+  Bytes bytes;
+  bool copied = ReadToEnd(in.get(), bytes, 0) && WriteAll(out, bytes) && fsync(out) == 0;
+  copied = close(out) == 0 && copied;
+  if (!copied) {
+    unlink(target->c_str());
+    throw FileCreateError(to);
+  }
+  return true;
+}
+
+long ThisProcessId() { return static_cast<long>(getpid()); }
+
+Bytes ThisMachineName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return FromNativePath(name);
+}
+
+bool ProcessAlive(long id) {
+  if (id <= 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
 void ReplaceFile(std::string_view path, std::string_view content) {
