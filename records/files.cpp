@@ -309,22 +309,27 @@ bool KeepCopy(std::string_view from, std::string_view to) {
   if (linkat(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   if (errno == EEXIST) return false;
 
-  // A file system without second names (a file share, FAT): a copy.
-  const Descriptor in(open(source->c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) throw FileCreateError(to);
-  const int out = open(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
-  if (out < 0) {
-    if (errno == EEXIST) return false;
-    throw FileCreateError(to);
-  }
-  Bytes bytes;
-  bool copied = ReadToEnd(in.get(), bytes, 0) && WriteAll(out, bytes) && fsync(out) == 0;
-  copied = close(out) == 0 && copied;
-  if (!copied) {
-    unlink(target->c_str());
-    throw FileCreateError(to);
-  }
+  // A file system without second names (a file share, FAT): a copy, made
+  // under a temporary name and renamed, so that no half copy ever bears the
+  // name.
+  struct stat info {};
+  if (StatPath(to, info)) return false;
+  FileReplacement copy(to);
+  copy.Write(ReadWholeFile(from));
+  copy.Commit();
   return true;
+}
+
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
+  // The temporary names of FileReplacement: "." + the name + "." + six
+  // characters, the name being this one or one that begins with it and ".".
+  const Bytes prefix = "." + Bytes(name) + ".";
+  for (const Bytes& entry : ListFolder(folder)) {
+    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+        entry[entry.size() - 7] == '.') {
+      RemoveFile(JoinPath(folder, entry));
+    }
+  }
 }
 
 long ThisProcessId() { return static_cast<long>(getpid()); }

@@ -52,6 +52,11 @@ Lines ListFolder(std::string_view folder);
 // program writes is replaced whole).
 bool KeepCopy(std::string_view from, std::string_view to);
 
+// Removes what replacing the file folder/name left behind when the process
+// ended half way: the temporary files of FileReplacement, there and for the
+// files whose names begin with name + ".".
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
+
 // This process and this machine, for telling whose a lock file is.
 long ThisProcessId();
 Bytes ThisMachineName();

@@ -80,9 +80,10 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
   std::optional<Bytes> seen;
   Clock::time_point seenSince = start;
   auto pause = std::chrono::milliseconds(2);
+  bool tookOver = false;
   for (;;) {
     try {
-      if (CreateExclusive(path_, content_)) return;
+      if (CreateExclusive(path_, content_)) break;
     } catch (const PlatformError&) {
       throw FileCreateError(logPath);
     }
@@ -103,6 +104,7 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
         // Removed only if it is still the lock found stale, so that a lock
         // another process has just made in its place stays.
         if (ReadLock(path_) == found && RemoveFile(path_)) {
+          tookOver = true;
           seen.reset();
           continue;
         }
@@ -110,6 +112,16 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
     }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(40));
+  }
+  // A save that ended half way, holding the lock, may have left its
+  // temporary files; no save of this log writes one now.
+  if (tookOver) {
+    const std::size_t separator = LastSeparator(logPath);
+    const std::string_view folder = separator == std::string_view::npos ? "." : logPath.substr(0, separator);
+    const std::string_view name =
+        separator == std::string_view::npos ? logPath : logPath.substr(separator + 1);
+    RemoveLeftoverReplacements(folder, name);
+    RemoveLeftoverReplacements(JoinPath(folder, "backup"), name);
   }
 }
 
