@@ -15,6 +15,7 @@ namespace records {
 namespace {
 
 std::atomic<long long> staleAgeMs{10000};
+constexpr std::chrono::milliseconds kEmptyLockAge{1000};
 
 // Where the folder part of a path ends: its last separator, found character
 // by character so that the second byte of a character (表 is 0x95 0x5C) is
@@ -100,7 +101,12 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
         seen = found;
         seenSince = Clock::now();
       }
-      if (OwnerEnded(*found) || Clock::now() - seenSince >= staleAge) {
+      // An empty lock is one whose maker ended between making it and writing
+      // it: a live one writes it at once, within one round trip to the file
+      // server, and the file is made and written in one go on a local disk.
+      const auto age =
+          found->empty() ? std::min<std::chrono::milliseconds>(staleAge, kEmptyLockAge) : staleAge;
+      if (OwnerEnded(*found) || Clock::now() - seenSince >= age) {
         // Removed only if it is still the lock found stale, so that a lock
         // another process has just made in its place stays.
         if (ReadLock(path_) == found && RemoveFile(path_)) {
