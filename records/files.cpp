@@ -146,6 +146,22 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+namespace {
+
+// Runs a call that a file share may refuse for a moment with EBUSY: a file
+// just closed can still be open on the server until the client's close
+// reaches it. Tries again for about half a second.
+template <typename Call>
+bool UnlessBusy(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call() == 0) return true;
+    if (errno != EBUSY || tries == 50) return false;
+    usleep(10000);
+  }
+}
+
+}  // namespace
+
 FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
@@ -227,7 +243,7 @@ void FileReplacement::Write(std::string_view bytes) {
 
 void FileReplacement::Commit() {
   Finish();
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!UnlessBusy([&] { return rename(temporary_.c_str(), target_.c_str()); })) {
     Abandon();
     throw FileCreateError(path_);
   }
@@ -275,7 +291,7 @@ bool CreateExclusive(std::string_view path, std::string_view content) {
 
 bool RemoveFile(std::string_view path) {
   const auto native = NativeForOpen(path);
-  return native && unlink(native->c_str()) == 0;
+  return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
 bool MakeFolder(std::string_view path) {
