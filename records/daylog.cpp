@@ -251,15 +251,17 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
   for (int attempt = 1;; ++attempt) {
     const LogLock lock(path);
     Step("locked");
-    const Bytes present = ReadFileIfPresent(path).value_or(Bytes());
+    // In the ordinary case the log is only compared with the base, which
+    // needs no copy of it in memory.
+    result.merged = !FileHoldsExactly(path, baseBytes);
+    const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
     Step("read");
-    if (!present.empty()) KeepBackup(path, now);
+    if (result.merged ? !present.empty() : !baseBytes.empty()) KeepBackup(path, now);
     Step("backup");
 
     FileReplacement log(path);
     PieceWriter writer(log);
     Lines stored;
-    result.merged = present != baseBytes;
     if (!result.merged) {
       stored.reserve(list.Count());
       for (const Bytes& line : list.All()) stored.emplace_back(writer.PutStoredLine(line));

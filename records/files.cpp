@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -126,6 +127,34 @@ Bytes ReadWholeFile(std::string_view path) {
   if (S_ISREG(info.st_mode) && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size) + 1);
   if (!ReadToEnd(file.get(), text, 0)) throw FileOpenError(path);
   return text;
+}
+
+bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
+  struct stat info {};
+  if (!StatPath(path, info)) return bytes.empty();
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileOpenError(path);
+  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
+  // Piece by piece into one small buffer; one byte past the end shows that
+  // the file is longer.
+  std::vector<char> piece(64 * 1024);
+  std::size_t compared = 0;
+  for (;;) {
+    const ssize_t got = read(file.get(), piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileOpenError(path);
+    }
+    if (got == 0) return compared == bytes.size();
+    const auto size = static_cast<std::size_t>(got);
+    if (compared + size > bytes.size() ||
+        bytes.compare(compared, size, std::string_view(piece.data(), size)) != 0) {
+      return false;
+    }
+    compared += size;
+  }
 }
 
 std::optional<Bytes> ReadFileIfPresent(std::string_view path) {

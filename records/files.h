@@ -65,6 +65,11 @@ Bytes ThisMachineName();
 // signalled counts as running).
 bool ProcessAlive(long id);
 
+// Whether the file holds exactly these bytes (no file: whether they are
+// none), found without holding the whole file in memory. Throws
+// FileOpenError(path) when it exists but cannot be read.
+bool FileHoldsExactly(std::string_view path, std::string_view bytes);
+
 // ReadWholeFile, or nothing when no entry of that name exists.
 std::optional<Bytes> ReadFileIfPresent(std::string_view path);
 
