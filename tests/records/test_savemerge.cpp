@@ -92,6 +92,9 @@ const MergeRow kMergeRows[] = {
      kA + kD,
      true,
      0},
+    // Another save replaced A by B, a line of the same size: the log is
+    // compared byte by byte, not by its size.
+    {"same size, other bytes", kA, kB, {"09:00, 09:10,1-1,A"}, kB, true, 1},
     // Equal lines count one by one: both added the same visit again.
     {"same line added on both",
      kA,
