@@ -1,5 +1,7 @@
 #include "reports/csv.h"
 
+#include "records/files.h"
+
 namespace reports {
 namespace {
 
@@ -37,6 +39,10 @@ records::Bytes ReportCsv(const Report& report) {
     out += "\r\n";
   }
   return out;
+}
+
+void WriteReportCsv(const Report& report, std::string_view path) {
+  records::ReplaceFile(path, ReportCsv(report));
 }
 
 }  // namespace reports

@@ -12,4 +12,8 @@ namespace reports {
 // a CR or an LF.
 records::Bytes ReportCsv(const Report& report);
 
+// Puts ReportCsv in the file's place in one step (records::ReplaceFile), so
+// that a failure leaves no half-written file.
+void WriteReportCsv(const Report& report, std::string_view path);
+
 }  // namespace reports
