@@ -12,9 +12,9 @@
 namespace reports {
 
 struct Table {
-  records::Bytes title;              // CP932, e.g. 月別
-  records::Lines header;             // CP932
-  std::vector<records::Lines> rows;  // CP932 cells; counts as decimal digits
+  records::Bytes title;               // CP932, e.g. 月別
+  records::Lines header;              // CP932
+  std::vector<records::Lines> rows;   // CP932 cells; counts as decimal digits
   // Columns from this one on hold counts (whole numbers); the renderers
   // write them as numbers. header.size() when the table holds no counts.
   std::size_t firstCountColumn = 0;
