@@ -44,16 +44,17 @@ constexpr std::size_t kStayLength = 14;
 
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
-  kMonth,        // the log's month: 2026/04
-  kDate,         // the log's date and weekday: 2026/04/30, 木
-  kWeekday,      // the log's weekday: 月 … 日
-  kValue,        // the column's value
-  kGrade,        // the class up to its first "-"
-  kHour,         // the arrival hour: 8時台, or 不明
-  kTemperature,  // the band of the temperature
-  kStayLength,   // the value, ordered by the time it names
-  kStudent,      // class, number and name
-  kAnswer,       // the question's name and the answer
+  kMonth,          // the log's month: 2026/04
+  kDate,           // the log's date and weekday: 2026/04/30, 木
+  kWeekday,        // the log's weekday: 月 … 日
+  kValue,          // the column's value
+  kWithoutBlanks,  // the column's value with every blank removed
+  kGrade,          // the class up to its first "-"
+  kHour,           // the arrival hour: 8時台, or 不明
+  kTemperature,    // the band of the temperature
+  kStayLength,     // the value, ordered by the time it names
+  kStudent,        // class, number and name
+  kAnswer,         // the question's name and the answer
 };
 
 // Keys read from the log count every visit of it, readable or not; keys read
@@ -114,7 +115,7 @@ const std::vector<TableRule>& Rules() {
        Counts::kByKind},
       {"性別",
        {"性別"},
-       K::kValue,
+       K::kWithoutBlanks,
        {{vkInternal, column::kSex}, {vkSurgical, column::kSex}},
        Empty::kUnrecorded,
        Order::kByCount,
@@ -384,6 +385,23 @@ std::optional<long> StayMinutes(std::string_view value) {
   return minutes;
 }
 
+// The value without any of its blanks, half-width or full-width, found
+// character by character.
+Bytes WithoutBlanks(std::string_view value) {
+  Bytes kept;
+  for (std::size_t at = 0; at < value.size();) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
+    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
+      at += pair ? 2 : 1;
+      continue;
+    }
+    kept.append(value.substr(at, pair ? 2 : 1));
+    at += pair ? 2 : 1;
+  }
+  return kept;
+}
+
 std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
 
 class TableCounter {
@@ -457,6 +475,15 @@ class TableCounter {
       case KeyFrom::kValue:
         Add(Key{{value}, 1}, rule_.order == Order::kByRank ? ClassRank(value, afterList) : 0, kind, count);
         return;
+      case KeyFrom::kWithoutBlanks: {
+        // Trimmed values hold blanks only inside, which few do.
+        const std::string_view kept =
+            value.find(' ') == std::string_view::npos && value.find("\x81\x40") == std::string_view::npos
+                ? value
+                : std::string_view(compacted_.emplace_back(WithoutBlanks(value)));
+        Add(Key{{kept}, 1}, 0, kind, count);
+        return;
+      }
       case KeyFrom::kGrade: {
         const std::string_view grade = ClassGrade(value);
         Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, count);
@@ -596,6 +623,7 @@ class TableCounter {
   const std::unordered_map<std::string_view, long>& classRanks_;
   std::unordered_map<std::string_view, long> gradeRanks_;
   std::vector<Bytes> labels_;
+  std::deque<Bytes> compacted_;  // the values without blanks that keys view
   std::vector<Row> rows_;
   std::unordered_map<Key, std::size_t, KeyHash> index_;
 };
