@@ -248,9 +248,9 @@ struct KeyHash {
 
 struct Row {
   Key key;
-  long rank = 0;
-  std::array<long, 2> counts{};  // 内科, 外科
-  long Total() const { return counts[0] + counts[1]; }
+  std::int64_t rank = 0;
+  std::array<std::int64_t, 2> counts{};  // 内科, 外科
+  std::int64_t Total() const { return counts[0] + counts[1]; }
 };
 
 // The texts of each log's date, made once for every table that needs them.
@@ -258,7 +258,7 @@ struct DateTexts {
   Bytes month;              // 2026/04
   Bytes date;               // 2026/04/30
   std::size_t weekday = 0;  // 0 Monday … 6 Sunday
-  long number = 0;          // 20260430, for the order
+  std::int64_t number = 0;  // 20260430, for the order
 };
 
 std::chrono::sys_days DaysOf(const records::Date& date) {
@@ -341,34 +341,39 @@ std::size_t TemperatureBand(std::string_view value) {
   if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
   if (point != std::string::npos && fraction.empty()) return 3;
   // Tenths, cut rather than rounded: 37.49 is still below 37.5.
-  const long tenths = std::stol(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
   return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
 }
 
 // The minutes that a stay length such as ５分, １時間３０分 or １日 names, or
 // nothing.
-std::optional<long> StayMinutes(std::string_view value) {
-  static const std::array<std::pair<Bytes, long>, 3> units = {
-      {{Sjis("時間"), 60L}, {Sjis("分"), 1L}, {Sjis("日"), 24L * 60}}};
-  long minutes = 0;
+std::optional<std::int64_t> StayMinutes(std::string_view value) {
+  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
+      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
+  // No stay is meant beyond these, and the sum stays far from overflowing.
+  constexpr std::size_t kMostDigits = 9;
+  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
+  std::int64_t minutes = 0;
   bool any = false;
   while (!value.empty()) {
+    std::size_t bytes = 0;
     std::size_t digits = 0;
-    while (digits < value.size()) {
-      const auto c = static_cast<unsigned char>(value[digits]);
+    while (bytes < value.size() && digits <= kMostDigits) {
+      const auto c = static_cast<unsigned char>(value[bytes]);
       if (c >= '0' && c <= '9') {
-        ++digits;
-      } else if (c == 0x82 && digits + 1 < value.size() &&
-                 static_cast<unsigned char>(value[digits + 1]) >= 0x4F &&
-                 static_cast<unsigned char>(value[digits + 1]) <= 0x58) {
-        digits += 2;
+        bytes += 1;
+      } else if (c == 0x82 && bytes + 1 < value.size() &&
+                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
+                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
+        bytes += 2;
       } else {
         break;
       }
+      ++digits;
     }
-    if (digits == 0 || digits > 12) return std::nullopt;
-    const long number = std::stol(*HalfWidthNumber(value.substr(0, digits)));
-    value.remove_prefix(digits);
+    if (digits == 0 || digits > kMostDigits) return std::nullopt;
+    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
+    value.remove_prefix(bytes);
     bool matched = false;
     for (const auto& [unit, size] : units) {
       if (value.substr(0, unit.size()) == unit) {
@@ -378,7 +383,7 @@ std::optional<long> StayMinutes(std::string_view value) {
         break;
       }
     }
-    if (!matched) return std::nullopt;
+    if (!matched || minutes > kMostMinutes) return std::nullopt;
     any = true;
   }
   if (!any) return std::nullopt;
@@ -407,7 +412,8 @@ std::string_view ClassGrade(std::string_view className) { return className.subst
 class TableCounter {
  public:
   TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
-               const std::unordered_map<std::string_view, long>& classRanks, const std::vector<Bytes>& months)
+               const std::unordered_map<std::string_view, std::int64_t>& classRanks,
+               const std::vector<Bytes>& months)
       : rule_(rule), dates_(dates), classRanks_(classRanks) {
     const Texts& text = Text();
     if (rule.from == KeyFrom::kMonth) {
@@ -426,29 +432,29 @@ class TableCounter {
     const Texts& text = Text();
     switch (rule_.from) {
       case KeyFrom::kMonth:
-        Add(Key{{date.month}, 1}, 0, kind, static_cast<long>(log.visits.size()));
+        Add(Key{{date.month}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
         break;
       case KeyFrom::kWeekday:
-        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<long>(log.visits.size()));
+        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
         break;
       default:
         Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind,
-            static_cast<long>(log.visits.size()));
+            static_cast<std::int64_t>(log.visits.size()));
         break;
     }
   }
 
   // A value of the rule's source sourceIndex, held by count visits of kind.
-  void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, long count) {
+  void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, std::int64_t count) {
     const Texts& text = Text();
     const Source& source = rule_.sources[sourceIndex];
     // Ranks after those of the class list: other classes, then （未記入）.
-    const long afterList = static_cast<long>(classRanks_.size());
+    const std::int64_t afterList = static_cast<std::int64_t>(classRanks_.size());
     switch (rule_.from) {
       case KeyFrom::kHour: {
         const auto hour = ArrivalHour(value);
         if (hour) {
-          Add(Key{{text.hours[*hour]}, 1}, static_cast<long>(*hour), kind, count);
+          Add(Key{{text.hours[*hour]}, 1}, static_cast<std::int64_t>(*hour), kind, count);
         } else {
           Add(Key{{text.unknown}, 1}, 24, kind, count);
         }
@@ -456,7 +462,7 @@ class TableCounter {
       }
       case KeyFrom::kTemperature: {
         const std::size_t band = TemperatureBand(value);
-        Add(Key{{text.bands[band]}, 1}, static_cast<long>(band), kind, count);
+        Add(Key{{text.bands[band]}, 1}, static_cast<std::int64_t>(band), kind, count);
         return;
       }
       default:
@@ -464,8 +470,8 @@ class TableCounter {
     }
     if (value.empty()) {
       if (rule_.empty == Empty::kSkip) return;
-      const long rank =
-          rule_.from == KeyFrom::kAnswer ? static_cast<long>(2 * sourceIndex + 1) : afterList + 1;
+      const std::int64_t rank =
+          rule_.from == KeyFrom::kAnswer ? static_cast<std::int64_t>(2 * sourceIndex + 1) : afterList + 1;
       Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
                                          : Key{{text.unrecorded}, 1},
           rank, kind, count);
@@ -490,11 +496,11 @@ class TableCounter {
         return;
       }
       case KeyFrom::kAnswer:
-        Add(Key{{Label(sourceIndex), value}, 2}, static_cast<long>(2 * sourceIndex), kind, count);
+        Add(Key{{Label(sourceIndex), value}, 2}, static_cast<std::int64_t>(2 * sourceIndex), kind, count);
         return;
       case KeyFrom::kStayLength: {
         const auto minutes = StayMinutes(value);
-        Add(Key{{value}, 1}, minutes ? *minutes : LONG_MAX, kind, count);
+        Add(Key{{value}, 1}, minutes ? *minutes : INT64_MAX, kind, count);
         return;
       }
       default:
@@ -505,7 +511,7 @@ class TableCounter {
   // A student named by count visits of kind. A line without a student
   // chosen (no number, no name) names nobody.
   void CountStudent(std::string_view className, std::string_view number, std::string_view name,
-                    std::size_t kind, long count) {
+                    std::size_t kind, std::int64_t count) {
     if (number.empty() && name.empty()) return;
     Add(Key{{className, number, name}, 3}, 0, kind, count);
   }
@@ -555,7 +561,7 @@ class TableCounter {
         break;
     }
 
-    std::array<long, 2> sums{};
+    std::array<std::int64_t, 2> sums{};
     for (const Row* row : order) {
       table.rows.push_back(Cells(row->key, row->counts));
       sums[0] += row->counts[0];
@@ -572,7 +578,7 @@ class TableCounter {
   }
 
  private:
-  Lines Cells(const Key& key, const std::array<long, 2>& counts) const {
+  Lines Cells(const Key& key, const std::array<std::int64_t, 2>& counts) const {
     Lines cells(key.cells.begin(), key.cells.begin() + key.size);
     if (rule_.counts == Counts::kByKind) {
       cells.push_back(std::to_string(counts[0]));
@@ -584,25 +590,25 @@ class TableCounter {
 
   void Seed(const Key& key) {
     index_.emplace(key, rows_.size());
-    rows_.push_back(Row{key, static_cast<long>(rows_.size()), {}});
+    rows_.push_back(Row{key, static_cast<std::int64_t>(rows_.size()), {}});
   }
 
-  void Add(const Key& key, long rank, std::size_t kind, long count) {
+  void Add(const Key& key, std::int64_t rank, std::size_t kind, std::int64_t count) {
     const auto [it, added] = index_.try_emplace(key, rows_.size());
     if (added) rows_.push_back(Row{key, rank, {}});
     rows_[it->second].counts[kind] += count;
   }
 
-  long ClassRank(std::string_view className, long afterList) const {
+  std::int64_t ClassRank(std::string_view className, std::int64_t afterList) const {
     const auto it = classRanks_.find(className);
     return it == classRanks_.end() ? afterList : it->second;
   }
 
   // A grade ranks as the first class of the list that belongs to it.
-  long GradeRank(std::string_view grade, long afterList) {
+  std::int64_t GradeRank(std::string_view grade, std::int64_t afterList) {
     const auto known = gradeRanks_.find(grade);
     if (known != gradeRanks_.end()) return known->second;
-    long rank = afterList;
+    std::int64_t rank = afterList;
     for (const auto& [className, classRank] : classRanks_) {
       if (ClassGrade(className) == grade) rank = std::min(rank, classRank);
     }
@@ -620,8 +626,8 @@ class TableCounter {
 
   const TableRule& rule_;
   const std::vector<DateTexts>& dates_;
-  const std::unordered_map<std::string_view, long>& classRanks_;
-  std::unordered_map<std::string_view, long> gradeRanks_;
+  const std::unordered_map<std::string_view, std::int64_t>& classRanks_;
+  std::unordered_map<std::string_view, std::int64_t> gradeRanks_;
   std::vector<Bytes> labels_;
   std::deque<Bytes> compacted_;  // the values without blanks that keys view
   std::vector<Row> rows_;
@@ -700,7 +706,7 @@ class ValueTally {
 
   std::size_t Size() const { return values_.size(); }
   std::string_view ValueOf(std::size_t id) const { return values_[id]; }
-  long CountOf(std::size_t id) const { return counts_[id]; }
+  std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
 
  private:
   struct Slot {
@@ -720,7 +726,7 @@ class ValueTally {
 
   std::vector<Slot> slots_;
   std::vector<std::string_view> values_;
-  std::vector<long> counts_;
+  std::vector<std::int64_t> counts_;
 };
 
 // Columns of one kind that a rule reads, tallied together: consecutive
@@ -886,13 +892,14 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
   // written twice counts.
   std::vector<Visit> listed;
   listed.reserve(classList.size());
-  std::unordered_map<std::string_view, long> classRanks;
+  std::unordered_map<std::string_view, std::int64_t> classRanks;
   for (const Bytes& line : classList) {
     listed.emplace_back(vkSurgical, line);
   }
   for (const Visit& entry : listed) {
     // A class name holds no comma of its own in a visit's class column.
-    if (entry.ColumnCount() == 1) classRanks.emplace(entry.Column(0), static_cast<long>(classRanks.size()));
+    if (entry.ColumnCount() == 1)
+      classRanks.emplace(entry.Column(0), static_cast<std::int64_t>(classRanks.size()));
   }
 
   std::vector<DateTexts> dates;
@@ -912,7 +919,7 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
         const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
         const ValueTally& values = tallies.Of(stretch);
         for (std::size_t id = 0; id < values.Size(); ++id) {
-          const long count = values.CountOf(id);
+          const std::int64_t count = values.CountOf(id);
           if (stretch.first == stretch.last) {
             counter.CountValue(values.ValueOf(id), stretch.sources[0], kind, count);
             continue;
