@@ -1,5 +1,6 @@
 #include "records/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -229,6 +230,31 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   FileReplacement replacement(path);
   replacement.Write(content);
   replacement.Commit();
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view folder) {
+  const auto native = NativeForOpen(folder);
+  if (!native) throw FileOpenError(folder);
+  DIR* const listing = opendir(native->c_str());
+  if (listing == nullptr) throw FileOpenError(folder);
+  std::vector<FolderEntry> entries;
+  const int fd = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry found{FromNativePath(name)};
+    // A link counts as what it names, as opening it would.
+    struct stat info {};
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
+      found.isFile = S_ISREG(info.st_mode);
+      found.size = static_cast<std::uint64_t>(info.st_size);
+      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+      found.identity = static_cast<std::uint64_t>(info.st_ino);
+    }
+    entries.push_back(std::move(found));
+  }
+  closedir(listing);
+  return entries;
 }
 
 }  // namespace records

@@ -2,6 +2,9 @@
 // The file system, behind a few small functions. Paths are CP932 bytes and
 // are converted to the file system's encoding only here.
 
+#include <cstdint>
+#include <vector>
+
 #include "records/bytes.h"
 
 namespace records {
@@ -55,5 +58,21 @@ class FileReplacement {
   std::string temporary_;
   int file_ = -1;
 };
+
+// One entry of a folder, with what tells whether a file has changed since it
+// was last seen: a file replaced by a save gets a new identity, a file
+// written in place a new time or size.
+struct FolderEntry {
+  Bytes name;  // CP932
+  bool isFile = false;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;   // nanoseconds since the epoch
+  std::uint64_t identity = 0;  // the file's number on its volume
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+// The entries of a folder, "." and ".." left out, in no particular order.
+// Throws FileOpenError(folder) when the folder cannot be read.
+std::vector<FolderEntry> ListFolder(std::string_view folder);
 
 }  // namespace records
