@@ -305,6 +305,12 @@ void VisitIndex::Learn(Log& log, const std::vector<Visit>& visits) {
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
                          const records::Moment& now) {
   const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now);
+  if (folder != folder_) {
+    folder_ = folder;
+    logs_.clear();
+    ids_.clear();
+    byStudent_.clear();
+  }
   // Read first, change after: a log that cannot be read leaves the index as
   // it was.
   std::vector<std::pair<const DayLogFile*, std::vector<Visit>>> changed;

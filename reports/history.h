@@ -130,7 +130,10 @@ records::Lines RosterClasses(std::string_view folder, const records::Lines& clas
 // The visits of every student per day log, kept up to date with the folder.
 // Refresh reads only the logs that are new or changed since the last call
 // (a save replaces the file, so it always counts as changed) and forgets
-// those that are gone.
+// those that are gone; another folder starts it afresh. Kept for the whole
+// run, it reads a folder of many years once, and after that only what was
+// saved meanwhile, from this program or from another computer sharing the
+// folder.
 class VisitIndex {
  public:
   // Throws records::FileOpenError for a folder or a log that cannot be read;
@@ -159,6 +162,7 @@ class VisitIndex {
   void Forget(const Log& log);
   void Learn(Log& log, const std::vector<Visit>& visits);
 
+  records::Bytes folder_;
   std::map<records::Bytes, Log> logs_;  // by file name
   std::map<StudentKey, std::size_t> ids_;
   std::vector<std::map<std::pair<records::Date, records::TVisitKind>, int>> byStudent_;
