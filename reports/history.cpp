@@ -211,6 +211,45 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   return cells;
 }
 
+namespace {
+
+void AppendCsvField(Bytes& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (const char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendCsvLine(Bytes& out, const records::Lines& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendCsvField(out, fields[i]);
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
+                 const records::RegionalSettings& settings) {
+  Bytes csv;
+  records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
+  for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
+  AppendCsvLine(csv, header);
+  for (const HistoryVisit& visit : visits) {
+    records::Lines fields{student.studentClass, student.number, student.name};
+    for (Bytes& cell : HistoryCells(visit, settings)) fields.push_back(std::move(cell));
+    AppendCsvLine(csv, fields);
+  }
+  return csv;
+}
+
 Period SchoolYearOf(const Date& date) {
   const int first = date.month >= 4 ? date.year : date.year - 1;
   return {{first, 4, 1}, {first + 1, 3, 31}};
@@ -247,12 +286,13 @@ std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::ve
     for (const Bytes& line : roster.lines) {
       const StudentKey key = KeyOfStudent(roster.studentClass, records::NormaliseStudent(line));
       fromRosters.insert(key);
-      if (NameMatches(SecondField(line), typedUtf8)) found.push_back({roster.studentClass, line, key});
+      const std::string_view name = SecondField(line);
+      if (NameMatches(name, typedUtf8)) found.push_back({roster.studentClass, line, key, Bytes(name)});
     }
   }
   for (const StudentKey& key : seenInLogs) {
     if (!fromRosters.contains(key) && NameMatches(key.name, typedUtf8)) {
-      found.push_back({key.studentClass, std::nullopt, key});
+      found.push_back({key.studentClass, std::nullopt, key, key.name});
     }
   }
   return found;

@@ -74,6 +74,13 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
 records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSettings& settings);
 records::Lines HistoryHeader();
 
+// The history as CSV: the header クラス,番号,氏名 and those of HistoryHeader,
+// then one line per visit; CR LF line ends, a field in double quotes only
+// when it holds a comma, a double quote or a line end (a double quote inside
+// doubled). The bytes of these four never occur inside a character.
+records::Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
+                          const records::RegionalSettings& settings);
+
 // The weekday of a date as one character: 日, 月 … 土 (CP932).
 records::Bytes WeekdayText(const records::Date& date);
 
@@ -104,6 +111,7 @@ struct FoundStudent {
   records::Bytes studentClass;
   std::optional<records::Bytes> rosterLine;
   StudentKey key;
+  records::Bytes name;  // the roster's whole second field, or the key's name
   friend bool operator==(const FoundStudent&, const FoundStudent&) = default;
 };
 
