@@ -14,11 +14,11 @@
 
 #include "records/codepage.h"
 #include "records/dates.h"
-#include "tests/support/tempfolder.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
 #include "windows/look.h"
+#include "tests/support/tempfolder.h"
 
 using records::Date;
 using records::Moment;
@@ -57,9 +57,8 @@ struct MainWindow {
   std::vector<TVisitKind> opened() const {
     std::vector<TVisitKind> kinds;
     for (const records::Bytes& error : dialogs.errors) {
-      kinds.push_back(error.find(records::Sjis("外科ITEM.CSV")) != records::Bytes::npos
-                          ? records::vkSurgical
-                          : records::vkInternal);
+      kinds.push_back(error.find(records::Sjis("外科ITEM.CSV")) != records::Bytes::npos ? records::vkSurgical
+                                                                                       : records::vkInternal);
     }
     return kinds;
   }
@@ -381,10 +380,10 @@ void MainWindowTest::pickerChangedByTheUser() {
 void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
-  QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2",
-                                                          "BitBtn3", "BitBtn5",         "BitBtn1"};
-  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QStringList{"BitBtn1", "BitBtn5",         "BitBtn3",
-                                                                    "BitBtn2", "DateTimePicker1", "BitBtn1"};
+  QTest::newRow("Tab") << int(Qt::Key_Tab)
+                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn1"};
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
+                             << QStringList{"BitBtn1", "BitBtn5", "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
@@ -429,8 +428,8 @@ void MainWindowTest::entryButtons() {
   QVERIFY(main.window.isVisible());
 }
 
-// The history window opens modally over the main window, counting from the
-// picker's date, and goes when closed.
+// The history window opens modally over the main window and goes when
+// closed.
 void MainWindowTest::historyButton() {
   MainWindow main;
   main.showActive();
