@@ -232,7 +232,7 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   replacement.Commit();
 }
 
-std::vector<FolderEntry> ListFolder(std::string_view folder) {
+std::vector<FolderEntry> ListFolder(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
   if (!native) throw FileOpenError(folder);
   DIR* const listing = opendir(native->c_str());
@@ -243,6 +243,11 @@ std::vector<FolderEntry> ListFolder(std::string_view folder) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     FolderEntry found{FromNativePath(name)};
+    if (detail == EntryDetail::Names && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) {
+      found.isFile = entry->d_type == DT_REG;
+      entries.push_back(std::move(found));
+      continue;
+    }
     // A link counts as what it names, as opening it would.
     struct stat info {};
     if (fstatat(fd, entry->d_name, &info, 0) == 0) {

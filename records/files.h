@@ -71,8 +71,10 @@ struct FolderEntry {
   friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
 };
 
-// The entries of a folder, "." and ".." left out, in no particular order.
-// Throws FileOpenError(folder) when the folder cannot be read.
-std::vector<FolderEntry> ListFolder(std::string_view folder);
+// The entries of a folder, "." and ".." left out, in no particular order;
+// size, time and identity only when asked for, since they cost a look at
+// each entry. Throws FileOpenError(folder) when the folder cannot be read.
+enum class EntryDetail { Names, Stamps };
+std::vector<FolderEntry> ListFolder(std::string_view folder, EntryDetail detail = EntryDetail::Stamps);
 
 }  // namespace records

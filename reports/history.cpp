@@ -8,6 +8,8 @@
 #include "records/dates.h"
 #include "records/daylog.h"
 #include "records/errors.h"
+#include "records/files.h"
+#include "records/lines.h"
 #include "records/visit.h"
 #include "records/visitlist.h"
 
@@ -119,9 +121,9 @@ Period MonthOf(const Date& date) { return {{date.year, date.month, 1}, LastDayOf
 }  // namespace
 
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
-                                    const records::Moment& now) {
+                                    const records::Moment& now, records::EntryDetail detail) {
   std::vector<DayLogFile> logs;
-  for (records::FolderEntry& entry : records::ListFolder(folder)) {
+  for (records::FolderEntry& entry : records::ListFolder(folder, detail)) {
     const auto split = SplitLogName(entry.name);
     if (!split) continue;
     const auto date = DateOfStem(split->first, settings, now);
@@ -152,18 +154,27 @@ StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student)
 std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student) {
   const std::string_view needle = NeedleOf(student);
   std::vector<HistoryVisit> found;
-  records::VisitList list;
   for (const DayLogFile& log : logs) {
-    records::LoadDayLog(list, log.path);
-    for (const Bytes& line : list.All()) {
-      if (line.empty() || line.find(needle) == Bytes::npos) continue;
-      Visit visit(log.kind, line);
+    // Read as LoadDayLog reads a log, without its sorting, which the history
+    // does by itself; a stored line holds the key's values as they are, so
+    // only a line that holds the needle is unquoted and split.
+    const Bytes bytes = records::ReadWholeFile(log.path);
+    records::ForEachLine(bytes, [&](std::string_view stored) {
+      if (stored.find(needle) == std::string_view::npos) return;
+      Bytes line = records::UnquoteLine(stored);
+      if (line.empty()) return;
+      Visit visit(log.kind, std::move(line));
       if (KeyOfVisit(visit) == student) found.push_back({log.date, log.kind, std::move(visit)});
-    }
+    });
   }
+  // Within a day the later arrival first; at equal times internal medicine
+  // first, then the order of the log.
   std::stable_sort(found.begin(), found.end(), [](const HistoryVisit& a, const HistoryVisit& b) {
     if (a.date != b.date) return a.date > b.date;
-    return a.visit.Column(column::kArrival) > b.visit.Column(column::kArrival);
+    if (a.visit.Column(column::kArrival) != b.visit.Column(column::kArrival)) {
+      return a.visit.Column(column::kArrival) > b.visit.Column(column::kArrival);
+    }
+    return a.kind < b.kind;
   });
   return found;
 }
@@ -302,7 +313,7 @@ records::Lines RosterClasses(std::string_view folder, const records::Lines& clas
   const Bytes classFolder = records::JoinPath(folder, "class");
   std::set<Bytes> files;
   try {
-    for (const records::FolderEntry& entry : records::ListFolder(classFolder)) {
+    for (const records::FolderEntry& entry : records::ListFolder(classFolder, records::EntryDetail::Names)) {
       if (entry.isFile && entry.name.size() > 4 && entry.name.ends_with(".CSV")) {
         files.insert(entry.name.substr(0, entry.name.size() - 4));
       }
@@ -344,7 +355,7 @@ void VisitIndex::Learn(Log& log, const std::vector<Visit>& visits) {
 
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
                          const records::Moment& now) {
-  const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now);
+  const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now, records::EntryDetail::Stamps);
   if (folder != folder_) {
     folder_ = folder;
     logs_.clear();

@@ -36,8 +36,10 @@ struct DayLogFile {
 // two-digit years) whose stem is that name again, so 2010-4-9H.CSV, which no
 // entry window would open, is none. Throws records::FileOpenError(folder)
 // when the folder cannot be read.
+// Each entry's stamp is filled when asked for.
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
-                                    const records::Moment& now);
+                                    const records::Moment& now,
+                                    records::EntryDetail detail = records::EntryDetail::Names);
 
 // Who a visit is: class, number and name (columns 3, 4 and 5), each without
 // its blanks at either end.
