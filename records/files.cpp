@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <optional>
@@ -242,7 +243,9 @@ std::vector<FolderEntry> ListFolder(std::string_view folder, EntryDetail detail)
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    FolderEntry found{FromNativePath(name)};
+    // Most names are ASCII, the same bytes in either encoding.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+    FolderEntry found{ascii ? Bytes(name) : FromNativePath(name)};
     if (detail == EntryDetail::Names && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) {
       found.isFile = entry->d_type == DT_REG;
       entries.push_back(std::move(found));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 
 #include "records/codepage.h"
@@ -153,19 +154,35 @@ StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student)
 
 std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student) {
   const std::string_view needle = NeedleOf(student);
+  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
   std::vector<HistoryVisit> found;
   for (const DayLogFile& log : logs) {
-    // Read as LoadDayLog reads a log, without its sorting, which the history
-    // does by itself; a stored line holds the key's values as they are, so
-    // only a line that holds the needle is unquoted and split.
-    const Bytes bytes = records::ReadWholeFile(log.path);
-    records::ForEachLine(bytes, [&](std::string_view stored) {
-      if (stored.find(needle) == std::string_view::npos) return;
+    auto take = [&](std::string_view stored) {
       Bytes line = records::UnquoteLine(stored);
       if (line.empty()) return;
       Visit visit(log.kind, std::move(line));
       if (KeyOfVisit(visit) == student) found.push_back({log.date, log.kind, std::move(visit)});
-    });
+    };
+    // The lines of the log as LoadDayLog reads them, in the file's order: the
+    // history sorts by itself. A stored line holds the key's values as they
+    // are, and no line holds a line end, so only the lines around a find of
+    // the needle need reading; the rest of the file is passed over whole.
+    const Bytes bytes = records::ReadWholeFile(log.path);
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
+    if (needle.empty()) {
+      records::ForEachLine(text, take);
+      continue;
+    }
+    for (auto from = text.begin();;) {
+      const auto hit = std::search(from, text.end(), searcher);
+      if (hit == text.end()) break;
+      const auto offset = static_cast<std::size_t>(hit - text.begin());
+      const std::size_t before = text.find_last_of("\r\n", offset);
+      const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+      const std::size_t end = std::min(text.find_first_of("\r\n", offset), text.size());
+      records::ForEachLine(text.substr(start, end - start), take);
+      from = text.begin() + static_cast<std::ptrdiff_t>(end);
+    }
   }
   // Within a day the later arrival first; at equal times internal medicine
   // first, then the order of the log.

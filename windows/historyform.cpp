@@ -199,6 +199,7 @@ THistoryForm::THistoryForm(Services& services, OutputDialogs& outputs, records::
     ComboBox1->addItem(ToDisplay(name), AsData(name));
   }
   ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setFocus();
   ShowCounts();
   resize(kClientSize);
 }
