@@ -127,6 +127,22 @@ TEST_F(HistoryFolder, EachClassOfAStudentHasItsOwnHistoryNewestFirst) {
   EXPECT_TRUE(ShownHistory(KeyOfStudent("2-1", Yamada1())).empty());
 }
 
+TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
+  // Every kind of line end, the student's name in another class's line, and
+  // a zero byte, after which nothing counts.
+  const auto line = [](const char* arrival, const char* cls) {
+    return records::QuoteLine(InternalLine(arrival, ":", cls, Yamada2(), "頭痛", "", "休養", "36.5"));
+  };
+  folder.Write("2026-04-20H.CSV", line("08:00", "2-1") + "\r" + line("09:00", "3-1") + "\n" +
+                                      line("10:00", "2-1") + "\r\n\r\n" + line("11:00", "2-1") + "\n" +
+                                      std::string(1, '\0') + line("12:00", "2-1") + "\r\n");
+  std::vector<std::string> arrivals;
+  for (const HistoryVisit& visit : ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()))) {
+    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Column(column::kArrival));
+  }
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"11:00", "10:00", "08:00"}));
+}
+
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   const std::vector<HistoryVisit> visits = ReadHistory(Logs(), yamada);
