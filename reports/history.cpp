@@ -38,21 +38,26 @@ std::optional<std::pair<std::string_view, records::TVisitKind>> SplitLogName(std
   return std::nullopt;
 }
 
-// The date whose stem is exactly this one, if any. The stem's "-" go back to
-// the "/" they stand for; DateStem then has to give the stem again.
+// The date whose stem is exactly this one, if any. The stem's first two "-"
+// go back to the "/" they stood for, unless the short date held none (a
+// form with another separator, "-" among them); DateStem then has to give
+// the stem again.
 std::optional<Date> DateOfStem(std::string_view stem, const records::RegionalSettings& settings,
                                const records::Moment& now) {
-  Bytes text(stem);
-  for (int replaced = 0, at = 0; replaced < 2; ++replaced) {
-    const std::size_t dash = text.find('-', static_cast<std::size_t>(at));
+  Bytes slashed(stem);
+  for (std::size_t replaced = 0, at = 0; replaced < 2; ++replaced) {
+    const std::size_t dash = slashed.find('-', at);
     if (dash == Bytes::npos) break;
-    text[dash] = '/';
-    at = static_cast<int>(dash) + 1;
+    slashed[dash] = '/';
+    at = dash + 1;
   }
-  try {
-    const Date date = records::ParseShortDate(text, settings, now);
-    if (records::DateStem(date, settings) == stem) return date;
-  } catch (const records::PlatformError&) {
+  for (const std::string_view text : {std::string_view(slashed), stem}) {
+    try {
+      const Date date = records::ParseShortDate(text, settings, now);
+      if (records::DateStem(date, settings) == stem) return date;
+    } catch (const records::PlatformError&) {
+    }
+    if (slashed == stem) break;
   }
   return std::nullopt;
 }

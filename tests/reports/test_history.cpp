@@ -86,6 +86,12 @@ TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
   const auto logs = FindDayLogs(FolderOf(folder), dotted, kNow);
   ASSERT_EQ(logs.size(), 1u);
   EXPECT_EQ(logs[0].date, (Date{2010, 4, 9}));
+  // With "-" as the separator the stem is the short date itself.
+  records::RegionalSettings dashed = kSettings;
+  dashed.dateSeparator = '-';
+  const auto dashedLogs = FindDayLogs(FolderOf(folder), dashed, kNow);
+  ASSERT_EQ(dashedLogs.size(), 1u);
+  EXPECT_EQ(dashedLogs[0].entry.name, "2010-04-09H.CSV");
 }
 
 TEST(FindDayLogs, AFolderThatCannotBeReadIsAnErrorWithItsPath) {
