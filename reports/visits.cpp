@@ -1,7 +1,6 @@
 #include "reports/visits.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "records/codepage.h"
 #include "records/dates.h"
