@@ -368,7 +368,7 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   replacement.Commit();
 }
 
-std::vector<FolderEntry> ListFolder(std::string_view folder, EntryDetail detail) {
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
   if (!native) throw FileOpenError(folder);
   DIR* const listing = opendir(native->c_str());

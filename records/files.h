@@ -121,6 +121,6 @@ struct FolderEntry {
 // size, time and identity only when asked for, since they cost a look at
 // each entry. Throws FileOpenError(folder) when the folder cannot be read.
 enum class EntryDetail { Names, Stamps };
-std::vector<FolderEntry> ListFolder(std::string_view folder, EntryDetail detail = EntryDetail::Stamps);
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
 
 }  // namespace records

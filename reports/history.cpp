@@ -129,7 +129,7 @@ Period MonthOf(const Date& date) { return {{date.year, date.month, 1}, LastDayOf
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
                                     const records::Moment& now, records::EntryDetail detail) {
   std::vector<DayLogFile> logs;
-  for (records::FolderEntry& entry : records::ListFolder(folder, detail)) {
+  for (records::FolderEntry& entry : records::ListFolderEntries(folder, detail)) {
     const auto split = SplitLogName(entry.name);
     if (!split) continue;
     const auto date = DateOfStem(split->first, settings, now);
@@ -335,7 +335,8 @@ records::Lines RosterClasses(std::string_view folder, const records::Lines& clas
   const Bytes classFolder = records::JoinPath(folder, "class");
   std::set<Bytes> files;
   try {
-    for (const records::FolderEntry& entry : records::ListFolder(classFolder, records::EntryDetail::Names)) {
+    for (const records::FolderEntry& entry :
+         records::ListFolderEntries(classFolder, records::EntryDetail::Names)) {
       if (entry.isFile && entry.name.size() > 4 && entry.name.ends_with(".CSV")) {
         files.insert(entry.name.substr(0, entry.name.size() - 4));
       }
