@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -394,6 +395,38 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   FileReplacement replacement(path);
   replacement.Write(content);
   replacement.Commit();
+}
+
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
+  const auto native = NativeForOpen(folder);
+  if (!native) throw FileOpenError(folder);
+  DIR* const listing = opendir(native->c_str());
+  if (listing == nullptr) throw FileOpenError(folder);
+  std::vector<FolderEntry> entries;
+  const int fd = dirfd(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // Most names are ASCII, the same bytes in either encoding.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+    FolderEntry found{ascii ? Bytes(name) : FromNativePath(name)};
+    if (detail == EntryDetail::Names && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) {
+      found.isFile = entry->d_type == DT_REG;
+      entries.push_back(std::move(found));
+      continue;
+    }
+    // A link counts as what it names, as opening it would.
+    struct stat info {};
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
+      found.isFile = S_ISREG(info.st_mode);
+      found.size = static_cast<std::uint64_t>(info.st_size);
+      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+      found.identity = static_cast<std::uint64_t>(info.st_ino);
+    }
+    entries.push_back(std::move(found));
+  }
+  closedir(listing);
+  return entries;
 }
 
 }  // namespace records

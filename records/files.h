@@ -2,7 +2,9 @@
 // The file system, behind a few small functions. Paths are CP932 bytes and
 // are converted to the file system's encoding only here.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "records/bytes.h"
 
@@ -107,5 +109,23 @@ class FileReplacement {
   std::string temporary_;
   int file_ = -1;
 };
+
+// One entry of a folder, with what tells whether a file has changed since it
+// was last seen: a file replaced by a save gets a new identity, a file
+// written in place a new time or size.
+struct FolderEntry {
+  Bytes name;  // CP932
+  bool isFile = false;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;   // nanoseconds since the epoch
+  std::uint64_t identity = 0;  // the file's number on its volume
+  friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+// The entries of a folder, "." and ".." left out, in no particular order;
+// size, time and identity only when asked for, since they cost a look at
+// each entry. Throws FileOpenError(folder) when the folder cannot be read.
+enum class EntryDetail { Names, Stamps };
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
 
 }  // namespace records

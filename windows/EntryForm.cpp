@@ -24,6 +24,7 @@
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
+#include "windows/visitnotice.h"
 
 namespace windows {
 namespace {
@@ -77,6 +78,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildDateBox();
   BuildVisitList();
   BuildBoxes();
+  notice_ = std::make_unique<VisitNotice>(this, Kind());
   SetTabOrder();
   FitHorizontalExtent();
 
@@ -224,6 +226,14 @@ QComboBox* EntryForm::BoxOf(FieldRole role) const {
   return nullptr;
 }
 
+const records::Bytes& EntryForm::FieldOf(FieldRole role) const {
+  for (const BoxRow& row : layout_.boxes) {
+    if (row.field.role == role) return row.field.ref();
+  }
+  static const records::Bytes none;
+  return none;
+}
+
 template <typename Event>
 void EntryForm::Guarded(Event event) {
   try {
@@ -237,6 +247,8 @@ void EntryForm::BoxChanged(const BoxRow& row, records::Bytes text) {
   Guarded([&] {
     if (row.field.role == FieldRole::Student) {
       row.field.ref() = records::NormaliseStudent(text);
+      notice_->StudentChosen(services_, FieldOf(FieldRole::StudentClass), row.field.ref(), dateBoxBytes_,
+                             Visits().All());
       return;
     }
     row.field.ref() = text;

@@ -5,6 +5,7 @@
 // layout tables (windows/entrylayout.h).
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "records/bytes.h"
@@ -23,6 +24,7 @@ namespace windows {
 
 class TBitBtn;
 class VisitListModel;
+class VisitNotice;
 
 class EntryForm : public QWidget {
   Q_OBJECT
@@ -76,6 +78,8 @@ class EntryForm : public QWidget {
   void FitOuterSize();
 
   QComboBox* BoxOf(FieldRole role) const;
+  // The entry-state field that the box of the role sets.
+  const records::Bytes& FieldOf(FieldRole role) const;
   void BoxChanged(const BoxRow& row, records::Bytes text);
 
   // Runs one event: a records::PlatformError ends it and is shown in the
@@ -99,6 +103,7 @@ class EntryForm : public QWidget {
   QTimer* Timer1 = nullptr;
   std::vector<QComboBox*> boxes_;  // in the order of layout_.boxes
   VisitListModel* visits_ = nullptr;
+  std::unique_ptr<VisitNotice> notice_;
 };
 
 }  // namespace windows

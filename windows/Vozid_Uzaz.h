@@ -44,6 +44,7 @@ class TForm_top : public QWidget {
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
+  void BitBtn5Click();  // the history window
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -69,6 +70,7 @@ class TForm_top : public QWidget {
   TBitBtn* BitBtn2;
   TStaticText* StaticText3;
   TBitBtn* BitBtn3;
+  TBitBtn* BitBtn5;
 };
 
 }  // namespace windows

@@ -16,6 +16,7 @@
 #include "records/dates.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
 #include "windows/look.h"
 #include "tests/support/tempfolder.h"
 
@@ -131,6 +132,7 @@ class MainWindowTest : public QObject {
   void keyboardOrder();
   void entryButtons_data();
   void entryButtons();
+  void historyButton();
   void ending_data();
   void ending();
 };
@@ -165,6 +167,8 @@ void MainWindowTest::controls_data() {
                                    << round << 27 << true << QColor(0, 128, 128);
   QTest::newRow("BitBtn3")         << Kind::Button  << QRect(512, 256, 137, 49) << " 外科入力" << "外科的データを入力します"
                                    << round << 29 << false << QColor(128, 0, 128);
+  QTest::newRow("BitBtn5")         << Kind::Button  << QRect(512, 432, 137, 49) << " 来室履歴 " << "生徒ごとの来室履歴を見ます"
+                                   << round << 29 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -377,9 +381,9 @@ void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
   QTest::newRow("Tab") << int(Qt::Key_Tab)
-                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn1"};
+                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
+                             << QStringList{"BitBtn1", "BitBtn5", "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
@@ -422,6 +426,25 @@ void MainWindowTest::entryButtons() {
   }
   QCOMPARE(main.opened(), std::vector<TVisitKind>{kind});
   QVERIFY(main.window.isVisible());
+}
+
+// The history window opens modally over the main window and goes when
+// closed.
+void MainWindowTest::historyButton() {
+  MainWindow main;
+  main.showActive();
+  QPointer<windows::THistoryForm> shown;
+  bool modal = false;
+  QTimer::singleShot(0, &main.window, [&] {
+    shown = main.window.findChild<windows::THistoryForm*>();
+    if (!shown) return;
+    modal = shown->isVisible() && shown->windowModality() == Qt::ApplicationModal;
+    shown->close();
+  });
+  QTest::mouseClick(main.child("BitBtn5"), Qt::LeftButton);
+  QVERIFY(modal);
+  QTRY_VERIFY(shown.isNull());
+  QVERIFY(main.opened().empty());
 }
 
 void MainWindowTest::ending_data() {

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/lines.h"
+#include "records/visit.h"
+#include "reports/history.h"
+#include "tests/support/historyfolder.h"
+#include "tests/support/tempfolder.h"
+
+namespace reports {
+namespace {
+
+namespace fs = std::filesystem;
+using records::Bytes;
+using records::Date;
+using records::Lines;
+using records::Sjis;
+using records::vkInternal;
+using records::vkSurgical;
+using namespace testsupport;
+
+const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
+const records::Moment kNow{{2026, 4, 15}, 10, 0, 0};
+
+Bytes FolderOf(const TempFolder& folder) { return records::FromNativePath(folder.path().string()); }
+
+std::string Shown(const Lines& cells) {
+  std::string text;
+  for (const Bytes& cell : cells) text += "[" + records::DecodeCp932(cell) + "]";
+  return text;
+}
+
+class HistoryFolder : public testing::Test {
+ protected:
+  void SetUp() override { WriteHistoryFolder(folder); }
+  std::vector<DayLogFile> Logs() const { return FindDayLogs(FolderOf(folder), kSettings, kNow); }
+  std::vector<std::string> ShownHistory(const StudentKey& key) const {
+    std::vector<std::string> rows;
+    for (const HistoryVisit& visit : ReadHistory(Logs(), key))
+      rows.push_back(Shown(HistoryCells(visit, kSettings)));
+    return rows;
+  }
+  TempFolder folder;
+};
+
+TEST_F(HistoryFolder, FindsTheLogsThatEntryWindowsWouldOpenByDateThenKind) {
+  std::vector<std::string> found;
+  for (const DayLogFile& log : Logs()) {
+    EXPECT_EQ(log.path, records::JoinPath(FolderOf(folder), log.entry.name));
+    found.push_back(log.entry.name + (log.kind == vkInternal ? " internal" : " surgical"));
+  }
+  // Not 2026-4-9H.CSV, 2026-04-09h.csv, the .bak, memo.txt or the rosters.
+  EXPECT_EQ(found, (std::vector<std::string>{"2026-03-02H.CSV internal", "2026-03-30H.CSV internal",
+                                             "2026-03-31G.CSV surgical", "2026-04-08H.CSV internal",
+                                             "2026-04-10H.CSV internal", "2026-04-10G.CSV surgical",
+                                             "2026-04-13H.CSV internal", "2026-04-14G.CSV surgical"}));
+}
+
+TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
+  struct Case {
+    const char* name;
+    bool isLog;
+  };
+  const Case cases[] = {
+      {"2026-02-28H.CSV", true},  {"2026-02-29H.CSV", false},  // not a leap year
+      {"2026-13-01G.CSV", false}, {"26-04-01H.CSV", false},    // the settings write four digits
+      {"2026-04-01.CSV", false},  {"2026-04-01HG.CSV", false},
+      {"H.CSV", false},           {".2026-04-01H.CSV.Xa9k2L", false},  // a save's temporary file
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write(c.name, "");
+    EXPECT_EQ(FindDayLogs(FolderOf(folder), kSettings, kNow).size(), c.isLog ? 1u : 0u) << c.name;
+  }
+  // Under day/month/year with "." the stems have no "-" at all.
+  records::RegionalSettings dotted = kSettings;
+  dotted.shortDateForm = "dd/MM/yyyy";
+  dotted.dateSeparator = '.';
+  TempFolder folder;
+  folder.Write("09.04.2010H.CSV", "");
+  folder.Write("2010-04-09H.CSV", "");
+  const auto logs = FindDayLogs(FolderOf(folder), dotted, kNow);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0].date, (Date{2010, 4, 9}));
+  // With "-" as the separator the stem is the short date itself.
+  records::RegionalSettings dashed = kSettings;
+  dashed.dateSeparator = '-';
+  const auto dashedLogs = FindDayLogs(FolderOf(folder), dashed, kNow);
+  ASSERT_EQ(dashedLogs.size(), 1u);
+  EXPECT_EQ(dashedLogs[0].entry.name, "2010-04-09H.CSV");
+}
+
+TEST(FindDayLogs, AFolderThatCannotBeReadIsAnErrorWithItsPath) {
+  TempFolder folder;
+  const Bytes missing = FolderOf(folder) + "/nothing";
+  try {
+    FindDayLogs(missing, kSettings, kNow);
+    ADD_FAILURE() << "listed a missing folder";
+  } catch (const records::PlatformError& error) {
+    EXPECT_EQ(error.text(), records::FileOpenError(missing).text());
+  }
+}
+
+TEST_F(HistoryFolder, EachClassOfAStudentHasItsOwnHistoryNewestFirst) {
+  EXPECT_EQ(ShownHistory(KeyOfStudent("1-1", Yamada1())),
+            (std::vector<std::string>{
+                "[2026/03/31(火)][外科][13:05][13:20][すり傷][右ひざ・左ひざ][消毒][36.5]",
+                "[2026/03/30(月)][内科][10:15][10:40][腹痛][朝食抜き][保健指導][36.4]",
+                "[2026/03/02(月)][内科][08:40][9:10][頭痛][睡眠不足][休養][36.9]",
+            }));
+  // The line with one comma too many is hers too, shown whole; the stray
+  // files are not read.
+  EXPECT_EQ(
+      ShownHistory(KeyOfStudent("2-1", Yamada2())),
+      (std::vector<std::string>{
+          "[2026/04/10(金)][内科][11:00][11:30][腹痛][][授業に参加][36.6]",
+          "[2026/04/08(水)][内科][10:00][10:20][10:00, 10:20,2-1,12,山田　花子,女,かぜ,気味,,,,今朝,眠れた,"
+          "疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8][][][]",
+          "[2026/04/08(水)][内科][09:00][][頭痛][冷　　え][休養][37.6]",
+      }));
+  EXPECT_EQ(ShownHistory(KeyOfStudent("1-1", Takahashi())),
+            (std::vector<std::string>{
+                "[2026/04/10(金)][外科][12:30][12:45][打撲][右手][患部冷却][36.7]",
+                "[2026/04/10(金)][内科][08:50][9:30][発熱][疲　　れ][休養][38.1]",
+            }));
+  // Cut in the middle of its name, the student value names no one: the
+  // class and the number find her.
+  EXPECT_EQ(ShownHistory(KeyOfStudent("2-2", Hasegawa())).size(), 1u);
+  EXPECT_TRUE(ShownHistory(KeyOfStudent("2-1", Yamada1())).empty());
+}
+
+TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
+  // Every kind of line end, the student's name in another class's line, and
+  // a zero byte, after which nothing counts.
+  const auto line = [](const char* arrival, const char* cls) {
+    return records::QuoteLine(InternalLine(arrival, ":", cls, Yamada2(), "頭痛", "", "休養", "36.5"));
+  };
+  folder.Write("2026-04-20H.CSV", line("08:00", "2-1") + "\r" + line("09:00", "3-1") + "\n" +
+                                      line("10:00", "2-1") + "\r\n\r\n" + line("11:00", "2-1") + "\n" +
+                                      std::string(1, '\0') + line("12:00", "2-1") + "\r\n");
+  std::vector<std::string> arrivals;
+  for (const HistoryVisit& visit : ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()))) {
+    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Column(column::kArrival));
+  }
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"11:00", "10:00", "08:00"}));
+}
+
+TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
+  const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
+  const std::vector<HistoryVisit> visits = ReadHistory(Logs(), yamada);
+  // The irregular line, whole in one field, holds commas.
+  EXPECT_EQ(records::DecodeCp932(HistoryCsv(yamada, visits, kSettings)),
+            "クラス,番号,氏名,日付,区分,来室,退室,主訴,原因・部位,処置,体温\r\n"
+            "2-1,12,山田　花子,2026/04/10(金),内科,11:00,11:30,腹痛,,授業に参加,36.6\r\n"
+            "2-1,12,山田　花子,2026/04/08(水),内科,10:00,10:20,\"10:00, "
+            "10:20,2-1,12,山田　花子,女,かぜ,気味,,,,今朝,"
+            "眠れた,疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8\",,,\r\n"
+            "2-1,12,山田　花子,2026/04/08(水),内科,09:00,,頭痛,冷　　え,休養,37.6\r\n");
+  const HistoryVisit quoted{
+      {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,8 \"a\",9,10,11,12,13,14,15")};
+  EXPECT_EQ(HistoryCsv({"3", "4", "5"}, {quoted}, kSettings).substr(HistoryCsv({}, {}, kSettings).size()),
+            Sjis("3,4,5,2026/04/01(水),外科,1,2,\"8 \"\"a\"\"\",9・10・11,14,7\r\n"));
+}
+
+TEST_F(HistoryFolder, CountsTheMonthTermAndSchoolYearOfTheDayByKind) {
+  const auto yamada1 = ReadHistory(Logs(), KeyOfStudent("1-1", Yamada1()));
+  const auto yamada2 = ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()));
+  struct Case {
+    const char* name;
+    const std::vector<HistoryVisit>* visits;
+    Date day;
+    PeriodCounts counts;
+  };
+  const Case cases[] = {
+      {"1-1 at the end of March", &yamada1, {2026, 3, 31}, {{2, 1}, {2, 1}, {2, 1}}},
+      {"1-1 in February: the term and year", &yamada1, {2026, 2, 10}, {{0, 0}, {2, 1}, {2, 1}}},
+      {"1-1 in April: a new school year", &yamada1, {2026, 4, 15}, {{0, 0}, {0, 0}, {0, 0}}},
+      {"2-1 in April", &yamada2, {2026, 4, 15}, {{3, 0}, {3, 0}, {3, 0}}},
+      {"2-1 in August: a new term", &yamada2, {2026, 8, 1}, {{0, 0}, {0, 0}, {3, 0}}},
+      {"2-1 in March 2027: same school year", &yamada2, {2027, 3, 31}, {{0, 0}, {0, 0}, {3, 0}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountHistory(*c.visits, c.day), c.counts) << c.name;
+}
+
+TEST(SchoolPeriods, TermsAndYearsChangeOnTheirFirstDays) {
+  struct Case {
+    Date day;
+    Period term;
+    Period year;
+  };
+  const Case cases[] = {
+      {{2026, 3, 31}, {{2026, 1, 1}, {2026, 3, 31}}, {{2025, 4, 1}, {2026, 3, 31}}},
+      {{2026, 4, 1}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {{2026, 7, 31}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {{2026, 8, 1}, {{2026, 8, 1}, {2026, 12, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {{2027, 1, 1}, {{2027, 1, 1}, {2027, 3, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SchoolTermOf(c.day), c.term) << c.day.year << "/" << c.day.month << "/" << c.day.day;
+    EXPECT_EQ(SchoolYearOf(c.day), c.year) << c.day.year << "/" << c.day.month << "/" << c.day.day;
+  }
+}
+
+TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {
+  VisitIndex index;
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  const Lines classes = RosterClasses(FolderOf(folder), {"1-1", "1-2", "2-1", "2-2"});
+  std::vector<Roster> rosters;
+  for (const Bytes& name : classes) {
+    rosters.push_back({name, records::SplitLines(folder.Read("class/" + name + ".CSV"))});
+  }
+  auto found = [&](const char* typed) {
+    std::vector<std::string> names;
+    for (const FoundStudent& student : FindStudents(typed, rosters, index.Students())) {
+      EXPECT_EQ(student.key, student.rosterLine ? KeyOfStudent(student.studentClass,
+                                                               records::NormaliseStudent(*student.rosterLine))
+                                                : student.key);
+      names.push_back(student.studentClass + " " + records::DecodeCp932(student.key.number) + " " +
+                      (student.rosterLine ? "roster" : "logs"));
+    }
+    return names;
+  };
+  struct Case {
+    const char* typed;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {"山田", {"1-1 1 roster", "2-1 12 roster"}},
+      {"山田花子", {"1-1 1 roster", "2-1 12 roster"}},  // blanks of either width do not count
+      {"髙", {"1-1 2 roster"}},                         // typed 髙 is 0xFB 0xFC, the roster's 0xEE 0xE0
+      {"﨑太", {"1-2 3 roster"}},
+      {"長谷川", {"2-2 17 roster"}},  // her student value holds no name
+      {"次郎", {"3-9 5 logs"}},
+      {"高", {}},
+      {"", {}},
+      {"　", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(found(c.typed), c.found) << c.typed;
+}
+
+TEST(NameMatches, ACharacterCutInHalfAtTheEndIsLeftOut) {
+  EXPECT_TRUE(NameMatches(Sjis("佐藤") + "\x82", "佐藤"));
+  EXPECT_FALSE(NameMatches(Sjis("佐藤") + "\x82", "佐藤あ"));
+}
+
+TEST(RosterClasses, ClassListOrderThenOtherRosterFiles) {
+  TempFolder folder;
+  for (const char* name : {"class/2-1.CSV", "class/1-1.CSV", "class/0-9.CSV", "class/notes.txt"}) {
+    folder.Write(name, "");
+  }
+  EXPECT_EQ(RosterClasses(FolderOf(folder), {"2-1", "3-3", "1-1", "2-1"}), (Lines{"2-1", "1-1", "0-9"}));
+  TempFolder empty;
+  EXPECT_TRUE(RosterClasses(FolderOf(empty), {"1-1"}).empty());
+}
+
+TEST_F(HistoryFolder, NoticeCountsSavedVisitsAndTheWindowsListUpToTheDay) {
+  VisitIndex index;
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  const Lines april10 = {InternalLine("08:50", "9:30", "1-1", Takahashi(), "発熱", "", "休養", "38.1"),
+                         InternalLine("11:00", "11:30", "2-1", Yamada2(), "腹痛", "", "授業に参加", "36.6")};
+  const Lines unsaved = {SurgicalLine("09:00", ":", "1-2", Yamazaki(), "", "打撲", "", "", "")};
+  struct Case {
+    const char* name;
+    StudentKey student;
+    Date day;
+    records::TVisitKind kind;
+    Lines list;
+    Notice notice;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"2-1 on 10 April: two saved on the 8th, one in the list, the irregular line counted",
+       KeyOfStudent("2-1", Yamada2()),
+       {2026, 4, 10},
+       vkInternal,
+       april10,
+       {4, 4, false, true},
+       "今月 4回目・今年度 4回目"},
+      {"the list replaces the saved log of its date and kind: emptied, it counts nothing",
+       KeyOfStudent("2-1", Yamada2()),
+       {2026, 4, 10},
+       vkInternal,
+       {},
+       {3, 3, false, true},
+       "今月 3回目・今年度 3回目"},
+      {"both kinds of one day: the internal log counts in the surgical window",
+       KeyOfStudent("1-1", Takahashi()),
+       {2026, 4, 10},
+       vkSurgical,
+       {},
+       {2, 2, false, false},
+       "今月 2回目・今年度 2回目"},
+      {"the 8th is the seventh day back from the 14th",
+       KeyOfStudent("2-1", Yamada2()),
+       {2026, 4, 14},
+       vkInternal,
+       {},
+       {4, 4, false, true},
+       "今月 4回目・今年度 4回目"},
+      {"and no longer from the 15th",
+       KeyOfStudent("2-1", Yamada2()),
+       {2026, 4, 15},
+       vkInternal,
+       {},
+       {4, 4, false, false},
+       "今月 4回目・今年度 4回目"},
+      {"1-1 in the new school year: March is another month and year",
+       KeyOfStudent("1-1", Yamada1()),
+       {2026, 4, 10},
+       vkInternal,
+       {},
+       {1, 1, false, false},
+       "今月 1回目・今年度 1回目"},
+      {"a visit only after the day: the first",
+       KeyOfStudent("1-2", Yamazaki()),
+       {2026, 4, 10},
+       vkSurgical,
+       {},
+       {1, 1, true, false},
+       "初めての来室"},
+      {"a visit entered but not saved",
+       KeyOfStudent("1-2", Yamazaki()),
+       {2026, 4, 10},
+       vkSurgical,
+       unsaved,
+       {2, 2, false, false},
+       "今月 2回目・今年度 2回目"},
+      {"the same student value in another class",
+       KeyOfStudent("2-1", Yamada1()),
+       {2026, 4, 10},
+       vkInternal,
+       {},
+       {1, 1, true, false},
+       "初めての来室"},
+  };
+  for (const Case& c : cases) {
+    const Notice notice = ComputeNotice(index, c.student, c.day, c.kind, c.list);
+    EXPECT_EQ(notice, c.notice) << c.name;
+    EXPECT_EQ(records::DecodeCp932(NoticeText(notice)), c.text) << c.name;
+  }
+}
+
+TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
+  VisitIndex index;
+  const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_EQ(index.LogCount(), 8u);
+  using Visits = std::map<std::pair<Date, records::TVisitKind>, int>;
+  EXPECT_EQ(index.VisitsOf(yamada),
+            (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 10}, vkInternal}, 1}}));
+
+  // Saved again in place with a third line: a save replaces the file.
+  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.6"),
+                        InternalLine("13:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.0")};
+  records::ReplaceFile(FolderOf(folder) + "/2026-04-08H.CSV", Stored(april8));
+  fs::remove(folder.path() / "2026-04-10H.CSV");
+  folder.Write("2026-04-15G.CSV",
+               Stored({SurgicalLine("08:00", ":", "2-1", Yamada2(), "", "打撲", "", "", "")}));
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_EQ(index.VisitsOf(yamada),
+            (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 15}, vkSurgical}, 1}}));
+  EXPECT_EQ(index.VisitsOf(yamada, std::pair{Date{2026, 4, 8}, vkInternal}),
+            (Visits{{{{2026, 4, 15}, vkSurgical}, 1}}));
+
+  // A log that cannot be read stops the refresh and leaves what was known.
+  fs::create_directory(folder.path() / "2026-04-16H.CSV");
+  fs::remove(folder.path() / "2026-04-15G.CSV");
+  EXPECT_THROW(index.Refresh(FolderOf(folder), kSettings, kNow), records::PlatformError);
+  EXPECT_EQ(index.VisitsOf(yamada),
+            (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 15}, vkSurgical}, 1}}));
+}
+
+}  // namespace
+}  // namespace reports

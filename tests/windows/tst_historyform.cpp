@@ -1,0 +1,236 @@
+// The history window on a folder that spans a school-year boundary: choosing
+// a student by class or by name, the rows and counts shown, and the PDF,
+// printout and CSV of the history.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "reports/history.h"
+#include "tests/support/historyfolder.h"
+#include "tests/support/snapshot.h"
+#include "tests/support/tempfolder.h"
+#include "tests/windows/entryfixture.h"
+#include "windows/historyform.h"
+
+using namespace entrytest;
+
+namespace {
+
+// Answers the file dialog with a fixed path and the print dialog by sending
+// the printout to a PDF file.
+class FakeOutputs : public windows::OutputDialogs {
+ public:
+  std::optional<QString> savePath;
+  QString printedTo;
+  QString suggested;
+
+  std::optional<QString> SaveFileName(QWidget*, const QString&, const QString& suggestion,
+                                      const QString&) override {
+    suggested = suggestion;
+    return savePath;
+  }
+  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+    if (printedTo.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printedTo);
+    return true;
+  }
+};
+
+class Scene {
+ public:
+  Scene() {
+    testsupport::WriteHistoryFolder(folder);
+    fixture.services.now = [] { return records::Moment{{2026, 4, 15}, 10, 0, 0}; };
+    form = new windows::THistoryForm(fixture.services, outputs, {2026, 4, 15});
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) qFatal("window not shown");
+  }
+  ~Scene() { delete form; }
+
+  template <typename T>
+  T* Control(const char* name) const {
+    T* control = form->findChild<T*>(name);
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+
+  void ChooseStudent(int classIndex, int studentIndex) const {
+    ChooseFromList(Control<QComboBox>("ComboBox1"), classIndex);
+    ChooseFromList(Control<QComboBox>("ComboBox2"), studentIndex);
+  }
+
+  QStringList Found() const {
+    QStringList items;
+    auto* list = Control<QListWidget>("ListBox1");
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+  }
+
+  QStringList Rows(const char* gridName) const {
+    QStringList rows;
+    auto* grid = Control<QTableWidget>(gridName);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      QStringList cells;
+      if (grid->verticalHeaderItem(row)) cells << grid->verticalHeaderItem(row)->text();
+      for (int column = 0; column < grid->columnCount(); ++column) {
+        cells << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+      }
+      rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+
+  QString PathOf(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
+
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  FakeOutputs outputs;
+  windows::THistoryForm* form = nullptr;
+};
+
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("pdftotext failed");
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfFonts(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdffonts"), {path});
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class HistoryFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void studentByClassShowsRowsAndCounts();
+  void studentByNameAcrossRostersAndLogs_data();
+  void studentByNameAcrossRostersAndLogs();
+  void pdfAndPrintoutHoldTheHistory_data();
+  void pdfAndPrintoutHoldTheHistory();
+  void csvIsTheHistoryAndAFailedWriteChangesNothing();
+};
+
+void HistoryFormTest::studentByClassShowsRowsAndCounts() {
+  Scene scene;
+  QCOMPARE(scene.Rows("StringGrid1"),
+           (QStringList{"今月（2026年4月）|0|0|0", "今学期（1学期）|0|0|0", "今年度（2026年度）|0|0|0"}));
+  scene.ChooseStudent(2, 0);  // 2-1, 12 山田
+  QCOMPARE(scene.Control<QLabel>("StaticText5")->text(), QStringLiteral("2-1　12番　山田　花子"));
+  QCOMPARE(scene.Rows("StringGrid2"),
+           (QStringList{
+               "2026/04/10(金)|内科|11:00|11:30|腹痛||授業に参加|36.6",
+               "2026/04/08(水)|内科|10:00|10:20|10:00, 10:20,2-1,12,山田　花子,女,かぜ,気味,,,,今朝,眠れた,"
+               "疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8|||",
+               "2026/04/08(水)|内科|09:00||頭痛|冷　　え|休養|37.6"}));
+  QCOMPARE(scene.Rows("StringGrid1"),
+           (QStringList{"今月（2026年4月）|3|0|3", "今学期（1学期）|3|0|3", "今年度（2026年度）|3|0|3"}));
+  // The same student in last year's class: another history.
+  scene.ChooseStudent(0, 0);
+  QCOMPARE(scene.Rows("StringGrid2").size(), 3);
+  QVERIFY(scene.Rows("StringGrid2").front().startsWith(QStringLiteral("2026/03/31(火)|外科|13:05")));
+  QCOMPARE(scene.Rows("StringGrid1").last(), QStringLiteral("今年度（2026年度）|0|0|0"));
+}
+
+void HistoryFormTest::studentByNameAcrossRostersAndLogs_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QStringList>("found");
+  QTest::addColumn<int>("chosen");
+  QTest::addColumn<int>("rows");
+  QTest::newRow("山田: both classes")
+      << "山田" << QStringList{"1-1　1番　山田　花子", "2-1　12番　山田　花子"} << 1 << 3;
+  QTest::newRow("髙 as typed") << "髙" << QStringList{"1-1　2番　髙橋一郎"} << 0 << 2;
+  QTest::newRow("﨑 as typed") << "山﨑" << QStringList{"1-2　3番　山﨑太郎"} << 0 << 1;
+  QTest::newRow("a name cut by the student value")
+      << "長谷川" << QStringList{"2-2　17番　長谷川小百合子美奈代江"} << 0 << 1;
+  QTest::newRow("in the logs only") << "次郎" << QStringList{"3-9　5番　佐藤次郎（名簿になし）"} << 0 << 1;
+}
+
+void HistoryFormTest::studentByNameAcrossRostersAndLogs() {
+  QFETCH(QString, typed);
+  QFETCH(QStringList, found);
+  QFETCH(int, chosen);
+  QFETCH(int, rows);
+  Scene scene;
+  TypeText(scene.Control<QLineEdit>("Edit1"), typed);
+  QCOMPARE(scene.Found(), found);
+  auto* list = scene.Control<QListWidget>("ListBox1");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(chosen)).center());
+  QCOMPARE(scene.Rows("StringGrid2").size(), rows);
+}
+
+void HistoryFormTest::pdfAndPrintoutHoldTheHistory_data() {
+  QTest::addColumn<bool>("print");
+  QTest::newRow("PDF") << false;
+  QTest::newRow("print") << true;
+}
+
+void HistoryFormTest::pdfAndPrintoutHoldTheHistory() {
+  QFETCH(bool, print);
+  Scene scene;
+  scene.ChooseStudent(0, 0);  // 1-1, 1 山田, last school year
+  const QString path = scene.PathOf("history.pdf");
+  if (print) {
+    scene.outputs.printedTo = path;
+    scene.Click("BitBtn1");
+  } else {
+    scene.outputs.savePath = path;
+    scene.Click("BitBtn2");
+    QVERIFY(scene.outputs.suggested.endsWith(QStringLiteral("来室履歴_1-1_1.pdf")));
+  }
+  // pdftotext gives the full-width blank as a blank and spaces the columns.
+  const auto plain = [](QString text) { return text.replace(QChar(0x3000), QLatin1Char(' ')).simplified(); };
+  const QString text = plain(PdfText(path));
+  for (const QString& expected :
+       {QStringLiteral("来室履歴"), QStringLiteral("1-1　1番　山田　花子"),
+        QStringLiteral("今年度（2026年度）"), QStringLiteral("2026/03/31(火)"),
+        QStringLiteral("右ひざ・左ひざ"), QStringLiteral("2026/03/02(月)"), QStringLiteral("睡眠不足")}) {
+    QVERIFY2(text.contains(plain(expected)), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+  }
+  // Every font is embedded, so the page reads the same on any computer.
+  const QString fonts = PdfFonts(path);
+  const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  QVERIFY2(!lines.isEmpty(), qPrintable(fonts));
+  for (const QString& line : lines) QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(fonts));
+}
+
+void HistoryFormTest::csvIsTheHistoryAndAFailedWriteChangesNothing() {
+  Scene scene;
+  scene.ChooseStudent(2, 0);
+  scene.outputs.savePath = scene.PathOf("history.csv");
+  scene.Click("BitBtn3");
+  QCOMPARE(scene.folder.Read("history.csv"), reports::HistoryCsv(*scene.form->Student(), scene.form->Visits(),
+                                                                 scene.fixture.services.settings));
+  QVERIFY(scene.folder.Read("history.csv").starts_with(records::Sjis("クラス,番号,氏名,日付,")));
+
+  // A folder where the file should go: the error names the path, and no
+  // file changes.
+  std::filesystem::create_directory(scene.folder.path() / "taken.csv");
+  const auto before = testsupport::Snapshot(scene.folder.path());
+  scene.outputs.savePath = scene.PathOf("taken.csv");
+  scene.Click("BitBtn3");
+  scene.Click("BitBtn2");
+  QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
+  const records::Bytes error = records::FileCreateError(scene.PathOf("taken.csv").toStdString()).text();
+  QCOMPARE(scene.fixture.dialogs.errors, (std::vector<records::Bytes>{error, error}));
+}
+
+QTEST_MAIN(HistoryFormTest)
+#include "tst_historyform.moc"

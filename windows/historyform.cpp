@@ -1,0 +1,420 @@
+#include "windows/historyform.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTextDocument>
+
+#include "records/codepage.h"
+#include "records/dates.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/reflists.h"
+#include "records/visit.h"
+#include "windows/controls.h"
+#include "windows/display.h"
+#include "windows/look.h"
+#include "windows/visitnotice.h"
+
+namespace windows {
+namespace {
+
+using colour::clBlue;
+using colour::clMaroon;
+using colour::clNavy;
+using colour::clTeal;
+
+constexpr QSize kClientSize{986, 696};
+
+QByteArray AsData(const records::Bytes& bytes) {
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+records::Bytes DataOf(const QVariant& data) { return data.toByteArray().toStdString(); }
+
+QLabel* MakeCaption(QWidget* parent, const char* name, const char* text, Place place, FontSpec font) {
+  auto* caption = new TStaticText(parent);
+  caption->setObjectName(QLatin1String(name));
+  caption->setText(QString::fromUtf8(text));
+  ApplyFont(caption, font);
+  ApplyPlace(caption, place);
+  return caption;
+}
+
+TBitBtn* MakeButton(QWidget* parent, const char* name, const char* caption, const char* hint, Place place,
+                    QColor colour) {
+  auto* button = new TBitBtn(QString::fromUtf8(caption), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setToolTip(QString::fromUtf8(hint));
+  button->setAutoDefault(false);
+  ApplyFont(button, {Face::RoundGothic, 21, false, colour});
+  ApplyPlace(button, place);
+  return button;
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
+  auto* grid = new QTableWidget(parent);
+  grid->setObjectName(QLatin1String(name));
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setWordWrap(false);
+  ApplyFont(grid, {Face::PGothic, 15, false, clNavy});
+  ApplyPlace(grid, place);
+  return grid;
+}
+
+QString TermName(const records::Date& day) {
+  const int first = reports::SchoolTermOf(day).first.month;
+  return first == 4   ? QStringLiteral("1学期")
+         : first == 8 ? QStringLiteral("2学期")
+                      : QStringLiteral("3学期");
+}
+
+// The rows of the counts: a title, then the counts of internal medicine,
+// surgical visits and both.
+std::vector<std::pair<QString, reports::KindCounts>> CountRows(const reports::PeriodCounts& counts,
+                                                               const records::Date& day) {
+  const int schoolYear = reports::SchoolYearOf(day).first.year;
+  return {{QStringLiteral("今月（%1年%2月）").arg(day.year).arg(day.month), counts.month},
+          {QStringLiteral("今学期（%1）").arg(TermName(day)), counts.term},
+          {QStringLiteral("今年度（%1年度）").arg(schoolYear), counts.year}};
+}
+
+QString StudentText(const reports::StudentKey& key, std::string_view name) {
+  return ToDisplay(key.studentClass) + QStringLiteral("　") + ToDisplay(key.number) + QStringLiteral("番　") +
+         ToDisplay(name);
+}
+
+QString StudentText(const reports::StudentKey& key) { return StudentText(key, key.name); }
+
+}  // namespace
+
+std::optional<QString> QtOutputDialogs::SaveFileName(QWidget* parent, const QString& caption,
+                                                     const QString& suggested, const QString& filter) {
+  const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+bool QtOutputDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+THistoryForm::THistoryForm(Services& services, OutputDialogs& outputs, records::Date day, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services), outputs_(outputs), day_(day) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("来室履歴"));
+  ApplyFont(this, {Face::PGothic, 15, false, colour::clWindowText()});
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, colour::clBtnFace());
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  MakeCaption(this, "StaticText1", " 来室履歴 ", {16, 12, 160, 36}, {Face::RoundGothic, 29, false, clNavy})
+      ->adjustSize();
+  MakeCaption(this, "StaticText2", "クラス", {16, 64, 72, 27}, {Face::PGothic, 19, true, clBlue});
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+  ApplyFont(ComboBox1, {Face::PGothic, 17, false, clNavy});
+  ApplyPlace(ComboBox1, {96, 64, 90, 27});
+  MakeCaption(this, "StaticText3", "生徒", {200, 64, 52, 27}, {Face::PGothic, 19, true, clBlue});
+  ComboBox2 = new QComboBox(this);
+  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  ApplyFont(ComboBox2, {Face::PGothic, 17, false, clNavy});
+  ApplyPlace(ComboBox2, {260, 64, 216, 27});
+  MakeCaption(this, "StaticText4", "氏名で探す", {16, 104, 112, 27}, {Face::PGothic, 19, true, clTeal});
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setToolTip(QStringLiteral("氏名の一部を入力すると、すべての名簿と来室記録から探します"));
+  ApplyFont(Edit1, {Face::PGothic, 17, false, clNavy});
+  ApplyPlace(Edit1, {136, 104, 340, 27});
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ApplyFont(ListBox1, {Face::PGothic, 16, false, clNavy});
+  ApplyPlace(ListBox1, {16, 140, 460, 108});
+
+  StaticText5 = new QLabel(this);
+  StaticText5->setObjectName(QStringLiteral("StaticText5"));
+  ApplyFont(StaticText5, {Face::RoundGothic, 24, false, clMaroon});
+  ApplyPlace(StaticText5, {496, 60, 360, 32});
+  StringGrid1 = MakeGrid(this, "StringGrid1", {496, 100, 360, 148});
+  StringGrid1->setColumnCount(3);
+  StringGrid1->setHorizontalHeaderLabels(
+      {QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("計")});
+  StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+  auto* print = MakeButton(this, "BitBtn1", "印刷", "履歴を印刷します", {876, 60, 96, 40}, clNavy);
+  auto* pdf = MakeButton(this, "BitBtn2", "PDF", "履歴をPDFに書き出します", {876, 108, 96, 40}, clNavy);
+  auto* csv = MakeButton(this, "BitBtn3", "CSV", "履歴をCSVに書き出します", {876, 156, 96, 40}, clNavy);
+  auto* close = MakeButton(this, "BitBtn4", "閉じる", "来室履歴を閉じます", {876, 208, 96, 40}, clMaroon);
+
+  StringGrid2 = MakeGrid(this, "StringGrid2", {16, 264, 956, 418});
+  const records::Lines header = reports::HistoryHeader();
+  StringGrid2->setColumnCount(static_cast<int>(header.size()));
+  QStringList titles;
+  for (const records::Bytes& title : header) titles << ToDisplay(title);
+  StringGrid2->setHorizontalHeaderLabels(titles);
+  StringGrid2->horizontalHeader()->setStretchLastSection(true);
+
+  setTabOrder(ComboBox1, ComboBox2);
+  setTabOrder(ComboBox2, Edit1);
+  setTabOrder(Edit1, ListBox1);
+  setTabOrder(ListBox1, print);
+  setTabOrder(print, pdf);
+  setTabOrder(pdf, csv);
+  setTabOrder(csv, close);
+  setTabOrder(close, StringGrid2);
+
+  connect(ComboBox1, &QComboBox::activated, this, &THistoryForm::ComboBox1Change);
+  connect(ComboBox2, &QComboBox::activated, this, &THistoryForm::ComboBox2Change);
+  connect(Edit1, &QLineEdit::textEdited, this, &THistoryForm::Edit1Change);
+  connect(ListBox1, &QListWidget::itemActivated, this, &THistoryForm::ListBox1Click);
+  connect(ListBox1, &QListWidget::itemClicked, this, &THistoryForm::ListBox1Click);
+  connect(print, &QPushButton::clicked, this, &THistoryForm::BitBtn1Click);
+  connect(pdf, &QPushButton::clicked, this, &THistoryForm::BitBtn2Click);
+  connect(csv, &QPushButton::clicked, this, &THistoryForm::BitBtn3Click);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+  // The classes of the class list first, then every other roster there is:
+  // a class of an earlier year may still have its roster.
+  records::Lines classList;
+  try {
+    classList = records::LoadClassList();
+  } catch (const records::PlatformError&) {
+    // Without a class list the rosters still name their classes.
+  }
+  for (const records::Bytes& name : reports::RosterClasses(records::WorkingFolder(), classList)) {
+    ComboBox1->addItem(ToDisplay(name), AsData(name));
+  }
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setFocus();
+  ShowCounts();
+  resize(kClientSize);
+}
+
+template <typename Event>
+void THistoryForm::Guarded(Event event) {
+  try {
+    event();
+  } catch (const records::PlatformError& error) {
+    services_.dialogs.ShowError(this, error.text());
+  }
+}
+
+void THistoryForm::ExecModal() {
+  QEventLoop loop;
+  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  loop.exec(QEventLoop::DialogExec);
+}
+
+void THistoryForm::ComboBox1Change() {
+  Guarded([this] {
+    const records::Lines roster = records::LoadRoster(DataOf(ComboBox1->currentData()));
+    ComboBox2->clear();
+    for (const records::Bytes& line : roster) ComboBox2->addItem(ToDisplay(line), AsData(line));
+    ComboBox2->setCurrentIndex(-1);
+  });
+}
+
+void THistoryForm::ComboBox2Change() {
+  if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0) return;
+  ShowStudent(reports::KeyOfStudent(DataOf(ComboBox1->currentData()),
+                                    records::NormaliseStudent(DataOf(ComboBox2->currentData()))));
+}
+
+void THistoryForm::Edit1Change() {
+  Guarded([this] {
+    ListBox1->clear();
+    found_.clear();
+    const std::string typed = Edit1->text().toStdString();
+    if (Edit1->text().trimmed().isEmpty()) return;
+    std::vector<reports::Roster> rosters;
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+      const records::Bytes name = DataOf(ComboBox1->itemData(i));
+      try {
+        rosters.push_back({name, records::LoadRoster(name)});
+      } catch (const records::PlatformError&) {
+        // A roster that cannot be read has no one to find.
+      }
+    }
+    reports::VisitIndex& index = SharedVisitIndex();
+    index.Refresh(records::WorkingFolder(), services_.settings, services_.now());
+    found_ = reports::FindStudents(typed, rosters, index.Students());
+    for (const reports::FoundStudent& student : found_) {
+      ListBox1->addItem(StudentText(student.key, student.name) +
+                        (student.rosterLine ? QString() : QStringLiteral("（名簿になし）")));
+    }
+  });
+}
+
+void THistoryForm::ListBox1Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || row >= static_cast<int>(found_.size())) return;
+  ShowStudent(found_[static_cast<std::size_t>(row)].key);
+}
+
+void THistoryForm::ShowStudent(const reports::StudentKey& key) {
+  student_.reset();
+  visits_.clear();
+  Guarded([&] {
+    const auto logs = reports::FindDayLogs(records::WorkingFolder(), services_.settings, services_.now());
+    visits_ = reports::ReadHistory(logs, key);
+    student_ = key;
+  });
+  StaticText5->setText(student_ ? StudentText(*student_) : QString());
+  ShowCounts();
+  ShowVisits();
+}
+
+void THistoryForm::ShowCounts() {
+  const auto rows = CountRows(reports::CountHistory(visits_, day_), day_);
+  StringGrid1->setRowCount(static_cast<int>(rows.size()));
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const auto& [title, counts] = rows[static_cast<std::size_t>(row)];
+    StringGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(title));
+    const int values[] = {counts.internal, counts.surgical, counts.Total()};
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem(QString::number(values[column]));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      StringGrid1->setItem(row, column, item);
+    }
+  }
+}
+
+void THistoryForm::ShowVisits() {
+  StringGrid2->clearContents();
+  StringGrid2->setRowCount(static_cast<int>(visits_.size()));
+  for (int row = 0; row < static_cast<int>(visits_.size()); ++row) {
+    const records::Lines cells =
+        reports::HistoryCells(visits_[static_cast<std::size_t>(row)], services_.settings);
+    for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+      StringGrid2->setItem(row, column,
+                           new QTableWidgetItem(ToDisplay(cells[static_cast<std::size_t>(column)])));
+    }
+  }
+  StringGrid2->resizeColumnsToContents();
+}
+
+QString THistoryForm::DocumentHtml() const {
+  const QString face = FaceName(Face::PGothic);
+  QString html = QStringLiteral("<html><body style=\"font-family:'%1'; font-size:9pt\">").arg(face);
+  html += QStringLiteral("<h2>来室履歴</h2>");
+  if (student_)
+    html += QStringLiteral("<p style=\"font-size:12pt\">%1</p>").arg(StudentText(*student_).toHtmlEscaped());
+  html += QStringLiteral("<p>%1 現在</p>")
+              .arg(ToDisplay(records::ShortDateText(day_, services_.settings)).toHtmlEscaped());
+  html += QStringLiteral(
+      "<table border=\"1\" cellspacing=\"0\" "
+      "cellpadding=\"3\"><tr><th></th><th>内科</th><th>外科</th><th>計</th></tr>");
+  for (const auto& [title, counts] : CountRows(reports::CountHistory(visits_, day_), day_)) {
+    html += QStringLiteral(
+                "<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
+                "<td align=\"right\">%4</td></tr>")
+                .arg(title.toHtmlEscaped())
+                .arg(counts.internal)
+                .arg(counts.surgical)
+                .arg(counts.Total());
+  }
+  html += QStringLiteral(
+      "</table><p></p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
+  for (const records::Bytes& title : reports::HistoryHeader()) {
+    html += QStringLiteral("<th>%1</th>").arg(ToDisplay(title).toHtmlEscaped());
+  }
+  html += QStringLiteral("</tr>");
+  for (const reports::HistoryVisit& visit : visits_) {
+    html += QStringLiteral("<tr>");
+    for (const records::Bytes& cell : reports::HistoryCells(visit, services_.settings)) {
+      html += QStringLiteral("<td>%1</td>").arg(ToDisplay(cell).toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table></body></html>");
+  return html;
+}
+
+namespace {
+
+// Lays out the history on the device's A4 pages and paints it.
+void PaintDocument(const QString& html, QPagedPaintDevice& device) {
+  QTextDocument document;
+  document.setDefaultFont(LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}));
+  document.setHtml(html);
+  document.print(&device);
+}
+
+}  // namespace
+
+QString THistoryForm::SuggestedName(const char* extension) const {
+  QString name = QStringLiteral("来室履歴");
+  if (student_)
+    name += QStringLiteral("_") + ToDisplay(student_->studentClass) + QStringLiteral("_") +
+            ToDisplay(student_->number);
+  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  return ToDisplay(records::JoinPath(records::WorkingFolder(), FromDisplay(name).value_or("history"))) +
+         QLatin1String(extension);
+}
+
+bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content) {
+  bool written = false;
+  Guarded([&] {
+    // A name that code page 932 cannot hold has no byte path to write to.
+    const auto bytes = FromDisplay(path);
+    if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    records::ReplaceFile(*bytes, content);
+    written = true;
+  });
+  return written;
+}
+
+void THistoryForm::BitBtn1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setDocName(QStringLiteral("来室履歴"));
+  if (!outputs_.SetUpPrinter(this, printer)) return;
+  PaintDocument(DocumentHtml(), printer);
+}
+
+void THistoryForm::BitBtn2Click() {
+  const auto path = outputs_.SaveFileName(this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
+                                          QStringLiteral("PDF (*.pdf)"));
+  if (!path) return;
+  // Written whole in memory first, so that a file that cannot be written is
+  // left as it was.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setTitle(QStringLiteral("来室履歴"));
+    writer.setCreator(QStringLiteral("保健室利用者記録"));
+    PaintDocument(DocumentHtml(), writer);
+  }
+  WriteFile(*path, buffer.data().toStdString());
+}
+
+void THistoryForm::BitBtn3Click() {
+  if (!student_) return;
+  const auto path = outputs_.SaveFileName(this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
+                                          QStringLiteral("CSV (*.csv)"));
+  if (!path) return;
+  WriteFile(*path, reports::HistoryCsv(*student_, visits_, services_.settings));
+}
+
+}  // namespace windows

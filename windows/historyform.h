@@ -1,0 +1,93 @@
+#pragma once
+// The window 来室履歴: one student's visits across every day log of the
+// working folder, newest first, with the counts of the month, school term
+// and school year, printed, written as PDF or as CSV.
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "records/regional.h"
+#include "reports/history.h"
+#include "windows/services.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPrinter;
+class QTableWidget;
+
+namespace windows {
+
+// The file and print dialogs of the history window, so that tests can answer
+// them. QtOutputDialogs shows the real ones.
+class OutputDialogs {
+ public:
+  virtual ~OutputDialogs() = default;
+  // The file to write, or nothing when the user cancels.
+  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& caption,
+                                              const QString& suggested, const QString& filter) = 0;
+  // The platform's print dialog on the printer; false when the user cancels.
+  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+};
+
+class QtOutputDialogs : public OutputDialogs {
+ public:
+  std::optional<QString> SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                      const QString& filter) override;
+  bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
+};
+
+class THistoryForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The counts are those of the month, term and school year of day.
+  THistoryForm(Services& services, OutputDialogs& outputs, records::Date day, QWidget* parent = nullptr);
+
+  // Shows the window application-modal and returns once it has closed.
+  void ExecModal();
+
+  // The student shown, with every visit; none before a student is chosen.
+  const std::optional<reports::StudentKey>& Student() const { return student_; }
+  const std::vector<reports::HistoryVisit>& Visits() const { return visits_; }
+
+  // The history as the PDF and the printout show it (HTML of a table).
+  QString DocumentHtml() const;
+
+  void ComboBox1Change();  // class chosen: its roster
+  void ComboBox2Change();  // student chosen: the history
+  void Edit1Change();      // typed name: the students found
+  void ListBox1Click();    // a student found: the history
+  void BitBtn1Click();     // print
+  void BitBtn2Click();     // PDF
+  void BitBtn3Click();     // CSV
+
+ private:
+  void ShowStudent(const reports::StudentKey& key);
+  void ShowCounts();
+  void ShowVisits();
+  bool WriteFile(const QString& path, const records::Bytes& content);
+  QString SuggestedName(const char* extension) const;
+
+  template <typename Event>
+  void Guarded(Event event);
+
+  Services& services_;
+  OutputDialogs& outputs_;
+  records::Date day_;
+  std::optional<reports::StudentKey> student_;
+  std::vector<reports::HistoryVisit> visits_;
+  std::vector<reports::FoundStudent> found_;
+
+  QComboBox* ComboBox1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QListWidget* ListBox1 = nullptr;
+  QLabel* StaticText5 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QTableWidget* StringGrid2 = nullptr;
+};
+
+}  // namespace windows

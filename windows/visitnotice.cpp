@@ -1,0 +1,85 @@
+#include "windows/visitnotice.h"
+
+#include <QLabel>
+
+#include "records/dates.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "reports/history.h"
+#include "windows/display.h"
+#include "windows/look.h"
+
+namespace windows {
+namespace {
+
+// Below the temperature box and above the arrival-time heading, the width of
+// the captions and boxes to its left, where neither window has a control.
+Place NoticePlace(records::TVisitKind kind) {
+  return kind == records::vkInternal ? Place{32, 176, 272, 22} : Place{32, 172, 268, 19};
+}
+
+const QColor kWarningText{255, 0, 0};
+const QColor kWarningBackground{255, 255, 192};
+
+}  // namespace
+
+reports::VisitIndex& SharedVisitIndex() {
+  static reports::VisitIndex index;
+  return index;
+}
+
+VisitNotice::VisitNotice(QWidget* window, records::TVisitKind kind)
+    : kind_(kind), caption_(new QLabel(window)) {
+  caption_->setObjectName(QStringLiteral("Label2"));
+  caption_->setTextFormat(Qt::PlainText);
+  caption_->setFocusPolicy(Qt::NoFocus);
+  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  ApplyFont(caption_, {Face::PGothic, 14, true, colour::clNavy});
+  ApplyPlace(caption_, NoticePlace(kind));
+  Clear();
+}
+
+void VisitNotice::Clear() {
+  caption_->clear();
+  caption_->setToolTip(QString());
+  caption_->setAutoFillBackground(false);
+  QPalette palette = caption_->palette();
+  palette.setColor(QPalette::WindowText, colour::clNavy);
+  caption_->setPalette(palette);
+}
+
+void VisitNotice::StudentChosen(const Services& services, std::string_view studentClass,
+                                std::string_view student, std::string_view dateBox,
+                                const records::Lines& list) {
+  Clear();
+  const reports::StudentKey key = reports::KeyOfStudent(studentClass, student);
+  if (key.number.empty() && key.name.empty()) return;
+  records::Date day;
+  try {
+    day = records::ReadDateBox(dateBox, services.settings, services.now());
+  } catch (const records::PlatformError&) {
+    return;  // Save will say so
+  }
+  try {
+    reports::VisitIndex& index = SharedVisitIndex();
+    index.Refresh(records::WorkingFolder(), services.settings, services.now());
+    const reports::Notice notice = reports::ComputeNotice(index, key, day, kind_, list);
+    caption_->setText(ToDisplay(reports::NoticeText(notice)));
+    if (notice.frequent) {
+      QPalette palette = caption_->palette();
+      palette.setColor(QPalette::WindowText, kWarningText);
+      palette.setColor(QPalette::Window, kWarningBackground);
+      caption_->setPalette(palette);
+      caption_->setAutoFillBackground(true);
+      caption_->setToolTip(QStringLiteral("7日間で3回目以上の来室です"));
+    }
+  } catch (const records::PlatformError& error) {
+    // The notice only informs: a log it cannot read is named in its tooltip,
+    // never in a box that would hold up the entry.
+    caption_->setText(QStringLiteral("来室回数を数えられません"));
+    caption_->setToolTip(ToDisplay(error.text()));
+  }
+}
+
+}  // namespace windows
