@@ -120,7 +120,7 @@ class Workbook {
         chart_series_set_values(series, name, first, column, last, column);
         chart_series_set_name_range(series, name, kHeaderRow, column);
       }
-      if (chart.shape == ChartShape::StackedBars) chart_axis_set_reverse(drawn->y_axis);
+      if (chart.shape == ChartShape::StackedBars) chart_axis_set_reverse(drawn->x_axis);
       chart_legend_set_position(drawn, LXW_CHART_LEGEND_BOTTOM);
     }
     chart_title_set_name(drawn, Utf8(chart.caption).c_str());

@@ -1,0 +1,16 @@
+#pragma once
+// The charts of a report drawn with Qt Charts, for the statistics window, the
+// PDF and the print alike.
+
+#include <QFont>
+
+#include "exports/charts.h"
+
+class QChart;
+
+namespace windows {
+
+// A new chart of the values, in the given font; the caller owns it.
+QChart* MakeChart(const exports::Chart& chart, const QFont& font);
+
+}  // namespace windows
