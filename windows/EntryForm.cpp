@@ -21,8 +21,8 @@
 #include "records/reflists.h"
 #include "windows/controls.h"
 #include "windows/display.h"
-#include "windows/textwidth.h"
 #include "windows/storabletext.h"
+#include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
 
 namespace windows {

@@ -74,6 +74,9 @@ QTableWidget* TableView(const reports::Table& table) {
       view->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
+  // The widths from the first rows: measuring every row of a school year
+  // would keep the window waiting.
+  view->horizontalHeader()->setResizeContentsPrecision(100);
   view->resizeColumnsToContents();
   for (int c = 0; c < view->columnCount(); ++c) view->setColumnWidth(c, std::min(view->columnWidth(c), 400));
   return view;
@@ -100,6 +103,9 @@ records::Bytes StorableApproximation(const QString& name) {
   }
   return bytes;
 }
+
+// The property of a tab's page that holds the index of its table.
+constexpr char kTableIndex[] = "tableIndex";
 
 }  // namespace
 
@@ -209,6 +215,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(fromDate_, &QDateEdit::dateChanged, this, &TStatsForm::FromChanged);
   connect(toDate_, &QDateEdit::dateChanged, this, &TStatsForm::ToChanged);
   connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
+  connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
   connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
   connect(csv, &QPushButton::clicked, this, &TStatsForm::ExportCsv);
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
@@ -300,7 +307,12 @@ void TStatsForm::ShowReport() {
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setRenderHint(QPainter::Antialiasing);
       view->setMinimumHeight(300);
-      grid->addWidget(view, static_cast<int>(i / 2), static_cast<int>(i % 2));
+      // The months take the whole width, the others two by two.
+      if (i == 0) {
+        grid->addWidget(view, 0, 0, 1, 2);
+      } else {
+        grid->addWidget(view, static_cast<int>(1 + (i - 1) / 2), static_cast<int>((i - 1) % 2));
+      }
     }
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("Charts"));
@@ -308,19 +320,34 @@ void TStatsForm::ShowReport() {
     scroll->setWidget(page);
     tabs_->addTab(scroll, QStringLiteral("グラフ"));
   }
+  // Each table's page is filled when it is first shown (FillTab).
   int daySheet = -1;
-  for (const reports::Table& table : report_.tables) {
-    const int index = tabs_->addTab(TableView(table), ToDisplay(table.title));
-    if (daySheet < 0 && table.title.starts_with(records::Sjis("保健日誌"))) daySheet = index;
+  for (std::size_t t = 0; t < report_.tables.size(); ++t) {
+    auto* page = new QWidget;
+    page->setProperty(kTableIndex, static_cast<int>(t));
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    const int index = tabs_->addTab(page, ToDisplay(report_.tables[t].title));
+    if (daySheet < 0 && report_.tables[t].title.starts_with(records::Sjis("保健日誌"))) daySheet = index;
   }
-  // A day opens on its sheet; otherwise the tab that was shown stays.
   if (report_.period.first == report_.period.last && daySheet >= 0) {
+    // A day opens on its sheet.
     tabs_->setCurrentIndex(daySheet);
-    return;
+  } else {
+    // Otherwise the tab that was shown stays.
+    for (int i = 0; i < tabs_->count(); ++i) {
+      if (tabs_->tabText(i) == current) tabs_->setCurrentIndex(i);
+    }
   }
-  for (int i = 0; i < tabs_->count(); ++i) {
-    if (tabs_->tabText(i) == current) tabs_->setCurrentIndex(i);
-  }
+  FillTab(tabs_->currentIndex());
+}
+
+void TStatsForm::FillTab(int index) {
+  QWidget* page = tabs_->widget(index);
+  if (!page || page->findChild<QTableWidget*>()) return;
+  bool isTable = false;
+  const int table = page->property(kTableIndex).toInt(&isTable);
+  if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
+  page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
 }
 
 template <typename Write>

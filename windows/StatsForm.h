@@ -44,6 +44,7 @@ class TStatsForm : public QWidget {
   void FromChanged();
   void ToChanged();
   void ShowReport();
+  void FillTab(int index);
   void ExportExcel();
   void ExportCsv();
   void ExportPdf();

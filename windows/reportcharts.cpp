@@ -54,6 +54,9 @@ void AddBars(QChart* drawn, const exports::Chart& chart, QAbstractBarSeries* ser
   for (std::size_t i : order) categories << ToDisplay(chart.categories[i]);
   keys->append(categories);
   keys->setLabelsFont(font);
+  // A key is never cut short; many keys under the columns stand upright.
+  keys->setTruncateLabels(false);
+  if (!lying && order.size() > 12) keys->setLabelsAngle(-90);
   auto* counts = new QValueAxis;
   counts->setLabelFormat(QStringLiteral("%d"));
   counts->setLabelsFont(font);

@@ -65,14 +65,15 @@ class PagePainter {
     y_ += titleHeight + 10;
   }
 
-  // The charts two by two.
+  // The first chart (the months) across the page, the others two by two.
   void Charts(const std::vector<exports::Chart>& charts) {
-    const double width = (area_.width() - 10) / 2;
+    const double half = (area_.width() - 10) / 2;
     for (std::size_t i = 0; i < charts.size(); ++i) {
-      if (i % 2 == 0 && i > 0) y_ += kChartHeight + 8;
-      if (y_ + kChartHeight > area_.height()) NewPage();
-      const QRectF place((i % 2) * (width + 10), y_, width, kChartHeight);
-      DrawChart(charts[i], place);
+      const bool whole = i == 0;
+      const std::size_t column = whole ? 0 : (i - 1) % 2;
+      if (i > 0 && column == 0) y_ += kChartHeight + 8;
+      if (column == 0 && y_ + kChartHeight > area_.height()) NewPage();
+      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight));
     }
     if (!charts.empty()) y_ += kChartHeight + kTableGap;
   }

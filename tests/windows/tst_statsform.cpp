@@ -115,12 +115,14 @@ struct Window {
     };
     return {value(child<QDateEdit>("FromDate")), value(child<QDateEdit>("ToDate"))};
   }
-  // The cells of the table shown under the title, row by row.
+  // The cells of the table under the title, row by row, its tab chosen.
   QList<QStringList> table(const QString& title) {
     auto* tabs = child<QTabWidget>("Tabs");
     for (int i = 0; i < tabs->count(); ++i) {
       if (tabs->tabText(i) != title) continue;
-      auto* view = qobject_cast<QTableWidget*>(tabs->widget(i));
+      tabs->setCurrentIndex(i);
+      auto* view = tabs->widget(i)->findChild<QTableWidget*>();
+      if (!view) return {};
       QList<QStringList> rows;
       for (int r = 0; r < view->rowCount(); ++r) {
         QStringList row;
@@ -182,8 +184,8 @@ void StatsFormTest::opensOnTheMonthOfTheDate() {
   QCOMPARE(window.form.CurrentReport().period, window.shownPeriod());
   QCOMPARE(window.child<QLabel>("Summary")->text(),
            QStringLiteral("2026/12/01～2026/12/31　来室 2 件（内科 1 件・外科 1 件）"));
-  QCOMPARE(window.table("月別"), (QList<QStringList>{{"2026/12", "1", "1", "2"}, {"合計", "1", "1", "2"}}));
   QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
+  QCOMPARE(window.table("月別"), (QList<QStringList>{{"2026/12", "1", "1", "2"}, {"合計", "1", "1", "2"}}));
   // Every chart of the report, each drawn.
   const QList<QChartView*> charts = window.child<QWidget>("Charts")->findChildren<QChartView*>();
   QCOMPARE(charts.size(), 5);
@@ -270,6 +272,7 @@ void StatsFormTest::aDayShowsItsSheet() {
   window.child<QDateEdit>("FromDate")->setDate(QDate(2026, 12, 1));
   window.click("DayButton");
   QCOMPARE(window.currentTab(), QStringLiteral("保健日誌（内科）"));
+  QVERIFY(window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>());
   const QList<QStringList> sheet = window.table("保健日誌（内科）");
   QCOMPARE(sheet.size(), 1);
   QVERIFY(sheet[0].contains("青木　一郎"));
