@@ -303,7 +303,7 @@ void TStatsForm::ShowReport() {
     auto* grid = new QGridLayout(page);
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
-      auto* view = new QChartView(MakeChart(charts[i], chartFont), page);
+      auto* view = new QChartView(MakeChart(charts[i], chartFont, i == 0), page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setRenderHint(QPainter::Antialiasing);
       view->setMinimumHeight(300);

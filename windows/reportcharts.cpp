@@ -30,19 +30,20 @@ int WholeStep(int top) {
 
 // Lying bars go up from the first category: they are given last first, so
 // that the most frequent complaint stands at the top.
-void AddBars(QChart* drawn, const exports::Chart& chart, QAbstractBarSeries* series, const QFont& font) {
+void AddBars(QChart* drawn, const exports::Chart& chart, QAbstractBarSeries* series, const QFont& font,
+             bool wide) {
   const bool lying = chart.shape == exports::ChartShape::StackedBars;
-  std::vector<std::size_t> order(chart.categories.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = lying ? order.size() - 1 - i : i;
+  const std::size_t count = chart.categories.size();
+  const auto nth = [&](std::size_t i) { return lying ? count - 1 - i : i; };
   double highest = 0;
-  std::vector<double> totals(order.size(), 0);
+  std::vector<double> totals(count, 0);
   for (std::size_t s = 0; s < chart.series.size(); ++s) {
     auto* set = new QBarSet(ToDisplay(chart.series[s].name));
     set->setColor(kKindColours[s % 2]);
     set->setBorderColor(kKindColours[s % 2]);
-    for (std::size_t i : order) {
-      *set << chart.series[s].values[i];
-      totals[i] += chart.series[s].values[i];
+    for (std::size_t i = 0; i < count; ++i) {
+      *set << chart.series[s].values[nth(i)];
+      totals[i] += chart.series[s].values[nth(i)];
     }
     series->append(set);
   }
@@ -51,12 +52,12 @@ void AddBars(QChart* drawn, const exports::Chart& chart, QAbstractBarSeries* ser
 
   auto* keys = new QBarCategoryAxis;
   QStringList categories;
-  for (std::size_t i : order) categories << ToDisplay(chart.categories[i]);
+  for (std::size_t i = 0; i < count; ++i) categories << ToDisplay(chart.categories[nth(i)]);
   keys->append(categories);
   keys->setLabelsFont(font);
   // A key is never cut short; many keys under the columns stand upright.
   keys->setTruncateLabels(false);
-  if (!lying && order.size() > 12) keys->setLabelsAngle(-90);
+  if (!lying && count > (wide ? 14u : 8u)) keys->setLabelsAngle(-90);
   auto* counts = new QValueAxis;
   counts->setLabelFormat(QStringLiteral("%d"));
   counts->setLabelsFont(font);
@@ -93,7 +94,7 @@ void AddPie(QChart* drawn, const exports::Chart& chart, const QFont& font) {
 
 }  // namespace
 
-QChart* MakeChart(const exports::Chart& chart, const QFont& font) {
+QChart* MakeChart(const exports::Chart& chart, const QFont& font, bool wide) {
   auto* drawn = new QChart;
   drawn->setAnimationOptions(QChart::NoAnimation);
   QFont titleFont = font;
@@ -106,10 +107,10 @@ QChart* MakeChart(const exports::Chart& chart, const QFont& font) {
   drawn->setMargins(QMargins(2, 2, 2, 2));
   switch (chart.shape) {
     case exports::ChartShape::StackedColumns:
-      AddBars(drawn, chart, new QStackedBarSeries, font);
+      AddBars(drawn, chart, new QStackedBarSeries, font, wide);
       break;
     case exports::ChartShape::StackedBars:
-      AddBars(drawn, chart, new QHorizontalStackedBarSeries, font);
+      AddBars(drawn, chart, new QHorizontalStackedBarSeries, font, wide);
       break;
     case exports::ChartShape::Pie:
       AddPie(drawn, chart, font);

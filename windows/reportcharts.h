@@ -10,7 +10,8 @@ class QChart;
 
 namespace windows {
 
-// A new chart of the values, in the given font; the caller owns it.
-QChart* MakeChart(const exports::Chart& chart, const QFont& font);
+// A new chart of the values, in the given font; the caller owns it. A wide
+// chart takes the whole width of its page, where more keys fit side by side.
+QChart* MakeChart(const exports::Chart& chart, const QFont& font, bool wide);
 
 }  // namespace windows

@@ -73,7 +73,8 @@ class PagePainter {
       const std::size_t column = whole ? 0 : (i - 1) % 2;
       if (i > 0 && column == 0) y_ += kChartHeight + 8;
       if (column == 0 && y_ + kChartHeight > area_.height()) NewPage();
-      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight));
+      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight),
+                whole);
     }
     if (!charts.empty()) y_ += kChartHeight + kTableGap;
   }
@@ -161,9 +162,9 @@ class PagePainter {
 
   // The chart is laid out at twice the size of its place, where Qt Charts
   // finds room for every label, and drawn into the place.
-  void DrawChart(const exports::Chart& chart, const QRectF& place) {
+  void DrawChart(const exports::Chart& chart, const QRectF& place, bool wide) {
     QGraphicsScene scene;
-    QChart* drawn = MakeChart(chart, Font(2 * kChartFont));
+    QChart* drawn = MakeChart(chart, Font(2 * kChartFont), wide);
     scene.addItem(drawn);  // the scene owns the chart
     const QRectF laidOut(QPointF(0, 0), place.size() * 2);
     drawn->setGeometry(laidOut);
