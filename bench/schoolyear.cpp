@@ -124,6 +124,7 @@ void WriteSchoolYears(std::string_view folder, const SchoolYearShape& shape,
       const records::Date when{static_cast<int>(date.year()),
                                static_cast<int>(static_cast<unsigned>(date.month())),
                                static_cast<int>(static_cast<unsigned>(date.day()))};
+      if (shape.until < when) return;
       const std::size_t internal = shape.varied ? visits.Around(shape.internalPerDay) : shape.internalPerDay;
       const std::size_t surgical = shape.varied ? visits.Around(shape.surgicalPerDay) : shape.surgicalPerDay;
       Lines lines;

@@ -18,6 +18,7 @@ struct SchoolYearShape {
   // Each day's counts drawn around the numbers above instead of exactly them,
   // as a real health room's vary.
   bool varied = false;
+  records::Date until{9999, 12, 31};  // no logs after this date
 };
 
 // Writes the day logs into folder (CP932), named as the entry windows name
