@@ -4,8 +4,12 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -40,16 +44,17 @@ constexpr std::size_t kStayLength = 14;
 
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
-  kMonth,        // the log's month: 2026/04
-  kDate,         // the log's date and weekday: 2026/04/30, 木
-  kWeekday,      // the log's weekday: 月 … 日
-  kValue,        // the column's value
-  kGrade,        // the class up to its first "-"
-  kHour,         // the arrival hour: 8時台, or 不明
-  kTemperature,  // the band of the temperature
-  kStayLength,   // the value, ordered by the time it names
-  kStudent,      // class, number and name
-  kAnswer,       // the question's name and the answer
+  kMonth,          // the log's month: 2026/04
+  kDate,           // the log's date and weekday: 2026/04/30, 木
+  kWeekday,        // the log's weekday: 月 … 日
+  kValue,          // the column's value
+  kWithoutBlanks,  // the column's value with every blank removed
+  kGrade,          // the class up to its first "-"
+  kHour,           // the arrival hour: 8時台, or 不明
+  kTemperature,    // the band of the temperature
+  kStayLength,     // the value, ordered by the time it names
+  kStudent,        // class, number and name
+  kAnswer,         // the question's name and the answer
 };
 
 // Keys read from the log count every visit of it, readable or not; keys read
@@ -110,7 +115,7 @@ const std::vector<TableRule>& Rules() {
        Counts::kByKind},
       {"性別",
        {"性別"},
-       K::kValue,
+       K::kWithoutBlanks,
        {{vkInternal, column::kSex}, {vkSurgical, column::kSex}},
        Empty::kUnrecorded,
        Order::kByCount,
@@ -243,9 +248,9 @@ struct KeyHash {
 
 struct Row {
   Key key;
-  long rank = 0;
-  std::array<long, 2> counts{};  // 内科, 外科
-  long Total() const { return counts[0] + counts[1]; }
+  std::int64_t rank = 0;
+  std::array<std::int64_t, 2> counts{};  // 内科, 外科
+  std::int64_t Total() const { return counts[0] + counts[1]; }
 };
 
 // The texts of each log's date, made once for every table that needs them.
@@ -253,7 +258,7 @@ struct DateTexts {
   Bytes month;              // 2026/04
   Bytes date;               // 2026/04/30
   std::size_t weekday = 0;  // 0 Monday … 6 Sunday
-  long number = 0;          // 20260430, for the order
+  std::int64_t number = 0;  // 20260430, for the order
 };
 
 std::chrono::sys_days DaysOf(const records::Date& date) {
@@ -336,34 +341,39 @@ std::size_t TemperatureBand(std::string_view value) {
   if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
   if (point != std::string::npos && fraction.empty()) return 3;
   // Tenths, cut rather than rounded: 37.49 is still below 37.5.
-  const long tenths = std::stol(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
   return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
 }
 
 // The minutes that a stay length such as ５分, １時間３０分 or １日 names, or
 // nothing.
-std::optional<long> StayMinutes(std::string_view value) {
-  static const std::array<std::pair<Bytes, long>, 3> units = {
-      {{Sjis("時間"), 60L}, {Sjis("分"), 1L}, {Sjis("日"), 24L * 60}}};
-  long minutes = 0;
+std::optional<std::int64_t> StayMinutes(std::string_view value) {
+  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
+      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
+  // No stay is meant beyond these, and the sum stays far from overflowing.
+  constexpr std::size_t kMostDigits = 9;
+  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
+  std::int64_t minutes = 0;
   bool any = false;
   while (!value.empty()) {
+    std::size_t bytes = 0;
     std::size_t digits = 0;
-    while (digits < value.size()) {
-      const auto c = static_cast<unsigned char>(value[digits]);
+    while (bytes < value.size() && digits <= kMostDigits) {
+      const auto c = static_cast<unsigned char>(value[bytes]);
       if (c >= '0' && c <= '9') {
-        ++digits;
-      } else if (c == 0x82 && digits + 1 < value.size() &&
-                 static_cast<unsigned char>(value[digits + 1]) >= 0x4F &&
-                 static_cast<unsigned char>(value[digits + 1]) <= 0x58) {
-        digits += 2;
+        bytes += 1;
+      } else if (c == 0x82 && bytes + 1 < value.size() &&
+                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
+                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
+        bytes += 2;
       } else {
         break;
       }
+      ++digits;
     }
-    if (digits == 0 || digits > 12) return std::nullopt;
-    const long number = std::stol(*HalfWidthNumber(value.substr(0, digits)));
-    value.remove_prefix(digits);
+    if (digits == 0 || digits > kMostDigits) return std::nullopt;
+    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
+    value.remove_prefix(bytes);
     bool matched = false;
     for (const auto& [unit, size] : units) {
       if (value.substr(0, unit.size()) == unit) {
@@ -373,11 +383,28 @@ std::optional<long> StayMinutes(std::string_view value) {
         break;
       }
     }
-    if (!matched) return std::nullopt;
+    if (!matched || minutes > kMostMinutes) return std::nullopt;
     any = true;
   }
   if (!any) return std::nullopt;
   return minutes;
+}
+
+// The value without any of its blanks, half-width or full-width, found
+// character by character.
+Bytes WithoutBlanks(std::string_view value) {
+  Bytes kept;
+  for (std::size_t at = 0; at < value.size();) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
+    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
+      at += pair ? 2 : 1;
+      continue;
+    }
+    kept.append(value.substr(at, pair ? 2 : 1));
+    at += pair ? 2 : 1;
+  }
+  return kept;
 }
 
 std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
@@ -385,7 +412,8 @@ std::string_view ClassGrade(std::string_view className) { return className.subst
 class TableCounter {
  public:
   TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
-               const std::unordered_map<std::string_view, long>& classRanks, const std::vector<Bytes>& months)
+               const std::unordered_map<std::string_view, std::int64_t>& classRanks,
+               const std::vector<Bytes>& months)
       : rule_(rule), dates_(dates), classRanks_(classRanks) {
     const Texts& text = Text();
     if (rule.from == KeyFrom::kMonth) {
@@ -397,32 +425,95 @@ class TableCounter {
     }
   }
 
+  // The visits of a log, for a rule whose key is read from the log.
   void CountLog(std::size_t logIndex, const DayLogVisits& log) {
     const std::size_t kind = log.kind == vkInternal ? 0 : 1;
-    if (FromLog(rule_.from)) {
-      const DateTexts& date = dates_[logIndex];
-      const Texts& text = Text();
-      switch (rule_.from) {
-        case KeyFrom::kMonth:
-          Add(Key{{date.month}, 1}, 0, kind, static_cast<long>(log.visits.size()));
-          break;
-        case KeyFrom::kWeekday:
-          Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<long>(log.visits.size()));
-          break;
-        default:
-          Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind,
-              static_cast<long>(log.visits.size()));
-          break;
+    const DateTexts& date = dates_[logIndex];
+    const Texts& text = Text();
+    switch (rule_.from) {
+      case KeyFrom::kMonth:
+        Add(Key{{date.month}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        break;
+      case KeyFrom::kWeekday:
+        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        break;
+      default:
+        Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind,
+            static_cast<std::int64_t>(log.visits.size()));
+        break;
+    }
+  }
+
+  // A value of the rule's source sourceIndex, held by count visits of kind.
+  void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, std::int64_t count) {
+    const Texts& text = Text();
+    const Source& source = rule_.sources[sourceIndex];
+    // Ranks after those of the class list: other classes, then （未記入）.
+    const std::int64_t afterList = static_cast<std::int64_t>(classRanks_.size());
+    switch (rule_.from) {
+      case KeyFrom::kHour: {
+        const auto hour = ArrivalHour(value);
+        if (hour) {
+          Add(Key{{text.hours[*hour]}, 1}, static_cast<std::int64_t>(*hour), kind, count);
+        } else {
+          Add(Key{{text.unknown}, 1}, 24, kind, count);
+        }
+        return;
       }
+      case KeyFrom::kTemperature: {
+        const std::size_t band = TemperatureBand(value);
+        Add(Key{{text.bands[band]}, 1}, static_cast<std::int64_t>(band), kind, count);
+        return;
+      }
+      default:
+        break;
+    }
+    if (value.empty()) {
+      if (rule_.empty == Empty::kSkip) return;
+      const std::int64_t rank =
+          rule_.from == KeyFrom::kAnswer ? static_cast<std::int64_t>(2 * sourceIndex + 1) : afterList + 1;
+      Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
+                                         : Key{{text.unrecorded}, 1},
+          rank, kind, count);
       return;
     }
-    for (std::size_t s = 0; s < rule_.sources.size(); ++s) {
-      const Source& source = rule_.sources[s];
-      if (source.kind != log.kind) continue;
-      for (const Visit& visit : log.visits) {
-        if (visit.Readable()) CountValue(visit, s, kind);
+    switch (rule_.from) {
+      case KeyFrom::kValue:
+        Add(Key{{value}, 1}, rule_.order == Order::kByRank ? ClassRank(value, afterList) : 0, kind, count);
+        return;
+      case KeyFrom::kWithoutBlanks: {
+        // Trimmed values hold blanks only inside, which few do.
+        const std::string_view kept =
+            value.find(' ') == std::string_view::npos && value.find("\x81\x40") == std::string_view::npos
+                ? value
+                : std::string_view(compacted_.emplace_back(WithoutBlanks(value)));
+        Add(Key{{kept}, 1}, 0, kind, count);
+        return;
       }
+      case KeyFrom::kGrade: {
+        const std::string_view grade = ClassGrade(value);
+        Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, count);
+        return;
+      }
+      case KeyFrom::kAnswer:
+        Add(Key{{Label(sourceIndex), value}, 2}, static_cast<std::int64_t>(2 * sourceIndex), kind, count);
+        return;
+      case KeyFrom::kStayLength: {
+        const auto minutes = StayMinutes(value);
+        Add(Key{{value}, 1}, minutes ? *minutes : INT64_MAX, kind, count);
+        return;
+      }
+      default:
+        return;
     }
+  }
+
+  // A student named by count visits of kind. A line without a student
+  // chosen (no number, no name) names nobody.
+  void CountStudent(std::string_view className, std::string_view number, std::string_view name,
+                    std::size_t kind, std::int64_t count) {
+    if (number.empty() && name.empty()) return;
+    Add(Key{{className, number, name}, 3}, 0, kind, count);
   }
 
   Table Finish(const ReportOptions& options) {
@@ -470,7 +561,7 @@ class TableCounter {
         break;
     }
 
-    std::array<long, 2> sums{};
+    std::array<std::int64_t, 2> sums{};
     for (const Row* row : order) {
       table.rows.push_back(Cells(row->key, row->counts));
       sums[0] += row->counts[0];
@@ -487,7 +578,7 @@ class TableCounter {
   }
 
  private:
-  Lines Cells(const Key& key, const std::array<long, 2>& counts) const {
+  Lines Cells(const Key& key, const std::array<std::int64_t, 2>& counts) const {
     Lines cells(key.cells.begin(), key.cells.begin() + key.size);
     if (rule_.counts == Counts::kByKind) {
       cells.push_back(std::to_string(counts[0]));
@@ -499,88 +590,25 @@ class TableCounter {
 
   void Seed(const Key& key) {
     index_.emplace(key, rows_.size());
-    rows_.push_back(Row{key, static_cast<long>(rows_.size()), {}});
+    rows_.push_back(Row{key, static_cast<std::int64_t>(rows_.size()), {}});
   }
 
-  void Add(const Key& key, long rank, std::size_t kind, long count) {
+  void Add(const Key& key, std::int64_t rank, std::size_t kind, std::int64_t count) {
     const auto [it, added] = index_.try_emplace(key, rows_.size());
     if (added) rows_.push_back(Row{key, rank, {}});
     rows_[it->second].counts[kind] += count;
   }
 
-  void CountValue(const Visit& visit, std::size_t sourceIndex, std::size_t kind) {
-    const Texts& text = Text();
-    const Source& source = rule_.sources[sourceIndex];
-    const std::string_view value = visit.Column(source.column);
-    // Ranks after those of the class list: other classes, then （未記入）.
-    const long afterList = static_cast<long>(classRanks_.size());
-    switch (rule_.from) {
-      case KeyFrom::kHour: {
-        const auto hour = ArrivalHour(value);
-        if (hour) {
-          Add(Key{{text.hours[*hour]}, 1}, static_cast<long>(*hour), kind, 1);
-        } else {
-          Add(Key{{text.unknown}, 1}, 24, kind, 1);
-        }
-        return;
-      }
-      case KeyFrom::kTemperature: {
-        const std::size_t band = TemperatureBand(value);
-        Add(Key{{text.bands[band]}, 1}, static_cast<long>(band), kind, 1);
-        return;
-      }
-      case KeyFrom::kStudent: {
-        // A line without a student chosen (no number, no name) names nobody.
-        const std::string_view number = visit.Column(column::kNumber);
-        const std::string_view name = visit.Column(column::kName);
-        if (number.empty() && name.empty()) return;
-        Add(Key{{value, number, name}, 3}, 0, kind, 1);
-        return;
-      }
-      default:
-        break;
-    }
-    if (value.empty()) {
-      if (rule_.empty == Empty::kSkip) return;
-      const long rank =
-          rule_.from == KeyFrom::kAnswer ? static_cast<long>(2 * sourceIndex + 1) : afterList + 1;
-      Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
-                                         : Key{{text.unrecorded}, 1},
-          rank, kind, 1);
-      return;
-    }
-    switch (rule_.from) {
-      case KeyFrom::kValue:
-        Add(Key{{value}, 1}, rule_.order == Order::kByRank ? ClassRank(value, afterList) : 0, kind, 1);
-        return;
-      case KeyFrom::kGrade: {
-        const std::string_view grade = ClassGrade(value);
-        Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, 1);
-        return;
-      }
-      case KeyFrom::kAnswer:
-        Add(Key{{Label(sourceIndex), value}, 2}, static_cast<long>(2 * sourceIndex), kind, 1);
-        return;
-      case KeyFrom::kStayLength: {
-        const auto minutes = StayMinutes(value);
-        Add(Key{{value}, 1}, minutes ? *minutes : LONG_MAX, kind, 1);
-        return;
-      }
-      default:
-        return;
-    }
-  }
-
-  long ClassRank(std::string_view className, long afterList) const {
+  std::int64_t ClassRank(std::string_view className, std::int64_t afterList) const {
     const auto it = classRanks_.find(className);
     return it == classRanks_.end() ? afterList : it->second;
   }
 
   // A grade ranks as the first class of the list that belongs to it.
-  long GradeRank(std::string_view grade, long afterList) {
+  std::int64_t GradeRank(std::string_view grade, std::int64_t afterList) {
     const auto known = gradeRanks_.find(grade);
     if (known != gradeRanks_.end()) return known->second;
-    long rank = afterList;
+    std::int64_t rank = afterList;
     for (const auto& [className, classRank] : classRanks_) {
       if (ClassGrade(className) == grade) rank = std::min(rank, classRank);
     }
@@ -598,11 +626,191 @@ class TableCounter {
 
   const TableRule& rule_;
   const std::vector<DateTexts>& dates_;
-  const std::unordered_map<std::string_view, long>& classRanks_;
-  std::unordered_map<std::string_view, long> gradeRanks_;
+  const std::unordered_map<std::string_view, std::int64_t>& classRanks_;
+  std::unordered_map<std::string_view, std::int64_t> gradeRanks_;
   std::vector<Bytes> labels_;
+  std::deque<Bytes> compacted_;  // the values without blanks that keys view
   std::vector<Row> rows_;
   std::unordered_map<Key, std::size_t, KeyHash> index_;
+};
+
+// A hash of a short value read in at most two loads of eight bytes, as
+// the values of a visit line mostly are.
+std::uint64_t HashBytes(std::string_view bytes) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const auto load = [](const unsigned char* from, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, count);
+    return word;
+  };
+  std::uint64_t a = 0, b = 0;
+  if (size >= 8) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    std::size_t offset = 0;
+    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
+    a = hash;
+    b = load(at + size - 8, 8);
+  } else if (size >= 4) {
+    a = load(at, 4);
+    b = load(at + size - 4, 4);
+  } else if (size > 0) {
+    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
+  }
+  std::uint64_t hash =
+      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
+  hash ^= hash >> 31;
+  return hash * 0xFF51AFD7ED558CCDull;
+}
+
+// Whether two values hold the same bytes, compared eight at a time without
+// a call to memcmp: the values and stretches of a visit line are short.
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t size = a.size();
+  if (size < 8) return a == b;
+  const auto load = [](const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    return word;
+  };
+  std::uint64_t differ = 0;
+  for (std::size_t at = 0; at + 8 < size; at += 8) differ |= load(a.data() + at) ^ load(b.data() + at);
+  return (differ | (load(a.data() + size - 8) ^ load(b.data() + size - 8))) == 0;
+}
+
+// Distinct values, each with an id in the order of their first appearance
+// and the number of times it was counted. Open addressing keeps the few
+// hundred distinct values of a column in a small block of memory, so that
+// counting a year's visits stays close to the cost of reading them.
+class ValueTally {
+ public:
+  void Count(std::string_view value) {
+    if (2 * (values_.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = HashBytes(value);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.id == 0) {
+        values_.push_back(value);
+        counts_.push_back(1);
+        slot = {tag, static_cast<std::uint32_t>(values_.size())};
+        return;
+      }
+      if (slot.tag == tag && SameBytes(values_[slot.id - 1], value)) {
+        ++counts_[slot.id - 1];
+        return;
+      }
+    }
+  }
+
+  std::size_t Size() const { return values_.size(); }
+  std::string_view ValueOf(std::size_t id) const { return values_[id]; }
+  std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t id = 0;  // one more than the value's id; 0 for a free slot
+  };
+
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
+    for (std::size_t id = 0; id < values_.size(); ++id) {
+      const std::uint64_t hash = HashBytes(values_[id]);
+      std::size_t at = hash & (slots_.size() - 1);
+      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1)};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> values_;
+  std::vector<std::int64_t> counts_;
+};
+
+// Columns of one kind that a rule reads, tallied together: consecutive
+// columns as one stretch of the line (the three causes, the six answers),
+// so that a visit costs one look-up for them rather than one each.
+struct Stretch {
+  TVisitKind kind;
+  std::size_t first;
+  std::size_t last;
+  KeyFrom part;                      // kHour and kStudent read less or more than the value
+  std::vector<std::size_t> sources;  // the rule's source of each column
+  friend bool operator==(const Stretch& a, const Stretch& b) {
+    return a.kind == b.kind && a.first == b.first && a.last == b.last && a.part == b.part;
+  }
+};
+
+std::vector<Stretch> StretchesOf(const TableRule& rule) {
+  const KeyFrom part =
+      rule.from == KeyFrom::kHour || rule.from == KeyFrom::kStudent ? rule.from : KeyFrom::kValue;
+  std::vector<Stretch> stretches;
+  for (std::size_t s = 0; s < rule.sources.size(); ++s) {
+    const Source& source = rule.sources[s];
+    if (rule.from == KeyFrom::kStudent) {
+      // The class, number and name of the student value.
+      stretches.push_back({source.kind, column::kClass, column::kName, part, {s, s, s}});
+    } else if (!stretches.empty() && stretches.back().kind == source.kind && part == KeyFrom::kValue &&
+               stretches.back().last + 1 == source.column) {
+      stretches.back().last = source.column;
+      stretches.back().sources.push_back(s);
+    } else {
+      stretches.push_back({source.kind, source.column, source.column, part, {s}});
+    }
+  }
+  return stretches;
+}
+
+// The part of a visit line that a stretch tallies: its columns from the
+// first one's value to the last one's, or for the hour only the arrival
+// time up to its first ":".
+std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
+  const std::string_view first = visit.Column(stretch.first);
+  if (stretch.part == KeyFrom::kHour) return first.substr(0, first.find(':') + 1);
+  if (stretch.first == stretch.last) return first;
+  const std::string_view last = visit.Column(stretch.last);
+  return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+}
+
+// The distinct tallied parts of every stretch that a rule reads, counted
+// over the readable visits of each kind in one pass.
+class ColumnTallies {
+ public:
+  explicit ColumnTallies(const std::vector<DayLogVisits>& logs) {
+    for (const TableRule& rule : Rules()) {
+      for (const Stretch& stretch : StretchesOf(rule)) {
+        if (std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& entry) { return entry.stretch == stretch; }) == entries_.end()) {
+          entries_.push_back({stretch, {}});
+        }
+      }
+    }
+    std::array<std::vector<Entry*>, 2> byKind;
+    for (Entry& entry : entries_) byKind[entry.stretch.kind == vkInternal ? 0 : 1].push_back(&entry);
+    for (const DayLogVisits& log : logs) {
+      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
+      for (const Visit& visit : log.visits) {
+        if (!visit.Readable()) continue;
+        for (Entry* entry : entries) entry->tally.Count(TalliedPart(visit, entry->stretch));
+      }
+    }
+  }
+
+  const ValueTally& Of(const Stretch& stretch) const {
+    for (const Entry& entry : entries_) {
+      if (entry.stretch == stretch) return entry.tally;
+    }
+    throw std::logic_error("a stretch that no rule reads");
+  }
+
+ private:
+  struct Entry {
+    Stretch stretch;
+    ValueTally tally;
+  };
+  std::vector<Entry> entries_;
 };
 
 // Every month that the period touches, first to last.
@@ -684,24 +892,50 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
   // written twice counts.
   std::vector<Visit> listed;
   listed.reserve(classList.size());
-  std::unordered_map<std::string_view, long> classRanks;
+  std::unordered_map<std::string_view, std::int64_t> classRanks;
   for (const Bytes& line : classList) {
     listed.emplace_back(vkSurgical, line);
   }
   for (const Visit& entry : listed) {
     // A class name holds no comma of its own in a visit's class column.
-    if (entry.ColumnCount() == 1) classRanks.emplace(entry.Column(0), static_cast<long>(classRanks.size()));
+    if (entry.ColumnCount() == 1)
+      classRanks.emplace(entry.Column(0), static_cast<std::int64_t>(classRanks.size()));
   }
 
   std::vector<DateTexts> dates;
   dates.reserve(logs.size());
   for (const DayLogVisits& log : logs) dates.push_back(DateTextsOf(log.date));
   const std::vector<Bytes> months = MonthsOf(period);
+  const ColumnTallies tallies(logs);
+  std::deque<Visit> pieces;  // the values of the tallied stretches, which the keys view
 
   Report report{period, {}};
   for (const TableRule& rule : Rules()) {
     TableCounter counter(rule, dates, classRanks, months);
-    for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
+    if (FromLog(rule.from)) {
+      for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
+    } else {
+      for (const Stretch& stretch : StretchesOf(rule)) {
+        const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
+        const ValueTally& values = tallies.Of(stretch);
+        for (std::size_t id = 0; id < values.Size(); ++id) {
+          const std::int64_t count = values.CountOf(id);
+          if (stretch.first == stretch.last) {
+            counter.CountValue(values.ValueOf(id), stretch.sources[0], kind, count);
+            continue;
+          }
+          // The stretch's values, split and trimmed as the line's were.
+          const Visit& split = pieces.emplace_back(stretch.kind, Bytes(values.ValueOf(id)));
+          if (rule.from == KeyFrom::kStudent) {
+            counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
+            continue;
+          }
+          for (std::size_t j = 0; j < stretch.sources.size() && j < split.ColumnCount(); ++j) {
+            counter.CountValue(split.Column(j), stretch.sources[j], kind, count);
+          }
+        }
+      }
+    }
     report.tables.push_back(counter.Finish(options));
   }
   if (period.first == period.last) {

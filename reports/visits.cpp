@@ -77,22 +77,28 @@ records::Date DateOf(std::chrono::sys_days days) {
 Visit::Visit(records::TVisitKind kind, records::Bytes line) : line_(std::move(line)) {
   const char* const text = line_.data();
   const auto size = static_cast<std::uint32_t>(line_.size());
-  spans_.reserve(kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
   std::uint32_t begin = 0;
   for (;;) {
     const void* comma = begin < size ? std::memchr(text + begin, ',', size - begin) : nullptr;
-    std::uint32_t end = comma ? static_cast<std::uint32_t>(static_cast<const char*>(comma) - text) : size;
+    const std::uint32_t end =
+        comma ? static_cast<std::uint32_t>(static_cast<const char*>(comma) - text) : size;
     Span span{begin, end};
     Trim(text, span.begin, span.end);
-    spans_.push_back(span);
+    if (count_ < kInPlace) {
+      inPlace_[count_] = span;
+    } else {
+      if (count_ == kInPlace) more_.assign(inPlace_.begin(), inPlace_.end());
+      more_.push_back(span);
+    }
+    ++count_;
     if (!comma) break;
     begin = end + 1;
   }
-  readable_ = spans_.size() == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
+  readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
 }
 
 std::string_view Visit::Column(std::size_t index) const {
-  const Span span = spans_[index];
+  const Span span = Spans()[index];
   return std::string_view(line_).substr(span.begin, span.end - span.begin);
 }
 
@@ -106,13 +112,13 @@ std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& peri
       // windows: a folder in its place cannot be loaded and is an error.
       const records::Bytes name = records::DateStem(date, settings) + records::DayLogEnding(kind);
       if (!records::EntryExists(folder, name)) continue;
-      records::Bytes path = records::DayLogPath(folder, date, kind, settings);
+      records::Bytes path = records::JoinPath(folder, name);  // DayLogPath, from its parts
       records::VisitList list;
       records::LoadDayLog(list, path);
       DayLogVisits log{date, kind, std::move(path), {}};
       log.visits.reserve(list.Count());
-      for (const records::Bytes& line : list.All()) {
-        if (!line.empty()) log.visits.emplace_back(kind, line);
+      for (records::Bytes& line : list.TakeAll()) {
+        if (!line.empty()) log.visits.emplace_back(kind, std::move(line));
       }
       if (!log.visits.empty()) logs.push_back(std::move(log));
     }

@@ -240,10 +240,23 @@ TEST(ReadingValues, ArrivalHoursTemperaturesAndStayLengths) {
   const auto tables = TablesByTitle(ComputeReport(
       SurgicalDay({SurgicalLine("1:00", "", "１日"), SurgicalLine("1:00", "", "しばらく"),
                    SurgicalLine("1:00", "", "２時間"), SurgicalLine("1:00", "", "45分"),
-                   SurgicalLine("1:00", "", "１時間３０分"), SurgicalLine("1:00", "", "２時間")}),
+                   SurgicalLine("1:00", "", "１時間３０分"), SurgicalLine("1:00", "", "２時間"),
+                   SurgicalLine("1:00", "", "1234567890分"), SurgicalLine("1:00", "", "999999999日")}),
       {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
   EXPECT_EQ(tables.at("利用時間"),
-            "利用時間\n利用時間|件数\n45分|1\n１時間３０分|1\n２時間|2\n１日|1\nしばらく|1\n");
+            "利用時間\n利用時間|件数\n45分|1\n１時間３０分|1\n２時間|2\n１日|1\n999999999日|1\n1234567890分|"
+            "1\nしばらく|1\n");
+}
+
+TEST(ReadingValues, SexIsCountedWithEveryBlankRemoved) {
+  std::vector<std::string> lines;
+  for (const char* sex : {"男", "男 ", "　男", "女 子", "女　子", "ａ@", " 　"}) {
+    lines.push_back(SurgicalLine("1:00", "", "").replace(15, 3, sex));
+  }
+  const auto tables =
+      TablesByTitle(ComputeReport(SurgicalDay(lines), {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(tables.at("性別"),
+            "性別\n性別|内科|外科|計\n男|0|3|3\n女子|0|2|2\n（未記入）|0|1|1\nａ@|0|1|1\n");
 }
 
 TEST(ReadingValues, ClassesAndGradesFollowTheClassList) {

@@ -99,6 +99,14 @@ TEST(Visit, SplitsAtCommasAndTrimsBlanksByCharacter) {
   }
   EXPECT_EQ(Visit(vkInternal, Sjis("09:05, :,1-1,12,山田,男,頭痛,熱,,,,,,,,,,,,")).ColumnCount(), 20u);
   EXPECT_EQ(Visit(vkSurgical, Bytes(18, ',')).ColumnCount(), 19u);
+
+  // More columns than either layout: every one is still there.
+  const Visit wide(vkInternal, "a," + Bytes(22, ',') + Sjis("　x ,y"));
+  ASSERT_EQ(wide.ColumnCount(), 25u);
+  EXPECT_EQ(wide.Column(0), "a");
+  EXPECT_EQ(wide.Column(18), "");
+  EXPECT_EQ(wide.Column(23), "x");
+  EXPECT_EQ(wide.Column(24), "y");
 }
 
 // A folder of day logs as the entry windows name them.
