@@ -15,7 +15,8 @@
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s FOLDER [FIRST_YEAR [INTERNAL_PER_DAY [SURGICAL_PER_DAY [UNTIL]]]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [FIRST_YEAR [INTERNAL_PER_DAY [SURGICAL_PER_DAY [UNTIL]]]]\n",
+                 argv[0]);
     return 2;
   }
   bench::SchoolYearShape shape;
@@ -23,7 +24,8 @@ int main(int argc, char* argv[]) {
   if (argc > 2) shape.firstYear = std::atoi(argv[2]);
   if (argc > 3) shape.internalPerDay = static_cast<std::size_t>(std::atoi(argv[3]));
   if (argc > 4) shape.surgicalPerDay = static_cast<std::size_t>(std::atoi(argv[4]));
-  if (argc > 5 && std::sscanf(argv[5], "%d-%d-%d", &shape.until.year, &shape.until.month, &shape.until.day) != 3) {
+  if (argc > 5 &&
+      std::sscanf(argv[5], "%d-%d-%d", &shape.until.year, &shape.until.month, &shape.until.day) != 3) {
     std::fprintf(stderr, "not a date: %s\n", argv[5]);
     return 2;
   }
