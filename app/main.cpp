@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/reportcommand.h"
+#include "records/codepage.h"
 #include "records/program.h"
 #include "records/regional.h"
 #include "windows/Vozid_Uzaz.h"
@@ -24,7 +25,8 @@ int main(int argc, char* argv[]) {
   windows::RegisterFontSubstitutes();
 
   // The boxes' caption: the program file's name, as the title of the program.
-  windows::QtDialogs dialogs(records::ProgramTitle(argc > 0 ? argv[0] : "hokenshitsu"));
+  windows::QtDialogs dialogs(
+      records::ProgramTitle(records::FromNativePath(argc > 0 ? argv[0] : "hokenshitsu")));
   windows::Services services{dialogs, records::LocalNow, records::SystemRegionalSettings()};
 
   // Closing Form_top ends the event loop, whatever other windows are open.

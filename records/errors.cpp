@@ -21,6 +21,10 @@ PlatformError NotADateError(std::string_view text) { return WithText("'", text, 
 
 PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入できません")); }
 
+PlatformError BackupError(std::string_view path) {
+  return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
+}
+
 Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead
   // byte, and every letter, sorts after ".".
