@@ -1,7 +1,6 @@
 #include "reports/visits.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -79,9 +78,10 @@ Visit::Visit(records::TVisitKind kind, records::Bytes line) : line_(std::move(li
   const auto size = static_cast<std::uint32_t>(line_.size());
   std::uint32_t begin = 0;
   for (;;) {
-    const void* comma = begin < size ? std::memchr(text + begin, ',', size - begin) : nullptr;
-    const std::uint32_t end =
-        comma ? static_cast<std::uint32_t>(static_cast<const char*>(comma) - text) : size;
+    // The values are short: a plain scan finds their ends sooner than calls.
+    std::uint32_t end = begin;
+    while (end < size && text[end] != ',') ++end;
+    const bool comma = end < size;
     Span span{begin, end};
     Trim(text, span.begin, span.end);
     if (count_ < kInPlace) {
