@@ -17,6 +17,7 @@
 #include "records/reflists.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
+#include "windows/StatsForm.h"
 #include "windows/controls.h"
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
@@ -72,6 +73,7 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn2",         {512, 40,  128, 41}, "　終　了　",     "プログラムを終了します",   {Face::Textbook,    32, true,  clMaroon}},
     {"StaticText3",     {120, 608, 501, 31}, VersionCaption(), "",                         {Face::RoundGothic, 27, true,  clTeal}},
     {"BitBtn3",         {512, 256, 137, 49}, " 外科入力",      "外科的データを入力します", {Face::RoundGothic, 29, false, clPurple}},
+    {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
   };
   // clang-format on
@@ -124,6 +126,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn2 = Make<TBitBtn>(this, "BitBtn2");
   StaticText3 = Make<TStaticText>(this, "StaticText3");
   BitBtn3 = Make<TBitBtn>(this, "BitBtn3");
+  BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
 
   // The frame is added when the window is shown (showEvent).
@@ -136,13 +139,15 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(DateTimePicker1, BitBtn2);
   setTabOrder(BitBtn2, BitBtn3);
   // Added after the buttons of the program's first layout.
-  setTabOrder(BitBtn3, BitBtn5);
+  setTabOrder(BitBtn3, BitBtn4);
+  setTabOrder(BitBtn4, BitBtn5);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
   connect(BitBtn1, &QAbstractButton::clicked, this, &TForm_top::BitBtn1Click);
   connect(BitBtn2, &QAbstractButton::clicked, this, &TForm_top::BitBtn2Click);
   connect(BitBtn3, &QAbstractButton::clicked, this, &TForm_top::BitBtn3Click);
+  connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
@@ -204,6 +209,19 @@ void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
 void TForm_top::BitBtn3Click() { OpenEntryWindow(records::vkSurgical); }
 
 void TForm_top::BitBtn2Click() { close(); }
+
+// The statistics of the month of the picker's date, in a window that keeps
+// the main window from input while it is open, as the entry windows do.
+void TForm_top::BitBtn4Click() {
+  auto* statistics = new TStatsForm(services_, *reportDialogs_, InputPickerDate(), this);
+  statistics->setAttribute(Qt::WA_DeleteOnClose);
+  statistics->setWindowModality(Qt::ApplicationModal);
+  statistics->show();
+  statistics->raise();
+  statistics->activateWindow();
+}
+
+void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
 
 void TForm_top::BitBtn5Click() {
   static QtOutputDialogs outputs;

@@ -7,6 +7,7 @@
 
 #include "records/kind.h"
 #include "records/regional.h"
+#include "windows/reportdialogs.h"
 #include "windows/services.h"
 
 class QLabel;
@@ -39,11 +40,16 @@ class TForm_top : public QWidget {
   // closed. A file that cannot be read is reported and no window is shown.
   void OpenEntryWindow(records::TVisitKind kind);
 
+  // The file and print dialogs of the statistics window; the platform's
+  // unless a test gives its own.
+  void SetReportDialogs(ReportDialogs& dialogs);
+
  public slots:
   void Timer1Timer();
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
+  void BitBtn4Click();
   void BitBtn5Click();  // the history window
 
  protected:
@@ -70,6 +76,10 @@ class TForm_top : public QWidget {
   TBitBtn* BitBtn2;
   TStaticText* StaticText3;
   TBitBtn* BitBtn3;
+  TBitBtn* BitBtn4;  // 集計: the statistics window
+
+  QtReportDialogs platformReportDialogs_;
+  ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
 };
 

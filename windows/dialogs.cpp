@@ -9,7 +9,8 @@
 namespace windows {
 namespace {
 
-void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title, const records::Bytes& text) {
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title,
+               const records::Bytes& text) {
   QMessageBox box(icon, ToDisplay(title), ToDisplay(text), QMessageBox::NoButton, parent);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);

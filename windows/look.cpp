@@ -8,10 +8,14 @@ namespace windows {
 
 QString FaceName(Face face) {
   switch (face) {
-    case Face::PGothic: return QStringLiteral("ＭＳ Ｐゴシック");
-    case Face::PMincho: return QStringLiteral("ＭＳ Ｐ明朝");
-    case Face::RoundGothic: return QStringLiteral("HG丸ｺﾞｼｯｸM-PRO");
-    case Face::Textbook: return QStringLiteral("HG教科書体");
+    case Face::PGothic:
+      return QStringLiteral("ＭＳ Ｐゴシック");
+    case Face::PMincho:
+      return QStringLiteral("ＭＳ Ｐ明朝");
+    case Face::RoundGothic:
+      return QStringLiteral("HG丸ｺﾞｼｯｸM-PRO");
+    case Face::Textbook:
+      return QStringLiteral("HG教科書体");
   }
   return {};
 }

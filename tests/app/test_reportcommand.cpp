@@ -117,6 +117,22 @@ TEST_F(ReportCommand, ReplacesAnEarlierOutputAndTakesTheFormsWithEquals) {
             "\x8C\x76\r\n2027/03,3,2,5\r\n\x8D\x87\x8C\x76,3,2,5");
 }
 
+// The workbook and the PDF with no display: their own tests read them
+// back; here the program writes each in its place and nothing else.
+TEST_F(ReportCommand, WritesTheWorkbookAndThePdfWithNoDisplay) {
+  const struct { std::string name, starts; } cases[] = {{"Report.xlsx", "PK"}, {"Report.PDF", "%PDF"}};
+  for (const auto& c : cases) {
+    const auto before = testsupport::Snapshot(folder_.path());
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", c.name});
+    EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    EXPECT_TRUE(FileBytes(folder_.path() / c.name).starts_with(c.starts)) << c.name;
+    auto after = testsupport::Snapshot(folder_.path());
+    after.erase(c.name);
+    EXPECT_EQ(testsupport::Differences(before, after), "") << c.name;
+  }
+}
+
 TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
   const std::vector<std::string> good = {"report",     "--from", "2027-03-30", "--to",
                                          "2027-04-02", "--out",  "r.csv"};

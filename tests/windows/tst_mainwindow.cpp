@@ -14,11 +14,12 @@
 
 #include "records/codepage.h"
 #include "records/dates.h"
+#include "tests/support/tempfolder.h"
+#include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
 #include "windows/look.h"
-#include "tests/support/tempfolder.h"
 
 using records::Date;
 using records::Moment;
@@ -57,8 +58,9 @@ struct MainWindow {
   std::vector<TVisitKind> opened() const {
     std::vector<TVisitKind> kinds;
     for (const records::Bytes& error : dialogs.errors) {
-      kinds.push_back(error.find(records::Sjis("外科ITEM.CSV")) != records::Bytes::npos ? records::vkSurgical
-                                                                                       : records::vkInternal);
+      kinds.push_back(error.find(records::Sjis("外科ITEM.CSV")) != records::Bytes::npos
+                          ? records::vkSurgical
+                          : records::vkInternal);
     }
     return kinds;
   }
@@ -132,6 +134,8 @@ class MainWindowTest : public QObject {
   void keyboardOrder();
   void entryButtons_data();
   void entryButtons();
+  void statisticsButtonOpensTheMonthOfThePicker_data();
+  void statisticsButtonOpensTheMonthOfThePicker();
   void historyButton();
   void ending_data();
   void ending();
@@ -167,6 +171,8 @@ void MainWindowTest::controls_data() {
                                    << round << 27 << true << QColor(0, 128, 128);
   QTest::newRow("BitBtn3")         << Kind::Button  << QRect(512, 256, 137, 49) << " 外科入力" << "外科的データを入力します"
                                    << round << 29 << false << QColor(128, 0, 128);
+  QTest::newRow("BitBtn4")         << Kind::Button  << QRect(512, 344, 137, 49) << "集計" << "来室の集計を表示します"
+                                   << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("BitBtn5")         << Kind::Button  << QRect(512, 432, 137, 49) << " 来室履歴 " << "生徒ごとの来室履歴を見ます"
                                    << round << 29 << false << QColor(0, 0, 128);
   // clang-format on
@@ -380,10 +386,11 @@ void MainWindowTest::pickerChangedByTheUser() {
 void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
-  QTest::newRow("Tab") << int(Qt::Key_Tab)
-                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn5", "BitBtn1"};
-  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn5", "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
+  // The statistics and history buttons come last, after the four of the layout.
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3",
+                                                          "BitBtn4", "BitBtn5",         "BitBtn1"};
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QStringList{"BitBtn1", "BitBtn5", "BitBtn4",         "BitBtn3",
+                                                                    "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
@@ -428,6 +435,39 @@ void MainWindowTest::entryButtons() {
   QVERIFY(main.window.isVisible());
 }
 
+void MainWindowTest::statisticsButtonOpensTheMonthOfThePicker_data() {
+  QTest::addColumn<bool>("byEnter");  // else by mouse
+  QTest::newRow("click") << false;
+  QTest::newRow("Enter") << true;
+}
+
+// The statistics window opens over the main window, which takes no input
+// until it closes; the main window then works as before.
+void MainWindowTest::statisticsButtonOpensTheMonthOfThePicker() {
+  QFETCH(bool, byEnter);
+  MainWindow main;
+  main.showActive();
+  main.child<QDateEdit>("DateTimePicker1")->setDate(QDate(2011, 2, 14));
+  QWidget* button = main.child("BitBtn4");
+  if (byEnter) {
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+  } else {
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  auto* statistics = main.window.findChild<windows::TStatsForm*>();
+  QVERIFY(statistics);
+  QVERIFY(statistics->isVisible());
+  QCOMPARE(statistics->windowModality(), Qt::ApplicationModal);
+  QCOMPARE(statistics->CurrentReport().period, (reports::Period{{2011, 2, 1}, {2011, 2, 28}}));
+  QVERIFY(main.dialogs.errors.empty());
+
+  QPointer<windows::TStatsForm> closed = statistics;
+  statistics->close();
+  QTRY_VERIFY(closed.isNull());
+  QVERIFY(main.window.isVisible());
+  QTest::mouseClick(main.child("BitBtn3"), Qt::LeftButton);
+  QCOMPARE(main.opened(), std::vector<TVisitKind>{records::vkSurgical});
 // The history window opens modally over the main window and goes when
 // closed.
 void MainWindowTest::historyButton() {

@@ -1,0 +1,21 @@
+#pragma once
+// A report as an Excel workbook (.xlsx): one sheet per table, the counts as
+// numbers, and native Excel charts beside the main tables. No Qt.
+
+#include <string_view>
+
+#include "reports/report.h"
+
+namespace exports {
+
+// Writes the workbook to path (CP932) in one step: nothing is left
+// half-written and an earlier file stays as it was on a failure. Throws
+// records::FileCreateError(path) or records::StreamWriteError() when the file
+// cannot be written.
+void WriteReportXlsx(const reports::Report& report, std::string_view path);
+
+// The name a sheet of the title gets: Excel's rules allow at most 31
+// characters and none of []:*?/\ in a name. UTF-8.
+std::string SheetName(std::string_view titleUtf8);
+
+}  // namespace exports

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Prints what a workbook holds, one fact a line, tab-separated:
+sheet NAME
+cell SHEET REF n|s VALUE        (n: a number, s: a text)
+chart SHEET KIND GROUPING CATEGORIES VALUES[;CATEGORIES VALUES...]
+"""
+import sys
+
+import openpyxl
+
+book = openpyxl.load_workbook(sys.argv[1])
+out = []
+for sheet in book.worksheets:
+    out.append(f"sheet\t{sheet.title}")
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is None:
+                continue
+            kind = "n" if isinstance(cell.value, (int, float)) else "s"
+            value = cell.value
+            if kind == "n" and float(value).is_integer():
+                value = int(value)
+            out.append(f"cell\t{sheet.title}\t{cell.coordinate}\t{kind}\t{value}")
+    for chart in sheet._charts:
+        kind = type(chart).__name__
+        if kind == "BarChart":
+            kind += ":" + chart.type
+        grouping = getattr(chart, "grouping", "") or ""
+        series = []
+        for s in chart.series:
+            cat = s.cat.numRef.f if s.cat and s.cat.numRef else (s.cat.strRef.f if s.cat and s.cat.strRef else "")
+            series.append(f"{cat} {s.val.numRef.f}")
+        out.append(f"chart\t{sheet.title}\t{kind}\t{grouping}\t{';'.join(series)}")
+sys.stdout.write("\n".join(out) + "\n")

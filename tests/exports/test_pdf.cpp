@@ -1,0 +1,137 @@
+// The PDF of a report, as the command line writes it: no Qt application and
+// no display beforehand. Its text is read back with pdftotext.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "tests/support/samplereport.h"
+#include "tests/support/tempfolder.h"
+#include "windows/reportpdf.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testsupport::Utf8;
+
+std::string Output(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return text;
+}
+
+// The text of the pages first to last as laid out, each run of blanks as
+// one blank.
+std::string PdfText(const std::filesystem::path& file, int first = 1, int last = 0) {
+  std::string command = "pdftotext -layout -enc UTF-8 -f " + std::to_string(first);
+  if (last > 0) command += " -l " + std::to_string(last);
+  std::string text = Output(command + " '" + file.string() + "' -");
+  std::string squeezed;
+  for (char c : text) {
+    if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+  }
+  return squeezed;
+}
+
+int PageCount(const std::filesystem::path& file) {
+  const std::string info = Output("pdfinfo '" + file.string() + "'");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+}
+
+class PdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // As from a terminal without a display.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("QT_QPA_PLATFORM");
+  }
+  testsupport::TempFolder folder;
+  std::filesystem::path file = folder.path() / "report.pdf";
+  reports::Report report = testsupport::SampleReport();
+};
+
+TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
+  windows::WriteReportPdf(report, file.string());
+  const std::string text = PdfText(file);
+  // The font draws the wave dash of the period as 〜.
+  EXPECT_THAT(text, AllOf(HasSubstr("保健室来室状況"), HasSubstr("期間 2026/11/20〜2026/12/19"),
+                          HasSubstr("月別来室者数"), HasSubstr("主訴（上位10）"), HasSubstr("来室時間帯"),
+                          HasSubstr("曜日別来室者数"), HasSubstr("内科・外科の割合")));
+  for (const reports::Table& table : report.tables) {
+    SCOPED_TRACE(Utf8(table.title));
+    EXPECT_THAT(text, HasSubstr(Utf8(table.title)));
+    std::string header;
+    for (const records::Bytes& cell : table.header) header += (header.empty() ? "" : " ") + Utf8(cell);
+    EXPECT_THAT(text, HasSubstr(header));
+  }
+  // Rows read left to right, counts included.
+  // pdftotext shows the full-width blank of a name as blanks.
+  EXPECT_THAT(text, AllOf(HasSubstr("2026/12 5 2 7"), HasSubstr("合計 8 3 11"),
+                          HasSubstr("1-1 07 山田 太郎 3 1 4"), HasSubstr("20261202G.CSV \"9:00\",\"a,b\"")));
+
+  EXPECT_THAT(Output("pdfinfo '" + file.string() + "'"), HasSubstr("(A4)"));
+  // Every font is embedded: the column emb, fifth from the end, says yes.
+  std::istringstream fonts(Output("pdffonts '" + file.string() + "'"));
+  int embedded = 0;
+  for (std::string line; std::getline(fonts, line);) {
+    std::istringstream fields(line);
+    const std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+    if (f.size() < 6 || f[0].starts_with("name") || f[0].starts_with("---")) continue;
+    EXPECT_EQ(f[f.size() - 5], "yes") << line;
+    ++embedded;
+  }
+  EXPECT_GT(embedded, 0);
+}
+
+TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
+  reports::Table& unreadable = report.tables[5];
+  for (int i = 0; i < 150; ++i) unreadable.rows.push_back({"20261201H.CSV", "line " + std::to_string(i)});
+  windows::WriteReportPdf(report, file.string());
+  const int pages = PageCount(file);
+  int continued = 0;
+  for (int page = 1; page <= pages; ++page) {
+    const std::string text = PdfText(file, page, page);
+    if (text.find("H.CSV line ") == std::string::npos || text.find("読み取れない行\n") != std::string::npos)
+      continue;
+    EXPECT_THAT(text, HasSubstr("読み取れない行（続き）\nファイル 行")) << page;
+    ++continued;
+  }
+  EXPECT_GE(continued, 2);
+  EXPECT_THAT(PdfText(file), HasSubstr("20261201H.CSV line 149"));
+}
+
+TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
+  const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.pdf";
+  try {
+    windows::WriteReportPdf(report, inMissingFolder.string());
+    FAIL() << "no error";
+  } catch (const records::PlatformError& error) {
+    EXPECT_EQ(Utf8(error.text()), "ﾌｧｲﾙ " + inMissingFolder.string() + " を作成できません");
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST_F(PdfTest, ReplacesAnEarlierFileWhole) {
+  folder.Write("report.pdf", "old");
+  windows::WriteReportPdf(report, file.string());
+  EXPECT_THAT(PdfText(file), HasSubstr("保健室来室状況"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The Excel workbook of a report, read back with openpyxl.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exports/xlsx.h"
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "tests/support/samplereport.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testsupport::Utf8;
+
+struct Cell {
+  char kind;  // 'n' a number, 's' a text
+  std::string value;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell) {
+  return out << cell.kind << ":" << cell.value;
+}
+
+struct Workbook {
+  std::vector<std::string> sheets;
+  std::map<std::string, std::map<std::string, Cell>> cells;  // sheet -> A1 -> cell
+  std::map<std::string, std::vector<std::string>> charts;    // sheet -> "kind grouping refs"
+};
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream in(line);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+Workbook ReadBack(const std::filesystem::path& file) {
+  const std::string command = std::string(SYSTEM_PYTHON3) + " " + XLSX_READER + " '" + file.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << "openpyxl could not read " << file;
+  Workbook book;
+  for (const std::string& line : Split(text, '\n')) {
+    const std::vector<std::string> f = Split(line, '\t');
+    if (f[0] == "sheet") book.sheets.push_back(f[1]);
+    if (f[0] == "cell") book.cells[f[1]][f[2]] = {f[3][0], f.size() > 4 ? f[4] : ""};
+    if (f[0] == "chart") book.charts[f[1]].push_back(f[2] + " " + f[3] + " " + (f.size() > 4 ? f[4] : ""));
+  }
+  return book;
+}
+
+std::string CellName(std::size_t row, std::size_t column) {
+  return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
+}
+
+class XlsxTest : public ::testing::Test {
+ protected:
+  testsupport::TempFolder folder;
+  std::filesystem::path file = folder.path() / "report.xlsx";
+  reports::Report report = testsupport::SampleReport();
+};
+
+TEST_F(XlsxTest, OneSheetPerTableWithItsCellsCountsAsNumbers) {
+  exports::WriteReportXlsx(report, file.string());
+  const Workbook book = ReadBack(file);
+  // Excel forbids "/" in a sheet name.
+  EXPECT_THAT(book.sheets, ElementsAre("月別", "主訴", "時間帯", "曜日", "頻回来室者", "読み取れない行",
+                                       "保健日誌 2026-12-01"));
+  for (std::size_t t = 0; t < report.tables.size(); ++t) {
+    const reports::Table& table = report.tables[t];
+    const auto& cells = book.cells.at(book.sheets[t]);
+    SCOPED_TRACE(book.sheets[t]);
+    EXPECT_EQ(cells.at("A1").value, "保健室来室状況 " + Utf8(table.title));
+    EXPECT_EQ(cells.at("A2").value, "2026/11/20～2026/12/19");
+    for (std::size_t column = 0; column < table.header.size(); ++column) {
+      EXPECT_EQ(cells.at(CellName(3, column)), (Cell{'s', Utf8(table.header[column])}));
+    }
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+      for (std::size_t column = 0; column < table.rows[row].size(); ++column) {
+        const char kind = column >= table.firstCountColumn ? 'n' : 's';
+        EXPECT_EQ(cells.at(CellName(4 + row, column)), (Cell{kind, Utf8(table.rows[row][column])}))
+            << CellName(4 + row, column);
+      }
+    }
+  }
+  // Digits outside the count columns stay text: a class number keeps its 0.
+  EXPECT_EQ(book.cells.at("頻回来室者").at("B5"), (Cell{'s', "07"}));
+  EXPECT_EQ(book.cells.at("読み取れない行").at("B5"), (Cell{'s', "123"}));
+}
+
+TEST_F(XlsxTest, ChartsReferToTheirTablesRowsWithoutTheTotal) {
+  exports::WriteReportXlsx(report, file.string());
+  const Workbook book = ReadBack(file);
+  // 月別: two months stacked by kind, then the kinds' share of 合計 (row 7).
+  EXPECT_THAT(
+      book.charts.at("月別"),
+      ElementsAre("BarChart:col stacked '月別'!$A$5:$A$6 '月別'!$B$5:$B$6;'月別'!$A$5:$A$6 '月別'!$C$5:$C$6",
+                  "PieChart  '月別'!$B$4:$C$4 '月別'!$B$7:$C$7"));
+  // The ten most frequent of twelve complaints.
+  EXPECT_THAT(book.charts.at("主訴"), ElementsAre("BarChart:bar stacked '主訴'!$A$5:$A$14 '主訴'!$B$5:$B$14;"
+                                                  "'主訴'!$A$5:$A$14 '主訴'!$C$5:$C$14"));
+  EXPECT_EQ(book.charts.at("時間帯").size(), 1u);
+  EXPECT_EQ(book.charts.at("曜日").size(), 1u);
+  EXPECT_FALSE(book.charts.contains("頻回来室者"));
+}
+
+TEST_F(XlsxTest, ReplacesAnEarlierFile) {
+  folder.Write("report.xlsx", "old");
+  exports::WriteReportXlsx(report, file.string());
+  EXPECT_EQ(ReadBack(file).sheets.size(), report.tables.size());
+}
+
+TEST_F(XlsxTest, AnEmptyReportStillMakesAWorkbook) {
+  exports::WriteReportXlsx(reports::Report{report.period, {}}, file.string());
+  EXPECT_THAT(ReadBack(file).sheets, ElementsAre("保健室来室状況"));
+}
+
+TEST_F(XlsxTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
+  const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.xlsx";
+  try {
+    exports::WriteReportXlsx(report, inMissingFolder.string());
+    FAIL() << "no error";
+  } catch (const records::PlatformError& error) {
+    EXPECT_THAT(Utf8(error.text()), HasSubstr(inMissingFolder.string()));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(SheetName, FollowsExcelsRules) {
+  const struct {
+    std::string title, name;
+  } cases[] = {
+      {"月別", "月別"},
+      {"a/b\\c[d]e:f*g?h", "a-b-c-d-e-f-g-h"},
+      {"'quoted'", "-quoted-"},
+      {"", "Sheet"},
+      {"1234567890123456789012345678901234", "1234567890123456789012345678901"},
+      {"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむ",
+       "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(exports::SheetName(c.title), c.name) << c.title;
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+#include "windows/StatsForm.h"
+
+#include <QBoxLayout>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <chrono>
+
+#include "exports/charts.h"
+#include "exports/heading.h"
+#include "exports/xlsx.h"
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "reports/classorder.h"
+#include "reports/csv.h"
+#include "reports/visits.h"
+#include "windows/datetimepicker.h"
+#include "windows/display.h"
+#include "windows/look.h"
+#include "windows/reportcharts.h"
+#include "windows/reportdialogs.h"
+#include "windows/reportpdf.h"
+
+namespace windows {
+namespace {
+
+records::Date LastOfMonth(int year, int month) {
+  const std::chrono::year_month_day_last last{std::chrono::year{year},
+                                              std::chrono::month_day_last{std::chrono::month(month)}};
+  return {year, month, static_cast<int>(static_cast<unsigned>(last.day()))};
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+const reports::Table* TableTitled(const reports::Report& report, const char* title) {
+  const records::Bytes wanted = records::Sjis(title);
+  for (const reports::Table& table : report.tables) {
+    if (table.title == wanted) return &table;
+  }
+  return nullptr;
+}
+
+QTableWidget* TableView(const reports::Table& table) {
+  std::size_t columns = table.header.size();
+  for (const records::Lines& row : table.rows) columns = std::max(columns, row.size());
+  auto* view = new QTableWidget(static_cast<int>(table.rows.size()), static_cast<int>(columns));
+  view->setObjectName(ToDisplay(table.title));
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setAlternatingRowColors(true);
+  view->verticalHeader()->hide();
+  QStringList header;
+  for (const records::Bytes& cell : table.header) header << ToDisplay(cell);
+  view->setHorizontalHeaderLabels(header);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+      auto* item = new QTableWidgetItem(ToDisplay(table.rows[r][c]));
+      if (c >= table.firstCountColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      view->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  // The widths from the first rows: measuring every row of a school year
+  // would keep the window waiting.
+  view->horizontalHeader()->setResizeContentsPrecision(100);
+  view->resizeColumnsToContents();
+  for (int c = 0; c < view->columnCount(); ++c) view->setColumnWidth(c, std::min(view->columnWidth(c), 400));
+  return view;
+}
+
+// The file name that an export suggests: the title and the period.
+QString SuggestedName(const reports::Period& period, const QString& extension) {
+  const auto text = [](const records::Date& date) {
+    return QStringLiteral("%1%2%3")
+        .arg(date.year, 4, 10, QLatin1Char('0'))
+        .arg(date.month, 2, 10, QLatin1Char('0'))
+        .arg(date.day, 2, 10, QLatin1Char('0'));
+  };
+  QString name = ToDisplay(exports::ReportTitle()) + QLatin1Char('_') + text(period.first);
+  if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
+  return name + extension;
+}
+
+// The name with "?" for each character that code page 932 cannot hold.
+records::Bytes StorableApproximation(const QString& name) {
+  records::Bytes bytes;
+  for (const uint character : name.toUcs4()) {
+    bytes += FromDisplay(QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1)).value_or("?");
+  }
+  return bytes;
+}
+
+// The property of a tab's page that holds the index of its table.
+constexpr char kTableIndex[] = "tableIndex";
+
+}  // namespace
+
+reports::Period PeriodAround(QuickPeriod choice, const records::Date& date) {
+  // The school year starts in April.
+  const int schoolYear = date.month >= 4 ? date.year : date.year - 1;
+  switch (choice) {
+    case QuickPeriod::Day:
+      return {date, date};
+    case QuickPeriod::Month:
+      return {{date.year, date.month, 1}, LastOfMonth(date.year, date.month)};
+    case QuickPeriod::Term1:
+      return {{schoolYear, 4, 1}, {schoolYear, 7, 31}};
+    case QuickPeriod::Term2:
+      return {{schoolYear, 8, 1}, {schoolYear, 12, 31}};
+    case QuickPeriod::Term3:
+      return {{schoolYear + 1, 1, 1}, LastOfMonth(schoolYear + 1, 3)};
+    case QuickPeriod::SchoolYear:
+      return {{schoolYear, 4, 1}, {schoolYear + 1, 3, 31}};
+  }
+  return {date, date};
+}
+
+TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const records::Date& date,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(services), reportDialogs_(reportDialogs) {
+  setObjectName(QStringLiteral("StatsForm"));
+  setWindowTitle(QStringLiteral("集計 - 保健室来室状況"));
+  setFont(LayoutFont({Face::PGothic, 14, false, colour::clWindowText()}));
+  resize(1040, 760);
+
+  fromDate_ = new TDateTimePicker(this);
+  fromDate_->setObjectName(QStringLiteral("FromDate"));
+  toDate_ = new TDateTimePicker(this);
+  toDate_->setObjectName(QStringLiteral("ToDate"));
+  for (TDateTimePicker* picker : {fromDate_, toDate_}) picker->ShowShortDateForm(services_.settings);
+
+  auto* periodRow = new QHBoxLayout;
+  periodRow->addWidget(new QLabel(QStringLiteral("期間"), this));
+  periodRow->addWidget(fromDate_);
+  periodRow->addWidget(new QLabel(QStringLiteral("～"), this));
+  periodRow->addWidget(toDate_);
+  periodRow->addSpacing(12);
+  const struct {
+    const char* name;
+    const char* caption;
+    QuickPeriod choice;
+    const char* hint;
+  } quick[] = {
+      {"DayButton", "日", QuickPeriod::Day, "開始日の一日（保健日誌）"},
+      {"MonthButton", "月", QuickPeriod::Month, "開始日の月"},
+      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～7月"},
+      {"Term2Button", "2学期", QuickPeriod::Term2, "8月～12月"},
+      {"Term3Button", "3学期", QuickPeriod::Term3, "1月～3月"},
+      {"YearButton", "年度", QuickPeriod::SchoolYear, "4月～翌年3月"},
+  };
+  for (const auto& each : quick) {
+    QPushButton* button = Button(this, each.name, QString::fromUtf8(each.caption));
+    button->setToolTip(QString::fromUtf8(each.hint));
+    const QuickPeriod choice = each.choice;
+    connect(button, &QPushButton::clicked, this, [this, choice] { ChooseQuickPeriod(choice); });
+    periodRow->addWidget(button);
+  }
+  periodRow->addSpacing(12);
+  periodRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
+  frequentBox_ = new QSpinBox(this);
+  frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
+  frequentBox_->setRange(1, 999);
+  frequentBox_->setValue(reports::ReportOptions{}.frequentVisits);
+  frequentBox_->setSuffix(QStringLiteral(" 回以上"));
+  periodRow->addWidget(frequentBox_);
+  periodRow->addStretch();
+
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("Summary"));
+  summary_->setFont(LayoutFont({Face::PGothic, 16, true, colour::clWindowText()}));
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("Tabs"));
+
+  auto* buttonRow = new QHBoxLayout;
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  buttonRow->addWidget(status_, 1);
+  QPushButton* excel = Button(this, "ExcelButton", QStringLiteral("Excel"));
+  QPushButton* csv = Button(this, "CsvButton", QStringLiteral("CSV"));
+  QPushButton* pdf = Button(this, "PdfButton", QStringLiteral("PDF"));
+  QPushButton* print = Button(this, "PrintButton", QStringLiteral("印刷"));
+  QPushButton* close = Button(this, "CloseButton", QStringLiteral("閉じる"));
+  excel->setToolTip(QStringLiteral("Excel ブック（.xlsx）に書き出します"));
+  csv->setToolTip(QStringLiteral("CSV ファイルに書き出します"));
+  pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
+  print->setToolTip(QStringLiteral("印刷します"));
+  for (QPushButton* button : {excel, csv, pdf, print, close}) buttonRow->addWidget(button);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(periodRow);
+  layout->addWidget(summary_);
+  layout->addWidget(tabs_, 1);
+  layout->addLayout(buttonRow);
+
+  const reports::Period month = PeriodAround(QuickPeriod::Month, date);
+  fromDate_->SetValue(month.first);
+  toDate_->SetValue(month.last);
+
+  connect(fromDate_, &QDateEdit::dateChanged, this, &TStatsForm::FromChanged);
+  connect(toDate_, &QDateEdit::dateChanged, this, &TStatsForm::ToChanged);
+  connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
+  connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
+  connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
+  connect(csv, &QPushButton::clicked, this, &TStatsForm::ExportCsv);
+  connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
+  connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+  Refresh();
+}
+
+void TStatsForm::ChooseQuickPeriod(QuickPeriod choice) {
+  const reports::Period period = PeriodAround(choice, fromDate_->Value());
+  {
+    const QSignalBlocker fromBlocked(fromDate_);
+    const QSignalBlocker toBlocked(toDate_);
+    fromDate_->SetValue(period.first);
+    toDate_->SetValue(period.last);
+  }
+  Refresh();
+}
+
+// A first date after the last moves the last along, and the other way round:
+// the period is never empty.
+void TStatsForm::FromChanged() {
+  if (toDate_->Value() < fromDate_->Value()) {
+    const QSignalBlocker blocked(toDate_);
+    toDate_->SetValue(fromDate_->Value());
+  }
+  Refresh();
+}
+
+void TStatsForm::ToChanged() {
+  if (toDate_->Value() < fromDate_->Value()) {
+    const QSignalBlocker blocked(fromDate_);
+    fromDate_->SetValue(toDate_->Value());
+  }
+  Refresh();
+}
+
+void TStatsForm::Refresh() {
+  const reports::Period period{fromDate_->Value(), toDate_->Value()};
+  reports::ReportOptions options;
+  options.frequentVisits = frequentBox_->value();
+  status_->clear();
+  try {
+    const records::Bytes folder = records::WorkingFolder();
+    const auto logs = reports::ReadPeriod(folder, period, services_.settings);
+    report_ = reports::ComputeReport(logs, period, reports::ReadClassOrder(folder), options);
+  } catch (const records::PlatformError& error) {
+    // Nothing of the period is shown rather than a part of it.
+    report_ = reports::Report{period, {}};
+    ShowReport();
+    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  ShowReport();
+}
+
+void TStatsForm::ShowReport() {
+  const QString current = tabs_->count() > 0 ? tabs_->tabText(tabs_->currentIndex()) : QString();
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+
+  // The counts of the period in one line.
+  QString summary = ToDisplay(exports::PeriodText(report_.period));
+  if (const reports::Table* months = TableTitled(report_, "月別"); months && !months->rows.empty()) {
+    const records::Lines& total = months->rows.back();
+    if (total.size() >= 4) {
+      summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
+                     .arg(ToDisplay(total[3]), ToDisplay(total[1]), ToDisplay(total[2]));
+    }
+  }
+  if (const reports::Table* unreadable = TableTitled(report_, "読み取れない行");
+      unreadable && !unreadable->rows.empty()) {
+    summary += QStringLiteral("　読み取れない行 %1 件").arg(unreadable->rows.size());
+  }
+  summary_->setText(summary);
+
+  const std::vector<exports::Chart> charts = exports::ReportCharts(report_);
+  if (!charts.empty()) {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
+    for (std::size_t i = 0; i < charts.size(); ++i) {
+      auto* view = new QChartView(MakeChart(charts[i], chartFont, i == 0), page);
+      view->setObjectName(ToDisplay(charts[i].caption));
+      view->setRenderHint(QPainter::Antialiasing);
+      view->setMinimumHeight(300);
+      // The months take the whole width, the others two by two.
+      if (i == 0) {
+        grid->addWidget(view, 0, 0, 1, 2);
+      } else {
+        grid->addWidget(view, static_cast<int>(1 + (i - 1) / 2), static_cast<int>((i - 1) % 2));
+      }
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("Charts"));
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    tabs_->addTab(scroll, QStringLiteral("グラフ"));
+  }
+  // Each table's page is filled when it is first shown (FillTab).
+  int daySheet = -1;
+  for (std::size_t t = 0; t < report_.tables.size(); ++t) {
+    auto* page = new QWidget;
+    page->setProperty(kTableIndex, static_cast<int>(t));
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    const int index = tabs_->addTab(page, ToDisplay(report_.tables[t].title));
+    if (daySheet < 0 && report_.tables[t].title.starts_with(records::Sjis("保健日誌"))) daySheet = index;
+  }
+  if (report_.period.first == report_.period.last && daySheet >= 0) {
+    // A day opens on its sheet.
+    tabs_->setCurrentIndex(daySheet);
+  } else {
+    // Otherwise the tab that was shown stays.
+    for (int i = 0; i < tabs_->count(); ++i) {
+      if (tabs_->tabText(i) == current) tabs_->setCurrentIndex(i);
+    }
+  }
+  FillTab(tabs_->currentIndex());
+}
+
+void TStatsForm::FillTab(int index) {
+  QWidget* page = tabs_->widget(index);
+  if (!page || page->findChild<QTableWidget*>()) return;
+  bool isTable = false;
+  const int table = page->property(kTableIndex).toInt(&isTable);
+  if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
+  page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
+}
+
+template <typename Write>
+void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
+                        Write write) {
+  std::optional<QString> chosen =
+      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_.period, extension), filter);
+  if (!chosen) return;
+  QString name = *chosen;
+  if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
+  const std::optional<records::Bytes> path = FromDisplay(name);
+  try {
+    // A name that code page 932 cannot hold names no file the program can
+    // write; its other characters tell which one was meant.
+    if (!path) throw records::FileCreateError(StorableApproximation(name));
+    write(*path);
+  } catch (const records::PlatformError& error) {
+    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  status_->setText(QStringLiteral("書き出しました: ") + name);
+}
+
+void TStatsForm::ExportExcel() {
+  Export(QStringLiteral("Excel に書き出す"), QStringLiteral(".xlsx"), QStringLiteral("Excel ブック (*.xlsx)"),
+         [this](const records::Bytes& path) { exports::WriteReportXlsx(report_, path); });
+}
+
+void TStatsForm::ExportCsv() {
+  Export(QStringLiteral("CSV に書き出す"), QStringLiteral(".csv"), QStringLiteral("CSV ファイル (*.csv)"),
+         [this](const records::Bytes& path) { reports::WriteReportCsv(report_, path); });
+}
+
+void TStatsForm::ExportPdf() {
+  Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
+         [this](const records::Bytes& path) { WriteReportPdf(report_, path); });
+}
+
+void TStatsForm::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  printer.setDocName(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report_.period)));
+  if (!reportDialogs_.AskPrint(this, printer)) return;
+  if (!PaintReport(report_, printer)) {
+    const records::Bytes text = records::Sjis("印刷できません");
+    status_->setText(ToDisplay(records::ErrorBoxText(text)));
+    services_.dialogs.ShowError(this, text);
+    return;
+  }
+  status_->setText(QStringLiteral("印刷しました"));
+}
+
+}  // namespace windows

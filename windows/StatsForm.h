@@ -1,0 +1,69 @@
+#pragma once
+// The statistics window: a period, its tables and charts, and the exports
+// to Excel, CSV, PDF and the printer. It renders the report values of the
+// reports library; it counts nothing itself.
+
+#include <QWidget>
+
+#include "records/regional.h"
+#include "reports/report.h"
+#include "windows/services.h"
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace windows {
+
+class ReportDialogs;
+class TDateTimePicker;
+
+// The quick choices of the period, around a date: its month, the school
+// terms of its school year (1学期 April to July, 2学期 August to December,
+// 3学期 January to March) and the whole school year, April to March.
+enum class QuickPeriod { Day, Month, Term1, Term2, Term3, SchoolYear };
+reports::Period PeriodAround(QuickPeriod choice, const records::Date& date);
+
+class TStatsForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Opens on the month of date (the main window's input date).
+  TStatsForm(Services& services, ReportDialogs& reportDialogs, const records::Date& date,
+             QWidget* parent = nullptr);
+
+  const reports::Report& CurrentReport() const { return report_; }
+
+ public slots:
+  // Reads the period's day logs of the working folder afresh and shows them.
+  void Refresh();
+
+ private:
+  void ChooseQuickPeriod(QuickPeriod choice);
+  void FromChanged();
+  void ToChanged();
+  void ShowReport();
+  void FillTab(int index);
+  void ExportExcel();
+  void ExportCsv();
+  void ExportPdf();
+  void Print();
+  // Asks for a file of the extension and writes it with write; reports the
+  // error of a file that cannot be written.
+  template <typename Write>
+  void Export(const QString& caption, const QString& extension, const QString& filter, Write write);
+
+  Services& services_;
+  ReportDialogs& reportDialogs_;
+  reports::Report report_;
+
+  TDateTimePicker* fromDate_;
+  TDateTimePicker* toDate_;
+  QSpinBox* frequentBox_;
+  QLabel* summary_;
+  QLabel* status_;
+  QTabWidget* tabs_;
+};
+
+}  // namespace windows
