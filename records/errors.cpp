@@ -21,6 +21,12 @@ PlatformError NotADateError(std::string_view text) { return WithText("'", text, 
 
 PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入できません")); }
 
+PlatformError FileInUseError(std::string_view path, std::string_view holders) {
+  const Bytes who = holders.empty() ? Sjis("ほかのプログラム (Excel など)") : Bytes(holders);
+  return PlatformError(Sjis("ﾌｧｲﾙ ") + Bytes(path) + Sjis(" は ") + who +
+                       Sjis(" で開かれているため保存できません。そのプログラムでファイルを閉じてから、もう一度保存してください"));
+}
+
 Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead
   // byte, and every letter, sorts after ".".

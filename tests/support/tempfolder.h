@@ -8,6 +8,13 @@
 
 namespace testsupport {
 
+// A path in UTF-8, the form records' ToNativePath gives and FromNativePath
+// takes on every system (path.string() on Windows is in the ANSI code page).
+inline std::string NativeOf(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 class TempFolder {
  public:
   TempFolder();
