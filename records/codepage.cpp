@@ -131,8 +131,8 @@ bool EncodeValid(std::wstring_view wide, Bytes& out) {
   if (wide.empty()) return true;
   const int size = static_cast<int>(wide.size());
   BOOL usedDefault = FALSE;
-  const int length =
-      WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                         nullptr, &usedDefault);
   if (length <= 0 || usedDefault) return false;
   const std::size_t start = out.size();
   out.resize(start + static_cast<std::size_t>(length));

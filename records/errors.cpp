@@ -24,7 +24,8 @@ PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入でき�
 PlatformError FileInUseError(std::string_view path, std::string_view holders) {
   const Bytes who = holders.empty() ? Sjis("ほかのプログラム (Excel など)") : Bytes(holders);
   return PlatformError(Sjis("ﾌｧｲﾙ ") + Bytes(path) + Sjis(" は ") + who +
-                       Sjis(" で開かれているため保存できません。そのプログラムでファイルを閉じてから、もう一度保存してください"));
+                       Sjis(" で開かれているため保存できません。そのプログラムでファイルを閉じてから、もう一"
+                            "度保存してください"));
 }
 
 Bytes ErrorBoxText(std::string_view text) {

@@ -159,8 +159,8 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   // Beside the file, and not ending in ".CSV", so that no reader of the folder
   // takes a left-over one for a log.
   for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-    const std::wstring temporary = folder + L"\\." + name + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(attempt) + L".tmp";
+    const std::wstring temporary = folder + L"\\." + name + L"." + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + std::to_wstring(attempt) + L".tmp";
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -184,7 +184,8 @@ FileReplacement::~FileReplacement() { Abandon(); }
 void FileReplacement::Abandon() noexcept {
   if (file_ >= 0) _close(std::exchange(file_, -1));
   if (!temporary_.empty()) {
-    if (const auto wide = ToWidePath(FromNativePath(std::exchange(temporary_, {})))) DeleteFileW(wide->c_str());
+    if (const auto wide = ToWidePath(FromNativePath(std::exchange(temporary_, {}))))
+      DeleteFileW(wide->c_str());
   }
 }
 
@@ -217,7 +218,8 @@ void FileReplacement::Commit() {
     const DWORD error = GetLastError();
     Abandon();
     // Excel keeps a log it shows open and refuses to let it be replaced.
-    if (target && (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)) {
+    if (target &&
+        (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)) {
       const DWORD attributes = GetFileAttributesW(target->c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
         throw FileInUseError(path_, ProgramsHolding(*target));

@@ -12,7 +12,8 @@ namespace records {
 
 Bytes ProgramTitle(std::string_view programPath) {
   const auto folderEnd = programPath.find_last_of("/\\");
-  std::string_view name = folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
+  std::string_view name =
+      folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
   name = name.substr(0, name.find('.'));
   Bytes title(name);
   for (std::size_t i = 1; i < title.size(); ++i) {

@@ -37,9 +37,7 @@ Bytes LocaleText(LCTYPE type) {
 }
 
 // A one-byte separator, or the default when the setting is longer or empty.
-char Separator(const Bytes& text, char fallback) {
-  return text.size() == 1 ? text[0] : fallback;
-}
+char Separator(const Bytes& text, char fallback) { return text.size() == 1 ? text[0] : fallback; }
 
 }  // namespace
 
@@ -98,8 +96,8 @@ Moment LocalNow() {
 #else
   localtime_r(&now, &local);
 #endif
-  return Moment{{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min,
-                local.tm_sec};
+  return Moment{
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 }  // namespace records

@@ -15,9 +15,9 @@ TEST(Codepage, EncodesAndDecodesJapaneseAndExtensionCharacters) {
     const char* cp932;
   } rows[] = {
       {"保健室", "\x95\xDB\x8C\x92\x8E\xBA"},
-      {"ソ表", "\x83\x5C\x95\x5C"},   // second byte 0x5C
-      {"ｱｲｳ", "\xB1\xB2\xB3"},        // half-width katakana
-      {"髙﨑", "\xFB\xFC\xFA\xB1"},    // IBM extension kanji
+      {"ソ表", "\x83\x5C\x95\x5C"},  // second byte 0x5C
+      {"ｱｲｳ", "\xB1\xB2\xB3"},       // half-width katakana
+      {"髙﨑", "\xFB\xFC\xFA\xB1"},  // IBM extension kanji
       {"a,b\"c", "a,b\"c"},
   };
   for (const Row& row : rows) {
@@ -40,9 +40,18 @@ TEST(Codepage, CharactersStoredAlikeOnEveryPlatform) {
     const char* utf8;
     const char* cp932;
   } rows[] = {
-      {"〜", "\x81\x60"}, {"‖", "\x81\x61"}, {"−", "\x81\x7C"}, {"—", "\x81\x5C"}, {"‾", "\x7E"},
-      {"¢", "\x81\x91"}, {"£", "\x81\x92"}, {"¬", "\x81\xCA"}, {"¥", "\x5C"},
-      {"1〜3", "1\x81\x60" "3"},
+      {"〜", "\x81\x60"},
+      {"‖", "\x81\x61"},
+      {"−", "\x81\x7C"},
+      {"—", "\x81\x5C"},
+      {"‾", "\x7E"},
+      {"¢", "\x81\x91"},
+      {"£", "\x81\x92"},
+      {"¬", "\x81\xCA"},
+      {"¥", "\x5C"},
+      {"1〜3",
+       "1\x81\x60"
+       "3"},
   };
   for (const Row& row : rows) EXPECT_EQ(EncodeCp932(row.utf8), std::optional<Bytes>(row.cp932)) << row.utf8;
   // Windows would read these bytes as characters and write characters as
@@ -86,9 +95,10 @@ TEST(Codepage, EveryCharacterConvertsAlikeOnEveryPlatform) {
 }
 
 TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
-  EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");          // lone lead byte at the end
-  EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");          // no character
-  EXPECT_EQ(DecodeCp932("\x80\x82\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // 0x80 alone or after a lead byte
+  EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");  // lone lead byte at the end
+  EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");  // no character
+  EXPECT_EQ(DecodeCp932("\x80\x82\x80"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // 0x80 alone or after a lead byte
   EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 

@@ -347,7 +347,9 @@ TEST(DateBox, RefusesABoxWithoutADateNamingTheBytesAfterTheColon) {
 class DayLogExistsTest : public testing::Test {
  protected:
   // The working folder as the program reports it, in code page 932.
-  Bytes Folder() const { return FromNativePath(testsupport::NativeOf(std::filesystem::canonical(temp_.path()))); }
+  Bytes Folder() const {
+    return FromNativePath(testsupport::NativeOf(std::filesystem::canonical(temp_.path())));
+  }
 
   testsupport::TempFolder temp_;
   testsupport::WorkingFolderGuard guard_{temp_.path()};

@@ -365,9 +365,9 @@ TEST_F(DayLogFiles, SavingWhereNoFileCanBeMadeIsACreateError) {
       log_,                                          // a folder of that name
       PathOf(folder_.path() / "missing" / "x.CSV"),  // a folder that does not exist
 #ifndef _WIN32
-      "/proc/2010-04-09H.CSV",                       // a folder that takes no files
+      "/proc/2010-04-09H.CSV",  // a folder that takes no files
 #endif
-      log_ + "\x82",                                 // no name on this file system
+      log_ + "\x82",  // no name on this file system
   };
   for (const Bytes& path : rows) {
     VisitList list = ListOf({kHeadache});

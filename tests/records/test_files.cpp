@@ -43,7 +43,7 @@ TEST(ReadWholeFile, WhatCannotBeReadIsAnOpenErrorWithThePath) {
   fs::create_directory(folder.path() / "Class.TXT");
   const Bytes paths[] = {
       PathOf(folder.path() / "missing.CSV"),
-      PathOf(folder.path() / "Class.TXT"),  // a folder
+      PathOf(folder.path() / "Class.TXT"),                // a folder
       PathOf(folder.path()) + kFolderSeparator + "\x82",  // no name on this file system
       PathOf(folder.path()) + kFolderSeparator + "a\0b"s,
       "",

@@ -39,7 +39,9 @@ class ReferenceLists : public testing::Test {
   // The working folder as the system reports it, in CP932.
   const Bytes working_ = FromNativePath(testsupport::NativeOf(fs::canonical(folder_.path())));
 
-  Bytes InClassFolder(std::string_view name) const { return JoinPath(JoinPath(working_, "class"), Bytes(name) + ".CSV"); }
+  Bytes InClassFolder(std::string_view name) const {
+    return JoinPath(JoinPath(working_, "class"), Bytes(name) + ".CSV");
+  }
 };
 
 TEST_F(ReferenceLists, LinesAreTakenWholeInFileOrder) {
