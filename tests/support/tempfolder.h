@@ -15,6 +15,11 @@ inline std::string NativeOf(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+// A path from UTF-8 text, whatever the system's narrow encoding.
+inline std::filesystem::path PathOfUtf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 class TempFolder {
  public:
   TempFolder();
