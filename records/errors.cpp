@@ -28,6 +28,10 @@ PlatformError FileInUseError(std::string_view path, std::string_view holders) {
                             "度保存してください"));
 }
 
+PlatformError BackupError(std::string_view path) {
+  return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
+}
+
 Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead
   // byte, and every letter, sorts after ".".

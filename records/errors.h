@@ -23,6 +23,8 @@ PlatformError FileCreateError(std::string_view path);  // ﾌｧｲﾙ %s を作
 PlatformError StreamWriteError();                      // ｽﾄﾘｰﾑへの書き込みｴﾗｰ
 PlatformError NotADateError(std::string_view text);    // '%s' は日付ではありません
 PlatformError InsertLineError();                       // 行を挿入できません
+// A day log is not replaced without its backup copy.
+PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 
 // A day log that cannot be replaced because another program holds it open
 // (Excel showing it, on Windows): names the programs when they are known

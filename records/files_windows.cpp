@@ -9,6 +9,7 @@
 // After windows.h, which it needs.
 #include <restartmanager.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -157,10 +158,15 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   const std::wstring name = separator == std::wstring::npos ? *wide : wide->substr(separator + 1);
   folder_ = Utf8Of(folder);
   // Beside the file, and not ending in ".CSV", so that no reader of the folder
-  // takes a left-over one for a log.
-  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-    const std::wstring temporary = folder + L"\\." + name + L"." + std::to_wstring(GetCurrentProcessId()) +
-                                   L"-" + std::to_wstring(attempt) + L".tmp";
+  // takes a left-over one for a log: "." + the name + "." + six characters, as
+  // on every system.
+  unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
+  for (unsigned attempt = 0; attempt < 1000; ++attempt, seed = seed * 6364136223846793005ull + 1442695040888963407ull) {
+    std::wstring suffix;
+    for (unsigned long long rest = seed >> 16; suffix.size() < 6; rest /= 36) {
+      suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+    }
+    const std::wstring temporary = folder + L"\\." + name + L"." + suffix;
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -203,14 +209,21 @@ void FileReplacement::Write(std::string_view bytes) {
   }
 }
 
-void FileReplacement::Commit() {
-  if (file_ < 0) throw StreamWriteError();
+void FileReplacement::Finish() {
+  if (file_ < 0) {
+    if (temporary_.empty()) throw StreamWriteError();
+    return;  // already finished
+  }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file_));
   // Some file systems report a failed write only at the flush or the close.
   if (!FlushFileBuffers(handle) || _close(std::exchange(file_, -1)) != 0) {
     Abandon();
     throw StreamWriteError();
   }
+}
+
+void FileReplacement::Commit() {
+  Finish();
   const auto temporary = ToWidePath(FromNativePath(temporary_));
   const auto target = ToWidePath(path_);
   if (!temporary || !target ||
@@ -228,6 +241,134 @@ void FileReplacement::Commit() {
     throw FileCreateError(path_);
   }
   temporary_.clear();
+}
+
+std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
+  if (Attributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return ReadWholeFile(path);
+}
+
+namespace {
+
+// Runs a call that a file share may refuse for a moment: a file just closed
+// can still be open on the server until the client's close reaches it.
+// Tries again for about half a second.
+template <typename Call>
+bool UnlessBusy(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || tries == 50) return false;
+    Sleep(10);
+  }
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(file, bytes.data(), wanted, &put, nullptr) || put == 0) return false;
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateExclusive(std::string_view path, std::string_view content) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileCreateError(path);
+  const HANDLE file =
+      CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    throw FileCreateError(path);
+  }
+  const bool written = WriteAll(file, content);
+  if (!CloseHandle(file) || !written) {
+    DeleteFileW(wide->c_str());
+    throw FileCreateError(path);
+  }
+  return true;
+}
+
+bool RemoveFile(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
+}
+
+bool MakeFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return false;
+  if (CreateDirectoryW(wide->c_str(), nullptr)) return true;
+  return FolderExists(path);
+}
+
+Lines ListFolder(std::string_view folder) {
+  Lines names;
+  const auto wide = WideForOpen(folder);
+  if (!wide) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((*wide + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(FromWidePath(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+bool KeepCopy(std::string_view from, std::string_view to) {
+  const auto source = WideForOpen(from);
+  const auto target = WideForOpen(to);
+  if (!source || !target) throw FileCreateError(to);
+  // A second name costs nothing and cannot be half made.
+  if (CreateHardLinkW(target->c_str(), source->c_str(), nullptr)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+
+  // A file system without second names (a file share, FAT): a copy, made
+  // under a temporary name and renamed, so that no half copy ever bears the
+  // name.
+  if (GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  FileReplacement copy(to);
+  copy.Write(ReadWholeFile(from));
+  copy.Commit();
+  return true;
+}
+
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
+  // The temporary names of FileReplacement: "." + the name + "." + six
+  // characters, the name being this one or one that begins with it and ".".
+  const Bytes prefix = "." + Bytes(name) + ".";
+  for (const Bytes& entry : ListFolder(folder)) {
+    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+        entry[entry.size() - 7] == '.') {
+      RemoveFile(JoinPath(folder, entry));
+    }
+  }
+}
+
+long ThisProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+Bytes ThisMachineName() {
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(name, &size)) return {};
+  return FromWidePath(std::wstring_view(name, size));
+}
+
+bool ProcessAlive(long id) {
+  if (id <= 0) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  // One that may not be looked at is someone else's, and running.
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
 }
 
 void ReplaceFile(std::string_view path, std::string_view content) {

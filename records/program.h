@@ -11,7 +11,7 @@ Bytes ProgramTitle(std::string_view programPath);
 
 // The path of the running program file: on Windows the one the system
 // started (argv[0] may be a bare name, or in another code page); elsewhere
-// argv0 as given.
+// argv0 (UTF-8) in CP932.
 Bytes RunningProgramPath(std::string_view argv0);
 
 }  // namespace records

@@ -124,5 +124,24 @@ TEST(Program, TitleFromTheProgramFile) {
   EXPECT_EQ(ProgramTitle("C:\\x\\HOKEN.v2.EXE"), "Hoken");
 }
 
+// A name in Japanese keeps its characters: the second byte of 表 (0x5C) is no
+// separator, and letters are lower-cased as characters, never byte by byte.
+TEST(Program, TitleFromAJapaneseProgramFile) {
+  const struct {
+    const char* path;  // as the file system names it, UTF-8
+    const char* title;
+  } rows[] = {
+      {"/opt/保健室.exe", "保健室"},
+      {"C:\\ソフト\\表.exe", "表"},
+      {"/opt/表Ａ.exe", "表ａ"},              // full-width letters have cases too
+      {"/opt/ＨＯＫＥＮ.exe", "Ｈｏｋｅｎ"},  // the first keeps its case
+      {"/opt/ΑΒΓ表ДНОЯ", "Αβγ表дноя"},        // О follows a gap in the code page
+      {"/opt/保健室ｱｲｳ.v2.exe", "保健室ｱｲｳ"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(DecodeCp932(ProgramTitle(FromNativePath(row.path))), row.title) << row.path;
+  }
+}
+
 }  // namespace
 }  // namespace records
