@@ -161,7 +161,8 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   // takes a left-over one for a log: "." + the name + "." + six characters, as
   // on every system.
   unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
-  for (unsigned attempt = 0; attempt < 1000; ++attempt, seed = seed * 6364136223846793005ull + 1442695040888963407ull) {
+  for (unsigned attempt = 0; attempt < 1000;
+       ++attempt, seed = seed * 6364136223846793005ull + 1442695040888963407ull) {
     std::wstring suffix;
     for (unsigned long long rest = seed >> 16; suffix.size() < 6; rest /= 36) {
       suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
@@ -278,8 +279,8 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 bool CreateExclusive(std::string_view path, std::string_view content) {
   const auto wide = WideForOpen(path);
   if (!wide) throw FileCreateError(path);
-  const HANDLE file =
-      CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
