@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; records has its own.
+#undef ReplaceFile
 // After windows.h, which it needs.
 #include <restartmanager.h>
 

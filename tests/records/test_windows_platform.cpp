@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; records has its own.
+#undef ReplaceFile
 
 #include <filesystem>
 #include <functional>
