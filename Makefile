@@ -3,12 +3,13 @@
 # UndefinedBehaviorSanitizer) and `make fuzz` (every fuzz target for
 # FUZZ_SECONDS each).
 BUILD_DIR ?= build
+WINDOWS_DIR ?= build-windows
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize fuzz build deps clean
+.PHONY: run test test-sanitize fuzz build deps clean windows test-windows dist
 
 run: build
 	scripts/run-demo $(BUILD_DIR)
@@ -33,5 +34,24 @@ fuzz: deps
 deps:
 	scripts/install-deps
 
+# The program and every test built for Windows (mingw-w64 and Qt cross-built
+# from Debian's source, prepared once in ~/.cache/hokenshitsu-windows), and
+# every test run under Wine.
+windows:
+	scripts/windows/build $(WINDOWS_DIR)
+
+test-windows: windows
+	scripts/windows/run-tests $(WINDOWS_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) dist
+
+# dist/hokenshitsu-windows-x64.zip and the Debian package, each checked:
+# the zip starts in a clean Wine prefix, the package installs, starts from
+# its menu entry and goes away again.
+dist: windows build
+	scripts/windows/dist $(WINDOWS_DIR) dist
+	cd $(BUILD_DIR) && cpack -G DEB -B $(CURDIR)/dist
+	rm -rf dist/_CPack_Packages
+	bash tests/package/zip.sh dist/hokenshitsu-windows-x64.zip
+	bash tests/package/deb.sh dist/hokenshitsu_$$(sed -n 's/^project(hokenshitsu VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb

@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
 
   // The boxes' caption: the program file's name, as the title of the program.
   windows::QtDialogs dialogs(
-      records::ProgramTitle(records::FromNativePath(argc > 0 ? argv[0] : "hokenshitsu")));
+      records::ProgramTitle(records::RunningProgramPath(argc > 0 ? argv[0] : "hokenshitsu")));
   windows::Services services{dialogs, records::LocalNow, records::SystemRegionalSettings()};
 
   // Closing Form_top ends the event loop, whatever other windows are open.

@@ -1,12 +1,188 @@
 #include "records/codepage.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
 namespace records {
 namespace {
+
+#ifdef _WIN32
+
+// Windows' code page 932 and glibc's differ in a few places; the POSIX form
+// decides, so that a text typed on either platform is stored in the same
+// bytes and a log reads the same on both. Windows refuses these characters,
+// which glibc stores (a Japanese input method on Linux types 〜 as U+301C):
+struct MappedCharacter {
+  wchar_t character;
+  std::string_view bytes;
+};
+constexpr MappedCharacter kMappedCharacters[] = {
+    {L'\u301C', "\x81\x60"},  // 〜 wave dash, read back as ～
+    {L'\u2016', "\x81\x61"},  // ‖ double vertical line, read back as ∥
+    {L'\u2212', "\x81\x7C"},  // − minus sign, read back as －
+    {L'\u2014', "\x81\x5C"},  // — em dash, read back as ―
+    {L'\u203E', "\x7E"},      // ‾ overline, read back as ~
+    {L'\u00A2', "\x81\x91"},  // ¢, read back as ￠
+    {L'\u00A3', "\x81\x92"},  // £, read back as ￡
+    {L'\u00AC', "\x81\xCA"},  // ¬, read back as ￢
+    {L'\u00A5', "\x5C"},      // ¥, read back as a backslash
+};
+// ... and Windows reads these single bytes as characters, which glibc
+// refuses: they stay invalid, and no character is written as one of them.
+constexpr unsigned char kRefusedSingleBytes[] = {0x80, 0xA0, 0xFD, 0xFE, 0xFF};
+
+bool IsRefusedSingleByte(unsigned char byte) {
+  return std::find(std::begin(kRefusedSingleBytes), std::end(kRefusedSingleBytes), byte) !=
+         std::end(kRefusedSingleBytes);
+}
+
+const MappedCharacter* FindMapped(wchar_t character) {
+  for (const MappedCharacter& row : kMappedCharacters) {
+    if (row.character == character) return &row;
+  }
+  return nullptr;
+}
+
+constexpr UINT kCodePage = 932;
+
+// The length of the character of code page 932 starting at bytes[i]: 2 for a
+// lead byte with a byte after it, else 1.
+std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
+}
+
+// Appends the UTF-16 form of valid CP932 bytes; false (out unchanged) when
+// any of them is not a character of code page 932.
+bool DecodeValid(std::string_view bytes, std::wstring& out) {
+  if (bytes.empty()) return true;
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return false;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(length));
+  MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data() + start, length);
+  return true;
+}
+
+// CP932 to UTF-16. Every byte that does not start a character becomes
+// U+FFFD, or, when strict, makes the whole text fail.
+std::optional<std::wstring> DecodeWide(std::string_view bytes, bool strict) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // A run of characters up to the next refused byte goes in one call.
+    std::size_t end = i;
+    while (end < bytes.size() && !IsRefusedSingleByte(static_cast<unsigned char>(bytes[end]))) {
+      end += CharacterLength(bytes, end);
+    }
+    if (end > i && DecodeValid(bytes.substr(i, end - i), out)) {
+      i = end;
+      continue;
+    }
+    // Otherwise that run and the byte after it one character at a time; a
+    // bad one is skipped by one byte only, so that the next byte is read
+    // afresh.
+    const std::size_t stop = std::min(end + 1, bytes.size());
+    while (i < stop) {
+      const std::size_t length = CharacterLength(bytes, i);
+      const bool refused = length == 1 && IsRefusedSingleByte(static_cast<unsigned char>(bytes[i]));
+      if (!refused && DecodeValid(bytes.substr(i, length), out)) {
+        i += length;
+      } else {
+        if (strict) return std::nullopt;
+        out += L'\uFFFD';
+        ++i;
+      }
+    }
+  }
+  return out;
+}
+
+std::string WideToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::optional<std::wstring> Utf8ToWide(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring out(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, out.data(), length);
+  return out;
+}
+
+// Appends the CP932 bytes of UTF-16 text that has no mapped character;
+// false when a character has no form of its own in code page 932.
+bool EncodeValid(std::wstring_view wide, Bytes& out) {
+  if (wide.empty()) return true;
+  const int size = static_cast<int>(wide.size());
+  BOOL usedDefault = FALSE;
+  const int length = WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                         nullptr, &usedDefault);
+  if (length <= 0 || usedDefault) return false;
+  const std::size_t start = out.size();
+  out.resize(start + static_cast<std::size_t>(length));
+  WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data() + start, length, nullptr,
+                      nullptr);
+  for (std::size_t i = start; i < out.size(); i += CharacterLength(out, i)) {
+    if (IsRefusedSingleByte(static_cast<unsigned char>(out[i]))) {
+      out.resize(start);
+      return false;
+    }
+  }
+  return true;
+}
+
+// UTF-16 to CP932. A character with no form in code page 932 makes the whole
+// text fail, or, with a replacement, becomes it.
+std::optional<Bytes> EncodeWide(std::wstring_view wide, const char* replacement) {
+  Bytes out;
+  out.reserve(wide.size() * 2);
+  std::size_t i = 0;
+  while (i < wide.size()) {
+    std::size_t end = i;
+    while (end < wide.size() && FindMapped(wide[end]) == nullptr) ++end;
+    if (!EncodeValid(wide.substr(i, end - i), out)) {
+      if (replacement == nullptr) return std::nullopt;
+      while (i < end) {
+        const std::size_t length = IS_HIGH_SURROGATE(wide[i]) && i + 1 < end ? 2 : 1;
+        if (!EncodeValid(wide.substr(i, length), out)) out += replacement;
+        i += length;
+      }
+    }
+    i = end;
+    if (i < wide.size()) {
+      out += FindMapped(wide[i])->bytes;
+      ++i;
+    }
+  }
+  return out;
+}
+
+#else
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
 
 // One conversion direction of iconv, opened once for the life of the process.
 class Converter {
@@ -58,20 +234,44 @@ Converter& ToCp932() {
   return converter;
 }
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-std::size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
+#endif
 
 }  // namespace
 
 bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
+
+#ifdef _WIN32
+
+std::string DecodeCp932(std::string_view bytes) { return WideToUtf8(*DecodeWide(bytes, false)); }
+
+std::optional<Bytes> EncodeCp932(std::string_view utf8) {
+  const auto wide = Utf8ToWide(utf8);
+  if (!wide) return std::nullopt;
+  return EncodeWide(*wide, nullptr);
+}
+
+std::optional<std::string> ToNativePath(std::string_view path) {
+  const auto wide = DecodeWide(path, true);
+  if (!wide) return std::nullopt;
+  return WideToUtf8(*wide);
+}
+
+Bytes FromNativePath(std::string_view native) {
+  // Invalid UTF-8 becomes U+FFFD, which code page 932 cannot hold either.
+  const int size = static_cast<int>(native.size());
+  const int length = native.empty() ? 0 : MultiByteToWideChar(CP_UTF8, 0, native.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, native.data(), size, wide.data(), length);
+  return FromWidePath(wide);
+}
+
+std::optional<std::wstring> ToWidePath(std::string_view path) { return DecodeWide(path, true); }
+
+Bytes FromWidePath(std::wstring_view path) { return *EncodeWide(path, "?"); }
+
+#else
 
 std::string DecodeCp932(std::string_view bytes) {
   std::string out;
@@ -92,35 +292,29 @@ std::optional<Bytes> EncodeCp932(std::string_view utf8) {
   return out;
 }
 
-Bytes Sjis(std::string_view utf8) {
-  auto bytes = EncodeCp932(utf8);
-  if (!bytes) throw std::logic_error("fixed text has no code page 932 form: " + std::string(utf8));
-  return *bytes;
-}
-
 std::optional<std::string> ToNativePath(std::string_view path) {
-#ifdef _WIN32
-  return std::string(path);
-#else
   std::string out;
   if (!FromCp932().Convert(path, out, [](std::string_view, std::string&) { return std::size_t{0}; })) {
     return std::nullopt;
   }
   return out;
-#endif
 }
 
 Bytes FromNativePath(std::string_view native) {
-#ifdef _WIN32
-  return Bytes(native);
-#else
   Bytes out;
   ToCp932().Convert(native, out, [](std::string_view rest, std::string& o) {
     o += '?';
     return std::min(rest.size(), Utf8SequenceLength(static_cast<unsigned char>(rest.front())));
   });
   return out;
+}
+
 #endif
+
+Bytes Sjis(std::string_view utf8) {
+  auto bytes = EncodeCp932(utf8);
+  if (!bytes) throw std::logic_error("fixed text has no code page 932 form: " + std::string(utf8));
+  return *bytes;
 }
 
 }  // namespace records

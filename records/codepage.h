@@ -3,6 +3,7 @@
 // Display text and fixed texts of the program are UTF-8; records are CP932.
 
 #include <optional>
+#include <string>
 
 #include "records/bytes.h"
 
@@ -23,12 +24,18 @@ Bytes Sjis(std::string_view utf8);
 // True for a byte that starts a two-byte character of code page 932.
 bool IsLeadByte(unsigned char byte);
 
-// The path in the file system's own encoding (UTF-8 on POSIX), or nothing
-// when the CP932 bytes cannot be converted.
+// The path in UTF-8, the file system's own encoding on POSIX, or nothing when
+// the CP932 bytes cannot be converted.
 std::optional<std::string> ToNativePath(std::string_view path);
 
 // A path reported by the file system, in CP932. Characters that code page 932
 // cannot hold become "?", which names no file that can be opened.
 Bytes FromNativePath(std::string_view native);
+
+#ifdef _WIN32
+// The same for the wide paths of Windows' file functions.
+std::optional<std::wstring> ToWidePath(std::string_view path);
+Bytes FromWidePath(std::wstring_view path);
+#endif
 
 }  // namespace records

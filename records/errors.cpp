@@ -21,6 +21,13 @@ PlatformError NotADateError(std::string_view text) { return WithText("'", text, 
 
 PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入できません")); }
 
+PlatformError FileInUseError(std::string_view path, std::string_view holders) {
+  const Bytes who = holders.empty() ? Sjis("ほかのプログラム (Excel など)") : Bytes(holders);
+  return PlatformError(Sjis("ﾌｧｲﾙ ") + Bytes(path) + Sjis(" は ") + who +
+                       Sjis(" で開かれているため保存できません。そのプログラムでファイルを閉じてから、もう一"
+                            "度保存してください"));
+}
+
 PlatformError BackupError(std::string_view path) {
   return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
 }

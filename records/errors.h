@@ -26,6 +26,11 @@ PlatformError InsertLineError();                       // 行を挿入できま�
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 
+// A day log that cannot be replaced because another program holds it open
+// (Excel showing it, on Windows): names the programs when they are known
+// (CP932, joined by "、"), otherwise says "ほかのプログラム (Excel など)".
+PlatformError FileInUseError(std::string_view path, std::string_view holders);
+
 // The text an error box shows: the error text with "." added when its last
 // character sorts after ".".
 Bytes ErrorBoxText(std::string_view text);

@@ -1,5 +1,11 @@
 #include "records/program.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
+
 #include "records/codepage.h"
 
 namespace records {
@@ -52,5 +58,26 @@ Bytes ProgramTitle(std::string_view programPath) {
   }
   return title;
 }
+
+#ifdef _WIN32
+
+Bytes RunningProgramPath(std::string_view argv0) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return Bytes(argv0);
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return FromWidePath(buffer);
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+#else
+
+Bytes RunningProgramPath(std::string_view argv0) { return FromNativePath(argv0); }
+
+#endif
 
 }  // namespace records

@@ -22,10 +22,21 @@ QString FaceName(Face face) {
 
 void RegisterFontSubstitutes() {
   // Where the named face is installed, Qt uses it; otherwise the substitute.
+#ifdef _WIN32
+  // Every Japanese Windows has the MS faces and Meiryo; the HG faces come
+  // with Office and may be missing. A Western face would show no Japanese.
+  const QString gothic = FaceName(Face::PGothic);
+  const QString mincho = FaceName(Face::PMincho);
+  QFont::insertSubstitutions(gothic, {QStringLiteral("MS PGothic"), QStringLiteral("Meiryo")});
+  QFont::insertSubstitutions(mincho, {QStringLiteral("MS PMincho"), gothic, QStringLiteral("Meiryo")});
+  QFont::insertSubstitutions(FaceName(Face::RoundGothic), {gothic, QStringLiteral("Meiryo")});
+  QFont::insertSubstitutions(FaceName(Face::Textbook), {mincho, gothic, QStringLiteral("Meiryo")});
+#else
   QFont::insertSubstitution(FaceName(Face::PGothic), QStringLiteral("IPAPGothic"));
   QFont::insertSubstitution(FaceName(Face::PMincho), QStringLiteral("IPAPMincho"));
   QFont::insertSubstitution(FaceName(Face::RoundGothic), QStringLiteral("MotoyaLMaru"));
   QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee One"));
+#endif
 }
 
 QFont LayoutFont(const FontSpec& wanted) {

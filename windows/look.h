@@ -14,8 +14,9 @@ enum class Face { PGothic, PMincho, RoundGothic, Textbook };
 // The face as the layouts name it: "ＭＳ Ｐゴシック" and so on.
 QString FaceName(Face face);
 
-// Makes Qt show each named face in a free substitute when the system lacks
-// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee One).
+// Makes Qt show each named face in a substitute when the system lacks it: on
+// Linux the free IPAPGothic, IPAPMincho, MotoyaLMaru and Klee One; on Windows
+// the faces every Japanese Windows has (ＭＳ Ｐゴシック, ＭＳ Ｐ明朝, Meiryo).
 void RegisterFontSubstitutes();
 
 struct Place {

@@ -14,6 +14,7 @@
 #include "records/dates.h"
 #include "records/daylog.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "records/reflists.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
@@ -114,7 +115,7 @@ TEST(BadDayLogContents, LoadKeepingEveryByteAndSaveBackLosingNothing) {
     TempFolder folder;
     const fs::path file = folder.Write("2010-04-09H.CSV", row.file);
     folder.Write("Class.TXT", "1-1\r\n");
-    const Bytes path = FromNativePath(file.string());
+    const Bytes path = FromNativePath(testsupport::NativeOf(file));
 
     VisitList list;
     LoadDayLog(list, path);
@@ -147,11 +148,13 @@ Make FolderAt(const char* name) {
   return [name](const TempFolder& f) { fs::create_directory(f.path() / name); };
 }
 
+#ifndef _WIN32
 // Opening succeeds but reading fails, even for root: a link to this
 // process's memory, whose first page is never mapped.
 Make UnreadableAt(const char* name) {
   return [name](const TempFolder& f) { fs::create_symlink("/proc/self/mem", f.path() / name); };
 }
+#endif
 
 Make ReadOnlyAt(const char* name) {
   return [name](const TempFolder& f) {
@@ -171,10 +174,10 @@ enum class Operation { kLoadDayLog, kSaveDayLog, kLoadClassList, kLoadComplaintL
 Lines RunOn(Operation operation, VisitList& list, const Bytes& working, const Bytes& name) {
   switch (operation) {
     case Operation::kLoadDayLog:
-      LoadDayLog(list, working + "/" + name);
+      LoadDayLog(list, JoinPath(working, name));
       return list.All();
     case Operation::kSaveDayLog:
-      SaveDayLog(list, working + "/" + name);
+      SaveDayLog(list, JoinPath(working, name));
       return list.All();
     case Operation::kLoadClassList:
       return LoadClassList();
@@ -184,6 +187,12 @@ Lines RunOn(Operation operation, VisitList& list, const Bytes& working, const By
       return LoadRoster(name);
   }
   return {};
+}
+
+// A path under the folder class with this system's separator after "class".
+Bytes InSystemForm(Bytes path) {
+  if (path.starts_with("class/")) path[5] = kFolderSeparator;
+  return path;
 }
 
 TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
@@ -196,17 +205,21 @@ TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
     Operation operation;
     Bytes name;  // of the day log, or of the class
     PlatformError (*error)(std::string_view path);
-    Bytes errorPath;  // in the working folder
+    Bytes errorPath;  // in the working folder, "/" after "class" standing for the separator
   } rows[] = {
       {"a folder where the day log should be, loaded", FolderAt("2010-04-09H.CSV"), kLoadDayLog, log,
        FileOpenError, log},
       {"a folder where the day log should be, saved", FolderAt("2010-04-09H.CSV"), kSaveDayLog, log,
        FileCreateError, log},
+#ifndef _WIN32
       {"an unreadable day log", UnreadableAt("2010-04-09H.CSV"), kLoadDayLog, log, FileOpenError, log},
+#endif
       {"a read-only day log at save", ReadOnlyAt("2010-04-09H.CSV"), kSaveDayLog, log, FileCreateError, log},
       {"a day log whose name is not code page 932", Nothing, kSaveDayLog, "\x81\xFF.CSV", FileCreateError,
        "\x81\xFF.CSV"},
+#ifndef _WIN32
       {"an unreadable class list", UnreadableAt("Class.TXT"), kLoadClassList, "", FileOpenError, "Class.TXT"},
+#endif
       {"a folder where the complaint list should be", FolderAt("内科ITEM.CSV"), kLoadComplaintList, "",
        FileOpenError, Sjis("内科ITEM.CSV")},
       {"a missing folder class", Nothing, kLoadRoster, "1-1", FileOpenError, "class/1-1.CSV"},
@@ -223,13 +236,13 @@ TEST(BadFiles, AnswerWithTheErrorAndThePathAndChangeNothing) {
     WorkingFolderGuard inFolder(folder.path());
     folder.Write("Class.CSV", "outside the folder class\r\n");
     row.make(folder);
-    const Bytes working = FromNativePath(fs::canonical(folder.path()).string());
+    const Bytes working = FromNativePath(testsupport::NativeOf(fs::canonical(folder.path())));
 
     const auto before = Snapshot(folder.path());
     VisitList list;
     list.Add("kept");
     EXPECT_EQ(AnswerOf([&] { return RunOn(row.operation, list, working, row.name); }),
-              Error(row.error(working + "/" + row.errorPath)));
+              Error(row.error(JoinPath(working, InSystemForm(row.errorPath)))));
     EXPECT_EQ(list.All(), kept);
     EXPECT_EQ(Differences(before, Snapshot(folder.path())), "");
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/program.h"
@@ -30,9 +32,73 @@ TEST(Codepage, RefusesTextThatCodePage932CannotHold) {
   }
 }
 
+// Characters that one platform's code page 932 stores and the other's would
+// refuse: both store them alike, so a name typed on Linux reads the same on
+// Windows.
+TEST(Codepage, CharactersStoredAlikeOnEveryPlatform) {
+  struct Row {
+    const char* utf8;
+    const char* cp932;
+  } rows[] = {
+      {"〜", "\x81\x60"},
+      {"‖", "\x81\x61"},
+      {"−", "\x81\x7C"},
+      {"—", "\x81\x5C"},
+      {"‾", "\x7E"},
+      {"¢", "\x81\x91"},
+      {"£", "\x81\x92"},
+      {"¬", "\x81\xCA"},
+      {"¥", "\x5C"},
+      {"1〜3",
+       "1\x81\x60"
+       "3"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(EncodeCp932(row.utf8), std::optional<Bytes>(row.cp932)) << row.utf8;
+  // Windows would read these bytes as characters and write characters as
+  // them; here they are no characters at all.
+  for (const char* text : {"\xC2\x80", "\xEF\xA3\xB0", "\xEF\xA3\xB3"}) {
+    EXPECT_EQ(EncodeCp932(text), std::nullopt) << text;
+  }
+}
+
+// A digest of every one- and two-byte sequence decoded and every character
+// up to U+2FFFF encoded: the two platforms' converters agree everywhere.
+TEST(Codepage, EveryCharacterConvertsAlikeOnEveryPlatform) {
+  std::uint64_t digest = 14695981039346656037u;
+  const auto add = [&digest](std::string_view text) {
+    for (const unsigned char byte : text) digest = (digest ^ byte) * 1099511628211u;
+    digest = (digest ^ 0xFFu) * 1099511628211u;  // a separator no output holds alone
+  };
+  for (int first = 0; first < 256; ++first) add(DecodeCp932(std::string(1, static_cast<char>(first))));
+  for (int first = 0x80; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      add(DecodeCp932(std::string{static_cast<char>(first), static_cast<char>(second)}));
+    }
+  }
+  for (char32_t c = 0; c < 0x30000; ++c) {
+    std::string utf8;
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+               static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    const auto encoded = EncodeCp932(utf8);
+    add(encoded ? *encoded : "-");
+  }
+  EXPECT_EQ(digest, 10186513287120367648u);
+}
+
 TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
   EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");  // lone lead byte at the end
   EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");  // no character
+  EXPECT_EQ(DecodeCp932("\x80\x82\x80"),
+            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // 0x80 alone or after a lead byte
   EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 

@@ -347,7 +347,9 @@ TEST(DateBox, RefusesABoxWithoutADateNamingTheBytesAfterTheColon) {
 class DayLogExistsTest : public testing::Test {
  protected:
   // The working folder as the program reports it, in code page 932.
-  Bytes Folder() const { return FromNativePath(std::filesystem::canonical(temp_.path()).string()); }
+  Bytes Folder() const {
+    return FromNativePath(testsupport::NativeOf(std::filesystem::canonical(temp_.path())));
+  }
 
   testsupport::TempFolder temp_;
   testsupport::WorkingFolderGuard guard_{temp_.path()};
@@ -386,6 +388,8 @@ TEST_F(DayLogExistsTest, GivesThePathInCodePage932) {
             (DayLogProbe{true, JoinPath(JoinPath(Folder(), Sjis("保健室")), "2010-04-09H.CSV")}));
 }
 
+#ifndef _WIN32
+// Windows refuses to remove a folder that is some process's working folder.
 TEST_F(DayLogExistsTest, AWorkingFolderRemovedUnderTheProgramHoldsNoLog) {
   const auto gone = temp_.path() / "gone";
   std::filesystem::create_directory(gone);
@@ -394,6 +398,7 @@ TEST_F(DayLogExistsTest, AWorkingFolderRemovedUnderTheProgramHoldsNoLog) {
   EXPECT_FALSE(FolderExists(WorkingFolder())) << WorkingFolder();
   EXPECT_EQ(DayLogExists(vkInternal, {2010, 4, 9}, Japanese()), DayLogProbe{});
 }
+#endif
 
 }  // namespace
 }  // namespace records

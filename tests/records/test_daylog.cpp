@@ -1,5 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -36,7 +38,7 @@ const Bytes kHeadache = Sjis(
 const Bytes kStomach =
     Sjis("10:40, 11:00,2-3,5,佐藤　ソ表,女 ,腹痛,食べ過ぎ,,,昼前から,眠れる,,,ない,,,様子を見る,36.5");
 
-Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
+Bytes PathOf(const fs::path& path) { return FromNativePath(testsupport::NativeOf(path)); }
 
 VisitList ListOf(const Lines& lines) {
   VisitList list;
@@ -62,6 +64,7 @@ std::string ErrorTextOf(const std::function<void()>& action) {
   return "no error";
 }
 
+#ifndef _WIN32
 // Runs body in a child process and returns what it returned, for the cases
 // that change process state (limits, mounts) that the other tests must not
 // see. The child ends with _exit so that it runs no test teardown.
@@ -94,6 +97,8 @@ std::string RunInChild(const std::function<std::string()>& body) {
   if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
   return report;
 }
+
+#endif
 
 // --- The stored form -------------------------------------------------------
 
@@ -210,6 +215,9 @@ TEST_F(DayLogFiles, SavingAnEmptyListWritesAnEmptyFileThatLoadsAsAnEmptyList) {
   EXPECT_EQ(list.Count(), 0u);
 }
 
+#ifndef _WIN32
+// File modes, umask and links are POSIX's; Windows keeps a replaced
+// file's attributes by the tests of its own platform layer.
 TEST_F(DayLogFiles, SavingReplacesTheWholeLogAndKeepsItsMode) {
   folder_.Write(logFile_.filename().string(), "\"a much longer earlier log\"\r\n\"of two lines\"\r\n");
   chmod(logFile_.c_str(), 0640);
@@ -329,13 +337,16 @@ TEST_F(DayLogFiles, LoadingAMissingLogOrAFolderFailsAndKeepsTheList) {
   }
 }
 
+#endif
+
 // --- Failed saves ----------------------------------------------------------
 
 const Bytes kEarlierLog = "\"08:00\",\"earlier\"\r\n";
 
 TEST_F(DayLogFiles, AReadOnlyLogIsRefusedAndLeftAsItWas) {
   folder_.Write(logFile_.filename().string(), kEarlierLog);
-  chmod(logFile_.c_str(), 0444);
+  // 0444; on Windows the read-only attribute.
+  fs::permissions(logFile_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   VisitList list = ListOf({kHeadache});
   EXPECT_EQ(ErrorTextOf([&] { SaveDayLog(list, log_); }), FileCreateError(log_).text());
   EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
@@ -343,7 +354,7 @@ TEST_F(DayLogFiles, AReadOnlyLogIsRefusedAndLeftAsItWas) {
 
   // The list is unchanged, so a later save quotes the lines only once.
   EXPECT_EQ(list.All(), Lines{kHeadache});
-  chmod(logFile_.c_str(), 0644);
+  fs::permissions(logFile_, fs::perms::owner_write, fs::perm_options::add);
   SaveDayLog(list, log_);
   EXPECT_EQ(folder_.Read(logFile_.filename().string()), QuoteLine(kHeadache) + "\r\n");
 }
@@ -353,8 +364,10 @@ TEST_F(DayLogFiles, SavingWhereNoFileCanBeMadeIsACreateError) {
   const Bytes rows[] = {
       log_,                                          // a folder of that name
       PathOf(folder_.path() / "missing" / "x.CSV"),  // a folder that does not exist
-      "/proc/2010-04-09H.CSV",                       // a folder that takes no files
-      log_ + "\x82",                                 // no name on this file system
+#ifndef _WIN32
+      "/proc/2010-04-09H.CSV",  // a folder that takes no files
+#endif
+      log_ + "\x82",  // no name on this file system
   };
   for (const Bytes& path : rows) {
     VisitList list = ListOf({kHeadache});
@@ -365,6 +378,8 @@ TEST_F(DayLogFiles, SavingWhereNoFileCanBeMadeIsACreateError) {
   EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
 }
 
+#ifndef _WIN32
+// Read-only mounts and file-size limits are POSIX's.
 TEST_F(DayLogFiles, AReadOnlyFolderIsACreateErrorAndKeepsTheEarlierLog) {
   folder_.Write(logFile_.filename().string(), kEarlierLog);
   const std::string newLog = PathOf(folder_.path() / "2010-04-10H.CSV");
@@ -419,6 +434,8 @@ TEST_F(DayLogFiles, AFullDiskLeavesNoNewLogBehind) {
   EXPECT_EQ(SaveOnAFullDisk(list, log_), StreamWriteError().text());
   EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{});
 }
+
+#endif
 
 // --- Any bytes at all --------------------------------------------------------
 

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 using testsupport::TempFolder;
 
-Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
+Bytes PathOf(const fs::path& path) { return FromNativePath(testsupport::NativeOf(path)); }
 
 std::set<std::string> EntriesOf(const fs::path& folder) {
   std::set<std::string> names;
@@ -32,8 +32,10 @@ TEST(ReadWholeFile, ReadsEveryByteOfAnyFile) {
     const fs::path file = folder.Write("内科ITEM.CSV", content);
     EXPECT_EQ(ReadWholeFile(PathOf(file)), content) << content.size() << " bytes";
   }
+#ifndef _WIN32
   // A file that reports no size is read to its end all the same.
   EXPECT_NE(ReadWholeFile("/proc/self/status").find("Name:"), std::string::npos);
+#endif
 }
 
 TEST(ReadWholeFile, WhatCannotBeReadIsAnOpenErrorWithThePath) {
@@ -41,9 +43,10 @@ TEST(ReadWholeFile, WhatCannotBeReadIsAnOpenErrorWithThePath) {
   fs::create_directory(folder.path() / "Class.TXT");
   const Bytes paths[] = {
       PathOf(folder.path() / "missing.CSV"),
-      PathOf(folder.path() / "Class.TXT"),  // a folder
-      PathOf(folder.path()) + "/\x82",      // no name on this file system
-      PathOf(folder.path()) + "/a\0b"s,      "",
+      PathOf(folder.path() / "Class.TXT"),                // a folder
+      PathOf(folder.path()) + kFolderSeparator + "\x82",  // no name on this file system
+      PathOf(folder.path()) + kFolderSeparator + "a\0b"s,
+      "",
   };
   for (const Bytes& path : paths) {
     try {

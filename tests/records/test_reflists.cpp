@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <random>
 
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "records/reflists.h"
 #include "tests/support/tempfolder.h"
 
@@ -34,9 +37,11 @@ class ReferenceLists : public testing::Test {
   TempFolder folder_;
   WorkingFolderGuard guard_{folder_.path()};
   // The working folder as the system reports it, in CP932.
-  const Bytes working_ = FromNativePath(fs::canonical(folder_.path()).string());
+  const Bytes working_ = FromNativePath(testsupport::NativeOf(fs::canonical(folder_.path())));
 
-  Bytes InClassFolder(std::string_view name) const { return working_ + "/class/" + Bytes(name) + ".CSV"; }
+  Bytes InClassFolder(std::string_view name) const {
+    return JoinPath(JoinPath(working_, "class"), Bytes(name) + ".CSV");
+  }
 };
 
 TEST_F(ReferenceLists, LinesAreTakenWholeInFileOrder) {
@@ -113,14 +118,14 @@ TEST_F(ReferenceLists, AFileThatCannotBeOpenedReportsItsFullPath) {
   const auto roster = [] { return LoadRoster("1-1"); };
 
   // Nothing there at all; the folder "class" missing.
-  EXPECT_EQ(OutcomeOf(classList), FileOpenError(working_ + "/Class.TXT").text());
-  EXPECT_EQ(OutcomeOf(internal), FileOpenError(working_ + "/" + Sjis("内科ITEM.CSV")).text());
-  EXPECT_EQ(OutcomeOf(surgical), FileOpenError(working_ + "/" + Sjis("外科ITEM.CSV")).text());
+  EXPECT_EQ(OutcomeOf(classList), FileOpenError(JoinPath(working_, "Class.TXT")).text());
+  EXPECT_EQ(OutcomeOf(internal), FileOpenError(JoinPath(working_, Sjis("内科ITEM.CSV"))).text());
+  EXPECT_EQ(OutcomeOf(surgical), FileOpenError(JoinPath(working_, Sjis("外科ITEM.CSV"))).text());
   EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
 
   // A folder in the file's place; a file in the place of the folder "class".
   fs::create_directory(folder_.path() / "Class.TXT");
-  EXPECT_EQ(OutcomeOf(classList), FileOpenError(working_ + "/Class.TXT").text());
+  EXPECT_EQ(OutcomeOf(classList), FileOpenError(JoinPath(working_, "Class.TXT")).text());
   folder_.Write("class", "not a folder");
   EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
 
@@ -130,12 +135,15 @@ TEST_F(ReferenceLists, AFileThatCannotBeOpenedReportsItsFullPath) {
   EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
 }
 
+#ifndef _WIN32
+// Windows has no file modes; its read-only attribute is for writing.
 TEST_F(ReferenceLists, AnUnreadableFileReportsItsFullPath) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
   const fs::path file = folder_.Write("Class.TXT", "1-1\r\n");
   chmod(file.c_str(), 0);
-  EXPECT_EQ(OutcomeOf([] { return LoadClassList(); }), FileOpenError(working_ + "/Class.TXT").text());
+  EXPECT_EQ(OutcomeOf([] { return LoadClassList(); }), FileOpenError(JoinPath(working_, "Class.TXT")).text());
 }
+#endif
 
 TEST_F(ReferenceLists, ARosterNameThatLeadsOutOfTheClassFolderOpensNothing) {
   // Each of these files would be read if the name were used as it stands.

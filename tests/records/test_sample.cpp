@@ -12,6 +12,7 @@
 
 #include "records/codepage.h"
 #include "records/visit.h"
+#include "tests/support/tempfolder.h"
 
 namespace records {
 namespace {
@@ -96,7 +97,7 @@ TEST(Sample, ComplaintListsOfferDistinctComplaintsThatAddNoColumns) {
       {"外科ITEM.CSV", "擦り傷"},
   };
   for (const Row& row : rows) {
-    const Lines complaints = ReadSampleLines(kSample / row.file);
+    const Lines complaints = ReadSampleLines(kSample / testsupport::PathOfUtf8(row.file));
     EXPECT_GE(complaints.size(), 15u) << row.file;
     EXPECT_EQ(std::set<Bytes>(complaints.begin(), complaints.end()).size(), complaints.size()) << row.file;
     EXPECT_NE(std::find(complaints.begin(), complaints.end(), Sjis(row.oneOfThem)), complaints.end())

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -208,6 +211,8 @@ TEST(Backup, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesLogAndListAsTheyWere
   EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{"2026-12-16H.CSV", "backup"}));
 }
 
+#ifndef _WIN32
+// A read-only folder takes new files on Windows; its own table covers read-only logs.
 TEST(Backup, ARefusedLogLeavesNoLockBehind) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
   const TempFolder folder;
@@ -219,6 +224,7 @@ TEST(Backup, ARefusedLogLeavesNoLockBehind) {
             "ﾌｧｲﾙ " + DecodeCp932(path) + " を作成できません");
   EXPECT_EQ(EntriesOf(folder.path() / "sub"), (std::set<std::string>{"2026-12-16H.CSV"}));
 }
+#endif
 
 // --- The lock ----------------------------------------------------------------
 
@@ -250,16 +256,20 @@ TEST_P(LeftOverLock, NeverBlocksTheSave) {
   }
 }
 
+#ifndef _WIN32
 pid_t EndedProcess() {
   const pid_t child = fork();
   if (child == 0) _exit(0);
   waitpid(child, nullptr, 0);
   return child;
 }
+#endif
 
 const LockRow kLockRows[] = {
+#ifndef _WIN32
     {"ended process here", ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\n", false},
     {"live process here", ThisMachineName() + "\r\n" + std::to_string(getppid()) + "\r\n7\r\n", true},
+#endif
     {"another machine", "PC-STAFFROOM\r\n1234\r\n7\r\n", true},
     {"empty lock of a crash between making and writing it", "", true},
 };

@@ -5,6 +5,7 @@
 
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "reports/visits.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
@@ -115,7 +116,7 @@ class ReadingAPeriod : public testing::Test {
   testsupport::TempFolder folder_;
   const Bytes path_ = records::FromNativePath(folder_.path().string());
 
-  Bytes PathOf(std::string_view name) const { return path_ + "/" + Bytes(name); }
+  Bytes PathOf(std::string_view name) const { return records::JoinPath(path_, name); }
 
   static std::string Outcome(const std::function<std::vector<DayLogVisits>()>& read) {
     try {

@@ -8,6 +8,18 @@
 
 namespace testsupport {
 
+// A path in UTF-8, the form records' ToNativePath gives and FromNativePath
+// takes on every system (path.string() on Windows is in the ANSI code page).
+inline std::string NativeOf(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A path from UTF-8 text, whatever the system's narrow encoding.
+inline std::filesystem::path PathOfUtf8(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 class TempFolder {
  public:
   TempFolder();

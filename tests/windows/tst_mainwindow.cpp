@@ -234,18 +234,27 @@ void MainWindowTest::controls() {
 
 void MainWindowTest::facesShowInInstalledSubstitutes_data() {
   QTest::addColumn<Face>("face");
-  QTest::addColumn<QString>("shownIn");
-  QTest::newRow("ＭＳ Ｐゴシック") << Face::PGothic << "IPAPGothic";
-  QTest::newRow("HG丸ｺﾞｼｯｸM-PRO") << Face::RoundGothic << "MotoyaLMaru";
-  QTest::newRow("HG教科書体") << Face::Textbook << "Klee One";
+  QTest::addColumn<QStringList>("shownIn");  // any of these faces
+#ifdef _WIN32
+  // The named face (by either of its names), or where Office's HG faces are
+  // missing a Japanese face that every Japanese Windows has.
+  const QStringList gothic{"ＭＳ Ｐゴシック", "MS PGothic"};
+  QTest::newRow("ＭＳ Ｐゴシック") << Face::PGothic << gothic;
+  QTest::newRow("HG丸ｺﾞｼｯｸM-PRO") << Face::RoundGothic << (QStringList{"HG丸ｺﾞｼｯｸM-PRO"} + gothic);
+  QTest::newRow("HG教科書体") << Face::Textbook << QStringList{"HG教科書体", "ＭＳ Ｐ明朝", "MS PMincho"};
+#else
+  QTest::newRow("ＭＳ Ｐゴシック") << Face::PGothic << QStringList{"IPAPGothic"};
+  QTest::newRow("HG丸ｺﾞｼｯｸM-PRO") << Face::RoundGothic << QStringList{"MotoyaLMaru"};
+  QTest::newRow("HG教科書体") << Face::Textbook << QStringList{"Klee One"};
+#endif
 }
 
 void MainWindowTest::facesShowInInstalledSubstitutes() {
   QFETCH(Face, face);
-  QFETCH(QString, shownIn);
+  QFETCH(QStringList, shownIn);
   for (bool bold : {false, true}) {
     const QFontInfo shown(windows::LayoutFont({face, 29, bold, {}}));
-    QCOMPARE(shown.family(), shownIn);
+    QVERIFY2(shownIn.contains(shown.family()), qPrintable(shown.family()));
     QCOMPARE(shown.pixelSize(), 29);
   }
 }

@@ -59,10 +59,16 @@ start_window_manager() {
   sleep 0.5
 }
 
-# Starts the program in a folder; sets program_pid.
+# Starts the program in a folder; sets program_pid. A Windows build
+# (hokenshitsu.exe) runs under Wine, in the locale of the PC it stands for
+# (WINE_LC_ALL, set by scripts/windows/run-tests).
 start_program() {
   local program=$1 folder=$2
-  (cd "$folder" && exec "$program") >"$work/program.log" 2>&1 &
+  local runner=()
+  if [[ "$program" == *.exe ]]; then
+    runner=(env LC_ALL="${WINE_LC_ALL:-ja_JP.UTF-8}" "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/windows/wine-run")
+  fi
+  (cd "$folder" && exec "${runner[@]}" "$program") >"$work/program.log" 2>&1 &
   program_pid=$!
   pids+=("$program_pid")
 }

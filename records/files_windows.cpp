@@ -1,0 +1,383 @@
+// The file system on Windows: CP932 paths become wide paths for the W
+// functions, "\" separates folders, the read-only attribute marks a file that
+// may not be replaced, and a day log is replaced by moving a flushed
+// temporary file over it.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// windows.h names ReplaceFileA or ReplaceFileW ReplaceFile; records has its own.
+#undef ReplaceFile
+// After windows.h, which it needs.
+#include <restartmanager.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+
+namespace records {
+
+const char kFolderSeparator = '\\';
+
+Bytes WorkingFolder() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0) return ".";
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      break;
+    }
+    buffer.resize(length);
+  }
+  return FromWidePath(buffer);
+}
+
+Bytes JoinPath(std::string_view folder, std::string_view name) {
+  Bytes path(folder);
+  path += kFolderSeparator;
+  path += name;
+  return path;
+}
+
+namespace {
+
+// The wide form of a CP932 path, or nothing when it has none that the system
+// calls could take (no conversion, or a zero character inside).
+std::optional<std::wstring> WideForOpen(std::string_view path) {
+  auto wide = ToWidePath(path);
+  if (!wide || wide->empty() || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
+  return wide;
+}
+
+DWORD Attributes(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+}
+
+// Closes a handle on every way out.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+bool FolderExists(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool EntryExists(std::string_view folder, std::string_view name) {
+  return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
+}
+
+Bytes ReadWholeFile(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileOpenError(path);
+  // Others may read and write the file meanwhile: a log that Excel shows
+  // (Excel holds it open for writing) can still be opened here.
+  const Handle file(CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) throw FileOpenError(path);
+
+  Bytes text;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+    text.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+  }
+  std::size_t offset = 0;
+  for (;;) {
+    if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - offset, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), text.data() + offset, wanted, &got, nullptr)) throw FileOpenError(path);
+    if (got == 0) break;
+    offset += got;
+  }
+  text.resize(offset);
+  return text;
+}
+
+namespace {
+
+// The names of the programs that hold a file open, as Windows' Restart
+// Manager knows them, joined by "、"; empty when it cannot tell.
+Bytes ProgramsHolding(const std::wstring& file) {
+  DWORD session = 0;
+  WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
+  if (RmStartSession(&session, 0, key) != ERROR_SUCCESS) return {};
+  Bytes names;
+  LPCWSTR files[] = {file.c_str()};
+  if (RmRegisterResources(session, 1, files, 0, nullptr, 0, nullptr) == ERROR_SUCCESS) {
+    RM_PROCESS_INFO processes[8];
+    UINT needed = 0;
+    UINT count = 8;
+    DWORD reasons = 0;
+    const DWORD result = RmGetList(session, &needed, &count, processes, &reasons);
+    if (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
+      for (UINT i = 0; i < count && i < 8; ++i) {
+        if (processes[i].strAppName[0] == L'\0') continue;
+        if (!names.empty()) names += Sjis("、");
+        names += FromWidePath(processes[i].strAppName);
+      }
+    }
+  }
+  RmEndSession(session);
+  return names;
+}
+
+std::string Utf8Of(const std::wstring& wide) { return *ToNativePath(FromWidePath(wide)); }
+
+}  // namespace
+
+FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileCreateError(path);
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    throw FileCreateError(path);
+  }
+  target_ = *ToNativePath(path);
+
+  const std::size_t separator = wide->find_last_of(L"\\/");
+  const std::wstring folder = separator == std::wstring::npos ? L"." : wide->substr(0, separator);
+  const std::wstring name = separator == std::wstring::npos ? *wide : wide->substr(separator + 1);
+  folder_ = Utf8Of(folder);
+  // Beside the file, and not ending in ".CSV", so that no reader of the folder
+  // takes a left-over one for a log: "." + the name + "." + six characters, as
+  // on every system.
+  unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
+  for (unsigned attempt = 0; attempt < 1000;
+       ++attempt, seed = seed * 6364136223846793005ull + 1442695040888963407ull) {
+    std::wstring suffix;
+    for (unsigned long long rest = seed >> 16; suffix.size() < 6; rest /= 36) {
+      suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+    }
+    const std::wstring temporary = folder + L"\\." + name + L"." + suffix;
+    const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      throw FileCreateError(path);
+    }
+    file_ = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (file_ < 0) {
+      CloseHandle(handle);
+      DeleteFileW(temporary.c_str());
+      throw FileCreateError(path);
+    }
+    temporary_ = Utf8Of(temporary);
+    return;
+  }
+  throw FileCreateError(path);
+}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Abandon() noexcept {
+  if (file_ >= 0) _close(std::exchange(file_, -1));
+  if (!temporary_.empty()) {
+    if (const auto wide = ToWidePath(FromNativePath(std::exchange(temporary_, {}))))
+      DeleteFileW(wide->c_str());
+  }
+}
+
+void FileReplacement::Write(std::string_view bytes) {
+  if (file_ < 0) throw StreamWriteError();
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file_));
+  while (!bytes.empty()) {
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD put = 0;
+    if (!WriteFile(handle, bytes.data(), wanted, &put, nullptr) || put == 0) {
+      Abandon();
+      throw StreamWriteError();
+    }
+    bytes.remove_prefix(put);
+  }
+}
+
+void FileReplacement::Finish() {
+  if (file_ < 0) {
+    if (temporary_.empty()) throw StreamWriteError();
+    return;  // already finished
+  }
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file_));
+  // Some file systems report a failed write only at the flush or the close.
+  if (!FlushFileBuffers(handle) || _close(std::exchange(file_, -1)) != 0) {
+    Abandon();
+    throw StreamWriteError();
+  }
+}
+
+void FileReplacement::Commit() {
+  Finish();
+  const auto temporary = ToWidePath(FromNativePath(temporary_));
+  const auto target = ToWidePath(path_);
+  if (!temporary || !target ||
+      !MoveFileExW(temporary->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    Abandon();
+    // Excel keeps a log it shows open and refuses to let it be replaced.
+    if (target &&
+        (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)) {
+      const DWORD attributes = GetFileAttributesW(target->c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        throw FileInUseError(path_, ProgramsHolding(*target));
+      }
+    }
+    throw FileCreateError(path_);
+  }
+  temporary_.clear();
+}
+
+std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
+  if (Attributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return ReadWholeFile(path);
+}
+
+namespace {
+
+// Runs a call that a file share may refuse for a moment: a file just closed
+// can still be open on the server until the client's close reaches it.
+// Tries again for about half a second.
+template <typename Call>
+bool UnlessBusy(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || tries == 50) return false;
+    Sleep(10);
+  }
+}
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    if (!WriteFile(file, bytes.data(), wanted, &put, nullptr) || put == 0) return false;
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateExclusive(std::string_view path, std::string_view content) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileCreateError(path);
+  const HANDLE file = CreateFileW(wide->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
+    throw FileCreateError(path);
+  }
+  const bool written = WriteAll(file, content);
+  if (!CloseHandle(file) || !written) {
+    DeleteFileW(wide->c_str());
+    throw FileCreateError(path);
+  }
+  return true;
+}
+
+bool RemoveFile(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
+}
+
+bool MakeFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return false;
+  if (CreateDirectoryW(wide->c_str(), nullptr)) return true;
+  return FolderExists(path);
+}
+
+Lines ListFolder(std::string_view folder) {
+  Lines names;
+  const auto wide = WideForOpen(folder);
+  if (!wide) return names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((*wide + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(FromWidePath(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+bool KeepCopy(std::string_view from, std::string_view to) {
+  const auto source = WideForOpen(from);
+  const auto target = WideForOpen(to);
+  if (!source || !target) throw FileCreateError(to);
+  // A second name costs nothing and cannot be half made.
+  if (CreateHardLinkW(target->c_str(), source->c_str(), nullptr)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+
+  // A file system without second names (a file share, FAT): a copy, made
+  // under a temporary name and renamed, so that no half copy ever bears the
+  // name.
+  if (GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  FileReplacement copy(to);
+  copy.Write(ReadWholeFile(from));
+  copy.Commit();
+  return true;
+}
+
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
+  // The temporary names of FileReplacement: "." + the name + "." + six
+  // characters, the name being this one or one that begins with it and ".".
+  const Bytes prefix = "." + Bytes(name) + ".";
+  for (const Bytes& entry : ListFolder(folder)) {
+    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+        entry[entry.size() - 7] == '.') {
+      RemoveFile(JoinPath(folder, entry));
+    }
+  }
+}
+
+long ThisProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+Bytes ThisMachineName() {
+  wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+  DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+  if (!GetComputerNameW(name, &size)) return {};
+  return FromWidePath(std::wstring_view(name, size));
+}
+
+bool ProcessAlive(long id) {
+  if (id <= 0) return false;
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+  // One that may not be looked at is someone else's, and running.
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
+void ReplaceFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+}  // namespace records

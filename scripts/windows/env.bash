@@ -1,0 +1,24 @@
+# Shared by the Windows scripts: where the cross-built libraries are, how
+# Wine is called, and the Wine prefix of the tests.
+windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+windows_cache=${HOKENSHITSU_CACHE:-$HOME/.cache/hokenshitsu-windows}
+windows_prefix=$windows_cache/qt
+# The mingw runtime the program and Qt link against.
+mingw_dlls=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
+
+# The 64-bit loader itself: the `wine` script looks for a 32-bit Wine first.
+wine=/usr/lib/wine/wine64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko: the prefix is made without asking to download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+# Japanese file names and code page 932 under Wine need a UTF-8 locale that
+# Debian generates only on request; it is made once, into the cache.
+export LOCPATH=$windows_cache/locale
+
+# Wine's path list (Windows form) for the DLLs of Qt and of the runtime.
+windows_wine_path() {
+  local dirs=("$windows_prefix/bin" "${mingw_dlls[@]}") out=() d
+  for d in "${dirs[@]}"; do out+=("Z:${d//\//\\}"); done
+  (IFS=';'; echo "${out[*]}")
+}
