@@ -160,6 +160,11 @@ void EntryForm::BuildBoxes() {
     ApplyPlace(box, row.place);
     SetChoices(box, row.choices);
     AcceptOnlyStorableText(box->lineEdit());
+    // The field outlives every window of the kind, and Enter writes what it
+    // holds: the box shows that, so what is written is what is seen. Setting
+    // the text is no edit of the user's: nothing is stored, no roster read.
+    box->setEditText(ToDisplay(row.field.ref()));
+    box->lineEdit()->setCursorPosition(0);
 
     // A choice keeps its own bytes; a typed text is encoded.
     connect(box, &QComboBox::activated, this,

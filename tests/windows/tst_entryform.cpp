@@ -119,7 +119,9 @@ class EntryFormTest : public QObject {
   void enterTwiceForOneStudent_data();
   void enterTwiceForOneStudent();
   void enterRefusesOverlongLine();
+  void valuesCarryOverToNextWindow_data();
   void valuesCarryOverToNextWindow();
+  void clearingShownValueStoresEmptyText();
 
   void deleteSelectedLineOnly();
   void deleteWithoutSelection();
@@ -385,17 +387,78 @@ void EntryFormTest::enterRefusesOverlongLine() {
   QVERIFY(scene.form->isVisible());
 }
 
+void EntryFormTest::valuesCarryOverToNextWindow_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("cause");  // a box with fixed choices
+  QTest::addColumn<QString>("arrivalHour");
+  QTest::addColumn<QString>("arrivalMinute");
+  QTest::newRow("TForm1") << kInternal << "ComboBox5"
+                          << "ComboBox14"
+                          << "ComboBox15";
+  QTest::newRow("TForm2") << kSurgical << "ComboBox7"
+                          << "ComboBox12"
+                          << "ComboBox13";
+}
+
+// The next window shows what the fields carry, and an Enter there with no box
+// touched writes exactly that.
 void EntryFormTest::valuesCarryOverToNextWindow() {
-  Scene scene;
+  QFETCH(int, window);
+  QFETCH(QString, cause);
+  QFETCH(QString, arrivalHour);
+  QFETCH(QString, arrivalMinute);
+  Scene scene(window);
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  ChooseFromList(scene.Box("ComboBox2"), 1);  // 2,鈴木一郎,m
   ChooseFromList(scene.Box("ComboBox3"), 1);  // 腹痛
-  ChooseFromList(scene.Box("ComboBox5"), 2);  // 朝食抜き
+  ChooseFromList(scene.Box(qPrintable(cause)), 2);
+  TypeInto(scene.Box(qPrintable(arrivalHour)), "08");
+  TypeInto(scene.Box(qPrintable(arrivalMinute)), "05");
+  scene.Click("BitBtn2");
+  const records::Bytes first = scene.Shown().at(0);
+  const QString causeShown = scene.Box(qPrintable(cause))->itemText(2);
+  scene.Click("BitBtn3");
+  QTRY_VERIFY(scene.form.isNull());
+
+  scene.Open(window);
+  const records::Bytes student = records::NormaliseStudent(Sjis("2,鈴木一郎,m"));
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-1"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), Decoded(student));
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("腹痛"));
+  QCOMPARE(scene.Box(qPrintable(cause))->currentText(), causeShown);
+  QCOMPARE(scene.Box(qPrintable(arrivalHour))->currentText(), QStringLiteral("08"));
+  QCOMPARE(scene.Box(qPrintable(arrivalMinute))->currentText(), QStringLiteral("05"));
+  // Showing is no change: no roster was read, and the untouched boxes still
+  // show nothing.
+  QCOMPARE(scene.Box("ComboBox2")->count(), 0);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  QVERIFY(scene.Box("ComboBox4")->currentText().isEmpty());
+
+  scene.Click("BitBtn2");
+  QCOMPARE(scene.Shown(), records::Lines{first});
+  QVERIFY(first.find("1-1," + student + ",") != std::string::npos);
+}
+
+// A box that shows a carried value is cleared as a user clears it, and the
+// field then holds the empty text.
+void EntryFormTest::clearingShownValueStoresEmptyText() {
+  Scene scene;
+  ChooseFromList(scene.Box("ComboBox3"), 0);   // 頭痛
+  ChooseFromList(scene.Box("ComboBox18"), 2);  // 休養
   scene.Click("BitBtn3");
   QTRY_VERIFY(scene.form.isNull());
 
   scene.Open(kInternal);
-  QCOMPARE(scene.Box("ComboBox3")->currentText(), QString());
+  QComboBox* treatment = scene.Box("ComboBox18");
+  QCOMPARE(treatment->currentText(), QStringLiteral("休養"));
+  treatment->setFocus();
+  treatment->lineEdit()->selectAll();
+  QTest::keyClick(treatment->lineEdit(), Qt::Key_Delete);
+  QCOMPARE(records::InternalEntryState().Treatment, records::Bytes());
+  QCOMPARE(records::InternalEntryState().Complaint, Sjis("頭痛"));
+
   scene.Click("BitBtn2");
-  QVERIFY(scene.Shown()[0].find(Sjis(",腹痛,,朝食抜き,")) != std::string::npos);
+  QCOMPARE(scene.Shown().at(0), "09:05, :,,," + Sjis("頭痛") + ",,,,,,,,,,,,");
 }
 
 void EntryFormTest::deleteSelectedLineOnly() {
