@@ -1,5 +1,6 @@
 #include "windows/EntryForm.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -222,6 +223,14 @@ bool EntryForm::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+void EntryForm::closeEvent(QCloseEvent* event) {
+  if (unsaved_ && services_.dialogs.AskCloseUnsaved(this) != Dialogs::Answer::Yes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
 QComboBox* EntryForm::BoxOf(FieldRole role) const {
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     if (layout_.boxes[i].field.role == role) return boxes_[i];
@@ -268,6 +277,7 @@ void EntryForm::SetDateBoxText(const records::Bytes& text) {
 
 void EntryForm::LoadVisits(std::string_view path) {
   visits_->Load(path);
+  unsaved_ = false;
   FitHorizontalExtent();
 }
 
@@ -314,6 +324,7 @@ void EntryForm::BitBtn1Click() {
     const records::Bytes path =
         records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
     visits_->Save(path);
+    unsaved_ = false;
     services_.dialogs.ShowMessage(this, records::Sjis("保存しました！"));
     close();
   });
@@ -327,6 +338,7 @@ void EntryForm::BitBtn2Click() {
       return;
     }
     const int row = visits_->Add(line);
+    unsaved_ = true;
     FitHorizontalExtent();
     ListBox1->scrollTo(visits_->index(row));
     BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
@@ -340,6 +352,7 @@ void EntryForm::BitBtn4Click() {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
     if (selected.isEmpty()) return;
     visits_->Delete(selected.front().row());
+    unsaved_ = true;
     // One press removes one line: nothing stays selected for the next.
     ListBox1->clearSelection();
     FitHorizontalExtent();

@@ -62,6 +62,8 @@ class EntryForm : public QWidget {
   EntryForm(Services& services, const EntryLayout& layout, QWidget* parent);
 
   bool event(QEvent* event) override;
+  // Every way of closing but a save asks first when visits would be lost.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildCaptions();
@@ -85,6 +87,8 @@ class EntryForm : public QWidget {
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
   bool outerSizeFitted_ = false;
+  // Visits entered or deleted since the list was loaded or saved.
+  bool unsaved_ = false;
 
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;

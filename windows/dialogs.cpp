@@ -41,4 +41,16 @@ Dialogs::Answer QtDialogs::AskSaveChanges(QWidget* parent) {
   return Answer::Cancel;
 }
 
+Dialogs::Answer QtDialogs::AskCloseUnsaved(QWidget* parent) {
+  QMessageBox box(QMessageBox::Warning, ToDisplay(title_),
+                  QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
 }  // namespace windows

@@ -140,6 +140,8 @@ class EntryFormTest : public QObject {
 
   void closing_data();
   void closing();
+  void closingAfterFailedSaveAsks();
+  void closeQuestionThroughRealBox();
   void execModalReturnsOnceClosed();
 };
 
@@ -417,6 +419,7 @@ void EntryFormTest::valuesCarryOverToNextWindow() {
   scene.Click("BitBtn2");
   const records::Bytes first = scene.Shown().at(0);
   const QString causeShown = scene.Box(qPrintable(cause))->itemText(2);
+  scene.fixture.dialogs.closeAnswers = {Answer::Yes};
   scene.Click("BitBtn3");
   QTRY_VERIFY(scene.form.isNull());
 
@@ -563,9 +566,12 @@ void EntryFormTest::saveAnswers() {
   records::Lines shownWhileMessage;
   scene.fixture.dialogs.whileMessageShown = [&] { shownWhileMessage = scene.Shown(); };
   scene.fixture.dialogs.answers = {Answer(answer)};
+  scene.fixture.dialogs.closeAnswers = {Answer::Yes};
   scene.Click("BitBtn1");
 
   QCOMPARE(scene.fixture.dialogs.questions, 1);
+  // Only Cancel drops the visits entered, and asks before it does.
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, Answer(answer) == Answer::Cancel ? 1 : 0);
   QCOMPARE(scene.LogExists("2010-04-09H.CSV"), saved);
   if (saved) {
     QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
@@ -727,26 +733,133 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
 }
 
 void EntryFormTest::closing_data() {
-  QTest::addColumn<bool>("titleBar");
-  QTest::newRow("Close button") << false;
-  QTest::newRow("title bar") << true;
+  QTest::addColumn<QString>("way");      // button, title bar, or Save then Cancel
+  QTest::addColumn<QString>("changes");  // what the list went through
+  QTest::addColumn<int>("answer");       // to the question, should it come
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("closed");
+
+  for (const char* way : {"button", "title bar", "save cancelled"}) {
+    const QByteArray w(way);
+    QTest::newRow(w + ", nothing entered") << way << "none" << int(Answer::No) << false << true;
+    QTest::newRow(w + ", a visit entered, Yes") << way << "entered" << int(Answer::Yes) << true << true;
+    QTest::newRow(w + ", a visit entered, No") << way << "entered" << int(Answer::No) << true << false;
+  }
+  QTest::newRow("a log loaded and left alone") << "button"
+                                               << "loaded" << int(Answer::No) << false << true;
+  QTest::newRow("a loaded visit deleted, Yes") << "title bar"
+                                               << "deleted" << int(Answer::Yes) << true << true;
+  QTest::newRow("a loaded visit deleted, No") << "button"
+                                              << "deleted" << int(Answer::No) << true << false;
 }
 
 void EntryFormTest::closing() {
-  QFETCH(bool, titleBar);
+  QFETCH(QString, way);
+  QFETCH(QString, changes);
+  QFETCH(int, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, closed);
   Scene scene;
-  scene.Click("BitBtn2");
-  if (titleBar) {
+  const std::string log = StoredLog({"08:00, :,,,,,,,,,,,,,,,", "10:00, :,,,,,,,,,,,,,,,"});
+  scene.folder.Write("2010-04-09H.CSV", log);
+  if (changes == "loaded" || changes == "deleted") scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  if (changes == "deleted") {
+    scene.Select(0);
+    scene.Click("BitBtn4");
+  }
+  if (changes == "entered") scene.Click("BitBtn2");
+  const records::Lines lines = scene.Shown();
+  const auto before = testsupport::Snapshot(scene.folder.path());
+
+  scene.fixture.dialogs.closeAnswers = {Answer(answer)};
+  if (way == "title bar") {
     // What the window system sends when the title bar's close button is pressed.
     QCloseEvent close;
     QCoreApplication::sendEvent(scene.form->windowHandle(), &close);
+  } else if (way == "save cancelled") {
+    scene.fixture.dialogs.answers = {Answer::Cancel};
+    scene.Click("BitBtn1");
   } else {
     scene.Click("BitBtn3");
   }
-  // Disposed of, without a question and without a file.
+
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, asked ? 1 : 0);
+  QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
+  if (closed) {
+    QTRY_VERIFY(scene.form.isNull());
+    return;
+  }
+  // Back in the window with every line; a save now writes them.
+  QTest::qWait(10);
+  QVERIFY(scene.form && scene.form->isVisible());
+  QCOMPARE(scene.Shown(), lines);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
   QTRY_VERIFY(scene.form.isNull());
-  QCOMPARE(scene.fixture.dialogs.questions, 0);
-  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, 1);
+}
+
+// A save that fails leaves the visits unsaved: closing still asks.
+void EntryFormTest::closingAfterFailedSaveAsks() {
+  Scene scene;
+  const auto log = scene.folder.Write("2010-04-09H.CSV", "");
+  std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+  scene.Click("BitBtn2");
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.errors.size(), 1u);
+
+  scene.Click("BitBtn3");
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, 1);
+  QVERIFY(scene.form && scene.form->isVisible());
+}
+
+// The real question: its caption, icon and texts, いいえ for Enter and Esc,
+// はい to close.
+void EntryFormTest::closeQuestionThroughRealBox() {
+  Scene scene;
+  windows::QtDialogs real(Sjis("Hokenshitsu"));
+  windows::Services services{real, FixedNow, records::JapaneseDesktopSettings()};
+  QPointer<windows::EntryForm> form = new windows::TForm2(services);
+  form->show();
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  QString defaultButton;
+  QTimer::singleShot(20, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    defaultButton = box->defaultButton()->text();
+  });
+  QStringList texts;
+  AnswerBoxes({Qt::Key_Escape}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QCOMPARE(caption, QStringLiteral("Hokenshitsu"));
+  QCOMPARE(text, QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"));
+  QCOMPARE(icon, QMessageBox::Warning);
+  buttons.sort();
+  QCOMPARE(buttons, (QStringList{"いいえ(&N)", "はい(&Y)"}));
+  QCOMPARE(defaultButton, QStringLiteral("いいえ(&N)"));
+  QTest::qWait(10);
+  QVERIFY(form && form->isVisible());
+
+  AnswerBoxes({Qt::Key_Return}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QTest::qWait(10);
+  QVERIFY(form && form->isVisible());
+
+  AnswerBoxes({Qt::Key_Y}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QTRY_VERIFY(form.isNull());
+  QCOMPARE(texts.size(), 3);
+  QVERIFY(!scene.LogExists("2010-04-09G.CSV"));
 }
 
 void EntryFormTest::execModalReturnsOnceClosed() {

@@ -38,6 +38,10 @@ class ErrorsOnlyDialogs : public windows::Dialogs {
     QTest::qFail("unexpected confirmation box", __FILE__, __LINE__);
     return Answer::Cancel;
   }
+  Answer AskCloseUnsaved(QWidget*) override {
+    QTest::qFail("unexpected question before closing", __FILE__, __LINE__);
+    return Answer::No;
+  }
 };
 
 const Moment kFivePastNine{{2010, 4, 9}, 9, 5, 7};
