@@ -280,27 +280,42 @@ void EntryFormTest::refusedText_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<bool>("paste");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QString>("message");  // the tooltip of a refusal
 
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // 😀
-  QTest::newRow("emoji typed into a box") << "ComboBox3" << false << emoji << true;
-  QTest::newRow("emoji pasted into a box") << "ComboBox18" << true << (QStringLiteral("休") + emoji) << true;
-  QTest::newRow("hangul typed into the student box") << "ComboBox2" << false << QStringLiteral("한") << true;
-  QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << true;
-  QTest::newRow("half of an emoji pasted") << "ComboBox3" << true << emoji.left(1) << true;
+  const QString notInCodePage = windows::RefusedTextMessage();
+  const QString control = windows::RefusedControlMessage();
+  QTest::newRow("emoji typed into a box") << "ComboBox3" << false << emoji << notInCodePage;
+  QTest::newRow("emoji pasted into a box")
+      << "ComboBox18" << true << (QStringLiteral("休") + emoji) << notInCodePage;
+  QTest::newRow("hangul typed into the student box")
+      << "ComboBox2" << false << QStringLiteral("한") << notInCodePage;
+  QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << notInCodePage;
+  QTest::newRow("half of an emoji pasted") << "ComboBox3" << true << emoji.left(1) << notInCodePage;
   QTest::newRow("kanji outside the basic plane typed")
-      << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << true;
+      << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << notInCodePage;
+  // A line break in a value would end the visit's line in the day log.
+  QTest::newRow("line break pasted into a box")
+      << "ComboBox3" << true << QStringLiteral("頭痛\n腹痛") << control;
+  QTest::newRow("CR LF pasted into the student box")
+      << "ComboBox2" << true << QStringLiteral("1,山田\r\n2,鈴木") << control;
+  QTest::newRow("CR pasted into the date box") << "Edit1" << true << QStringLiteral("\r") << control;
+  QTest::newRow("tab pasted into a box") << "ComboBox18" << true << QStringLiteral("休養\t") << control;
   QTest::newRow("Japanese typed into a box is taken")
-      << "ComboBox3" << false << QStringLiteral("髙熱") << false;
+      << "ComboBox3" << false << QStringLiteral("髙熱") << QString();
   QTest::newRow("Japanese pasted into the date box is taken")
-      << "Edit1" << true << QStringLiteral("設定日:") << false;
+      << "Edit1" << true << QStringLiteral("設定日:") << QString();
+  // Commas and double quotes are values' own characters.
+  QTest::newRow("comma and quote pasted are taken")
+      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QString();
 }
 
 void EntryFormTest::refusedText() {
   QFETCH(QString, control);
   QFETCH(bool, paste);
   QFETCH(QString, text);
-  QFETCH(bool, refused);
+  QFETCH(QString, message);
+  const bool refused = !message.isEmpty();
   Scene scene;
   QWidget* widget = scene.form->findChild<QWidget*>(control);
   auto* edit = qobject_cast<QLineEdit*>(widget);
@@ -322,11 +337,14 @@ void EntryFormTest::refusedText() {
     QCOMPARE(edit->text(), QStringLiteral("a"));
     QCOMPARE(records::InternalEntryState(), before);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), windows::RefusedTextMessage());
+    QCOMPARE(QToolTip::text(), message);
   } else {
     QCOMPARE(edit->text(), QStringLiteral("a") + text);
     QVERIFY(!QToolTip::isVisible());
-    if (control == "ComboBox3") QCOMPARE(records::InternalEntryState().Complaint, Sjis("a髙熱"));
+    if (control != "Edit1") {
+      auto& state = records::InternalEntryState();
+      QCOMPARE(control == "ComboBox3" ? state.Complaint : state.Treatment, Sjis(qPrintable("a" + text)));
+    }
   }
 }
 
