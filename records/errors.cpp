@@ -1,5 +1,7 @@
 #include "records/errors.h"
 
+#include <string>
+
 #include "records/codepage.h"
 
 namespace records {
@@ -20,6 +22,11 @@ PlatformError StreamWriteError() { return PlatformError(Sjis("ｽﾄﾘｰﾑへ
 PlatformError NotADateError(std::string_view text) { return WithText("'", text, "' は日付ではありません"); }
 
 PlatformError InsertLineError() { return PlatformError(Sjis("行を挿入できません")); }
+
+PlatformError UnstorableLineError(std::string_view path, int line) {
+  return WithText("ファイル ", path,
+                  " の " + std::to_string(line) + " 行目にシフトJISで記録できない文字があります");
+}
 
 Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead

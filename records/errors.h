@@ -23,6 +23,8 @@ PlatformError FileCreateError(std::string_view path);  // ﾌｧｲﾙ %s を作
 PlatformError StreamWriteError();                      // ｽﾄﾘｰﾑへの書き込みｴﾗｰ
 PlatformError NotADateError(std::string_view text);    // '%s' は日付ではありません
 PlatformError InsertLineError();                       // 行を挿入できません
+// ファイル %s の %d 行目にシフトJISで記録できない文字があります
+PlatformError UnstorableLineError(std::string_view path, int line);
 
 // The text an error box shows: the error text with "." added when its last
 // character sorts after ".".

@@ -111,6 +111,7 @@ class EntryFormTest : public QObject {
   void classChangeKeepsStudent();
   void missingRosterKeepsChoices();
   void pickedChoiceKeepsItsBytes();
+  void utf8Roster();
   void refusedText_data();
   void refusedText();
 
@@ -274,6 +275,30 @@ void EntryFormTest::pickedChoiceKeepsItsBytes() {
 
   scene.Click("BitBtn2");
   QVERIFY(scene.Shown()[0].find("\xEE\xE0") != std::string::npos);
+}
+
+// A roster saved by Notepad in UTF-8 offers the names right, and the student
+// is stored in code page 932; one with a character that code page 932 lacks
+// is reported with its line, and the student box keeps its choices.
+void EntryFormTest::utf8Roster() {
+  Scene scene(kSurgical);
+  scene.folder.Write("class/2-1.CSV",
+                     "\xEF\xBB\xBF"
+                     "1,髙橋　一郎,男\r\n2,山﨑　花子,女\r\n");
+  scene.folder.Write("class/2-2.CSV", "1,髙橋\r\n2,\xF0\x9F\x98\x80\r\n");
+  scene.form->SetClassChoices({"2-1", "2-2"});
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  QCOMPARE(scene.Box("ComboBox2")->itemText(1), QStringLiteral("2,山﨑　花子,女"));
+  ChooseFromList(scene.Box("ComboBox2"), 1);
+  QCOMPARE(records::SurgicalEntryState().Student, records::NormaliseStudent(Sjis("2,山﨑　花子,女")));
+
+  ChooseFromList(scene.Box("ComboBox1"), 1);
+  const records::Bytes path =
+      records::JoinPath(records::JoinPath(records::WorkingFolder(), "class"), "2-2.CSV");
+  QCOMPARE(scene.fixture.dialogs.errors,
+           std::vector<records::Bytes>{records::UnstorableLineError(path, 2).text()});
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
+  QCOMPARE(scene.Box("ComboBox2")->itemText(0), QStringLiteral("1,髙橋　一郎,男"));
 }
 
 void EntryFormTest::refusedText_data() {
