@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
@@ -22,8 +23,8 @@
 #include "records/reflists.h"
 #include "windows/controls.h"
 #include "windows/display.h"
-#include "windows/textwidth.h"
 #include "windows/storabletext.h"
+#include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
 
 namespace windows {
@@ -75,6 +76,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   visits_ = new VisitListModel(this);
   BuildCaptions();
   BuildButtons();
+  AddShortcuts();
   BuildDateBox();
   BuildVisitList();
   BuildBoxes();
@@ -120,6 +122,30 @@ void EntryForm::BuildButtons() {
     button->setToolTip(QString::fromUtf8(row.hint));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, row.event);
+  }
+}
+
+// Keys for the two buttons pressed most, wherever the focus is in the
+// window; they take no key the window already had, and the buttons' tooltips
+// name them.
+void EntryForm::AddShortcuts() {
+  struct Shortcut {
+    const char* button;
+    QList<QKeySequence> keys;
+    QString shown;
+  };
+  const Shortcut shortcuts[] = {
+      {"BitBtn1", {QKeySequence(Qt::CTRL | Qt::Key_S)}, QStringLiteral("Ctrl+S")},
+      {"BitBtn2",
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter)},
+       QStringLiteral("Ctrl+Enter")},
+  };
+  for (const Shortcut& shortcut : shortcuts) {
+    auto* button = findChild<QPushButton*>(QString::fromUtf8(shortcut.button), Qt::FindDirectChildrenOnly);
+    for (const QKeySequence& key : shortcut.keys) {
+      connect(new QShortcut(key, this), &QShortcut::activated, button, &QAbstractButton::click);
+    }
+    button->setToolTip(button->toolTip() + QStringLiteral("（%1）").arg(shortcut.shown));
   }
 }
 

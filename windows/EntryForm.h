@@ -68,6 +68,7 @@ class EntryForm : public QWidget {
  private:
   void BuildCaptions();
   void BuildButtons();
+  void AddShortcuts();
   void BuildDateBox();
   void BuildVisitList();
   void BuildBoxes();

@@ -130,6 +130,8 @@ class EntryFormTest : public QObject {
   void horizontalExtentCoversWidestLine_data();
   void horizontalExtentCoversWidestLine();
 
+  void shortcuts_data();
+  void shortcuts();
   void saveAnswers_data();
   void saveAnswers();
   void saveThroughRealBoxes();
@@ -582,6 +584,54 @@ void EntryFormTest::horizontalExtentCoversWidestLine() {
     QTRY_VERIFY(scroll->maximum() > 0);
     QTRY_VERIFY(scroll->maximum() + scene.List()->viewport()->width() >= widest);
   }
+}
+
+void EntryFormTest::shortcuts_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("does");  // "save" asks the save question, "enter" adds a line
+  const int ctrl = Qt::ControlModifier;
+  for (const int window : {kInternal, kSurgical}) {
+    const QByteArray kind = window == kInternal ? "TForm1" : "TForm2";
+    QTest::newRow(kind + ", Ctrl+S on 保存") << window << "BitBtn1" << int(Qt::Key_S) << ctrl << "save";
+    QTest::newRow(kind + ", Ctrl+S in a box") << window << "ComboBox3" << int(Qt::Key_S) << ctrl << "save";
+    QTest::newRow(kind + ", Ctrl+Enter in a box")
+        << window << "ComboBox3" << int(Qt::Key_Return) << ctrl << "enter";
+  }
+  QTest::newRow("Ctrl+Enter in the date box")
+      << kInternal << "Edit1" << int(Qt::Key_Return) << ctrl << "enter";
+  QTest::newRow("Ctrl+Enter on the list")
+      << kSurgical << "ListBox1" << int(Qt::Key_Return) << ctrl << "enter";
+  QTest::newRow("Ctrl+Enter of the keypad")
+      << kInternal << "ComboBox1" << int(Qt::Key_Enter) << int(ctrl | Qt::KeypadModifier) << "enter";
+  QTest::newRow("Ctrl+S on 削除") << kSurgical << "BitBtn4" << int(Qt::Key_S) << ctrl << "save";
+  // Keys without Ctrl keep their meaning: Enter in a box does nothing.
+  QTest::newRow("Enter in a box") << kInternal << "ComboBox3" << int(Qt::Key_Return) << 0 << "nothing";
+  QTest::newRow("S typed in a box") << kInternal << "ComboBox3" << int(Qt::Key_S) << 0 << "nothing";
+}
+
+void EntryFormTest::shortcuts() {
+  QFETCH(int, window);
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, does);
+  Scene scene(window);
+  QWidget* control = scene.Control(qPrintable(focus));
+  control->setFocus();
+  QCOMPARE(QApplication::focusWidget(), control);
+  scene.fixture.dialogs.answers = {Answer::No};
+
+  QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(scene.fixture.dialogs.questions, does == "save" ? 1 : 0);
+  QCOMPARE(scene.form->Visits().Count(), does == "enter" ? 1u : 0u);
+  QVERIFY(scene.form->isVisible());
+
+  // The tooltips name the keys.
+  QCOMPARE(scene.Control("BitBtn1")->toolTip(), QStringLiteral("ファイルを保存します（Ctrl+S）"));
+  QCOMPARE(scene.Control("BitBtn2")->toolTip(), QStringLiteral("データを記入します（Ctrl+Enter）"));
 }
 
 void EntryFormTest::saveAnswers_data() {

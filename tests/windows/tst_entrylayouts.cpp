@@ -258,15 +258,15 @@ void EntryLayouts::window() {
 void EntryLayouts::controls_data() {
   QTest::addColumn<Control>("control");
   // clang-format off
-  QTest::newRow("TForm1 BitBtn1") << Control{1, "BitBtn1", "TBitBtn", {888, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm1 BitBtn1") << Control{1, "BitBtn1", "TBitBtn", {888, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します（Ctrl+S）"};
   QTest::newRow("TForm1 Edit1") << Control{1, "Edit1", "TEdit", {608, 16, 233, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm1 BitBtn2") << Control{1, "BitBtn2", "TBitBtn", {1000, 128, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm1 BitBtn2") << Control{1, "BitBtn2", "TBitBtn", {1000, 128, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します（Ctrl+Enter）"};
   QTest::newRow("TForm1 ListBox1") << Control{1, "ListBox1", "TListBox", {16, 288, 1153, 393}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", "データを選択します！"};
   QTest::newRow("TForm1 BitBtn3") << Control{1, "BitBtn3", "TBitBtn", {1080, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
   QTest::newRow("TForm1 BitBtn4") << Control{1, "BitBtn4", "TBitBtn", {1000, 72, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
-  QTest::newRow("TForm2 BitBtn1") << Control{2, "BitBtn1", "TBitBtn", {848, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm2 BitBtn1") << Control{2, "BitBtn1", "TBitBtn", {848, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します（Ctrl+S）"};
   QTest::newRow("TForm2 Edit1") << Control{2, "Edit1", "TEdit", {608, 16, 225, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm2 BitBtn2") << Control{2, "BitBtn2", "TBitBtn", {976, 136, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm2 BitBtn2") << Control{2, "BitBtn2", "TBitBtn", {976, 136, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します（Ctrl+Enter）"};
   QTest::newRow("TForm2 ListBox1") << Control{2, "ListBox1", "TListBox", {24, 264, 1033, 409}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", ""};
   QTest::newRow("TForm2 BitBtn3") << Control{2, "BitBtn3", "TBitBtn", {976, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
   QTest::newRow("TForm2 BitBtn4") << Control{2, "BitBtn4", "TBitBtn", {848, 208, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
