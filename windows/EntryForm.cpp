@@ -1,5 +1,6 @@
 #include "windows/EntryForm.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
@@ -51,6 +52,24 @@ records::Bytes TypedBytes(QString text) {
   return FromDisplay(text).value_or(records::Bytes());
 }
 
+// The open list is as wide as its widest choice, so that long complaints and
+// treatments read whole; the box itself keeps its place and size.
+void FitListWidth(QComboBox* box) {
+  QAbstractItemView* view = box->view();
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.font = view->font();
+  int widest = 0;
+  for (int row = 0; row < box->count(); ++row) {
+    const QModelIndex index = box->model()->index(row, box->modelColumn());
+    widest = std::max(widest, view->itemDelegate()->sizeHint(option, index).width());
+  }
+  const int scrollBar = box->count() > box->maxVisibleItems()
+                            ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                            : 0;
+  view->setMinimumWidth(widest + 2 * view->frameWidth() + scrollBar);
+}
+
 // Replaces the choices and keeps the text: the box shows what it showed.
 void SetChoices(QComboBox* box, const records::Lines& choices) {
   const QString text = box->currentText();
@@ -60,6 +79,7 @@ void SetChoices(QComboBox* box, const records::Lines& choices) {
   }
   box->setCurrentIndex(-1);
   box->setEditText(text);
+  FitListWidth(box);
 }
 
 }  // namespace

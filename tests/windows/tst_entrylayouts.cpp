@@ -196,6 +196,7 @@ class EntryLayouts : public QObject {
 
   void window_data();
   void window();
+  void openListsShowChoicesWhole();
   void controls_data();
   void controls();
   void captions_data();
@@ -519,6 +520,36 @@ void EntryLayouts::choices() {
     }
     QCOMPARE(shown, choices);
     QVERIFY(box->currentText().isEmpty());
+  }
+}
+
+// Every open list shows its choices whole, as wide as the widest; the box
+// keeps its size.
+void EntryLayouts::openListsShowChoicesWhole() {
+  for (const int window : {1, 2}) {
+    ServicesFixture fixture;
+    const auto form = Open(window, fixture.services);
+    form->SetClassChoices({Sjis("３年特別進学コース"), "1-1"});
+    form->SetComplaintChoices({Sjis("頭痛"), Sjis("鼻水・鼻づまり"), Sjis("気分不良（吐き気・めまい）")});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    for (QComboBox* box : form->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (box->count() == 0) continue;  // the student box, until a class is chosen
+      const QRect place = box->geometry();
+      box->showPopup();
+      QAbstractItemView* view = box->view();
+      QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+      const QFontMetrics metrics(view->font());
+      for (int row = 0; row < box->count(); ++row) {
+        const QString text = box->itemText(row);
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QVERIFY2(
+            item.width() >= metrics.horizontalAdvance(text) + 4 && view->viewport()->width() >= item.width(),
+            qPrintable(QStringLiteral("%1 of TForm%2: %3").arg(box->objectName()).arg(window).arg(text)));
+      }
+      box->hidePopup();
+      QCOMPARE(box->geometry(), place);
+    }
   }
 }
 
