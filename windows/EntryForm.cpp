@@ -174,6 +174,9 @@ void EntryForm::BuildDateBox() {
   Edit1->setObjectName(QString::fromUtf8(layout_.dateBox.name));
   ApplyFont(Edit1, layout_.dateBox.font);
   ApplyPlace(Edit1, layout_.dateBox.place);
+  // The substitute face's digits fill the box to its last pixel: the text may
+  // come a little closer to the frame, so that "設定日:" and the date show whole.
+  Edit1->setTextMargins(-1, 0, -2, 0);
   AcceptOnlyStorableText(Edit1);
   connect(Edit1, &QLineEdit::textEdited, this,
           [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -196,6 +198,8 @@ class EntryLayouts : public QObject {
 
   void window_data();
   void window();
+  void textsAreWhole_data();
+  void textsAreWhole();
   void openListsShowChoicesWhole();
   void controls_data();
   void controls();
@@ -521,6 +525,81 @@ void EntryLayouts::choices() {
     QCOMPARE(shown, choices);
     QVERIFY(box->currentText().isEmpty());
   }
+}
+
+// Every caption, button text and the date box show their text whole in the
+// fonts the program finds (the substitutes where the Windows faces are
+// missing).
+void EntryLayouts::textsAreWhole_data() {
+  QTest::addColumn<int>("window");
+  QTest::newRow("TForm1") << 1;
+  QTest::newRow("TForm2") << 2;
+}
+
+void EntryLayouts::textsAreWhole() {
+  QFETCH(int, window);
+  ServicesFixture fixture;
+  const auto form = Open(window, fixture.services);
+  form->SetDateBoxText(Sjis("設定日:2026/12/16"));
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  QStringList cut;
+
+  for (QLabel* label : form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // Where the label draws its text, and the pixels the text covers there.
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    QPoint origin;
+    if (auto* caption = qobject_cast<windows::TStaticText*>(label)) {
+      origin = caption->TextOrigin();
+    } else {
+      const QSize line(metrics.horizontalAdvance(label->text()), metrics.height());
+      const QRect placed = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), line, room);
+      origin = QPoint(placed.left(), placed.top() + metrics.ascent());
+    }
+    const QRect ink = metrics.tightBoundingRect(label->text()).translated(origin);
+    // Ink taller than the room inside the frame may cover the frame's line,
+    // never more.
+    const QRect allowed =
+        ink.height() <= room.height() ? room : QRect(room.left(), 0, room.width(), label->height());
+    if (!allowed.contains(ink)) {
+      cut << QStringLiteral("%1 \"%2\" covers %3,%4 %5x%6 in %7,%8 %9x%10")
+                 .arg(label->objectName(), label->text())
+                 .arg(ink.x())
+                 .arg(ink.y())
+                 .arg(ink.width())
+                 .arg(ink.height())
+                 .arg(room.x())
+                 .arg(room.y())
+                 .arg(room.width())
+                 .arg(room.height());
+    }
+  }
+  for (QPushButton* button : form->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const QFontMetrics metrics(button->font());
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    if (metrics.horizontalAdvance(button->text()) + 2 * (margin + frame) > button->width() ||
+        metrics.height() + 2 * frame > button->height()) {
+      cut << QStringLiteral("%1 \"%2\"").arg(button->objectName(), button->text());
+    }
+  }
+  // The date box holds its text and the cursor after it, inside its frame and
+  // the margins the line edit keeps, with two pixels to spare for the
+  // rounding of scaled screens.
+  auto* dateBox = form->findChild<QLineEdit*>("Edit1");
+  QStyleOptionFrame frame;
+  frame.initFrom(dateBox);
+  frame.lineWidth = dateBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, dateBox);
+  const QRect inside = dateBox->style()->subElementRect(QStyle::SE_LineEditContents, &frame, dateBox);
+  const int lineEditMargin = 2;  // QLineEdit's own, on either side
+  const int room =
+      inside.width() - dateBox->textMargins().left() - dateBox->textMargins().right() - 2 * lineEditMargin;
+  const int needed = QFontMetrics(dateBox->font()).horizontalAdvance(dateBox->text()) + 1;
+  if (needed + 2 > room)
+    cut << QStringLiteral("Edit1 \"%1\" needs %2 in %3").arg(dateBox->text()).arg(needed).arg(room);
+
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 // Every open list shows its choices whole, as wide as the widest; the box
