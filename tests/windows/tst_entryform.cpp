@@ -135,6 +135,8 @@ class EntryFormTest : public QObject {
   void saveAnswers_data();
   void saveAnswers();
   void saveThroughRealBoxes();
+  void realBoxesShowTheirTitleWhole_data();
+  void realBoxesShowTheirTitleWhole();
   void enterKeyAtOnceAsksToSave();
   void editedDateBoxSavesThatDate();
   void dateBoxWithoutDate_data();
@@ -721,6 +723,38 @@ void EntryFormTest::saveThroughRealBoxes() {
   QCOMPARE(texts, (QStringList{"変更を保存しますか", "保存しました！"}));
   QTRY_VERIFY(form.isNull());
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
+}
+
+void EntryFormTest::realBoxesShowTheirTitleWhole_data() {
+  QTest::addColumn<QString>("box");
+  QTest::newRow("message") << "message";
+  QTest::newRow("error") << "error";
+  QTest::newRow("save question") << "save";
+  QTest::newRow("close question") << "close";
+}
+
+// A box with a short text is still as wide as its title and the title bar's
+// buttons.
+void EntryFormTest::realBoxesShowTheirTitleWhole() {
+  QFETCH(QString, box);
+  windows::QtDialogs real(Sjis("Hokenshitsu-Kirokuyou"));
+  int width = 0;
+  QString title;
+  QTimer::singleShot(20, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(shown);
+    width = shown->width();
+    title = shown->windowTitle();
+    shown->reject();
+  });
+  if (box == "message") real.ShowMessage(nullptr, Sjis("保存しました！"));
+  if (box == "error") real.ShowError(nullptr, "x");
+  if (box == "save") real.AskSaveChanges(nullptr);
+  if (box == "close") real.AskCloseUnsaved(nullptr);
+  QFont bold = QApplication::font("QMessageBox");
+  bold.setBold(true);
+  QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+           qPrintable(QStringLiteral("%1 wide for the title %2").arg(width).arg(title)));
 }
 
 void EntryFormTest::enterKeyAtOnceAsksToSave() {
