@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -101,6 +102,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildVisitList();
   BuildBoxes();
   SetTabOrder();
+  FitToScreen();
   FitHorizontalExtent();
 
   Timer1 = new QTimer(this);
@@ -109,7 +111,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   connect(Timer1, &QTimer::timeout, this, &EntryForm::Timer1Timer);
   Timer1->start();
 
-  resize(layout_.outerSize - kFrameAllowance);
+  resize(OuterSize() - kFrameAllowance);
   PlaceCentred();
 }
 
@@ -243,9 +245,40 @@ void EntryForm::PlaceCentred() {
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QSize outer = layout_.outerSize;
+  const QSize outer = OuterSize();
   move(std::max(area.left(), area.center().x() - outer.width() / 2),
        std::max(area.top(), area.center().y() - outer.height() / 2));
+}
+
+QSize EntryForm::OuterSize() const {
+  return QSize(qRound(layout_.outerSize.width() * scale_), qRound(layout_.outerSize.height() * scale_));
+}
+
+void EntryForm::FitToScreen() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize outer = layout_.outerSize;
+  scale_ = std::min({1.0, double(area.width()) / outer.width(), double(area.height()) / outer.height()});
+  if (scale_ >= 1.0) return;
+
+  const auto scaled = [this](int length) { return static_cast<int>(std::floor(length * scale_)); };
+  const auto scaleFont = [&](QWidget* widget) {
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, scaled(font.pixelSize())));
+    widget->setFont(font);
+  };
+  scaleFont(this);
+  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto* label = qobject_cast<QLabel*>(control);
+    const bool fitsText = label && label->size() == label->sizeHint();
+    // A control in the window's font has it scaled already.
+    if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) scaleFont(control);
+    const QRect place = control->geometry();
+    control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
+    if (fitsText) label->adjustSize();
+  }
+  for (QComboBox* box : boxes_) FitListWidth(box);
 }
 
 void EntryForm::FitOuterSize() {
@@ -254,7 +287,7 @@ void EntryForm::FitOuterSize() {
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   if (frame.isNull()) return;
   const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QSize client = (layout_.outerSize - framing).expandedTo(layout_.outerSize - kFrameAllowance);
+  const QSize client = (OuterSize() - framing).expandedTo(OuterSize() - kFrameAllowance);
   if (client == size()) return;
   resize(client);
   PlaceCentred();

@@ -75,6 +75,10 @@ class EntryForm : public QWidget {
   void SetTabOrder();
   void PlaceCentred();
   void FitOuterSize();
+  // On a screen whose free area is smaller than the window, every control
+  // shrinks, place and font, so that the whole window shows.
+  void FitToScreen();
+  QSize OuterSize() const;
 
   QComboBox* BoxOf(FieldRole role) const;
   void BoxChanged(const BoxRow& row, records::Bytes text);
@@ -88,6 +92,7 @@ class EntryForm : public QWidget {
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
   bool outerSizeFitted_ = false;
+  double scale_ = 1.0;  // of the layout, below 1 on a small screen
   // Visits entered or deleted since the list was loaded or saved.
   bool unsaved_ = false;
 
