@@ -159,7 +159,7 @@ void EntryForm::AddShortcuts() {
   const Shortcut shortcuts[] = {
       {"BitBtn1", {QKeySequence(Qt::CTRL | Qt::Key_S)}, QStringLiteral("Ctrl+S")},
       {"BitBtn2",
-       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter)},
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))},
        QStringLiteral("Ctrl+Enter")},
   };
   for (const Shortcut& shortcut : shortcuts) {
