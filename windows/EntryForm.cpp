@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -180,8 +181,30 @@ void EntryForm::BuildDateBox() {
   // come a little closer to the frame, so that "設定日:" and the date show whole.
   Edit1->setTextMargins(-1, 0, -2, 0);
   AcceptOnlyStorableText(Edit1);
-  connect(Edit1, &QLineEdit::textEdited, this,
-          [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    dateBoxBytes_ = TypedBytes(text);
+    FitDateBoxText();
+  });
+}
+
+// A substitute face may set "設定日:" and the date wider than the box that
+// the Windows face fills: its letters then close up, by at most one pixel
+// each, until the text shows whole.
+void EntryForm::FitDateBoxText() {
+  QFont font = Edit1->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  QStyleOptionFrame frame;
+  frame.initFrom(Edit1);
+  frame.lineWidth = Edit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, Edit1);
+  const int lineEditMargins = 2 * 2;  // QLineEdit's own, on either side of the text
+  const int room = Edit1->style()->subElementRect(QStyle::SE_LineEditContents, &frame, Edit1).width() -
+                   Edit1->textMargins().left() - Edit1->textMargins().right() - lineEditMargins;
+  const QString text = Edit1->text();
+  const int needed = QFontMetrics(font).horizontalAdvance(text) + 3;  // the cursor, and a pixel each side
+  if (needed > room && !text.isEmpty()) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, std::max(-1.0, -double(needed - room) / text.size()));
+  }
+  Edit1->setFont(font);
 }
 
 void EntryForm::BuildVisitList() {
@@ -354,6 +377,7 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
   dateBoxBytes_ = text;
   Edit1->setText(ToDisplay(text));
+  FitDateBoxText();
   Edit1->setCursorPosition(0);  // the start shows, should the text be wider than the box
 }
 

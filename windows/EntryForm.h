@@ -70,6 +70,7 @@ class EntryForm : public QWidget {
   void BuildButtons();
   void AddShortcuts();
   void BuildDateBox();
+  void FitDateBoxText();
   void BuildVisitList();
   void BuildBoxes();
   void SetTabOrder();

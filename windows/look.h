@@ -15,7 +15,8 @@ enum class Face { PGothic, PMincho, RoundGothic, Textbook };
 QString FaceName(Face face);
 
 // Makes Qt show each named face in a free substitute when the system lacks
-// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee One).
+// it (IPAPGothic, IPAPMincho, MotoyaLMaru, Klee One): LayoutFont then asks
+// for the substitute by its own name.
 void RegisterFontSubstitutes();
 
 struct Place {

@@ -104,7 +104,8 @@ std::unique_ptr<windows::EntryForm> Open(int window, windows::Services& services
 // The font as the widget shows it, against the row (or the window's font).
 void CompareFont(const QWidget* widget, QPalette::ColorRole role, Font expected, int window) {
   if (!expected.face) expected = kWindows[window].font;
-  QCOMPARE(widget->font().family(), QString::fromUtf8(expected.face));
+  // The face itself where it is installed, otherwise its substitute.
+  QCOMPARE(QFontInfo(widget->font()).family(), QFontInfo(QFont(QString::fromUtf8(expected.face))).family());
   QCOMPARE(widget->font().pixelSize(), expected.height);
   QCOMPARE(widget->font().bold(), expected.bold);
   QCOMPARE(widget->palette().color(role), expected.colour);
@@ -191,6 +192,7 @@ class EntryLayouts : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { windows::RegisterFontSubstitutes(); }
   void init() {
     records::InternalEntryState() = {};
     records::SurgicalEntryState() = {};

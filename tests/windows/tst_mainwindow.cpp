@@ -89,6 +89,10 @@ struct MainWindow {
   TForm_top window;
 };
 
+// The family a face shows in: its own where it is installed, otherwise its
+// substitute's.
+QString ShownFamily(Face face) { return QFontInfo(QFont(windows::FaceName(face))).family(); }
+
 enum class Kind { Label, Caption, Button, Picker };
 
 // The colour that a control draws its text in.
@@ -189,7 +193,7 @@ void MainWindowTest::controls() {
 
   QCOMPARE(control->pos(), place.topLeft());
   QCOMPARE(control->toolTip(), hint);
-  QCOMPARE(control->font().family(), windows::FaceName(face));
+  QCOMPARE(QFontInfo(control->font()).family(), ShownFamily(face));
   QCOMPARE(control->font().pixelSize(), pixelHeight);
   QCOMPARE(control->font().bold(), bold);
   QCOMPARE(TextColour(control, kind), colour);
@@ -250,7 +254,7 @@ void MainWindowTest::window() {
   QCOMPARE(main.window.windowTitle(), QStringLiteral("保健室利用者メイン"));
   QCOMPARE(main.window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
   QVERIFY(main.window.autoFillBackground());
-  QCOMPARE(main.window.font().family(), windows::FaceName(Face::PGothic));
+  QCOMPARE(QFontInfo(main.window.font()).family(), ShownFamily(Face::PGothic));
   QCOMPARE(main.window.font().pixelSize(), 12);
 
   main.window.show();
