@@ -47,8 +47,8 @@ QHash<Face, QString>& AskedFamilies() {
 void RegisterFontSubstitutes() {
   // Where the named face is installed, Qt uses it; otherwise the substitute,
   // asked for by its own name: a face that is missing would first send the
-  // font matching through a search for fallbacks, for every font of it, and
-  // that search is most of the start-up time.
+  // font matching through a search for fallbacks, for every font of it,
+  // which slows the start.
   for (const Face face : kFaces) {
     QFont::insertSubstitution(FaceName(face), SubstituteName(face));
     // Looks up this one family only; listing all of them would take longer
