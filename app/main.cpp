@@ -1,8 +1,14 @@
 // The program's start: the main window on the system's clock, boxes and
-// regional settings, until the main window closes.
+// regional settings, until the main window closes; or, started as
+// `hokenshitsu report …`, the statistics of a period written to a file with
+// no window at all.
 
 #include <QApplication>
+#include <iostream>
+#include <string_view>
 
+#include "app/reportcommand.h"
+#include "records/codepage.h"
 #include "records/program.h"
 #include "records/regional.h"
 #include "windows/Vozid_Uzaz.h"
@@ -10,11 +16,17 @@
 #include "windows/look.h"
 
 int main(int argc, char* argv[]) {
+  // Before any Qt application exists, so that the command needs no display.
+  if (argc > 1 && std::string_view(argv[1]) == "report") {
+    return app::RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  }
+
   QApplication application(argc, argv);
   windows::RegisterFontSubstitutes();
 
   // The boxes' caption: the program file's name, as the title of the program.
-  windows::QtDialogs dialogs(records::ProgramTitle(argc > 0 ? argv[0] : "hokenshitsu"));
+  windows::QtDialogs dialogs(
+      records::ProgramTitle(records::FromNativePath(argc > 0 ? argv[0] : "hokenshitsu")));
   windows::Services services{dialogs, records::LocalNow, records::SystemRegionalSettings()};
 
   // Closing Form_top ends the event loop, whatever other windows are open.

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/logguard.h"
 #include "records/quotebytes.h"
 
 namespace records {
@@ -36,7 +38,21 @@ class PieceWriter {
   // which stays in place until the next call.
   std::string_view PutStoredLine(std::string_view line) {
     // Room for the most that a line can take: every byte a comma.
-    const std::size_t most = 3 * line.size() + 2 + kQuotingSlack + kLineEnd.size();
+    char* const start = Room(3 * line.size() + 2 + kQuotingSlack + kLineEnd.size());
+    char* const end = PutQuoted(start, line);
+    used_ = static_cast<std::size_t>(std::copy(kLineEnd.begin(), kLineEnd.end(), end) - buffer_.get());
+    return std::string_view(start, static_cast<std::size_t>(end - start));
+  }
+
+  // Adds a line that is stored already, and a line end.
+  void PutLine(std::string_view stored) {
+    char* const start = Room(stored.size() + kLineEnd.size());
+    char* const end = std::copy(stored.begin(), stored.end(), start);
+    used_ = static_cast<std::size_t>(std::copy(kLineEnd.begin(), kLineEnd.end(), end) - buffer_.get());
+  }
+
+  // Where the next most bytes may go.
+  char* Room(std::size_t most) {
     if (used_ >= kPieceSize || capacity_ - used_ < most) {
       Flush();
       if (capacity_ < most) {
@@ -44,10 +60,7 @@ class PieceWriter {
         buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
       }
     }
-    char* const start = buffer_.get() + used_;
-    char* const end = PutQuoted(start, line);
-    used_ = static_cast<std::size_t>(std::copy(kLineEnd.begin(), kLineEnd.end(), end) - buffer_.get());
-    return std::string_view(start, static_cast<std::size_t>(end - start));
+    return buffer_.get() + used_;
   }
 
   void Flush() {
@@ -117,8 +130,9 @@ void SaveDayLog(VisitList& list, std::string_view path) {
   list.AssignInOrder(std::move(stored));
 }
 
-void LoadDayLog(VisitList& list, std::string_view path) {
-  const Bytes bytes = ReadWholeFile(path);
+namespace {
+
+void LoadFromBytes(VisitList& list, std::string_view bytes) {
   const std::size_t lineEnds = std::max(CountByte(bytes, '\n'), CountByte(bytes, '\r'));
 
   // Each line is unquoted while it is fresh in the cache, in file order; the
@@ -157,6 +171,116 @@ void LoadDayLog(VisitList& list, std::string_view path) {
     order[place].index = place;
   }
   list.AssignInOrder(std::move(lines));
+}
+
+}  // namespace
+
+void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadWholeFile(path)); }
+
+DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
+  DayLogBase base{Bytes(path), ReadWholeFile(path)};
+  LoadFromBytes(list, base.bytes);
+  return base;
+}
+
+namespace {
+
+SaveStepObserver stepObserver = nullptr;
+
+void Step(std::string_view name) {
+  if (stepObserver != nullptr) stepObserver(name);
+}
+
+// A stored line as a loaded list holds it: unquoted, an empty line empty.
+Bytes AsLoaded(std::string_view stored) { return stored.empty() ? Bytes() : UnquoteLine(stored); }
+
+// Counts of lines, as a multiset.
+using LineCounts = std::unordered_map<Bytes, std::size_t>;
+
+LineCounts CountLoaded(std::string_view bytes) {
+  LineCounts counts;
+  ForEachLine(bytes, [&](std::string_view stored) { ++counts[AsLoaded(stored)]; });
+  return counts;
+}
+
+// Takes one of line from counts; false when it holds none.
+bool TakeOne(LineCounts& counts, const Bytes& line) {
+  const auto found = counts.find(line);
+  if (found == counts.end() || found->second == 0) return false;
+  --found->second;
+  return true;
+}
+
+// The stored lines of the log that keeps both the present log and the list's
+// changes to the base, in the order of a loaded log; keptLines counts the
+// present lines that the base did not hold.
+Lines MergedLines(const VisitList& list, std::string_view baseBytes, std::string_view presentBytes,
+                  std::size_t& keptLines) {
+  // What the list deleted from the base, and what it added.
+  LineCounts deleted = CountLoaded(baseBytes);
+  Lines added;
+  for (const Bytes& line : list.All()) {
+    if (!TakeOne(deleted, line)) added.push_back(line);
+  }
+
+  LineCounts fromBase = CountLoaded(baseBytes);
+  Lines merged;
+  keptLines = 0;
+  ForEachLine(presentBytes, [&](std::string_view stored) {
+    const Bytes loaded = AsLoaded(stored);
+    if (TakeOne(deleted, loaded)) return;
+    if (!TakeOne(fromBase, loaded)) ++keptLines;
+    merged.emplace_back(stored);  // another program's line keeps its bytes
+  });
+  for (const Bytes& line : added) merged.push_back(QuoteLine(line));
+  std::sort(merged.begin(), merged.end());
+  return merged;
+}
+
+}  // namespace
+
+void ObserveSaveSteps(SaveStepObserver observer) { stepObserver = observer; }
+
+MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
+                             const Moment& now) {
+  MergedSave result;
+  const std::string_view baseBytes = base.path == path ? std::string_view(base.bytes) : std::string_view();
+
+  // A save whose lock was taken over as stale while it wrote starts again,
+  // so that it never replaces a log that another save has replaced meanwhile.
+  for (int attempt = 1;; ++attempt) {
+    const LogLock lock(path);
+    Step("locked");
+    // In the ordinary case the log is only compared with the base, which
+    // needs no copy of it in memory.
+    result.merged = !FileHoldsExactly(path, baseBytes);
+    const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
+    Step("read");
+    if (result.merged ? !present.empty() : !baseBytes.empty()) KeepBackup(path, now);
+    Step("backup");
+
+    FileReplacement log(path);
+    PieceWriter writer(log);
+    Lines stored;
+    if (!result.merged) {
+      stored.reserve(list.Count());
+      for (const Bytes& line : list.All()) stored.emplace_back(writer.PutStoredLine(line));
+    } else {
+      stored = MergedLines(list, baseBytes, present, result.keptLines);
+      for (const Bytes& line : stored) writer.PutLine(line);
+    }
+    writer.Flush();
+    Step("written");
+    log.Finish();
+    Step("flushed");
+    if (!lock.StillHeld() && attempt < 5) continue;
+    log.Commit();
+    Step("renamed");
+    list.AssignInOrder(std::move(stored));
+    break;
+  }
+  Step("unlocked");
+  return result;
 }
 
 }  // namespace records

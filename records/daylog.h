@@ -2,6 +2,7 @@
 // The stored form of day logs and their reading and writing.
 
 #include "records/bytes.h"
+#include "records/regional.h"
 #include "records/visitlist.h"
 
 namespace records {
@@ -22,5 +23,44 @@ void SaveDayLog(VisitList& list, std::string_view path);
 // each non-empty line unquoted. Throws FileOpenError; the list is then
 // unchanged.
 void LoadDayLog(VisitList& list, std::string_view path);
+
+// What an entry window loaded: the log's path and its bytes as they were
+// read. The bytes are empty when nothing was loaded; a save to another path
+// has an empty base.
+struct DayLogBase {
+  Bytes path;
+  Bytes bytes;
+};
+
+// LoadDayLog, keeping what was read as the base of a later save.
+DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path);
+
+// What a save did besides writing the list.
+struct MergedSave {
+  // The log held lines that the list did not come from (saved from another
+  // window or machine meanwhile, or the log of another date than the one
+  // loaded): they are kept, and the list's changes are made among them.
+  bool merged = false;
+  std::size_t keptLines = 0;  // how many such lines the log keeps
+};
+
+// Saves the list at path without losing what another save put there since the
+// list was loaded. Under the log's lock (logguard.h), it reads the log as it
+// is now. If that is still the base, the list replaces it as SaveDayLog
+// does. Otherwise it writes the log's present lines, less the base lines that
+// the list no longer has, plus the list's lines that the base did not have
+// (lines counted as a multiset, compared as a loaded list holds them), in the
+// order a loaded log takes. A log that held any byte is first kept as a backup
+// (KeepBackup). After success the list holds the stored lines written, in
+// their order; after a failure the list and the log are as they were. Throws
+// FileOpenError, FileCreateError, StreamWriteError or BackupError.
+MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
+                             const Moment& now);
+
+// For tests that stop a save part way: called with the name of each step as
+// it is done ("locked", "read", "backup", "written", "flushed", "renamed",
+// "unlocked"). Null for none.
+using SaveStepObserver = void (*)(std::string_view step);
+void ObserveSaveSteps(SaveStepObserver observer);
 
 }  // namespace records

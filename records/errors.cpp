@@ -28,6 +28,10 @@ PlatformError UnstorableLineError(std::string_view path, int line) {
                   " の " + std::to_string(line) + " 行目にシフトJISで記録できない文字があります");
 }
 
+PlatformError BackupError(std::string_view path) {
+  return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
+}
+
 Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead
   // byte, and every letter, sorts after ".".

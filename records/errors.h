@@ -25,6 +25,8 @@ PlatformError NotADateError(std::string_view text);    // '%s' は日付では�
 PlatformError InsertLineError();                       // 行を挿入できません
 // ファイル %s の %d 行目にシフトJISで記録できない文字があります
 PlatformError UnstorableLineError(std::string_view path, int line);
+// A day log is not replaced without its backup copy.
+PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 
 // The text an error box shows: the error text with "." added when its last
 // character sorts after ".".

@@ -1,12 +1,15 @@
 #include "records/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -126,6 +129,40 @@ Bytes ReadWholeFile(std::string_view path) {
   return text;
 }
 
+bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
+  struct stat info {};
+  if (!StatPath(path, info)) return bytes.empty();
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileOpenError(path);
+  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
+  // Piece by piece into one small buffer; one byte past the end shows that
+  // the file is longer.
+  std::vector<char> piece(64 * 1024);
+  std::size_t compared = 0;
+  for (;;) {
+    const ssize_t got = read(file.get(), piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileOpenError(path);
+    }
+    if (got == 0) return compared == bytes.size();
+    const auto size = static_cast<std::size_t>(got);
+    if (compared + size > bytes.size() ||
+        bytes.compare(compared, size, std::string_view(piece.data(), size)) != 0) {
+      return false;
+    }
+    compared += size;
+  }
+}
+
+std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
+  struct stat info {};
+  if (!StatPath(path, info)) return std::nullopt;
+  return ReadWholeFile(path);
+}
+
 namespace {
 
 mode_t NewFileMode() {
@@ -134,6 +171,22 @@ mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a call that a file share may refuse for a moment with EBUSY: a file
+// just closed can still be open on the server until the client's close
+// reaches it. Tries again for about half a second.
+template <typename Call>
+bool UnlessBusy(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call() == 0) return true;
+    if (errno != EBUSY || tries == 50) return false;
+    usleep(10000);
+  }
 }
 
 }  // namespace
@@ -192,6 +245,18 @@ void FileReplacement::Abandon() noexcept {
   if (!temporary_.empty()) unlink(std::exchange(temporary_, {}).c_str());
 }
 
+void FileReplacement::Finish() {
+  if (file_ < 0) {
+    if (temporary_.empty()) throw StreamWriteError();
+    return;  // already finished
+  }
+  // Some file systems report a failed write only at the flush or the close.
+  if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
+    Abandon();
+    throw StreamWriteError();
+  }
+}
+
 void FileReplacement::Write(std::string_view bytes) {
   if (file_ < 0) throw StreamWriteError();
   while (!bytes.empty()) {
@@ -206,13 +271,8 @@ void FileReplacement::Write(std::string_view bytes) {
 }
 
 void FileReplacement::Commit() {
-  if (file_ < 0) throw StreamWriteError();
-  // Some file systems report a failed write only at the flush or the close.
-  if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
-    Abandon();
-    throw StreamWriteError();
-  }
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  Finish();
+  if (!UnlessBusy([&] { return rename(temporary_.c_str(), target_.c_str()); })) {
     Abandon();
     throw FileCreateError(path_);
   }
@@ -223,6 +283,111 @@ void FileReplacement::Commit() {
   // would tell the caller that nothing changed.
   const Descriptor folder(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) fsync(folder.get());
+}
+
+namespace {
+
+// Writes all of bytes; false on an error.
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CreateExclusive(std::string_view path, std::string_view content) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw FileCreateError(path);
+  }
+  const bool written = WriteAll(fd, content);
+  if (close(fd) != 0 || !written) {
+    unlink(native->c_str());
+    throw FileCreateError(path);
+  }
+  return true;
+}
+
+bool RemoveFile(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  return native && UnlessBusy([&] { return unlink(native->c_str()); });
+}
+
+bool MakeFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return false;
+  if (mkdir(native->c_str(), 0777) == 0) return true;
+  return FolderExists(path);
+}
+
+Lines ListFolder(std::string_view folder) {
+  Lines names;
+  const auto native = NativeForOpen(folder);
+  if (!native) return names;
+  DIR* const dir = opendir(native->c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(FromNativePath(name));
+  }
+  closedir(dir);
+  return names;
+}
+
+bool KeepCopy(std::string_view from, std::string_view to) {
+  const auto source = NativeForOpen(from);
+  const auto target = NativeForOpen(to);
+  if (!source || !target) throw FileCreateError(to);
+  // A second name costs nothing and cannot be half made. It reaches the disk
+  // with the next flush of the journal, at the latest with that of the folder
+  // of the file that is replaced next.
+  if (linkat(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+
+  // A file system without second names (a file share, FAT): a copy, made
+  // under a temporary name and renamed, so that no half copy ever bears the
+  // name.
+  struct stat info {};
+  if (StatPath(to, info)) return false;
+  FileReplacement copy(to);
+  copy.Write(ReadWholeFile(from));
+  copy.Commit();
+  return true;
+}
+
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
+  // The temporary names of FileReplacement: "." + the name + "." + six
+  // characters, the name being this one or one that begins with it and ".".
+  const Bytes prefix = "." + Bytes(name) + ".";
+  for (const Bytes& entry : ListFolder(folder)) {
+    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+        entry[entry.size() - 7] == '.') {
+      RemoveFile(JoinPath(folder, entry));
+    }
+  }
+}
+
+long ThisProcessId() { return static_cast<long>(getpid()); }
+
+Bytes ThisMachineName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return FromNativePath(name);
+}
+
+bool ProcessAlive(long id) {
+  if (id <= 0) return false;
+  return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
 void ReplaceFile(std::string_view path, std::string_view content) {

@@ -2,6 +2,8 @@
 // The file system, behind a few small functions. Paths are CP932 bytes and
 // are converted to the file system's encoding only here.
 
+#include <optional>
+
 #include "records/bytes.h"
 
 namespace records {
@@ -24,6 +26,53 @@ bool EntryExists(std::string_view folder, std::string_view name);
 // a folder in its place included.
 Bytes ReadWholeFile(std::string_view path);
 
+// Creates the file with this content only when no entry of that name exists,
+// in one step that two processes, or two machines on a file share, cannot
+// both win. Returns false when the name is taken; throws FileCreateError(path)
+// when the file cannot be made for another reason.
+bool CreateExclusive(std::string_view path, std::string_view content);
+
+// Removes the file; false when it could not be removed (already gone
+// included).
+bool RemoveFile(std::string_view path);
+
+// Makes the folder when it is missing; false when there is still no folder of
+// that name afterwards.
+bool MakeFolder(std::string_view path);
+
+// The names of the entries of a folder ("." and ".." left out), in no
+// particular order; empty when it cannot be read.
+Lines ListFolder(std::string_view folder);
+
+// A copy of the file at from, made at to only when no entry of that name
+// exists yet, and on the disk when this returns: a second name for the same
+// file where the file system has them, else a copy of its bytes. Returns false
+// when the name is taken; throws FileCreateError(to) when the copy cannot be
+// made. Only for a file that is never rewritten in place (every file the
+// program writes is replaced whole).
+bool KeepCopy(std::string_view from, std::string_view to);
+
+// Removes what replacing the file folder/name left behind when the process
+// ended half way: the temporary files of FileReplacement, there and for the
+// files whose names begin with name + ".".
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
+
+// This process and this machine, for telling whose a lock file is.
+long ThisProcessId();
+Bytes ThisMachineName();
+
+// Whether a process of that id runs on this machine (one that cannot be
+// signalled counts as running).
+bool ProcessAlive(long id);
+
+// Whether the file holds exactly these bytes (no file: whether they are
+// none), found without holding the whole file in memory. Throws
+// FileOpenError(path) when it exists but cannot be read.
+bool FileHoldsExactly(std::string_view path, std::string_view bytes);
+
+// ReadWholeFile, or nothing when no entry of that name exists.
+std::optional<Bytes> ReadFileIfPresent(std::string_view path);
+
 // Puts content in the file's place in one step: written to a temporary file
 // in the same folder, flushed to the disk, then renamed over the file. On a
 // failure the earlier file is untouched. Throws FileCreateError(path) when the
@@ -44,6 +93,9 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   void Write(std::string_view bytes);
+  // Flushes the temporary file to the disk and closes it (StreamWriteError);
+  // Commit does this itself when it has not been done.
+  void Finish();
   void Commit();
 
  private:

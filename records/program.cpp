@@ -1,14 +1,54 @@
 #include "records/program.h"
 
+#include "records/codepage.h"
+
 namespace records {
+namespace {
+
+// The lower-case form of the letter that starts at text[i] (one byte, or two
+// for a character of code page 932), written in place. Letters are the
+// Latin ones, in either width, and the full-width Greek and Cyrillic ones.
+void LowerLetterAt(Bytes& text, std::size_t i, bool twoBytes) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (!twoBytes) {
+    if (lead >= 'A' && lead <= 'Z') text[i] = static_cast<char>(lead - 'A' + 'a');
+    return;
+  }
+  const unsigned code = lead << 8 | static_cast<unsigned char>(text[i + 1]);
+  unsigned lower = code;
+  if (code >= 0x8260 && code <= 0x8279) lower = code + 0x21;  // Ａ-Ｚ
+  if (code >= 0x839F && code <= 0x83B6) lower = code + 0x20;  // Α-Ω
+  if (code >= 0x8440 && code <= 0x8460) {                     // А-Я; 0x847F is no character
+    lower = code + 0x30;
+    if (lower >= 0x847F) ++lower;
+  }
+  text[i] = static_cast<char>(lower >> 8);
+  text[i + 1] = static_cast<char>(lower & 0xFF);
+}
+
+}  // namespace
 
 Bytes ProgramTitle(std::string_view programPath) {
-  const auto folderEnd = programPath.find_last_of("/\\");
-  std::string_view name = folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
-  name = name.substr(0, name.find('.'));
-  Bytes title(name);
-  for (std::size_t i = 1; i < title.size(); ++i) {
-    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  // The path is walked character by character: the second byte of 表
+  // (0x95 0x5C) is no folder separator, and no byte of a character is
+  // lower-cased on its own.
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i < programPath.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size()) {
+      ++i;
+    } else if (programPath[i] == '/' || programPath[i] == '\\') {
+      nameStart = i + 1;
+    }
+  }
+  Bytes title;
+  for (std::size_t i = nameStart; i < programPath.size(); ++i) {
+    const bool twoBytes =
+        IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size();
+    if (!twoBytes && programPath[i] == '.') break;
+    const std::size_t at = title.size();
+    title.append(programPath.substr(i, twoBytes ? 2 : 1));
+    if (at > 0) LowerLetterAt(title, at, twoBytes);
+    if (twoBytes) ++i;
   }
   return title;
 }

@@ -31,12 +31,11 @@ bool IsTrailByte(unsigned char byte) {
 }
 
 // Whether a class name, typed by the user, names a file inside the folder
-// "class": no folder separator of either system, no zero byte, not "." or
-// "..". A 0x5C that is the second byte of a character (ソ, 表) is no
-// separator; a lead byte without a proper second byte is taken alone, so
-// that it cannot hide the separator after it.
+// "class": no folder separator of either system, no zero byte. ("." and ".."
+// name the files "..CSV" and "...CSV" there, like any other name.) A 0x5C that is the second byte of a
+// character (ソ, 表) is no separator; a lead byte without a proper second byte is taken alone, so that it
+// cannot hide the separator after it.
 bool StaysInClassFolder(std::string_view name) {
-  if (name == "." || name == "..") return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<unsigned char>(name[i]);
     if (IsLeadByte(byte) && i + 1 < name.size() && IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {

@@ -28,4 +28,10 @@ void VisitList::AssignSorted(Lines lines) {
 
 void VisitList::AssignInOrder(Lines lines) { lines_ = std::move(lines); }
 
+Lines VisitList::TakeAll() {
+  Lines lines;
+  lines.swap(lines_);
+  return lines;
+}
+
 }  // namespace records

@@ -33,6 +33,10 @@ class VisitList {
   // stored lines, then unquoted).
   void AssignInOrder(Lines lines);
 
+  // Hands the lines over in list order, leaving the list empty: for a
+  // reader that keeps the lines of a loaded log rather than the list.
+  Lines TakeAll();
+
  private:
   Lines lines_;
 };

@@ -3,6 +3,7 @@
 // columns that the statistics, the daily sheet and the student history share.
 // No Qt; every text is a CP932 byte string.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,7 @@ class Visit {
 
   const records::Bytes& Line() const { return line_; }
   bool Readable() const { return readable_; }
-  std::size_t ColumnCount() const { return spans_.size(); }
+  std::size_t ColumnCount() const { return count_; }
   // The trimmed value of a column; index below ColumnCount().
   std::string_view Column(std::size_t index) const;
 
@@ -50,8 +51,15 @@ class Visit {
     std::uint32_t begin;
     std::uint32_t end;
   };
+  // The columns of the longer layout fit in place; a line of more columns
+  // keeps all of its spans in more_.
+  static constexpr std::size_t kInPlace = 19;
+  const Span* Spans() const { return count_ <= kInPlace ? inPlace_.data() : more_.data(); }
+
   records::Bytes line_;
-  std::vector<Span> spans_;
+  std::array<Span, kInPlace> inPlace_{};
+  std::vector<Span> more_;
+  std::uint32_t count_ = 0;
   bool readable_ = false;
 };
 

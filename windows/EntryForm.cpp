@@ -376,13 +376,14 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
 
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
   dateBoxBytes_ = text;
+  openedDateText_ = text;
   Edit1->setText(ToDisplay(text));
   FitDateBoxText();
   Edit1->setCursorPosition(0);  // the start shows, should the text be wider than the box
 }
 
 void EntryForm::LoadVisits(std::string_view path) {
-  visits_->Load(path);
+  base_ = visits_->Load(path);
   unsaved_ = false;
   FitHorizontalExtent();
 }
@@ -429,11 +430,30 @@ void EntryForm::BitBtn1Click() {
     const records::Date date = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
     const records::Bytes path =
         records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
-    visits_->Save(path);
+    const records::MergedSave saved = visits_->Save(base_, path, services_.now());
     unsaved_ = false;
-    services_.dialogs.ShowMessage(this, records::Sjis("保存しました！"));
+    services_.dialogs.ShowMessage(this, SavedMessage(saved, date));
     close();
   });
+}
+
+records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const records::Date& date) const {
+  records::Bytes message = records::Sjis("保存しました！");
+  if (!saved.merged || saved.keptLines == 0) return message;
+  const records::Bytes kept = std::to_string(saved.keptLines);
+  bool anotherDate = false;
+  try {
+    anotherDate = records::ReadDateBox(openedDateText_, services_.settings, services_.now()) != date;
+  } catch (const records::PlatformError&) {
+    anotherDate = true;  // the opening wrote no date: the log is not the one it loaded
+  }
+  if (anotherDate) {
+    return message + "\n" + records::ShortDateText(date, services_.settings) +
+           records::Sjis(" の記録に追加しました。その日にすでにあった来室記録 ") + kept +
+           records::Sjis(" 件もそのまま残っています。");
+  }
+  return message + "\n" + records::Sjis("ほかの画面やパソコンでこの日に保存された来室記録 ") + kept +
+         records::Sjis(" 件も消さずに残しています。");
 }
 
 void EntryForm::BitBtn2Click() {

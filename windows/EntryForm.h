@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/daylog.h"
 #include "records/visitlist.h"
 #include "windows/entrylayout.h"
 #include "windows/services.h"
@@ -37,7 +38,8 @@ class EntryForm : public QWidget {
 
   // The day log at path in place of the visit list, then the list scrolls
   // sideways to its widest line. Throws records::PlatformError as
-  // records::LoadDayLog does; the list is then as it was.
+  // records::LoadDayLog does; the list is then as it was. What was read is
+  // the base of the save: a save keeps what others saved there meanwhile.
   void LoadVisits(std::string_view path);
   const records::VisitList& Visits() const;
 
@@ -89,9 +91,14 @@ class EntryForm : public QWidget {
   template <typename Event>
   void Guarded(Event event);
 
+  // The message after a save that kept lines saved elsewhere.
+  records::Bytes SavedMessage(const records::MergedSave& saved, const records::Date& date) const;
+
   Services& services_;
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
+  records::Bytes openedDateText_;  // the date box as the opening wrote it
+  records::DayLogBase base_;       // what the list was loaded from
   bool outerSizeFitted_ = false;
   double scale_ = 1.0;  // of the layout, below 1 on a small screen
   // Visits entered or deleted since the list was loaded or saved.

@@ -45,28 +45,33 @@ void VisitListModel::Delete(int row) {
   endRemoveRows();
 }
 
-void VisitListModel::Load(std::string_view path) {
+records::DayLogBase VisitListModel::Load(std::string_view path) {
   beginResetModel();
+  records::DayLogBase base;
   try {
-    records::LoadDayLog(list_, path);
+    base = records::LoadDayLogWithBase(list_, path);
   } catch (...) {
     endResetModel();
     throw;
   }
   endResetModel();
+  return base;
 }
 
-void VisitListModel::Save(std::string_view path) {
+records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::string_view path,
+                                         const records::Moment& now) {
   // Saving turns the lines into their stored forms in place, and leaves them
   // as they were when it fails; the view is told to show them anew.
   beginResetModel();
+  records::MergedSave result;
   try {
-    records::SaveDayLog(list_, path);
+    result = records::SaveDayLogMerging(list_, base, path, now);
   } catch (...) {
     endResetModel();
     throw;
   }
   endResetModel();
+  return result;
 }
 
 void VisitListModel::SetRowSize(QSize size) {

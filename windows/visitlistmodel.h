@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QSize>
 
+#include "records/daylog.h"
 #include "records/visitlist.h"
 
 namespace windows {
@@ -28,10 +29,12 @@ class VisitListModel : public QAbstractListModel {
   int Add(records::Bytes line);
   void Delete(int row);
 
-  // records::LoadDayLog and records::SaveDayLog on the list. They throw as
-  // those do; the view shows the list as it is afterwards either way.
-  void Load(std::string_view path);
-  void Save(std::string_view path);
+  // records::LoadDayLogWithBase and records::SaveDayLogMerging on the list.
+  // They throw as those do; the view shows the list as it is afterwards
+  // either way.
+  records::DayLogBase Load(std::string_view path);
+  records::MergedSave Save(const records::DayLogBase& base, std::string_view path,
+                           const records::Moment& now);
 
   // The size of every row: its width is the scroll extent of the view.
   void SetRowSize(QSize size);

@@ -13,9 +13,9 @@ TEST(Codepage, EncodesAndDecodesJapaneseAndExtensionCharacters) {
     const char* cp932;
   } rows[] = {
       {"保健室", "\x95\xDB\x8C\x92\x8E\xBA"},
-      {"ソ表", "\x83\x5C\x95\x5C"},   // second byte 0x5C
-      {"ｱｲｳ", "\xB1\xB2\xB3"},        // half-width katakana
-      {"髙﨑", "\xFB\xFC\xFA\xB1"},    // IBM extension kanji
+      {"ソ表", "\x83\x5C\x95\x5C"},  // second byte 0x5C
+      {"ｱｲｳ", "\xB1\xB2\xB3"},       // half-width katakana
+      {"髙﨑", "\xFB\xFC\xFA\xB1"},  // IBM extension kanji
       {"a,b\"c", "a,b\"c"},
   };
   for (const Row& row : rows) {
@@ -31,8 +31,8 @@ TEST(Codepage, RefusesTextThatCodePage932CannotHold) {
 }
 
 TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
-  EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");          // lone lead byte at the end
-  EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");          // no character
+  EXPECT_EQ(DecodeCp932("a\x82"), "a\xEF\xBF\xBD");  // lone lead byte at the end
+  EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");  // no character
   EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
@@ -93,6 +93,25 @@ TEST(Program, TitleFromTheProgramFile) {
   EXPECT_EQ(ProgramTitle("/usr/bin/HokenShitsu.exe"), "Hokenshitsu");
   EXPECT_EQ(ProgramTitle("build/hokenshitsu"), "hokenshitsu");
   EXPECT_EQ(ProgramTitle("C:\\x\\HOKEN.v2.EXE"), "Hoken");
+}
+
+// A name in Japanese keeps its characters: the second byte of 表 (0x5C) is no
+// separator, and letters are lower-cased as characters, never byte by byte.
+TEST(Program, TitleFromAJapaneseProgramFile) {
+  const struct {
+    const char* path;  // as the file system names it, UTF-8
+    const char* title;
+  } rows[] = {
+      {"/opt/保健室.exe", "保健室"},
+      {"C:\\ソフト\\表.exe", "表"},
+      {"/opt/表Ａ.exe", "表ａ"},              // full-width letters have cases too
+      {"/opt/ＨＯＫＥＮ.exe", "Ｈｏｋｅｎ"},  // the first keeps its case
+      {"/opt/ΑΒΓ表ДНОЯ", "Αβγ表дноя"},        // О follows a gap in the code page
+      {"/opt/保健室ｱｲｳ.v2.exe", "保健室ｱｲｳ"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(DecodeCp932(ProgramTitle(FromNativePath(row.path))), row.title) << row.path;
+  }
 }
 
 }  // namespace

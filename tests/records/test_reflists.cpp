@@ -194,8 +194,6 @@ TEST_F(ReferenceLists, ARosterNameThatLeadsOutOfTheClassFolderOpensNothing) {
   folder_.Write("class/sub/x.CSV", "below\r\n");
   folder_.Write("class/..\\escape.CSV", "odd name\r\n");
   folder_.Write("class/a.CSV", "cut at the zero byte\r\n");
-  folder_.Write("class/..CSV", "dot\r\n");
-  folder_.Write("class/...CSV", "dot dot\r\n");
   const Bytes names[] = {
       "../escape",
       "sub/x",
@@ -203,13 +201,22 @@ TEST_F(ReferenceLists, ARosterNameThatLeadsOutOfTheClassFolderOpensNothing) {
       Sjis("ソ") + "/../../escape",  // a separator after a whole character
       "\x83/../../escape",           // a lead byte cannot swallow the separator
       "a\0"s,
-      ".",
-      "..",
+      "./../escape",
+      "../class/a",
   };
   for (const Bytes& name : names) {
     EXPECT_EQ(OutcomeOf([&] { return LoadRoster(name); }), FileOpenError(InClassFolder(name)).text())
         << testing::PrintToString(name);
   }
+}
+
+// The classes "." and ".." have the rosters "..CSV" and "...CSV", files right
+// inside the folder class like any other.
+TEST_F(ReferenceLists, TheRostersOfTheClassesDotAndDotDotAreReadLikeAnyOther) {
+  folder_.Write("class/..CSV", "1,dot\r\n");
+  folder_.Write("class/...CSV", "1,dot dot\r\n");
+  EXPECT_EQ(LoadRoster("."), Lines{"1,dot"});
+  EXPECT_EQ(LoadRoster(".."), Lines{"1,dot dot"});
 }
 
 TEST_F(ReferenceLists, ArbitraryBytesNeitherCrashNorLeadOutOfTheClassFolder) {

@@ -138,7 +138,8 @@ class EntryFormTest : public QObject {
   void realBoxesShowTheirTitleWhole_data();
   void realBoxesShowTheirTitleWhole();
   void enterKeyAtOnceAsksToSave();
-  void editedDateBoxSavesThatDate();
+  void editedDateBoxAddsToThatDate();
+  void twoWindowsSavingOneDateKeepEveryVisit();
   void dateBoxWithoutDate_data();
   void dateBoxWithoutDate();
   void unwritableLogKeepsWindowAndList();
@@ -771,22 +772,64 @@ void EntryFormTest::enterKeyAtOnceAsksToSave() {
   QCOMPARE(scene.fixture.dialogs.questions, 1);
 }
 
-void EntryFormTest::editedDateBoxSavesThatDate() {
+// The teacher opens a day, changes the date box to the day before to log a
+// forgotten visit, and saves: that day's visits stay, the list joins them.
+void EntryFormTest::editedDateBoxAddsToThatDate() {
   Scene scene(kSurgical);
-  scene.folder.Write("2010-04-10G.CSV", "\"old\"\r\n");
+  scene.folder.Write("2010-04-09G.CSV", StoredLog({"08:00,today"}));
+  scene.form->LoadVisits(scene.LogPath("2010-04-09G.CSV"));
+  const std::string dayBefore = StoredLog({"08:30,earlier", "12:00,later"});
+  scene.folder.Write("2010-04-08G.CSV", dayBefore);
   auto* dateBox = scene.Control<QLineEdit>("Edit1");
   dateBox->setFocus();
   dateBox->end(false);
   QTest::keyClick(dateBox, Qt::Key_Backspace);
-  QTest::keyClick(dateBox, Qt::Key_Backspace);
-  QTest::keyClicks(dateBox, "10");
-  QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/10"));
+  QTest::keyClicks(dateBox, "8");
+  QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/08"));
   scene.Click("BitBtn2");
 
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
-  QCOMPARE(scene.folder.Read("2010-04-10G.CSV"), StoredLog({"09:05,:,,,,,,,,,,,"}));
-  QVERIFY(!scene.LogExists("2010-04-09G.CSV"));
+  QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
+           StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,,,,,,,,,,", "12:00,later"}));
+  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
+  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.20100409-090507")), Decoded(dayBefore));
+  QCOMPARE(scene.fixture.dialogs.messages,
+           std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
+                                            "その日にすでにあった来室記録 2 件もそのまま残っています。")});
+  QTRY_VERIFY(scene.form.isNull());
+}
+
+// Two machines open the same empty day; one logs two visits and saves, then
+// the other logs one and saves: all three stay.
+void EntryFormTest::twoWindowsSavingOneDateKeepEveryVisit() {
+  Scene scene;
+  QPointer<windows::EntryForm> other = new windows::TForm1(scene.fixture.services);
+  other->SetDateBoxText(records::DateBoxText({2010, 4, 9}, scene.fixture.services.settings));
+
+  TypeInto(scene.Box("ComboBox1"), "1-1");
+  scene.Click("BitBtn2");
+  scene.Box("ComboBox1")->lineEdit()->clear();
+  TypeInto(scene.Box("ComboBox1"), "1-2");
+  scene.Click("BitBtn2");
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.messages, std::vector<records::Bytes>{Sjis("保存しました！")});
+
+  other->show();
+  QVERIFY(QTest::qWaitForWindowExposed(other));
+  TypeInto(other->findChild<QComboBox*>("ComboBox1"), "9-9");
+  QTest::mouseClick(other->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  QTest::mouseClick(other->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+
+  QCOMPARE(
+      scene.folder.Read("2010-04-09H.CSV"),
+      StoredLog({"09:05, :,1-1,,,,,,,,,,,,,,", "09:05, :,1-2,,,,,,,,,,,,,,", "09:05, :,9-9,,,,,,,,,,,,,,"}));
+  QCOMPARE(
+      scene.fixture.dialogs.messages.back(),
+      Sjis("保存しました！\nほかの画面やパソコンでこの日に保存された来室記録 2 件も消さずに残しています。"));
+  QTRY_VERIFY(other.isNull());
 }
 
 void EntryFormTest::dateBoxWithoutDate_data() {
@@ -856,7 +899,8 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
   std::filesystem::permissions(log, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
-  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
+  // The window loaded nothing, so the line already there stays beside its own.
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), old + StoredLog(lines));
 }
 
 void EntryFormTest::closing_data() {
@@ -888,8 +932,10 @@ void EntryFormTest::closing() {
   QFETCH(bool, closed);
   Scene scene;
   const std::string log = StoredLog({"08:00, :,,,,,,,,,,,,,,,", "10:00, :,,,,,,,,,,,,,,,"});
-  scene.folder.Write("2010-04-09H.CSV", log);
-  if (changes == "loaded" || changes == "deleted") scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  if (changes == "loaded" || changes == "deleted") {
+    scene.folder.Write("2010-04-09H.CSV", log);
+    scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  }
   if (changes == "deleted") {
     scene.Select(0);
     scene.Click("BitBtn4");

@@ -1,0 +1,172 @@
+#include "app/reportcommand.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <optional>
+
+#include "app/reportformats.h"
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/regional.h"
+#include "reports/classorder.h"
+#include "reports/report.h"
+#include "reports/visits.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kUsage =
+    "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] --out FILE\n"
+    "  作業フォルダーの来室記録を集計し、FILE に書き出します。\n"
+    "  形式は FILE の拡張子で決まります:";
+
+std::string Usage() {
+  std::string usage(kUsage);
+  for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
+  return usage + "\n  --frequent N: 頻回来室者とする来室回数（既定 3）\n";
+}
+
+struct BadArguments {
+  std::string message;  // UTF-8
+};
+
+// A date written exactly as YYYY-MM-DD, and a day of the calendar.
+std::optional<records::Date> ReadIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto number = [&text](std::size_t at, std::size_t length) -> std::optional<int> {
+    int value = 0;
+    const char* const first = text.data() + at;
+    const char* const last = first + length;
+    if (!std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::from_chars(first, last, value);
+    return value;
+  };
+  const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (!year || !month || !day || *year < 1) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year{*year},
+                                         std::chrono::month{static_cast<unsigned>(*month)},
+                                         std::chrono::day{static_cast<unsigned>(*day)}};
+  if (!date.ok()) return std::nullopt;
+  return records::Date{*year, *month, *day};
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// The format that the output file's name asks for: its extension, the part
+// from the last "." of its last path component.
+const ReportFormat* FormatOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return nullptr;
+  const std::string extension = Lower(name.substr(dot));
+  for (const ReportFormat& format : ReportFormats()) {
+    if (format.extension == extension) return &format;
+  }
+  return nullptr;
+}
+
+struct Request {
+  reports::Period period;
+  reports::ReportOptions options;
+  std::string out;  // native
+  const ReportFormat* format = nullptr;
+};
+
+Request ReadArguments(const std::vector<std::string>& arguments) {
+  std::map<std::string, std::string> values;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string name = arguments[i];
+    std::optional<std::string> value;
+    const std::size_t equals = name.find('=');
+    if (name.starts_with("--") && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.resize(equals);
+    }
+    if (name != "--from" && name != "--to" && name != "--frequent" && name != "--out") {
+      throw BadArguments{"知らない引数です: " + name};
+    }
+    if (!value) {
+      if (i + 1 == arguments.size()) throw BadArguments{name + " の値がありません"};
+      value = arguments[++i];
+    }
+    if (!values.emplace(name, *value).second) throw BadArguments{name + " が二度あります"};
+  }
+  for (const char* required : {"--from", "--to", "--out"}) {
+    if (!values.contains(required)) throw BadArguments{std::string(required) + " がありません"};
+  }
+
+  Request request;
+  const auto from = ReadIsoDate(values["--from"]);
+  const auto to = ReadIsoDate(values["--to"]);
+  if (!from) throw BadArguments{"--from の日付が読めません: " + values["--from"]};
+  if (!to) throw BadArguments{"--to の日付が読めません: " + values["--to"]};
+  if (*to < *from) throw BadArguments{"--to が --from より前です"};
+  request.period = {*from, *to};
+
+  if (values.contains("--frequent")) {
+    const std::string& text = values["--frequent"];
+    int frequent = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frequent);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < 1) {
+      throw BadArguments{"--frequent は 1 以上の整数です: " + text};
+    }
+    request.options.frequentVisits = frequent;
+  }
+
+  request.out = values["--out"];
+  request.format = FormatOf(request.out);
+  if (request.out.empty() || request.format == nullptr) {
+    throw BadArguments{"この形式には対応していません: " + request.out};
+  }
+  return request;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    out << Usage();
+    return kReportWritten;
+  }
+  Request request;
+  try {
+    request = ReadArguments(arguments);
+  } catch (const BadArguments& bad) {
+    err << bad.message << "\n" << Usage();
+    return kBadArguments;
+  }
+
+  const records::Bytes folder = records::WorkingFolder();
+  reports::Report report;
+  try {
+    const auto logs = reports::ReadPeriod(folder, request.period, records::SystemRegionalSettings());
+    report = reports::ComputeReport(logs, request.period, reports::ReadClassOrder(folder), request.options);
+  } catch (const records::PlatformError& error) {
+    // The texts of the errors that reading raises hold the file's path.
+    err << records::DecodeCp932(records::ErrorBoxText(error.text())) << "\n";
+    return kReportFailed;
+  }
+
+  const records::Bytes path = records::FromNativePath(request.out);
+  try {
+    request.format->render(report, path);
+  } catch (const records::PlatformError& error) {
+    // A failed write's own text names no file.
+    const records::Bytes text = records::ErrorBoxText(error.text());
+    err << records::DecodeCp932(text.find(path) == records::Bytes::npos ? path + ": " + text : text) << "\n";
+    return kReportFailed;
+  }
+  return kReportWritten;
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// The order of the classes for the tables: the lines of "Class.TXT".
+
+#include "records/bytes.h"
+
+namespace reports {
+
+// The lines of the folder's "Class.TXT", read as the entry windows read it.
+// A folder without one has no order of its own (the classes then follow
+// their bytes); one that cannot be read throws records::FileOpenError.
+records::Lines ReadClassOrder(std::string_view folder);
+
+}  // namespace reports

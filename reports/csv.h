@@ -1,0 +1,19 @@
+#pragma once
+// The CSV form of a report, as a spreadsheet opens it on a Japanese desktop.
+
+#include "records/bytes.h"
+#include "reports/report.h"
+
+namespace reports {
+
+// Every table in order: a line holding its title, the header line, its rows
+// and one empty line. Code page 932, CR LF line ends; a field stands in
+// double quotes (its own doubled) only when it holds a comma, a double quote,
+// a CR or an LF.
+records::Bytes ReportCsv(const Report& report);
+
+// Puts ReportCsv in the file's place in one step (records::ReplaceFile), so
+// that a failure leaves no half-written file.
+void WriteReportCsv(const Report& report, std::string_view path);
+
+}  // namespace reports

@@ -1,0 +1,949 @@
+#include "reports/report.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "records/codepage.h"
+
+namespace reports {
+namespace {
+
+using records::Bytes;
+using records::Lines;
+using records::Sjis;
+using records::TVisitKind;
+using records::vkInternal;
+using records::vkSurgical;
+
+// The columns of the two layouts beyond the student value, counted from 0.
+namespace internal {
+constexpr std::size_t kComplaint = 6;
+constexpr std::size_t kCause1 = 7;
+constexpr std::size_t kSleep = 11;
+constexpr std::size_t kTreatment = 17;
+constexpr std::size_t kTemperature = 18;
+}  // namespace internal
+namespace surgical {
+constexpr std::size_t kTemperature = 6;
+constexpr std::size_t kComplaint = 7;
+constexpr std::size_t kBodyPart1 = 8;
+constexpr std::size_t kCause = 11;
+constexpr std::size_t kTreatment = 13;
+constexpr std::size_t kStayLength = 14;
+}  // namespace surgical
+
+// How the key of a row is read from a visit, or from its day log.
+enum class KeyFrom {
+  kMonth,          // the log's month: 2026/04
+  kDate,           // the log's date and weekday: 2026/04/30, 木
+  kWeekday,        // the log's weekday: 月 … 日
+  kValue,          // the column's value
+  kWithoutBlanks,  // the column's value with every blank removed
+  kGrade,          // the class up to its first "-"
+  kHour,           // the arrival hour: 8時台, or 不明
+  kTemperature,    // the band of the temperature
+  kStayLength,     // the value, ordered by the time it names
+  kStudent,        // class, number and name
+  kAnswer,         // the question's name and the answer
+};
+
+// Keys read from the log count every visit of it, readable or not; keys read
+// from columns count only the lines that have their kind's columns.
+bool FromLog(KeyFrom from) {
+  return from == KeyFrom::kMonth || from == KeyFrom::kDate || from == KeyFrom::kWeekday;
+}
+
+enum class Empty { kSkip, kUnrecorded };  // an empty value: not counted, or counted under （未記入）
+
+enum class Order {
+  kFixed,           // the rows given in advance, in their order, all of them
+  kByCount,         // 計 descending, then the key by its bytes
+  kByRank,          // the rank of the key (class list, hour, date …), then its bytes
+  kByRankThenCount  // the rank (the question), then 計 descending, then the bytes
+};
+
+enum class Counts { kByKind, kTotal };  // 内科,外科,計 or one column 件数
+
+// A column of one kind that gives keys; label names it in the key when the
+// table holds several questions.
+struct Source {
+  TVisitKind kind;
+  std::size_t column;
+  const char* label = nullptr;  // UTF-8
+};
+
+struct TableRule {
+  const char* title;                   // UTF-8
+  std::vector<const char*> keyHeader;  // UTF-8, the header cells of the key
+  KeyFrom from;
+  std::vector<Source> sources;  // none for keys read from the log
+  Empty empty;
+  Order order;
+  Counts counts;
+  bool totalRow = false;      // a last row 合計
+  bool frequentOnly = false;  // only the keys with at least ReportOptions::frequentVisits
+};
+
+// Every counted table, in the order of the report.
+const std::vector<TableRule>& Rules() {
+  using K = KeyFrom;
+  static const std::vector<TableRule> rules = {
+      {"月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
+      {"主訴",
+       {"主訴"},
+       K::kValue,
+       {{vkInternal, internal::kComplaint}, {vkSurgical, surgical::kComplaint}},
+       Empty::kUnrecorded,
+       Order::kByCount,
+       Counts::kByKind},
+      {"クラス",
+       {"クラス"},
+       K::kValue,
+       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       Empty::kUnrecorded,
+       Order::kByRank,
+       Counts::kByKind},
+      {"性別",
+       {"性別"},
+       K::kWithoutBlanks,
+       {{vkInternal, column::kSex}, {vkSurgical, column::kSex}},
+       Empty::kUnrecorded,
+       Order::kByCount,
+       Counts::kByKind},
+      {"曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
+      {"時間帯",
+       {"時間帯"},
+       K::kHour,
+       {{vkInternal, column::kArrival}, {vkSurgical, column::kArrival}},
+       Empty::kUnrecorded,
+       Order::kByRank,
+       Counts::kByKind},
+      {"頻回来室者",
+       {"クラス", "番号", "氏名"},
+       K::kStudent,
+       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       Empty::kSkip,
+       Order::kByCount,
+       Counts::kByKind,
+       false,
+       true},
+      {"日別", {"日付", "曜日"}, K::kDate, {}, Empty::kSkip, Order::kByRank, Counts::kByKind, true},
+      {"学年",
+       {"学年"},
+       K::kGrade,
+       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       Empty::kUnrecorded,
+       Order::kByRank,
+       Counts::kByKind},
+      {"原因",
+       {"原因"},
+       K::kValue,
+       {{vkInternal, internal::kCause1},
+        {vkInternal, internal::kCause1 + 1},
+        {vkInternal, internal::kCause1 + 2},
+        {vkSurgical, surgical::kCause}},
+       Empty::kSkip,
+       Order::kByCount,
+       Counts::kByKind},
+      {"部位",
+       {"部位"},
+       K::kValue,
+       {{vkSurgical, surgical::kBodyPart1},
+        {vkSurgical, surgical::kBodyPart1 + 1},
+        {vkSurgical, surgical::kBodyPart1 + 2}},
+       Empty::kSkip,
+       Order::kByCount,
+       Counts::kTotal},
+      {"処置",
+       {"処置"},
+       K::kValue,
+       {{vkInternal, internal::kTreatment}, {vkSurgical, surgical::kTreatment}},
+       Empty::kSkip,
+       Order::kByCount,
+       Counts::kByKind},
+      {"体温",
+       {"体温"},
+       K::kTemperature,
+       {{vkInternal, internal::kTemperature}, {vkSurgical, surgical::kTemperature}},
+       Empty::kUnrecorded,
+       Order::kFixed,
+       Counts::kByKind},
+      {"生活の様子",
+       {"項目", "回答"},
+       K::kAnswer,
+       {{vkInternal, internal::kSleep, "睡眠"},
+        {vkInternal, internal::kSleep + 1, "疲労度"},
+        {vkInternal, internal::kSleep + 2, "心配事"},
+        {vkInternal, internal::kSleep + 3, "食欲"},
+        {vkInternal, internal::kSleep + 4, "家族会話"},
+        {vkInternal, internal::kSleep + 5, "学校生活"}},
+       Empty::kUnrecorded,
+       Order::kByRankThenCount,
+       Counts::kTotal},
+      {"利用時間",
+       {"利用時間"},
+       K::kStayLength,
+       {{vkSurgical, surgical::kStayLength}},
+       Empty::kSkip,
+       Order::kByRank,
+       Counts::kTotal},
+  };
+  return rules;
+}
+
+// The fixed texts of the report in code page 932, converted once.
+struct Texts {
+  Bytes unrecorded = Sjis("（未記入）");
+  Bytes unknown = Sjis("不明");
+  Bytes total = Sjis("合計");
+  Bytes internal = Sjis("内科");
+  Bytes surgical = Sjis("外科");
+  Bytes sum = Sjis("計");
+  Bytes count = Sjis("件数");
+  std::array<Bytes, 7> weekdays;  // from Monday
+  std::array<Bytes, 24> hours;    // 0時台 …
+  std::array<Bytes, 4> bands = {Sjis("37.0未満"), Sjis("37.0～37.4"), Sjis("37.5以上（発熱）"),
+                                Sjis("（未記入・不明）")};
+
+  Texts() {
+    const char* names[] = {"月", "火", "水", "木", "金", "土", "日"};
+    for (std::size_t i = 0; i < weekdays.size(); ++i) weekdays[i] = Sjis(names[i]);
+    for (std::size_t i = 0; i < hours.size(); ++i) hours[i] = std::to_string(i) + Sjis("時台");
+  }
+};
+
+const Texts& Text() {
+  static const Texts texts;
+  return texts;
+}
+
+// A key of up to three cells, views into the visits or into lasting texts.
+struct Key {
+  std::array<std::string_view, 3> cells{};
+  std::size_t size = 0;
+  friend bool operator==(const Key& a, const Key& b) {
+    return a.size == b.size && std::equal(a.cells.begin(), a.cells.begin() + a.size, b.cells.begin());
+  }
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& key) const noexcept {
+    std::size_t hash = key.size;
+    for (std::size_t i = 0; i < key.size; ++i) {
+      hash = hash * 0x9E3779B97F4A7C15ull ^ std::hash<std::string_view>{}(key.cells[i]);
+    }
+    return hash;
+  }
+};
+
+struct Row {
+  Key key;
+  std::int64_t rank = 0;
+  std::array<std::int64_t, 2> counts{};  // 内科, 外科
+  std::int64_t Total() const { return counts[0] + counts[1]; }
+};
+
+// The texts of each log's date, made once for every table that needs them.
+struct DateTexts {
+  Bytes month;              // 2026/04
+  Bytes date;               // 2026/04/30
+  std::size_t weekday = 0;  // 0 Monday … 6 Sunday
+  std::int64_t number = 0;  // 20260430, for the order
+};
+
+std::chrono::sys_days DaysOf(const records::Date& date) {
+  return std::chrono::year_month_day{std::chrono::year{date.year},
+                                     std::chrono::month{static_cast<unsigned>(date.month)},
+                                     std::chrono::day{static_cast<unsigned>(date.day)}};
+}
+
+std::size_t WeekdayOf(const records::Date& date) {
+  // chrono counts from Sunday; the week of the tables starts on Monday.
+  return (std::chrono::weekday{DaysOf(date)}.c_encoding() + 6) % 7;
+}
+
+Bytes Digits(int value, int width) {
+  Bytes text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+  return text;
+}
+
+Bytes MonthText(int year, int month) { return Digits(year, 4) + "/" + Digits(month, 2); }
+
+DateTexts DateTextsOf(const records::Date& date) {
+  return {MonthText(date.year, date.month), MonthText(date.year, date.month) + "/" + Digits(date.day, 2),
+          WeekdayOf(date), (date.year * 100L + date.month) * 100L + date.day};
+}
+
+// The arrival hour: the digits before the first ":", 0 to 23.
+std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
+  const std::size_t colon = arrival.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::size_t hour = 0;
+  for (const char c : arrival.substr(0, colon)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    hour = hour * 10 + static_cast<std::size_t>(c - '0');
+    if (hour > 23) return std::nullopt;
+  }
+  return hour;
+}
+
+// The digits of a value as half-width digits: full-width digits (0x82 0x4F
+// to 0x82 0x58) and the full-width full stop (0x81 0x44) are read as their
+// half-width forms. Nothing when another character stands in the value.
+std::optional<std::string> HalfWidthNumber(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if ((c >= '0' && c <= '9') || c == '.') {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c == 0x82 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x4F &&
+               static_cast<unsigned char>(value[i + 1]) <= 0x58) {
+      out += static_cast<char>('0' + (static_cast<unsigned char>(value[i + 1]) - 0x4F));
+      i += 2;
+    } else if (c == 0x81 && i + 1 < value.size() && value[i + 1] == '\x44') {
+      out += '.';
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+// The band of a temperature: 0 below 37.0, 1 from 37.0 to 37.4, 2 from 37.5
+// (fever), 3 empty or not a number. A number is digits, perhaps with a
+// decimal point and more digits, perhaps followed by ℃ or 度.
+std::size_t TemperatureBand(std::string_view value) {
+  for (const std::string_view unit : {std::string_view("\x81\x8E"), std::string_view("\x93\x78")}) {
+    if (value.size() >= unit.size() && value.substr(value.size() - unit.size()) == unit) {
+      value.remove_suffix(unit.size());
+      break;
+    }
+  }
+  const auto number = HalfWidthNumber(value);
+  if (!number || number->empty()) return 3;
+  const std::size_t point = number->find('.');
+  const std::string whole = number->substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : number->substr(point + 1);
+  if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
+  if (point != std::string::npos && fraction.empty()) return 3;
+  // Tenths, cut rather than rounded: 37.49 is still below 37.5.
+  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
+}
+
+// The minutes that a stay length such as ５分, １時間３０分 or １日 names, or
+// nothing.
+std::optional<std::int64_t> StayMinutes(std::string_view value) {
+  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
+      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
+  // No stay is meant beyond these, and the sum stays far from overflowing.
+  constexpr std::size_t kMostDigits = 9;
+  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
+  std::int64_t minutes = 0;
+  bool any = false;
+  while (!value.empty()) {
+    std::size_t bytes = 0;
+    std::size_t digits = 0;
+    while (bytes < value.size() && digits <= kMostDigits) {
+      const auto c = static_cast<unsigned char>(value[bytes]);
+      if (c >= '0' && c <= '9') {
+        bytes += 1;
+      } else if (c == 0x82 && bytes + 1 < value.size() &&
+                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
+                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
+        bytes += 2;
+      } else {
+        break;
+      }
+      ++digits;
+    }
+    if (digits == 0 || digits > kMostDigits) return std::nullopt;
+    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
+    value.remove_prefix(bytes);
+    bool matched = false;
+    for (const auto& [unit, size] : units) {
+      if (value.substr(0, unit.size()) == unit) {
+        minutes += number * size;
+        value.remove_prefix(unit.size());
+        matched = true;
+        break;
+      }
+    }
+    if (!matched || minutes > kMostMinutes) return std::nullopt;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return minutes;
+}
+
+// The value without any of its blanks, half-width or full-width, found
+// character by character.
+Bytes WithoutBlanks(std::string_view value) {
+  Bytes kept;
+  for (std::size_t at = 0; at < value.size();) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
+    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
+      at += pair ? 2 : 1;
+      continue;
+    }
+    kept.append(value.substr(at, pair ? 2 : 1));
+    at += pair ? 2 : 1;
+  }
+  return kept;
+}
+
+std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
+
+class TableCounter {
+ public:
+  TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
+               const std::unordered_map<std::string_view, std::int64_t>& classRanks,
+               const std::vector<Bytes>& months)
+      : rule_(rule), dates_(dates), classRanks_(classRanks) {
+    const Texts& text = Text();
+    if (rule.from == KeyFrom::kMonth) {
+      for (const Bytes& month : months) Seed(Key{{month}, 1});
+    } else if (rule.from == KeyFrom::kWeekday) {
+      for (const Bytes& day : text.weekdays) Seed(Key{{day}, 1});
+    } else if (rule.from == KeyFrom::kTemperature) {
+      for (const Bytes& band : text.bands) Seed(Key{{band}, 1});
+    }
+  }
+
+  // The visits of a log, for a rule whose key is read from the log.
+  void CountLog(std::size_t logIndex, const DayLogVisits& log) {
+    const std::size_t kind = log.kind == vkInternal ? 0 : 1;
+    const DateTexts& date = dates_[logIndex];
+    const Texts& text = Text();
+    switch (rule_.from) {
+      case KeyFrom::kMonth:
+        Add(Key{{date.month}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        break;
+      case KeyFrom::kWeekday:
+        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        break;
+      default:
+        Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind,
+            static_cast<std::int64_t>(log.visits.size()));
+        break;
+    }
+  }
+
+  // A value of the rule's source sourceIndex, held by count visits of kind.
+  void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, std::int64_t count) {
+    const Texts& text = Text();
+    const Source& source = rule_.sources[sourceIndex];
+    // Ranks after those of the class list: other classes, then （未記入）.
+    const std::int64_t afterList = static_cast<std::int64_t>(classRanks_.size());
+    switch (rule_.from) {
+      case KeyFrom::kHour: {
+        const auto hour = ArrivalHour(value);
+        if (hour) {
+          Add(Key{{text.hours[*hour]}, 1}, static_cast<std::int64_t>(*hour), kind, count);
+        } else {
+          Add(Key{{text.unknown}, 1}, 24, kind, count);
+        }
+        return;
+      }
+      case KeyFrom::kTemperature: {
+        const std::size_t band = TemperatureBand(value);
+        Add(Key{{text.bands[band]}, 1}, static_cast<std::int64_t>(band), kind, count);
+        return;
+      }
+      default:
+        break;
+    }
+    if (value.empty()) {
+      if (rule_.empty == Empty::kSkip) return;
+      const std::int64_t rank =
+          rule_.from == KeyFrom::kAnswer ? static_cast<std::int64_t>(2 * sourceIndex + 1) : afterList + 1;
+      Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
+                                         : Key{{text.unrecorded}, 1},
+          rank, kind, count);
+      return;
+    }
+    switch (rule_.from) {
+      case KeyFrom::kValue:
+        Add(Key{{value}, 1}, rule_.order == Order::kByRank ? ClassRank(value, afterList) : 0, kind, count);
+        return;
+      case KeyFrom::kWithoutBlanks: {
+        // Trimmed values hold blanks only inside, which few do.
+        const std::string_view kept =
+            value.find(' ') == std::string_view::npos && value.find("\x81\x40") == std::string_view::npos
+                ? value
+                : std::string_view(compacted_.emplace_back(WithoutBlanks(value)));
+        Add(Key{{kept}, 1}, 0, kind, count);
+        return;
+      }
+      case KeyFrom::kGrade: {
+        const std::string_view grade = ClassGrade(value);
+        Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, count);
+        return;
+      }
+      case KeyFrom::kAnswer:
+        Add(Key{{Label(sourceIndex), value}, 2}, static_cast<std::int64_t>(2 * sourceIndex), kind, count);
+        return;
+      case KeyFrom::kStayLength: {
+        const auto minutes = StayMinutes(value);
+        Add(Key{{value}, 1}, minutes ? *minutes : INT64_MAX, kind, count);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  // A student named by count visits of kind. A line without a student
+  // chosen (no number, no name) names nobody.
+  void CountStudent(std::string_view className, std::string_view number, std::string_view name,
+                    std::size_t kind, std::int64_t count) {
+    if (number.empty() && name.empty()) return;
+    Add(Key{{className, number, name}, 3}, 0, kind, count);
+  }
+
+  Table Finish(const ReportOptions& options) {
+    const Texts& text = Text();
+    Table table;
+    table.title = Sjis(rule_.title);
+    for (const char* cell : rule_.keyHeader) table.header.push_back(Sjis(cell));
+    table.firstCountColumn = table.header.size();
+    if (rule_.counts == Counts::kByKind) {
+      table.header.insert(table.header.end(), {text.internal, text.surgical, text.sum});
+    } else {
+      table.header.push_back(text.count);
+    }
+
+    std::vector<const Row*> order;
+    order.reserve(rows_.size());
+    for (const Row& row : rows_) {
+      if (!rule_.frequentOnly || row.Total() >= options.frequentVisits) order.push_back(&row);
+    }
+    const auto byBytes = [](const Row* a, const Row* b) {
+      return std::lexicographical_compare(a->key.cells.begin(), a->key.cells.begin() + a->key.size,
+                                          b->key.cells.begin(), b->key.cells.begin() + b->key.size);
+    };
+    switch (rule_.order) {
+      case Order::kFixed:
+        break;
+      case Order::kByCount:
+        std::stable_sort(order.begin(), order.end(), [&](const Row* a, const Row* b) {
+          if (a->Total() != b->Total()) return a->Total() > b->Total();
+          return byBytes(a, b);
+        });
+        break;
+      case Order::kByRank:
+        std::stable_sort(order.begin(), order.end(), [&](const Row* a, const Row* b) {
+          if (a->rank != b->rank) return a->rank < b->rank;
+          return byBytes(a, b);
+        });
+        break;
+      case Order::kByRankThenCount:
+        std::stable_sort(order.begin(), order.end(), [&](const Row* a, const Row* b) {
+          if (a->rank != b->rank) return a->rank < b->rank;
+          if (a->Total() != b->Total()) return a->Total() > b->Total();
+          return byBytes(a, b);
+        });
+        break;
+    }
+
+    std::array<std::int64_t, 2> sums{};
+    for (const Row* row : order) {
+      table.rows.push_back(Cells(row->key, row->counts));
+      sums[0] += row->counts[0];
+      sums[1] += row->counts[1];
+    }
+    if (rule_.totalRow) {
+      Key total{{text.total}, 1};
+      Lines cells = Cells(total, sums);
+      cells.resize(table.header.size());  // the date's weekday cell stays empty
+      if (rule_.from == KeyFrom::kDate) std::rotate(cells.begin() + 1, cells.end() - 1, cells.end());
+      table.rows.push_back(std::move(cells));
+    }
+    return table;
+  }
+
+ private:
+  Lines Cells(const Key& key, const std::array<std::int64_t, 2>& counts) const {
+    Lines cells(key.cells.begin(), key.cells.begin() + key.size);
+    if (rule_.counts == Counts::kByKind) {
+      cells.push_back(std::to_string(counts[0]));
+      cells.push_back(std::to_string(counts[1]));
+    }
+    cells.push_back(std::to_string(counts[0] + counts[1]));
+    return cells;
+  }
+
+  void Seed(const Key& key) {
+    index_.emplace(key, rows_.size());
+    rows_.push_back(Row{key, static_cast<std::int64_t>(rows_.size()), {}});
+  }
+
+  void Add(const Key& key, std::int64_t rank, std::size_t kind, std::int64_t count) {
+    const auto [it, added] = index_.try_emplace(key, rows_.size());
+    if (added) rows_.push_back(Row{key, rank, {}});
+    rows_[it->second].counts[kind] += count;
+  }
+
+  std::int64_t ClassRank(std::string_view className, std::int64_t afterList) const {
+    const auto it = classRanks_.find(className);
+    return it == classRanks_.end() ? afterList : it->second;
+  }
+
+  // A grade ranks as the first class of the list that belongs to it.
+  std::int64_t GradeRank(std::string_view grade, std::int64_t afterList) {
+    const auto known = gradeRanks_.find(grade);
+    if (known != gradeRanks_.end()) return known->second;
+    std::int64_t rank = afterList;
+    for (const auto& [className, classRank] : classRanks_) {
+      if (ClassGrade(className) == grade) rank = std::min(rank, classRank);
+    }
+    gradeRanks_.emplace(grade, rank);
+    return rank;
+  }
+
+  std::string_view Label(std::size_t sourceIndex) {
+    if (labels_.empty()) {
+      for (const Source& source : rule_.sources)
+        labels_.push_back(source.label ? Sjis(source.label) : Bytes());
+    }
+    return labels_[sourceIndex];
+  }
+
+  const TableRule& rule_;
+  const std::vector<DateTexts>& dates_;
+  const std::unordered_map<std::string_view, std::int64_t>& classRanks_;
+  std::unordered_map<std::string_view, std::int64_t> gradeRanks_;
+  std::vector<Bytes> labels_;
+  std::deque<Bytes> compacted_;  // the values without blanks that keys view
+  std::vector<Row> rows_;
+  std::unordered_map<Key, std::size_t, KeyHash> index_;
+};
+
+// A hash of a short value read in at most two loads of eight bytes, as
+// the values of a visit line mostly are.
+std::uint64_t HashBytes(std::string_view bytes) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const auto load = [](const unsigned char* from, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, count);
+    return word;
+  };
+  std::uint64_t a = 0, b = 0;
+  if (size >= 8) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    std::size_t offset = 0;
+    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
+    a = hash;
+    b = load(at + size - 8, 8);
+  } else if (size >= 4) {
+    a = load(at, 4);
+    b = load(at + size - 4, 4);
+  } else if (size > 0) {
+    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
+  }
+  std::uint64_t hash =
+      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
+  hash ^= hash >> 31;
+  return hash * 0xFF51AFD7ED558CCDull;
+}
+
+// Whether two values hold the same bytes, compared eight at a time without
+// a call to memcmp: the values and stretches of a visit line are short.
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const std::size_t size = a.size();
+  if (size < 8) return a == b;
+  const auto load = [](const char* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    return word;
+  };
+  std::uint64_t differ = 0;
+  for (std::size_t at = 0; at + 8 < size; at += 8) differ |= load(a.data() + at) ^ load(b.data() + at);
+  return (differ | (load(a.data() + size - 8) ^ load(b.data() + size - 8))) == 0;
+}
+
+// Distinct values, each with an id in the order of their first appearance
+// and the number of times it was counted. Open addressing keeps the few
+// hundred distinct values of a column in a small block of memory, so that
+// counting a year's visits stays close to the cost of reading them.
+class ValueTally {
+ public:
+  void Count(std::string_view value) {
+    if (2 * (values_.size() + 1) > slots_.size()) Grow();
+    const std::uint64_t hash = HashBytes(value);
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[at];
+      if (slot.id == 0) {
+        values_.push_back(value);
+        counts_.push_back(1);
+        slot = {tag, static_cast<std::uint32_t>(values_.size())};
+        return;
+      }
+      if (slot.tag == tag && SameBytes(values_[slot.id - 1], value)) {
+        ++counts_[slot.id - 1];
+        return;
+      }
+    }
+  }
+
+  std::size_t Size() const { return values_.size(); }
+  std::string_view ValueOf(std::size_t id) const { return values_[id]; }
+  std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
+
+ private:
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t id = 0;  // one more than the value's id; 0 for a free slot
+  };
+
+  void Grow() {
+    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
+    for (std::size_t id = 0; id < values_.size(); ++id) {
+      const std::uint64_t hash = HashBytes(values_[id]);
+      std::size_t at = hash & (slots_.size() - 1);
+      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1)};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> values_;
+  std::vector<std::int64_t> counts_;
+};
+
+// Columns of one kind that a rule reads, tallied together: consecutive
+// columns as one stretch of the line (the three causes, the six answers),
+// so that a visit costs one look-up for them rather than one each.
+struct Stretch {
+  TVisitKind kind;
+  std::size_t first;
+  std::size_t last;
+  KeyFrom part;                      // kHour and kStudent read less or more than the value
+  std::vector<std::size_t> sources;  // the rule's source of each column
+  friend bool operator==(const Stretch& a, const Stretch& b) {
+    return a.kind == b.kind && a.first == b.first && a.last == b.last && a.part == b.part;
+  }
+};
+
+std::vector<Stretch> StretchesOf(const TableRule& rule) {
+  const KeyFrom part =
+      rule.from == KeyFrom::kHour || rule.from == KeyFrom::kStudent ? rule.from : KeyFrom::kValue;
+  std::vector<Stretch> stretches;
+  for (std::size_t s = 0; s < rule.sources.size(); ++s) {
+    const Source& source = rule.sources[s];
+    if (rule.from == KeyFrom::kStudent) {
+      // The class, number and name of the student value.
+      stretches.push_back({source.kind, column::kClass, column::kName, part, {s, s, s}});
+    } else if (!stretches.empty() && stretches.back().kind == source.kind && part == KeyFrom::kValue &&
+               stretches.back().last + 1 == source.column) {
+      stretches.back().last = source.column;
+      stretches.back().sources.push_back(s);
+    } else {
+      stretches.push_back({source.kind, source.column, source.column, part, {s}});
+    }
+  }
+  return stretches;
+}
+
+// The part of a visit line that a stretch tallies: its columns from the
+// first one's value to the last one's, or for the hour only the arrival
+// time up to its first ":".
+std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
+  const std::string_view first = visit.Column(stretch.first);
+  if (stretch.part == KeyFrom::kHour) return first.substr(0, first.find(':') + 1);
+  if (stretch.first == stretch.last) return first;
+  const std::string_view last = visit.Column(stretch.last);
+  return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+}
+
+// The distinct tallied parts of every stretch that a rule reads, counted
+// over the readable visits of each kind in one pass.
+class ColumnTallies {
+ public:
+  explicit ColumnTallies(const std::vector<DayLogVisits>& logs) {
+    for (const TableRule& rule : Rules()) {
+      for (const Stretch& stretch : StretchesOf(rule)) {
+        if (std::find_if(entries_.begin(), entries_.end(),
+                         [&](const Entry& entry) { return entry.stretch == stretch; }) == entries_.end()) {
+          entries_.push_back({stretch, {}});
+        }
+      }
+    }
+    std::array<std::vector<Entry*>, 2> byKind;
+    for (Entry& entry : entries_) byKind[entry.stretch.kind == vkInternal ? 0 : 1].push_back(&entry);
+    for (const DayLogVisits& log : logs) {
+      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
+      for (const Visit& visit : log.visits) {
+        if (!visit.Readable()) continue;
+        for (Entry* entry : entries) entry->tally.Count(TalliedPart(visit, entry->stretch));
+      }
+    }
+  }
+
+  const ValueTally& Of(const Stretch& stretch) const {
+    for (const Entry& entry : entries_) {
+      if (entry.stretch == stretch) return entry.tally;
+    }
+    throw std::logic_error("a stretch that no rule reads");
+  }
+
+ private:
+  struct Entry {
+    Stretch stretch;
+    ValueTally tally;
+  };
+  std::vector<Entry> entries_;
+};
+
+// Every month that the period touches, first to last.
+std::vector<Bytes> MonthsOf(const Period& period) {
+  std::vector<Bytes> months;
+  if (period.last < period.first) return months;
+  for (int year = period.first.year, month = period.first.month;
+       year < period.last.year || (year == period.last.year && month <= period.last.month);) {
+    months.push_back(MonthText(year, month));
+    if (++month > 12) {
+      month = 1;
+      ++year;
+    }
+  }
+  return months;
+}
+
+// The file name of a log's path: what follows its last folder separator.
+Bytes FileNameOf(const Bytes& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == Bytes::npos ? path : path.substr(separator + 1);
+}
+
+Table UnreadableLines(const std::vector<DayLogVisits>& logs) {
+  Table table{Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, {}, 2};
+  for (const DayLogVisits& log : logs) {
+    for (const Visit& visit : log.visits) {
+      if (!visit.Readable()) table.rows.push_back({FileNameOf(log.path), visit.Line()});
+    }
+  }
+  return table;
+}
+
+// The visits of one kind of one day, a row each under the headings of its
+// layout. A line of another column count keeps its values in order; what
+// does not fit stays whole in the last cell.
+Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
+  static const std::vector<const char*> internalHeadings = {
+      "来室時刻", "退室時刻", "クラス",   "番号",     "氏名", "性別",   "主訴",
+      "原因１",   "原因２",   "原因３",   "発生日時", "睡眠", "疲労度", "心配事",
+      "食欲",     "家族会話", "学校生活", "処置",     "体温"};
+  static const std::vector<const char*> surgicalHeadings = {
+      "来室時刻", "退室時刻", "クラス", "番号", "氏名",     "性別", "体温",    "主訴",
+      "部位１",   "部位２",   "部位３", "原因", "発生日時", "処置", "利用時間"};
+  const auto& headings = kind == vkInternal ? internalHeadings : surgicalHeadings;
+  Table table;
+  table.title = Sjis(kind == vkInternal ? "保健日誌（内科）" : "保健日誌（外科）");
+  table.header.push_back(Sjis("日付"));
+  for (const char* heading : headings) table.header.push_back(Sjis(heading));
+  table.firstCountColumn = table.header.size();
+  for (const DayLogVisits& log : logs) {
+    if (log.kind != kind) continue;
+    const Bytes date = DateTextsOf(log.date).date;
+    for (const Visit& visit : log.visits) {
+      Lines cells{date};
+      for (std::size_t i = 0; i < visit.ColumnCount() && i < headings.size(); ++i) {
+        cells.emplace_back(visit.Column(i));
+      }
+      if (visit.ColumnCount() > headings.size()) {
+        // The rest of the line from the last heading's column on, as written.
+        std::size_t at = 0;
+        for (std::size_t commas = 0; commas + 1 < headings.size(); ++commas)
+          at = visit.Line().find(',', at) + 1;
+        cells.back() = visit.Line().substr(at);
+      }
+      cells.resize(table.header.size());
+      table.rows.push_back(std::move(cells));
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
+                     const ReportOptions& options) {
+  // Classes of the list by their place in it, compared without their blanks
+  // at either end as the visits' values are; the first place of a class
+  // written twice counts.
+  std::vector<Visit> listed;
+  listed.reserve(classList.size());
+  std::unordered_map<std::string_view, std::int64_t> classRanks;
+  for (const Bytes& line : classList) {
+    listed.emplace_back(vkSurgical, line);
+  }
+  for (const Visit& entry : listed) {
+    // A class name holds no comma of its own in a visit's class column.
+    if (entry.ColumnCount() == 1)
+      classRanks.emplace(entry.Column(0), static_cast<std::int64_t>(classRanks.size()));
+  }
+
+  std::vector<DateTexts> dates;
+  dates.reserve(logs.size());
+  for (const DayLogVisits& log : logs) dates.push_back(DateTextsOf(log.date));
+  const std::vector<Bytes> months = MonthsOf(period);
+  const ColumnTallies tallies(logs);
+  std::deque<Visit> pieces;  // the values of the tallied stretches, which the keys view
+
+  Report report{period, {}};
+  for (const TableRule& rule : Rules()) {
+    TableCounter counter(rule, dates, classRanks, months);
+    if (FromLog(rule.from)) {
+      for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
+    } else {
+      for (const Stretch& stretch : StretchesOf(rule)) {
+        const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
+        const ValueTally& values = tallies.Of(stretch);
+        for (std::size_t id = 0; id < values.Size(); ++id) {
+          const std::int64_t count = values.CountOf(id);
+          if (stretch.first == stretch.last) {
+            counter.CountValue(values.ValueOf(id), stretch.sources[0], kind, count);
+            continue;
+          }
+          // The stretch's values, split and trimmed as the line's were.
+          const Visit& split = pieces.emplace_back(stretch.kind, Bytes(values.ValueOf(id)));
+          if (rule.from == KeyFrom::kStudent) {
+            counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
+            continue;
+          }
+          for (std::size_t j = 0; j < stretch.sources.size() && j < split.ColumnCount(); ++j) {
+            counter.CountValue(split.Column(j), stretch.sources[j], kind, count);
+          }
+        }
+      }
+    }
+    report.tables.push_back(counter.Finish(options));
+  }
+  if (period.first == period.last) {
+    report.tables.push_back(DaySheet(logs, vkInternal));
+    report.tables.push_back(DaySheet(logs, vkSurgical));
+  }
+  report.tables.push_back(UnreadableLines(logs));
+  return report;
+}
+
+}  // namespace reports

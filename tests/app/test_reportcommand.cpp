@@ -1,0 +1,200 @@
+// The real program started as `hokenshitsu report …` in a working folder,
+// with no display, as CI runs it.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/snapshot.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when the program did not exit
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with these arguments in folder, with an environment that
+// names no display.
+Outcome RunProgram(const fs::path& folder, const std::vector<std::string>& arguments) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    std::vector<char*> argv{const_cast<char*>(PROGRAM)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    char path[] = "PATH=/usr/bin:/bin";
+    char lang[] = "LANG=C.UTF-8";
+    char* environment[] = {path, lang, nullptr};
+    execve(PROGRAM, argv.data(), environment);
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  Outcome outcome;
+  // The error pipe is small enough for every message here, so reading the
+  // two one after the other cannot block the program.
+  outcome.out = ReadAll(outPipe[0]);
+  outcome.err = ReadAll(errPipe[0]);
+  close(outPipe[0]);
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+std::string FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A working folder holding the fixture's day logs and class list.
+class ReportCommand : public testing::Test {
+ protected:
+  ReportCommand() {
+    for (const auto& entry : fs::directory_iterator(fs::path(DATA) / "report")) {
+      fs::copy(entry.path(), folder_.path() / entry.path().filename());
+    }
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(ReportCommand, WritesTheCsvOfThePeriodAndNothingElse) {
+  const auto before = testsupport::Snapshot(folder_.path());
+  const Outcome outcome = RunProgram(folder_.path(), {"report", "--from", "2027-03-30", "--to", "2027-04-02",
+                                                      "--frequent", "2", "--out", "Report.CSV"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  EXPECT_EQ(FileBytes(folder_.path() / "Report.CSV"), FileBytes(fs::path(DATA) / "report-expected.csv"));
+
+  auto after = testsupport::Snapshot(folder_.path());
+  after.erase("Report.CSV");
+  EXPECT_EQ(testsupport::Differences(before, after), "");
+}
+
+TEST_F(ReportCommand, ReplacesAnEarlierOutputAndTakesTheFormsWithEquals) {
+  folder_.Write("out/r.csv", "old");
+  const Outcome outcome =
+      RunProgram(folder_.path(), {"report", "--out=out/r.csv", "--to=2027-03-31", "--from=2027-03-31"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::string csv = FileBytes(folder_.path() / "out/r.csv");
+  // The first table of the day: its month.
+  EXPECT_EQ(csv.substr(0, csv.find("\r\n\r\n")),
+            "\x8C\x8E\x95\xCA\r\n\x8C\x8E,\x93\xE0\x89\xC8,\x8A\x4F\x89\xC8,"
+            "\x8C\x76\r\n2027/03,3,2,5\r\n\x8D\x87\x8C\x76,3,2,5");
+}
+
+TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
+  const std::vector<std::string> good = {"report",     "--from", "2027-03-30", "--to",
+                                         "2027-04-02", "--out",  "r.csv"};
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"no arguments after report", {"report"}},
+      {"no --out", {"report", "--from", "2027-03-30", "--to", "2027-04-02"}},
+      {"no --from", {"report", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"a value missing at the end", {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out"}},
+      {"an unknown option",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--x", "1"}},
+      {"an option twice",
+       {"report", "--from", "2027-03-30", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"a day that does not exist",
+       {"report", "--from", "2027-02-29", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"a date in another form", {"report", "--from", "2027/03/30", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"a date with a sign", {"report", "--from", "2027-+3-30", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"the year 0", {"report", "--from", "0000-01-01", "--to", "2027-04-02", "--out", "r.csv"}},
+      {"a reversed period", {"report", "--from", "2027-04-02", "--to", "2027-03-30", "--out", "r.csv"}},
+      {"a threshold of 0",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--frequent", "0"}},
+      {"a threshold not a number",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--frequent", "3x"}},
+      {"a threshold too large",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--frequent",
+        "99999999999"}},
+      {"an extension of no format",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.txt"}},
+      {"no extension", {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "csv"}},
+      {"an extension of the folder only",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "a.csv/r"}},
+  };
+  const auto before = testsupport::Snapshot(folder_.path());
+  for (const auto& c : cases) {
+    const Outcome outcome = RunProgram(folder_.path(), c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.name;
+    EXPECT_NE(outcome.err.find("hokenshitsu report --from YYYY-MM-DD"), std::string::npos) << c.name;
+    EXPECT_LT(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 8) << c.name << ": not short";
+  }
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
+  EXPECT_EQ(RunProgram(folder_.path(), good).status, 0);
+}
+
+TEST_F(ReportCommand, AnUnreadableLogOrOutputIsAnErrorWithItsPathAndExitsWithOne) {
+  fs::create_directory(folder_.path() / "2027-04-01G.CSV");  // a folder in a log's place
+  folder_.Write("kept.csv", "kept");
+  fs::create_directory(folder_.path() / "folder.csv");
+  const std::string working = fs::canonical(folder_.path()).string();
+  const struct {
+    const char* name;
+    std::string from;
+    std::string out;
+    std::string path;  // the path that the error names
+  } cases[] = {
+      {"a log that cannot be read", "2027-04-01", "kept.csv", working + "/2027-04-01G.CSV"},
+      {"an output in a missing folder", "2027-04-02", "missing/r.csv", "missing/r.csv"},
+      {"an output that is a folder", "2027-04-02", "folder.csv", "folder.csv"},
+  };
+  const auto before = testsupport::Snapshot(folder_.path());
+  for (const auto& c : cases) {
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--from", c.from, "--to", "2027-04-02", "--out", c.out});
+    EXPECT_EQ(outcome.status, 1) << c.name;
+    EXPECT_NE(outcome.err.find(c.path), std::string::npos) << c.name << ": " << outcome.err;
+    EXPECT_EQ(outcome.err.find("YYYY"), std::string::npos) << c.name << ": no usage for a failure";
+  }
+  // Nothing half-written, no temporary file left, the earlier output kept.
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
+}
+
+TEST_F(ReportCommand, AFolderWithoutClassListOrLogsStillGivesAReport) {
+  TempFolder empty;
+  const Outcome outcome =
+      RunProgram(empty.path(), {"report", "--from", "2027-03-30", "--to", "2027-03-30", "--out", "r.csv"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(FileBytes(empty.path() / "r.csv").substr(0, 4), "\x8C\x8E\x95\xCA");
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+// Saves that end at any moment, and two processes saving one log at once.
+// Both run in child processes; the working folder is a temporary folder
+// under TMPDIR, so that the same tests run on a file share.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/files.h"
+#include "records/lines.h"
+#include "records/logguard.h"
+#include "records/visitlist.h"
+#include "tests/support/tempfolder.h"
+
+namespace records {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+const Moment kNow{{2026, 12, 16}, 10, 30, 15};
+constexpr const char* kLogName = "2026-12-16H.CSV";
+
+Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
+
+// A visit line of its own for each number and tag.
+Bytes Visit(int number, std::string_view tag) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d, %02d:%02d,1-%d,%d,", number / 60 % 24, number % 60,
+                (number + 1) / 60 % 24, (number + 1) % 60, number % 9 + 1, number);
+  return Bytes(text) + Bytes(tag) + Sjis(",頭痛,36.5");
+}
+
+std::multiset<Bytes> LinesOf(std::string_view bytes) {
+  std::multiset<Bytes> lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.emplace(line); });
+  return lines;
+}
+
+Bytes ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> EntriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// --- A save killed at any moment ---------------------------------------------
+
+// The step at which the child kills itself; empty for a kill from outside.
+std::string gKillAt;
+
+void KillAtStep(std::string_view step) {
+  if (step == gKillAt) kill(getpid(), SIGKILL);
+}
+
+struct Scenario {
+  const char* name;
+  int logLines;  // lines in the log before the save
+  bool loaded;   // whether the window loaded that log (else it saves over it)
+  int added;     // lines the window adds
+  int deleted;   // of the loaded lines, the window deletes this many
+  int backups;   // old backups already there
+};
+
+const Scenario kScenarios[] = {
+    {"ordinary save", 3000, true, 2, 1, 10},
+    {"merge with lines saved elsewhere", 3000, false, 3, 0, 10},
+    {"first save of the day", 0, false, 2, 0, 0},
+    {"first backup of a log", 40, true, 1, 0, 0},
+};
+
+// One scenario laid out in a fresh folder; Save runs the window's save.
+class Stage {
+ public:
+  explicit Stage(const Scenario& scenario) : scenario_(scenario), path_(PathOf(folder_.path() / kLogName)) {
+    for (int i = 0; i < scenario.logLines; ++i) old_ += QuoteLine(Visit(i, "old")) + "\r\n";
+    if (scenario.logLines > 0) folder_.Write(kLogName, old_);
+    for (int i = 0; i < scenario.backups; ++i) {
+      folder_.Write("backup/" + std::string(kLogName) + ".2026121" + std::to_string(i % 10) + "-080000",
+                    "backup " + std::to_string(i) + "\r\n");
+    }
+  }
+
+  void Save() const {
+    VisitList list;
+    DayLogBase base;
+    if (scenario_.loaded) base = LoadDayLogWithBase(list, path_);
+    for (int i = 0; i < scenario_.deleted; ++i) list.Delete(0);
+    for (int i = 0; i < scenario_.added; ++i) list.Add(Visit(2000 + i, "new"));
+    SaveDayLogMerging(list, base, path_, kNow);
+  }
+
+  const fs::path& folder() const { return folder_.path(); }
+  const Bytes& path() const { return path_; }
+  const Bytes& old() const { return old_; }
+  Bytes Log() const { return fs::exists(folder_.path() / kLogName) ? folder_.Read(kLogName) : Bytes(); }
+
+ private:
+  TempFolder folder_;
+  const Scenario& scenario_;
+  Bytes path_;
+  Bytes old_;
+};
+
+// Runs the save in a child that is killed at the step, or after the delay.
+void SaveKilled(const Stage& stage, const std::string& step, std::chrono::microseconds delay) {
+  const pid_t child = fork();
+  if (child == 0) {
+    gKillAt = step;
+    ObserveSaveSteps(step.empty() ? nullptr : KillAtStep);
+    try {
+      stage.Save();
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  if (step.empty()) {
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+struct KillFigures {
+  int points = 0;
+  int oldKept = 0;
+  int newWritten = 0;
+  std::size_t visitsLost = 0;
+};
+
+// After the kill: the log is the whole old one or the whole new one, every
+// backup is whole, and the next save runs at once, keeps every visit and
+// leaves no stray file.
+void CheckAfterKill(const Stage& stage, const Bytes& whole, KillFigures& figures, const std::string& point) {
+  SCOPED_TRACE(point);
+  ++figures.points;
+  const Bytes log = stage.Log();
+  EXPECT_TRUE(log == stage.old() || log == whole) << "a log of " << log.size() << " bytes";
+  if (log == stage.old()) ++figures.oldKept;
+  if (log == whole) ++figures.newWritten;
+
+  std::set<Bytes> wholeBackups{stage.old()};
+  for (int i = 0; i < 10; ++i) wholeBackups.insert("backup " + std::to_string(i) + "\r\n");
+  if (fs::exists(stage.folder() / "backup")) {
+    for (const auto& entry : fs::directory_iterator(stage.folder() / "backup")) {
+      const std::string name = entry.path().filename().string();
+      if (name[0] == '.') continue;  // a half copy that the next save removes
+      EXPECT_TRUE(wholeBackups.count(ReadBytes(entry.path()))) << name;
+    }
+  }
+
+  const auto start = Clock::now();
+  VisitList list;
+  const DayLogBase base = log.empty() ? DayLogBase{} : LoadDayLogWithBase(list, stage.path());
+  list.Add(Visit(3000, "next"));
+  SaveDayLogMerging(list, base, stage.path(), kNow);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "a left-over lock held the next save";
+
+  std::multiset<Bytes> expected = LinesOf(log);
+  expected.insert(QuoteLine(Visit(3000, "next")));
+  const std::multiset<Bytes> found = LinesOf(stage.Log());
+  for (const Bytes& line : expected) {
+    if (found.count(line) < expected.count(line)) ++figures.visitsLost;
+  }
+  EXPECT_EQ(found, expected);
+  // Only the log, and the backups once a log with visits was replaced.
+  std::set<std::string> expectedEntries{kLogName};
+  if (!log.empty()) expectedEntries.insert("backup");
+  EXPECT_EQ(EntriesOf(stage.folder()), expectedEntries);
+  if (log.empty()) return;
+  for (const std::string& name : EntriesOf(stage.folder() / "backup")) EXPECT_NE(name[0], '.') << name;
+}
+
+TEST(KilledSave, LeavesTheWholeOldOrWholeNewLogAndNeverBlocksTheNextSave) {
+  const char* const steps[] = {"locked", "read", "backup", "written", "flushed", "renamed", "unlocked"};
+  KillFigures figures;
+  std::mt19937 random(20261216);
+  for (const Scenario& scenario : kScenarios) {
+    // The log a save that runs to its end writes, and how long it takes.
+    Bytes whole;
+    std::chrono::microseconds saveTime{};
+    {
+      const Stage reference(scenario);
+      const auto start = Clock::now();
+      reference.Save();
+      saveTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+      whole = reference.Log();
+    }
+    for (const char* step : steps) {
+      const Stage stage(scenario);
+      SaveKilled(stage, step, {});
+      CheckAfterKill(stage, whole, figures, std::string(scenario.name) + ", killed at " + step);
+    }
+    // Kills from outside at moments spread over the whole save, the first
+    // before it has started, the last after its end; the child's own start
+    // (fork, the first touch of the log) comes on top.
+    std::uniform_int_distribution<long> moment(0, 2 * saveTime.count() + 2000);
+    for (int i = 0; i < 30; ++i) {
+      const Stage stage(scenario);
+      const auto delay = std::chrono::microseconds(i == 0 ? 0 : moment(random));
+      SaveKilled(stage, "", delay);
+      CheckAfterKill(stage, whole, figures,
+                     std::string(scenario.name) + ", killed after " + std::to_string(delay.count()) + " us");
+    }
+  }
+  std::printf("kill points tried: %d (whole old log %d, whole new log %d); visits lost: %zu\n",
+              figures.points, figures.oldKept, figures.newWritten, figures.visitsLost);
+  EXPECT_EQ(figures.visitsLost, 0u);
+}
+
+// --- Two processes saving one log at once --------------------------------------
+
+// Saves one new visit per round, each after loading the log afresh, and
+// reports each visit whose save returned; a pause between loading and saving
+// lets the other process save in between.
+void SaveRounds(const Bytes& path, std::string_view tag, int rounds, int reportTo, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pause(0, 3000);
+  for (int round = 0; round < rounds; ++round) {
+    VisitList list;
+    DayLogBase base;
+    if (ReadFileIfPresent(path)) base = LoadDayLogWithBase(list, path);
+    const Bytes visit = Visit(round, tag);
+    list.Add(visit);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+    const MergedSave saved = SaveDayLogMerging(list, base, path, kNow);
+    const Bytes report = (saved.merged ? "M " : "S ") + QuoteLine(visit) + "\n";
+    if (write(reportTo, report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(3);
+  }
+}
+
+TEST(TwoProcesses, InterleavedSavesKeepEveryReportedVisitOnce) {
+  constexpr int kRounds = 60;
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / kLogName);
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  std::vector<pid_t> children;
+  for (const char* tag : {"A", "B"}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      close(channel[0]);
+      try {
+        SaveRounds(path, tag, kRounds, channel[1], static_cast<unsigned>(tag[0]));
+      } catch (...) {
+        _exit(2);
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  close(channel[1]);
+  Bytes reports;
+  char buffer[4096];
+  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, got);
+  close(channel[0]);
+  for (const pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::multiset<Bytes> reported;
+  int merged = 0;
+  ForEachLine(reports, [&](std::string_view report) {
+    merged += report[0] == 'M';
+    reported.emplace(report.substr(2));
+  });
+  const std::multiset<Bytes> logged = LinesOf(folder.Read(kLogName));
+  std::size_t lost = 0;
+  for (const Bytes& visit : reported) lost += logged.count(visit) == 0;
+  std::printf(
+      "interleaved saves: %zu by two processes (%d merged with the other's); visits checked: %zu; "
+      "lost: %zu; doubled: %zu\n",
+      reported.size(), merged, logged.size(), lost, logged.size() - (reported.size() - lost));
+  EXPECT_EQ(reported.size(), 2u * kRounds);
+  EXPECT_EQ(logged, reported);
+  EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{kLogName, "backup"}));
+}
+
+}  // namespace
+}  // namespace records

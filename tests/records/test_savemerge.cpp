@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/logguard.h"
+#include "records/visitlist.h"
+#include "tests/support/tempfolder.h"
+
+namespace records {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+
+const Moment kNow{{2026, 12, 16}, 10, 30, 15};
+
+Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
+
+VisitList ListOf(const Lines& lines) {
+  VisitList list;
+  for (const Bytes& line : lines) list.Add(line);
+  return list;
+}
+
+std::set<std::string> EntriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::string ErrorTextOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const PlatformError& error) {
+    return DecodeCp932(error.text());
+  }
+  return "no error";
+}
+
+// --- Which lines a save writes ---------------------------------------------
+
+struct MergeRow {
+  const char* name;
+  // The log the window loaded (nothing: the window loaded another date's log
+  // or none), the log on the disk at the save, and the window's list then.
+  std::optional<Bytes> loaded;
+  std::optional<Bytes> present;  // nothing: no log
+  Lines list;
+  Bytes written;
+  bool merged;
+  std::size_t kept;
+};
+
+const Bytes kA = "\"09:00\",\" 09:10\",\"1-1\",\"A\"\r\n";
+const Bytes kB = "\"09:20\",\" 09:30\",\"1-2\",\"B\"\r\n";
+const Bytes kC = "\"10:00\",\" 10:05\",\"2-1\",\"C\"\r\n";
+const Bytes kD = "\"11:00\",\" 11:05\",\"2-2\",\"D\"\r\n";
+
+const MergeRow kMergeRows[] = {
+    // Nothing changed on the disk: the list replaces the log in its own order,
+    // even where replacing lines has left it out of order.
+    {"unchanged log", kA, kA, {"09:00, 09:10,1-1,A", "09:20, 09:30,1-2,B"}, kA + kB, false, 0},
+    {"no log before or now", std::nullopt, std::nullopt, {"10:00, 10:05,2-1,C"}, kC, false, 0},
+    {"empty log", Bytes(), Bytes(), {}, Bytes(), false, 0},
+    // Two machines open the same empty date; the other saves two visits first.
+    {"other machine saved meanwhile", Bytes(), kA + kC, {"09:20, 09:30,1-2,B"}, kA + kB + kC, true, 2},
+    // The list is saved under a date whose log the window never loaded.
+    {"another date",
+     std::nullopt,
+     kB + kD,
+     {"09:00, 09:10,1-1,A", "10:00, 10:05,2-1,C"},
+     kA + kB + kC + kD,
+     true,
+     2},
+    // This window deleted B while another added C: B stays deleted, C stays.
+    {"deleted here, added there", kA + kB, kA + kB + kC, {"09:00, 09:10,1-1,A"}, kA + kC, true, 1},
+    // The other deleted B; this window kept it and added D.
+    {"deleted there",
+     kA + kB,
+     kA,
+     {"09:00, 09:10,1-1,A", "09:20, 09:30,1-2,B", "11:00, 11:05,2-2,D"},
+     kA + kD,
+     true,
+     0},
+    // Another save replaced A by B, a line of the same size: the log is
+    // compared byte by byte, not by its size.
+    {"same size, other bytes", kA, kB, {"09:00, 09:10,1-1,A"}, kB, true, 1},
+    // Equal lines count one by one: both added the same visit again.
+    {"same line added on both",
+     kA,
+     kA + kA,
+     {"09:00, 09:10,1-1,A", "09:00, 09:10,1-1,A"},
+     kA + kA + kA,
+     true,
+     1},
+    // A line written by another program keeps its own bytes.
+    {"unquoted line of another program",
+     Bytes(),
+     "08:00,x\r\n",
+     {"09:00, 09:10,1-1,A"},
+     kA + "08:00,x\r\n",
+     true,
+     1},
+};
+
+class SaveMerging : public ::testing::TestWithParam<MergeRow> {};
+
+TEST_P(SaveMerging, WritesTheListsChangesAmongTheLinesOnTheDisk) {
+  const MergeRow& row = GetParam();
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  DayLogBase base;
+  VisitList list;
+  if (row.loaded) {
+    folder.Write("2026-12-16H.CSV", *row.loaded);
+    base = LoadDayLogWithBase(list, path);
+  }
+  fs::remove(folder.path() / "2026-12-16H.CSV");
+  if (row.present) folder.Write("2026-12-16H.CSV", *row.present);
+  list = ListOf(row.list);
+
+  const MergedSave result = SaveDayLogMerging(list, base, path, kNow);
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), row.written);
+  EXPECT_EQ(result.merged, row.merged);
+  EXPECT_EQ(result.keptLines, row.kept);
+  // The list shows what was written, and reloads to the same.
+  Bytes shown;
+  for (const Bytes& line : list.All()) shown += line + "\r\n";
+  EXPECT_EQ(shown, row.written);
+  // Only the backup folder may join the log.
+  std::set<std::string> expected{"2026-12-16H.CSV"};
+  if (row.present && !row.present->empty()) expected.insert("backup");
+  EXPECT_EQ(EntriesOf(folder.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveMerging, ::testing::ValuesIn(kMergeRows), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+});
+
+TEST(SaveMerging, AChangedListReplacesAnUnchangedLogByteForByteAsTheOldSaveDid) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "a.CSV");
+  folder.Write("a.CSV", kB + kA);  // out of order on the disk
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  list.ReplaceAt(0, "23:00,z");  // stays first
+  VisitList plain = list;
+  SaveDayLogMerging(list, base, path, kNow);
+  const Bytes merged = folder.Read("a.CSV");
+  SaveDayLog(plain, PathOf(folder.path() / "b.CSV"));
+  EXPECT_EQ(merged, folder.Read("b.CSV"));
+  EXPECT_EQ(merged, "\"23:00\",\"z\"\r\n" + kB);
+}
+
+// --- Backups ---------------------------------------------------------------
+
+TEST(Backup, EveryReplacedVersionIsKeptAndOnlyTheNewestTenOfEachLogStay) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  folder.Write("backup/2026-12-15H.CSV.20261215-090000", "other log");
+  folder.Write("backup/notes.txt", "not a backup");
+  // Twelve saves within one second, each after the log changed on the disk.
+  for (int i = 1; i <= 12; ++i) {
+    folder.Write("2026-12-16H.CSV", "version " + std::to_string(i) + "\r\n");
+    VisitList list = ListOf({"x"});
+    SaveDayLogMerging(list, {}, path, kNow);
+  }
+  std::set<std::string> expected{"2026-12-15H.CSV.20261215-090000", "notes.txt"};
+  for (int i = 3; i <= 12; ++i) expected.insert("2026-12-16H.CSV.20261216-103015-" + std::to_string(i));
+  EXPECT_EQ(EntriesOf(folder.path() / "backup"), expected);
+  EXPECT_EQ(folder.Read("backup/2026-12-16H.CSV.20261216-103015-12"), "version 12\r\n");
+
+  // A later second sorts after every number of an earlier one.
+  VisitList list = ListOf({"y"});
+  SaveDayLogMerging(list, {}, path, Moment{{2026, 12, 16}, 10, 30, 16});
+  EXPECT_EQ(folder.Read("backup/2026-12-16H.CSV.20261216-103016"), "\"x\"\r\nversion 12\r\n");
+  EXPECT_FALSE(fs::exists(folder.path() / "backup/2026-12-16H.CSV.20261216-103015-3"));
+}
+
+TEST(Backup, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesLogAndListAsTheyWere) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  folder.Write("2026-12-16H.CSV", kA);
+  folder.Write("backup", "a file where the folder should be");
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  list.Add("10:00, 10:05,2-1,C");
+  const Lines before = list.All();
+  EXPECT_EQ(ErrorTextOf([&] { SaveDayLogMerging(list, base, path, kNow); }),
+            "バックアップ " + DecodeCp932(PathOf(folder.path() / "backup")) +
+                " を作成できないため、保存しませんでした");
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), kA);
+  EXPECT_EQ(list.All(), before);
+  EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{"2026-12-16H.CSV", "backup"}));
+}
+
+TEST(Backup, ARefusedLogLeavesNoLockBehind) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "sub" / "2026-12-16H.CSV");
+  folder.Write("sub/2026-12-16H.CSV", kA);
+  fs::permissions(folder.path() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
+  VisitList list = ListOf({"x"});
+  EXPECT_EQ(ErrorTextOf([&] { SaveDayLogMerging(list, {}, path, kNow); }),
+            "ﾌｧｲﾙ " + DecodeCp932(path) + " を作成できません");
+  EXPECT_EQ(EntriesOf(folder.path() / "sub"), (std::set<std::string>{"2026-12-16H.CSV"}));
+}
+
+// --- The lock ----------------------------------------------------------------
+
+struct LockRow {
+  const char* name;
+  Bytes content;  // of the lock file found at the save
+  bool waitsStaleAge;
+};
+
+class LeftOverLock : public ::testing::TestWithParam<LockRow> {};
+
+TEST_P(LeftOverLock, NeverBlocksTheSave) {
+  const LockRow& row = GetParam();
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  folder.Write("2026-12-16H.CSV.lock", row.content);
+  LogLock::SetStaleAge(std::chrono::milliseconds(300));
+  VisitList list = ListOf({"x"});
+  const auto start = std::chrono::steady_clock::now();
+  SaveDayLogMerging(list, {}, path, kNow);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  LogLock::SetStaleAge(std::chrono::seconds(10));
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), "\"x\"\r\n");
+  EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{"2026-12-16H.CSV"}));
+  if (row.waitsStaleAge) {
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+  } else {
+    EXPECT_LT(waited, std::chrono::milliseconds(300));
+  }
+}
+
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+const LockRow kLockRows[] = {
+    {"ended process here", ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\n", false},
+    {"live process here", ThisMachineName() + "\r\n" + std::to_string(getppid()) + "\r\n7\r\n", true},
+    {"another machine", "PC-STAFFROOM\r\n1234\r\n7\r\n", true},
+    {"empty lock of a crash between making and writing it", "", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftOverLock, ::testing::ValuesIn(kLockRows), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+});
+
+// A save whose lock another save takes over as stale while it writes must not
+// replace what that other save wrote: it starts again and merges.
+Bytes gTakeOverLog;
+int gTakeOvers = 0;
+
+void TakeOverAtFirstWrite(std::string_view step) {
+  if (step != "written" || gTakeOvers++ > 0) return;
+  std::ofstream(gTakeOverLog + ".lock", std::ios::binary | std::ios::trunc) << "PC-STAFFROOM\r\n1\r\n2\r\n";
+  std::ofstream(gTakeOverLog, std::ios::binary | std::ios::trunc) << kC;
+  std::filesystem::remove(gTakeOverLog + ".lock");
+}
+
+TEST(Lock, ASaveWhoseLockWasTakenOverStartsAgainAndKeepsTheOthersLines) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  gTakeOverLog = (folder.path() / "2026-12-16H.CSV").string();
+  gTakeOvers = 0;
+  VisitList list = ListOf({"09:00, 09:10,1-1,A"});
+  ObserveSaveSteps(TakeOverAtFirstWrite);
+  const MergedSave result = SaveDayLogMerging(list, {path, Bytes()}, path, kNow);
+  ObserveSaveSteps(nullptr);
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), kA + kC);
+  EXPECT_EQ(result.keptLines, 1u);
+  EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{"2026-12-16H.CSV", "backup"}));
+}
+
+}  // namespace
+}  // namespace records

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "records/codepage.h"
+#include "reports/csv.h"
+
+namespace reports {
+namespace {
+
+using records::Sjis;
+
+TEST(ReportCsv, WritesEachTableAsTitleHeaderRowsAndAnEmptyLine) {
+  Report report;
+  report.tables = {
+      {Sjis("主訴"),
+       {Sjis("主訴"), Sjis("内科"), Sjis("外科"), Sjis("計")},
+       {
+           {Sjis("頭痛"), "3", "0", "3"},
+           // Quoted only when needed; ソ and 表 end in 0x5C and need none.
+           {Sjis("ソ表"), "1", "0", "1"},
+           {Sjis("かぜ,気味"), "1", "0", "1"},
+           {Sjis("\"熱\""), "0", "1", "1"},
+           {"a\rb", "0", "1", "1"},
+           {"a\nb", "0", "1", "1"},
+           {"", "0", "1", "1"},
+       },
+       1},
+      {Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, {}, 2},
+  };
+  EXPECT_EQ(ReportCsv(report), Sjis("主訴\r\n"
+                                    "主訴,内科,外科,計\r\n"
+                                    "頭痛,3,0,3\r\n"
+                                    "ソ表,1,0,1\r\n"
+                                    "\"かぜ,気味\",1,0,1\r\n"
+                                    "\"\"\"熱\"\"\",0,1,1\r\n"
+                                    "\"a\rb\",0,1,1\r\n"
+                                    "\"a\nb\",0,1,1\r\n"
+                                    ",0,1,1\r\n"
+                                    "\r\n"
+                                    "読み取れない行\r\n"
+                                    "ファイル,行\r\n"
+                                    "\r\n"));
+  EXPECT_EQ(ReportCsv(Report{}), "");
+}
+
+}  // namespace
+}  // namespace reports

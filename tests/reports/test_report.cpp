@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/files.h"
+#include "reports/report.h"
+#include "tests/support/regionalcases.h"
+#include "tests/support/tempfolder.h"
+
+namespace reports {
+namespace {
+
+using records::Bytes;
+using records::Lines;
+using records::Sjis;
+using records::vkInternal;
+using records::vkSurgical;
+
+// A table as UTF-8 text: the title, then the header and each row as cells
+// joined by "|", one a line, so that a failure shows the whole table.
+std::string TextOf(const Table& table) {
+  std::string text = records::DecodeCp932(table.title) + "\n";
+  const auto line = [&text](const Lines& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "|" : "") + records::DecodeCp932(cells[i]);
+    text += "\n";
+  };
+  line(table.header);
+  for (const Lines& row : table.rows) line(row);
+  return text;
+}
+
+std::map<std::string, std::string> TablesByTitle(const Report& report) {
+  std::map<std::string, std::string> tables;
+  for (const Table& table : report.tables) tables[records::DecodeCp932(table.title)] = TextOf(table);
+  return tables;
+}
+
+std::vector<std::string> TitlesOf(const Report& report) {
+  std::vector<std::string> titles;
+  for (const Table& table : report.tables) titles.push_back(records::DecodeCp932(table.title));
+  return titles;
+}
+
+// A day log as the entry windows store it, from UTF-8 visit lines.
+std::string StoredLog(const std::vector<std::string>& lines) {
+  std::string log;
+  for (const std::string& line : lines) log += records::QuoteLine(Sjis(line)) + "\r\n";
+  return log;
+}
+
+// Four days over the end of March and of the school year: the 30th has no
+// logs, nor has 1 April. Counted by hand below.
+class FixtureFolder : public testing::Test {
+ protected:
+  FixtureFolder() {
+    folder_.Write(
+        "2027-03-31H.CSV",
+        StoredLog({
+            "08:50, 09:10,1-1,1,青木　一郎,男,頭痛,睡眠不足,疲　　れ,,今　朝,眠れない,疲れる,,食欲がある,,"
+            "楽しい,休養,37.5",
+            // Full-width blanks around the complaint.
+            "10:05, 10:30,1-1,1,青木　一郎,男,　腹痛　,便　　秘,,,,眠れた,,,,,,保健指導,36.8",
+            // A class that Class.TXT does not hold, no temperature.
+            "13:00, 13:20,9-9,5,林　花子,女,頭痛,心理的,,,,,,,,,,休養,",
+        }));
+    folder_.Write("2027-03-31G.CSV",
+                  StoredLog({
+                      "12:10,12:20,1-1,1,青木　一郎,男,36.4,すり傷,右ひざ,左ひざ,,転倒,昼休み,消毒,１０分",
+                      "12:15,12:25,2-1,3,佐藤　次郎,男,,打撲,頭,,,衝突,休み時間,患部冷却,５分",
+                  }));
+    folder_.Write("2027-04-02H.CSV", StoredLog({
+                                         "9:05, 09:20,2-1,3,佐藤　次郎,男,頭痛,,,,,,,,,,,休養,37.2",
+                                         // An arrival time that does not read as an hour.
+                                         "午前 9:10, :,1-1,1,青木　一郎,男,腹痛,,,,,,,,,,,,37.0",
+                                         // A comma inside the cause: twenty columns.
+                                         "11:00, 11:10,2-1,4,鈴木　三郎,男,頭痛,かぜ,気味,,,,,,,,,,,38.0",
+                                         // Blank complaint and sex.
+                                         "14:00, 14:10,1-2,2,田中　和子,　,　,,,,,,,,,,,,36.0",
+                                     }));
+    // Written by hand: three columns, no quotes.
+    folder_.Write("2027-04-02G.CSV",
+                  StoredLog({"15:30,15:40,1-1,1,青木　一郎,男,36.5,すり傷,右手,,,転倒,放課後,消毒,"
+                             "１時間３０分"}) +
+                      "16:00,16:10,3-1\r\n");
+  }
+
+  Report Compute(const Period& period, int frequentVisits = 3) const {
+    const auto logs = ReadPeriod(path_, period, testsupport::Japanese());
+    return ComputeReport(logs, period, classList_, ReportOptions{frequentVisits});
+  }
+
+  testsupport::TempFolder folder_;
+  const Bytes path_ = records::FromNativePath(folder_.path().string());
+  // Out of byte order, one line with a trailing blank.
+  const Lines classList_ = {"1-2", "1-1", "2-1 ", "3-1"};
+  const Period period_{{2027, 3, 30}, {2027, 4, 2}};
+};
+
+TEST_F(FixtureFolder, TablesComeInTheirOrderWithTheUnreadableLinesLast) {
+  EXPECT_EQ(TitlesOf(Compute(period_)),
+            (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
+                                      "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
+                                      "利用時間", "読み取れない行"}));
+  EXPECT_EQ(TitlesOf(Compute({{2027, 4, 2}, {2027, 4, 2}})),
+            (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
+                                      "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
+                                      "利用時間", "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
+}
+
+TEST_F(FixtureFolder, CountsEveryTableByHand) {
+  const auto tables = TablesByTitle(Compute(period_));
+  const std::map<std::string, std::string> expected = {
+      // Every visit counts by its date, the unreadable lines included.
+      {"月別", "月別\n月|内科|外科|計\n2027/03|3|2|5\n2027/04|4|2|6\n合計|7|4|11\n"},
+      {"日別", "日別\n日付|曜日|内科|外科|計\n2027/03/31|水|3|2|5\n2027/04/02|金|4|2|6\n合計||7|4|11\n"},
+      {"曜日",
+       "曜日\n曜日|内科|外科|計\n月|0|0|0\n火|0|0|0\n水|3|2|5\n木|0|0|0\n金|4|2|6\n土|0|0|0\n日|0|0|0\n"},
+      // The others count the readable lines only.
+      {"主訴",
+       "主訴\n主訴|内科|外科|計\n頭痛|3|0|3\nすり傷|0|2|2\n腹痛|2|0|2\n（未記入）|1|0|1\n打撲|0|1|1\n"},
+      {"クラス", "クラス\nクラス|内科|外科|計\n1-2|1|0|1\n1-1|3|2|5\n2-1|1|1|2\n9-9|1|0|1\n"},
+      {"性別", "性別\n性別|内科|外科|計\n男|4|3|7\n（未記入）|1|0|1\n女|1|0|1\n"},
+      {"時間帯",
+       "時間帯\n時間帯|内科|外科|計\n8時台|1|0|1\n9時台|1|0|1\n10時台|1|0|1\n12時台|0|2|2\n13時台|1|0|1\n"
+       "14時台|1|0|1\n15時台|0|1|1\n不明|1|0|1\n"},
+      {"頻回来室者", "頻回来室者\nクラス|番号|氏名|内科|外科|計\n1-1|1|青木　一郎|3|2|5\n"},
+      {"学年", "学年\n学年|内科|外科|計\n1|4|2|6\n2|1|1|2\n9|1|0|1\n"},
+      {"原因",
+       "原因\n原因|内科|外科|計\n転倒|0|2|2\n衝突|0|1|1\n心理的|1|0|1\n睡眠不足|1|0|1\n疲　　れ|1|0|1\n"
+       "便　　秘|1|0|1\n"},
+      {"部位", "部位\n部位|件数\n右ひざ|1\n右手|1\n左ひざ|1\n頭|1\n"},
+      {"処置", "処置\n処置|内科|外科|計\n休養|3|0|3\n消毒|0|2|2\n患部冷却|0|1|1\n保健指導|1|0|1\n"},
+      {"体温",
+       "体温\n体温|内科|外科|計\n37.0未満|2|2|4\n37.0～37.4|2|0|2\n37.5以上（発熱）|1|0|1\n"
+       "（未記入・不明）|1|1|2\n"},
+      {"生活の様子",
+       "生活の様子\n項目|回答|件数\n睡眠|眠れた|1\n睡眠|眠れない|1\n睡眠|（未記入）|4\n疲労度|疲れる|1\n"
+       "疲労度|（未記入）|5\n心配事|（未記入）|6\n食欲|食欲がある|1\n食欲|（未記入）|5\n"
+       "家族会話|（未記入）|6\n学校生活|楽しい|1\n学校生活|（未記入）|5\n"},
+      {"利用時間", "利用時間\n利用時間|件数\n５分|1\n１０分|1\n１時間３０分|1\n"},
+      {"読み取れない行",
+       "読み取れない行\nファイル|行\n"
+       "2027-04-02H.CSV|11:00, 11:10,2-1,4,鈴木　三郎,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
+       "2027-04-02G.CSV|16:00,16:10,3-1\n"},
+  };
+  for (const auto& [title, text] : expected) EXPECT_EQ(tables.at(title), text) << title;
+}
+
+TEST_F(FixtureFolder, FrequentVisitorsFollowTheChosenThreshold) {
+  const struct {
+    int threshold;
+    std::string rows;
+  } cases[] = {
+      {6, ""},
+      {5, "1-1|1|青木　一郎|3|2|5\n"},
+      {2, "1-1|1|青木　一郎|3|2|5\n2-1|3|佐藤　次郎|1|1|2\n"},
+      // Ties by class, number and name bytes; the irregular line names nobody.
+      {1, "1-1|1|青木　一郎|3|2|5\n2-1|3|佐藤　次郎|1|1|2\n1-2|2|田中　和子|1|0|1\n9-9|5|林　花子|1|0|1\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TablesByTitle(Compute(period_, c.threshold)).at("頻回来室者"),
+              "頻回来室者\nクラス|番号|氏名|内科|外科|計\n" + c.rows)
+        << c.threshold;
+  }
+}
+
+TEST_F(FixtureFolder, AOneDayPeriodGivesTheDaysSheet) {
+  const auto tables = TablesByTitle(Compute({{2027, 4, 2}, {2027, 4, 2}}));
+  EXPECT_EQ(tables.at("保健日誌（内科）"),
+            "保健日誌（内科）\n"
+            "日付|来室時刻|退室時刻|クラス|番号|氏名|性別|主訴|原因１|原因２|原因３|発生日時|睡眠|疲労度|"
+            "心配事|食欲|"
+            "家族会話|学校生活|処置|体温\n"
+            // In the order of the loaded list; the irregular line keeps its
+            // values in order and the rest of it in the last cell.
+            "2027/04/02|11:00|11:10|2-1|4|鈴木　三郎|男|頭痛|かぜ|気味||||||||||,38.0\n"
+            "2027/04/02|14:00|14:10|1-2|2|田中　和子||||||||||||||36.0\n"
+            "2027/04/02|9:05|09:20|2-1|3|佐藤　次郎|男|頭痛|||||||||||休養|37.2\n"
+            "2027/04/02|午前 9:10|:|1-1|1|青木　一郎|男|腹痛||||||||||||37.0\n");
+  EXPECT_EQ(tables.at("保健日誌（外科）"),
+            "保健日誌（外科）\n"
+            "日付|来室時刻|退室時刻|クラス|番号|氏名|性別|体温|主訴|部位１|部位２|部位３|原因|発生日時|処置|"
+            "利用時間\n"
+            "2027/04/02|15:30|15:40|1-1|1|青木　一郎|男|36.5|すり傷|右手|||転倒|放課後|消毒|１時間３０分\n"
+            "2027/04/02|16:00|16:10|3-1||||||||||||\n");
+  EXPECT_EQ(tables.at("月別"), "月別\n月|内科|外科|計\n2027/04|4|2|6\n合計|4|2|6\n");
+}
+
+TEST_F(FixtureFolder, APeriodWithoutVisitsKeepsEveryTableAndItsFixedRows) {
+  const auto tables = TablesByTitle(Compute({{2027, 12, 30}, {2028, 1, 2}}));
+  EXPECT_EQ(tables.at("月別"), "月別\n月|内科|外科|計\n2027/12|0|0|0\n2028/01|0|0|0\n合計|0|0|0\n");
+  EXPECT_EQ(tables.at("主訴"), "主訴\n主訴|内科|外科|計\n");
+  EXPECT_EQ(tables.at("日別"), "日別\n日付|曜日|内科|外科|計\n合計||0|0|0\n");
+  EXPECT_EQ(tables.at("体温"),
+            "体温\n体温|内科|外科|計\n37.0未満|0|0|0\n37.0～37.4|0|0|0\n37.5以上（発熱）|0|0|0\n"
+            "（未記入・不明）|0|0|0\n");
+  EXPECT_EQ(tables.at("読み取れない行"), "読み取れない行\nファイル|行\n");
+}
+
+// Visits made in memory, for the readings of single values.
+std::vector<DayLogVisits> SurgicalDay(const std::vector<std::string>& lines) {
+  DayLogVisits log{{2027, 5, 10}, vkSurgical, "/x/2027-05-10G.CSV", {}};
+  for (const std::string& line : lines) log.visits.emplace_back(vkSurgical, Sjis(line));
+  return {log};
+}
+
+std::string SurgicalLine(const std::string& arrival, const std::string& temperature,
+                         const std::string& stay) {
+  return arrival + ",:,1-1,1,A,男," + temperature + ",c,,,,,,," + stay;
+}
+
+TEST(ReadingValues, ArrivalHoursTemperaturesAndStayLengths) {
+  const struct {
+    std::string arrival, temperature, stay;
+    std::string hour, band;
+  } cases[] = {
+      {"08:05", "36.9", "５分", "8時台", "37.0未満"},
+      {"0:00", "37", "", "0時台", "37.0～37.4"},
+      {"23:59", "37.49", "", "23時台", "37.0～37.4"},
+      {"007:00", "37.5", "", "7時台", "37.5以上（発熱）"},
+      {"24:00", "３８．２", "", "不明", "37.5以上（発熱）"},
+      {":30", "37.5℃", "", "不明", "37.5以上（発熱）"},
+      {"9", "37.0度", "", "不明", "37.0～37.4"},
+      {"9時05分", "37.", "", "不明", "（未記入・不明）"},
+      {"-1:00", "高い", "", "不明", "（未記入・不明）"},
+      {"99999999999999999999:00", "3.7.5", "", "不明", "（未記入・不明）"},
+      {"", "", "", "不明", "（未記入・不明）"},
+  };
+  for (const auto& c : cases) {
+    const auto tables =
+        TablesByTitle(ComputeReport(SurgicalDay({SurgicalLine(c.arrival, c.temperature, c.stay)}),
+                                    {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+    EXPECT_NE(tables.at("時間帯").find("\n" + c.hour + "|0|1|1\n"), std::string::npos) << c.arrival;
+    EXPECT_NE(tables.at("体温").find("\n" + c.band + "|0|1|1\n"), std::string::npos) << c.temperature;
+  }
+
+  // Stay lengths by the time they name; what names no time comes last.
+  const auto tables = TablesByTitle(ComputeReport(
+      SurgicalDay({SurgicalLine("1:00", "", "１日"), SurgicalLine("1:00", "", "しばらく"),
+                   SurgicalLine("1:00", "", "２時間"), SurgicalLine("1:00", "", "45分"),
+                   SurgicalLine("1:00", "", "１時間３０分"), SurgicalLine("1:00", "", "２時間"),
+                   SurgicalLine("1:00", "", "1234567890分"), SurgicalLine("1:00", "", "999999999日")}),
+      {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(tables.at("利用時間"),
+            "利用時間\n利用時間|件数\n45分|1\n１時間３０分|1\n２時間|2\n１日|1\n999999999日|1\n1234567890分|"
+            "1\nしばらく|1\n");
+}
+
+TEST(ReadingValues, SexIsCountedWithEveryBlankRemoved) {
+  std::vector<std::string> lines;
+  for (const char* sex : {"男", "男 ", "　男", "女 子", "女　子", "ａ@", " 　"}) {
+    lines.push_back(SurgicalLine("1:00", "", "").replace(15, 3, sex));
+  }
+  const auto tables =
+      TablesByTitle(ComputeReport(SurgicalDay(lines), {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(tables.at("性別"),
+            "性別\n性別|内科|外科|計\n男|0|3|3\n女子|0|2|2\n（未記入）|0|1|1\nａ@|0|1|1\n");
+}
+
+TEST(ReadingValues, ClassesAndGradesFollowTheClassList) {
+  const std::vector<std::string> lines = {
+      SurgicalLine("1:00", "", "").replace(7, 3, "2-1"), SurgicalLine("1:00", "", "").replace(7, 3, "10-1"),
+      SurgicalLine("1:00", "", "").replace(7, 3, "特別"), SurgicalLine("1:00", "", "").replace(7, 3, ""),
+      SurgicalLine("1:00", "", "").replace(7, 3, "1-2")};
+  // A class listed twice keeps its first place; a line with a comma names no
+  // class.
+  const Lines classList = {Sjis("1-2"), Sjis("2-1"), Sjis("1-2"), Sjis("a,b"), Sjis(" 特別 ")};
+  const auto tables =
+      TablesByTitle(ComputeReport(SurgicalDay(lines), {{2027, 5, 10}, {2027, 5, 10}}, classList, {}));
+  EXPECT_EQ(tables.at("クラス"),
+            "クラス\nクラス|内科|外科|計\n1-2|0|1|1\n2-1|0|1|1\n特別|0|1|1\n10-1|0|1|1\n（未記入）|0|1|1\n");
+  EXPECT_EQ(tables.at("学年"),
+            "学年\n学年|内科|外科|計\n1|0|1|1\n2|0|1|1\n特別|0|1|1\n10|0|1|1\n（未記入）|0|1|1\n");
+}
+
+}  // namespace
+}  // namespace reports

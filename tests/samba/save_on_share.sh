@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs the save tests (a save killed at many moments, two processes saving one
+# log) with the working folder on a real file share: a Samba server on the
+# loopback address sharing a temporary folder, mounted through FUSE with
+# smbnetfs. Everything started here is stopped here.
+#
+# usage: save_on_share.sh TEST_BINARY
+# Needs root (the server listens on port 445, which the client always uses)
+# and /dev/fuse; the packages come from scripts/install-deps.
+set -euo pipefail
+
+test_binary=$1
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "the server needs root for port 445"
+[ -c /dev/fuse ] || skip "no /dev/fuse"
+command -v smbd >/dev/null && command -v smbnetfs >/dev/null && command -v smbpasswd >/dev/null ||
+  skip "samba and smbnetfs are not installed (scripts/install-deps installs them)"
+if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then
+  skip "port 445 is taken by another server"
+fi
+
+top=$(mktemp -d /tmp/hokenshitsu-share.XXXXXX)
+smbd_pid=""
+smbnetfs_pid=""
+cleanup() {
+  set +e
+  if mountpoint -q "$top/mnt"; then umount "$top/mnt" || umount -l "$top/mnt"; fi
+  [ -n "$smbnetfs_pid" ] && kill "$smbnetfs_pid" 2>/dev/null && wait "$smbnetfs_pid" 2>/dev/null
+  [ -n "$smbd_pid" ] && kill "$smbd_pid" 2>/dev/null && wait "$smbd_pid" 2>/dev/null
+  rm -rf "$top"
+}
+trap cleanup EXIT
+
+mkdir -p "$top"/{run,lock,state,cache,private,share,mnt,home/.smb}
+cat >"$top/smb.conf" <<CONF
+[global]
+  workgroup = WORKGROUP
+  server role = standalone server
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  smb ports = 445
+  disable netbios = yes
+  server min protocol = SMB2
+  pid directory = $top/run
+  lock directory = $top/lock
+  state directory = $top/state
+  cache directory = $top/cache
+  private dir = $top/private
+  ncalrpc dir = $top/run/ncalrpc
+  passdb backend = tdbsam:$top/private/passdb.tdb
+  log file = $top/smbd.log
+  load printers = no
+  printing = bsd
+  printcap name = /dev/null
+  disable spoolss = yes
+[share]
+  path = $top/share
+  read only = no
+  force user = root
+CONF
+printf 'share\nshare\n' | smbpasswd -c "$top/smb.conf" -s -a root >/dev/null
+# In a session of its own: on its way out smbd signals its whole process
+# group, which must not be the caller's.
+setsid smbd --foreground --no-process-group -s "$top/smb.conf" </dev/null >"$top/smbd.out" 2>&1 &
+smbd_pid=$!
+for _ in $(seq 50); do
+  (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null && break
+  sleep 0.2
+done
+
+# The client side: smbnetfs reads its settings from the home folder given.
+cat >"$top/home/.smb/smb.conf" <<CONF
+[global]
+  client min protocol = SMB2
+  disable netbios = yes
+CONF
+cat >"$top/home/.smb/smbnetfs.conf" <<CONF
+smb_query_browsers false
+auth "root" "share"
+host 127.0.0.1 visible=true
+CONF
+chmod 600 "$top/home/.smb/smbnetfs.conf"
+HOME=$top/home setsid smbnetfs -f "$top/mnt" \
+  -o config="$top/home/.smb/smbnetfs.conf",smb_query_browsers=false,log_file="$top/smbnetfs.log" \
+  </dev/null >"$top/smbnetfs.out" 2>&1 &
+smbnetfs_pid=$!
+
+share=$top/mnt/127.0.0.1/share
+for _ in $(seq 50); do
+  if mountpoint -q "$top/mnt" && touch "$share/.ready" 2>/dev/null; then break; fi
+  sleep 0.2
+done
+if ! [ -e "$top/share/.ready" ]; then
+  echo "the share could not be mounted"
+  tail -n 20 "$top/smbd.log" "$top/smbnetfs.log" "$top/smbnetfs.out" 2>/dev/null
+  exit 1
+fi
+rm -f "$share/.ready"
+
+echo "working folders on $share (smbd $(smbd -V | cut -d' ' -f2), smbnetfs)"
+TMPDIR=$share "$test_binary"
