@@ -9,10 +9,17 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-sanitize fuzz build deps clean windows test-windows dist
+.PHONY: run program test test-sanitize fuzz build deps clean windows test-windows dist
 
-run: build
-	scripts/run-demo $(BUILD_DIR)
+# Without a display there is nothing to show: run-demo says so in one line,
+# before anything is built.
+run:
+	@if scripts/run-demo --has-display; then $(MAKE) --no-print-directory program && scripts/run-demo $(BUILD_DIR); fi
+
+# The program alone, without the tests and benchmarks.
+program: deps
+	cmake -S . -B $(BUILD_DIR)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target hokenshitsu
 
 test: build
 	scripts/run-tests $(BUILD_DIR)

@@ -47,6 +47,7 @@ class AnswerAtOnce : public windows::Dialogs {
     std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
+  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
 class NoOutputs : public windows::OutputDialogs {

@@ -29,6 +29,7 @@ class AnswerAtOnce : public windows::Dialogs {
     std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
+  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
 const records::Moment kNow{{2010, 4, 9}, 9, 5, 7};

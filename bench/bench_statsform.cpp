@@ -64,6 +64,7 @@ class NoDialogs : public windows::Dialogs {
     std::abort();
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
+  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
 const reports::Period kYear{{2026, 4, 1}, {2027, 3, 31}};

@@ -236,7 +236,54 @@ Converter& ToCp932() {
 
 #endif
 
+// The code point of the UTF-8 sequence at the start of text and its length,
+// or a length of 0 when it is no valid sequence (overlong forms, surrogates
+// and code points beyond U+10FFFF included).
+std::pair<char32_t, std::size_t> DecodeUtf8(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t code = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, least = 0x10000;
+  } else {
+    return {0, 0};
+  }
+  if (text.size() < length) return {0, 0};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+  return {code, length};
+}
+
+bool IsJapanese(char32_t code) {
+  return (code >= 0x3000 && code <= 0x30FF) ||  // punctuation, hiragana, katakana
+         (code >= 0x4E00 && code <= 0x9FFF) ||  // kanji
+         (code >= 0xF900 && code <= 0xFAFF) ||  // compatibility kanji such as 﨑
+         (code >= 0xFF00 && code <= 0xFFEF);    // full-width and half-width forms
+}
+
 }  // namespace
+
+bool IsUtf8Text(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return true;
+  bool japanese = false;
+  while (!bytes.empty()) {
+    const auto [code, length] = DecodeUtf8(bytes);
+    if (length == 0) return false;
+    japanese = japanese || IsJapanese(code);
+    bytes.remove_prefix(length);
+  }
+  return japanese;
+}
 
 bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

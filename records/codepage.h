@@ -21,6 +21,18 @@ std::optional<Bytes> EncodeCp932(std::string_view utf8);
 // Throws std::logic_error when the text cannot be encoded: a programming error.
 Bytes Sjis(std::string_view utf8);
 
+// The byte-order mark that Notepad writes at the start of a UTF-8 file.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether the bytes of a text file are UTF-8 rather than code page 932: they
+// start with the byte-order mark, or they are valid UTF-8 holding at least one
+// Japanese character (kana, kanji, full-width forms). Japanese text in code
+// page 932 is practically never valid UTF-8, as its lead bytes 0x81-0x9F
+// cannot start a UTF-8 sequence; the rare runs that are (pairs of half-width
+// katakana, 﨑 in its NEC code followed by ソ) decode to Latin, Cyrillic or
+// Hangul letters, never to Japanese.
+bool IsUtf8Text(std::string_view bytes);
+
 // True for a byte that starts a two-byte character of code page 932.
 bool IsLeadByte(unsigned char byte);
 

@@ -1,5 +1,7 @@
 #include "records/errors.h"
 
+#include <string>
+
 #include "records/codepage.h"
 
 namespace records {
@@ -26,6 +28,11 @@ PlatformError FileInUseError(std::string_view path, std::string_view holders) {
   return PlatformError(Sjis("ﾌｧｲﾙ ") + Bytes(path) + Sjis(" は ") + who +
                        Sjis(" で開かれているため保存できません。そのプログラムでファイルを閉じてから、もう一"
                             "度保存してください"));
+}
+
+PlatformError UnstorableLineError(std::string_view path, int line) {
+  return WithText("ファイル ", path,
+                  " の " + std::to_string(line) + " 行目にシフトJISで記録できない文字があります");
 }
 
 PlatformError BackupError(std::string_view path) {

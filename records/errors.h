@@ -23,6 +23,8 @@ PlatformError FileCreateError(std::string_view path);  // ﾌｧｲﾙ %s を作
 PlatformError StreamWriteError();                      // ｽﾄﾘｰﾑへの書き込みｴﾗｰ
 PlatformError NotADateError(std::string_view text);    // '%s' は日付ではありません
 PlatformError InsertLineError();                       // 行を挿入できません
+// ファイル %s の %d 行目にシフトJISで記録できない文字があります
+PlatformError UnstorableLineError(std::string_view path, int line);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

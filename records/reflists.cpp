@@ -8,7 +8,22 @@
 namespace records {
 namespace {
 
-Lines LoadListFile(std::string_view path) { return SplitLines(ReadWholeFile(path)); }
+// Lists in code page 932 are taken byte for byte. Notepad saves UTF-8, which
+// is converted line by line; a character that code page 932 cannot hold
+// would be logged as garbage, so the file is refused, naming the line.
+Lines LoadListFile(std::string_view path) {
+  const Bytes bytes = ReadWholeFile(path);
+  if (!IsUtf8Text(bytes)) return SplitLines(bytes);
+  std::string_view text = bytes;
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  Lines lines;
+  ForEachLine(text, [&](std::string_view line) {
+    std::optional<Bytes> converted = EncodeCp932(line);
+    if (!converted) throw UnstorableLineError(path, static_cast<int>(lines.size()) + 1);
+    lines.push_back(std::move(*converted));
+  });
+  return lines;
+}
 
 // A trail byte of code page 932: what may follow a lead byte in one character.
 bool IsTrailByte(unsigned char byte) {

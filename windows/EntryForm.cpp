@@ -1,5 +1,7 @@
 #include "windows/EntryForm.h"
 
+#include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -8,10 +10,13 @@
 #include <QListView>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -50,6 +55,24 @@ records::Bytes TypedBytes(QString text) {
   return FromDisplay(text).value_or(records::Bytes());
 }
 
+// The open list is as wide as its widest choice, so that long complaints and
+// treatments read whole; the box itself keeps its place and size.
+void FitListWidth(QComboBox* box) {
+  QAbstractItemView* view = box->view();
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.font = view->font();
+  int widest = 0;
+  for (int row = 0; row < box->count(); ++row) {
+    const QModelIndex index = box->model()->index(row, box->modelColumn());
+    widest = std::max(widest, view->itemDelegate()->sizeHint(option, index).width());
+  }
+  const int scrollBar = box->count() > box->maxVisibleItems()
+                            ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                            : 0;
+  view->setMinimumWidth(widest + 2 * view->frameWidth() + scrollBar);
+}
+
 // Replaces the choices and keeps the text: the box shows what it showed.
 void SetChoices(QComboBox* box, const records::Lines& choices) {
   const QString text = box->currentText();
@@ -59,6 +82,7 @@ void SetChoices(QComboBox* box, const records::Lines& choices) {
   }
   box->setCurrentIndex(-1);
   box->setEditText(text);
+  FitListWidth(box);
 }
 
 }  // namespace
@@ -75,11 +99,13 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   visits_ = new VisitListModel(this);
   BuildCaptions();
   BuildButtons();
+  AddShortcuts();
   BuildDateBox();
   BuildVisitList();
   BuildBoxes();
   notice_ = std::make_unique<VisitNotice>(this, Kind());
   SetTabOrder();
+  FitToScreen();
   FitHorizontalExtent();
 
   Timer1 = new QTimer(this);
@@ -88,7 +114,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   connect(Timer1, &QTimer::timeout, this, &EntryForm::Timer1Timer);
   Timer1->start();
 
-  resize(layout_.outerSize - kFrameAllowance);
+  resize(OuterSize() - kFrameAllowance);
   PlaceCentred();
 }
 
@@ -124,14 +150,63 @@ void EntryForm::BuildButtons() {
   }
 }
 
+// Keys for the two buttons pressed most, wherever the focus is in the
+// window; they take no key the window already had, and the buttons' tooltips
+// name them.
+void EntryForm::AddShortcuts() {
+  struct Shortcut {
+    const char* button;
+    QList<QKeySequence> keys;
+    QString shown;
+  };
+  const Shortcut shortcuts[] = {
+      {"BitBtn1", {QKeySequence(Qt::CTRL | Qt::Key_S)}, QStringLiteral("Ctrl+S")},
+      {"BitBtn2",
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))},
+       QStringLiteral("Ctrl+Enter")},
+  };
+  for (const Shortcut& shortcut : shortcuts) {
+    auto* button = findChild<QPushButton*>(QString::fromUtf8(shortcut.button), Qt::FindDirectChildrenOnly);
+    for (const QKeySequence& key : shortcut.keys) {
+      connect(new QShortcut(key, this), &QShortcut::activated, button, &QAbstractButton::click);
+    }
+    button->setToolTip(button->toolTip() + QStringLiteral("（%1）").arg(shortcut.shown));
+  }
+}
+
 void EntryForm::BuildDateBox() {
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QString::fromUtf8(layout_.dateBox.name));
   ApplyFont(Edit1, layout_.dateBox.font);
   ApplyPlace(Edit1, layout_.dateBox.place);
+  // The substitute face's digits fill the box to its last pixel: the text may
+  // come a little closer to the frame, so that "設定日:" and the date show whole.
+  Edit1->setTextMargins(-1, 0, -2, 0);
   AcceptOnlyStorableText(Edit1);
-  connect(Edit1, &QLineEdit::textEdited, this,
-          [this](const QString& text) { dateBoxBytes_ = TypedBytes(text); });
+  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    dateBoxBytes_ = TypedBytes(text);
+    FitDateBoxText();
+  });
+}
+
+// A substitute face may set "設定日:" and the date wider than the box that
+// the Windows face fills: its letters then close up, by at most one pixel
+// each, until the text shows whole.
+void EntryForm::FitDateBoxText() {
+  QFont font = Edit1->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  QStyleOptionFrame frame;
+  frame.initFrom(Edit1);
+  frame.lineWidth = Edit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, Edit1);
+  const int lineEditMargins = 2 * 2;  // QLineEdit's own, on either side of the text
+  const int room = Edit1->style()->subElementRect(QStyle::SE_LineEditContents, &frame, Edit1).width() -
+                   Edit1->textMargins().left() - Edit1->textMargins().right() - lineEditMargins;
+  const QString text = Edit1->text();
+  const int needed = QFontMetrics(font).horizontalAdvance(text) + 3;  // the cursor, and a pixel each side
+  if (needed > room && !text.isEmpty()) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, std::max(-1.0, -double(needed - room) / text.size()));
+  }
+  Edit1->setFont(font);
 }
 
 void EntryForm::BuildVisitList() {
@@ -162,6 +237,11 @@ void EntryForm::BuildBoxes() {
     ApplyPlace(box, row.place);
     SetChoices(box, row.choices);
     AcceptOnlyStorableText(box->lineEdit());
+    // The field outlives every window of the kind, and Enter writes what it
+    // holds: the box shows that, so what is written is what is seen. Setting
+    // the text is no edit of the user's: nothing is stored, no roster read.
+    box->setEditText(ToDisplay(row.field.ref()));
+    box->lineEdit()->setCursorPosition(0);
 
     // A choice keeps its own bytes; a typed text is encoded.
     connect(box, &QComboBox::activated, this,
@@ -190,9 +270,40 @@ void EntryForm::PlaceCentred() {
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QSize outer = layout_.outerSize;
+  const QSize outer = OuterSize();
   move(std::max(area.left(), area.center().x() - outer.width() / 2),
        std::max(area.top(), area.center().y() - outer.height() / 2));
+}
+
+QSize EntryForm::OuterSize() const {
+  return QSize(qRound(layout_.outerSize.width() * scale_), qRound(layout_.outerSize.height() * scale_));
+}
+
+void EntryForm::FitToScreen() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize outer = layout_.outerSize;
+  scale_ = std::min({1.0, double(area.width()) / outer.width(), double(area.height()) / outer.height()});
+  if (scale_ >= 1.0) return;
+
+  const auto scaled = [this](int length) { return static_cast<int>(std::floor(length * scale_)); };
+  const auto scaleFont = [&](QWidget* widget) {
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, scaled(font.pixelSize())));
+    widget->setFont(font);
+  };
+  scaleFont(this);
+  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto* label = qobject_cast<QLabel*>(control);
+    const bool fitsText = label && label->size() == label->sizeHint();
+    // A control in the window's font has it scaled already.
+    if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) scaleFont(control);
+    const QRect place = control->geometry();
+    control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
+    if (fitsText) label->adjustSize();
+  }
+  for (QComboBox* box : boxes_) FitListWidth(box);
 }
 
 void EntryForm::FitOuterSize() {
@@ -201,7 +312,7 @@ void EntryForm::FitOuterSize() {
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   if (frame.isNull()) return;
   const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QSize client = (layout_.outerSize - framing).expandedTo(layout_.outerSize - kFrameAllowance);
+  const QSize client = (OuterSize() - framing).expandedTo(OuterSize() - kFrameAllowance);
   if (client == size()) return;
   resize(client);
   PlaceCentred();
@@ -217,6 +328,14 @@ bool EntryForm::event(QEvent* event) {
     update();
   }
   return QWidget::event(event);
+}
+
+void EntryForm::closeEvent(QCloseEvent* event) {
+  if (unsaved_ && services_.dialogs.AskCloseUnsaved(this) != Dialogs::Answer::Yes) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 QComboBox* EntryForm::BoxOf(FieldRole role) const {
@@ -271,11 +390,13 @@ void EntryForm::SetDateBoxText(const records::Bytes& text) {
   dateBoxBytes_ = text;
   openedDateText_ = text;
   Edit1->setText(ToDisplay(text));
+  FitDateBoxText();
   Edit1->setCursorPosition(0);  // the start shows, should the text be wider than the box
 }
 
 void EntryForm::LoadVisits(std::string_view path) {
   base_ = visits_->Load(path);
+  unsaved_ = false;
   FitHorizontalExtent();
 }
 
@@ -322,6 +443,7 @@ void EntryForm::BitBtn1Click() {
     const records::Bytes path =
         records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
     const records::MergedSave saved = visits_->Save(base_, path, services_.now());
+    unsaved_ = false;
     services_.dialogs.ShowMessage(this, SavedMessage(saved, date));
     close();
   });
@@ -354,6 +476,7 @@ void EntryForm::BitBtn2Click() {
       return;
     }
     const int row = visits_->Add(line);
+    unsaved_ = true;
     FitHorizontalExtent();
     ListBox1->scrollTo(visits_->index(row));
     BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
@@ -367,6 +490,7 @@ void EntryForm::BitBtn4Click() {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
     if (selected.isEmpty()) return;
     visits_->Delete(selected.front().row());
+    unsaved_ = true;
     // One press removes one line: nothing stays selected for the next.
     ListBox1->clearSelection();
     FitHorizontalExtent();

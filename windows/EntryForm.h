@@ -66,16 +66,24 @@ class EntryForm : public QWidget {
   EntryForm(Services& services, const EntryLayout& layout, QWidget* parent);
 
   bool event(QEvent* event) override;
+  // Every way of closing but a save asks first when visits would be lost.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildCaptions();
   void BuildButtons();
+  void AddShortcuts();
   void BuildDateBox();
+  void FitDateBoxText();
   void BuildVisitList();
   void BuildBoxes();
   void SetTabOrder();
   void PlaceCentred();
   void FitOuterSize();
+  // On a screen whose free area is smaller than the window, every control
+  // shrinks, place and font, so that the whole window shows.
+  void FitToScreen();
+  QSize OuterSize() const;
 
   QComboBox* BoxOf(FieldRole role) const;
   // The entry-state field that the box of the role sets.
@@ -96,6 +104,9 @@ class EntryForm : public QWidget {
   records::Bytes openedDateText_;  // the date box as the opening wrote it
   records::DayLogBase base_;       // what the list was loaded from
   bool outerSizeFitted_ = false;
+  double scale_ = 1.0;  // of the layout, below 1 on a small screen
+  // Visits entered or deleted since the list was loaded or saved.
+  bool unsaved_ = false;
 
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;

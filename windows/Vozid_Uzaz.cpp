@@ -133,7 +133,8 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   resize(kOuterSize);
 
   DateTimePicker1->ShowShortDateForm(services_.settings);
-  DateTimePicker1->SetValue(services_.now().date);
+  clockDay_ = pickerDay_ = services_.now().date;
+  DateTimePicker1->SetValue(pickerDay_);
 
   setTabOrder(BitBtn1, DateTimePicker1);
   setTabOrder(DateTimePicker1, BitBtn2);
@@ -156,8 +157,18 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
 records::Date TForm_top::InputPickerDate() const { return DateTimePicker1->Value(); }
 
 void TForm_top::Timer1Timer() {
-  Label2->setText(ToDisplay(records::ClockText(services_.now(), services_.settings)));
+  const records::Moment now = services_.now();
+  Label2->setText(ToDisplay(records::ClockText(now, services_.settings)));
   Label2->adjustSize();
+  // Left on overnight, the program would log the next morning's visits
+  // under yesterday; a date the teacher chose stays as it is.
+  if (now.date != clockDay_) {
+    clockDay_ = now.date;
+    if (InputPickerDate() == pickerDay_) {
+      pickerDay_ = now.date;
+      DateTimePicker1->SetValue(pickerDay_);
+    }
+  }
 }
 
 QPointer<TForm1> Form1;

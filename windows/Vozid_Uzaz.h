@@ -63,6 +63,10 @@ class TForm_top : public QWidget {
 
   Services& services_;
   records::Date InputDate;  // the picker's date at the last opening
+  // The day of the clock's last tick, and the day the program last put in
+  // the picker: while the picker holds it, the picker follows the days.
+  records::Date clockDay_;
+  records::Date pickerDay_;
   bool placedOnScreen_ = false;
   bool focusShown_ = false;
 

@@ -18,12 +18,20 @@ class TBitBtn : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A caption in a sunken box of its own; it takes no focus.
+// A caption in a sunken box of its own; it takes no focus. A face whose
+// lines are taller than the box, or a caption a little wider than it, is
+// moved just enough that none of its ink falls on the frame or outside.
 class TStaticText : public QLabel {
   Q_OBJECT
 
  public:
   explicit TStaticText(QWidget* parent = nullptr);
+
+  // Where the caption's baseline starts.
+  QPoint TextOrigin() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace windows

@@ -1,7 +1,10 @@
 #include "windows/dialogs.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include "records/errors.h"
 #include "windows/display.h"
@@ -9,12 +12,29 @@
 namespace windows {
 namespace {
 
-void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title,
-               const records::Bytes& text) {
+// Room the title bar takes besides the title: the window's icon and its
+// buttons, as desktops draw them.
+constexpr int kTitleBarAllowance = 120;
+
+// A message box sizes itself to its text; a short text under a long title
+// would leave the title cut to its first letter. The box grows to show the
+// title whole.
+void FitTitle(QMessageBox& box) {
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title, const records::Bytes& text) {
   QMessageBox box(icon, ToDisplay(title), ToDisplay(text), QMessageBox::NoButton, parent);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
   box.setEscapeButton(ok);
+  FitTitle(box);
   box.exec();
 }
 
@@ -36,10 +56,24 @@ Dialogs::Answer QtDialogs::AskSaveChanges(QWidget* parent) {
   QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(cancel);
+  FitTitle(box);
   box.exec();
   if (box.clickedButton() == yes) return Answer::Yes;
   if (box.clickedButton() == no) return Answer::No;
   return Answer::Cancel;
+}
+
+Dialogs::Answer QtDialogs::AskCloseUnsaved(QWidget* parent) {
+  QMessageBox box(QMessageBox::Warning, ToDisplay(title_),
+                  QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == yes ? Answer::Yes : Answer::No;
 }
 
 }  // namespace windows

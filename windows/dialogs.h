@@ -24,6 +24,11 @@ class Dialogs {
   // "変更を保存しますか" with the caption "確認", a question icon and the
   // buttons はい(&Y), いいえ(&N), ｷｬﾝｾﾙ; Yes is the default, Esc answers Cancel.
   virtual Answer AskSaveChanges(QWidget* parent) = 0;
+
+  // "保存していない来室記録があります。保存せずに閉じますか？" with the
+  // program title as caption, a warning icon and the buttons はい(&Y) and
+  // いいえ(&N); No is the default and the answer of Esc. Yes or No.
+  virtual Answer AskCloseUnsaved(QWidget* parent) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -32,6 +37,7 @@ class QtDialogs : public Dialogs {
   void ShowMessage(QWidget* parent, const records::Bytes& text) override;
   void ShowError(QWidget* parent, const records::Bytes& errorText) override;
   Answer AskSaveChanges(QWidget* parent) override;
+  Answer AskCloseUnsaved(QWidget* parent) override;
 
  private:
   records::Bytes title_;

@@ -1,6 +1,8 @@
 #include "windows/look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 #include <QWidget>
 
@@ -20,6 +22,32 @@ QString FaceName(Face face) {
   return {};
 }
 
+namespace {
+
+constexpr Face kFaces[] = {Face::PGothic, Face::PMincho, Face::RoundGothic, Face::Textbook};
+
+QString SubstituteName(Face face) {
+  switch (face) {
+    case Face::PGothic:
+      return QStringLiteral("IPAPGothic");
+    case Face::PMincho:
+      return QStringLiteral("IPAPMincho");
+    case Face::RoundGothic:
+      return QStringLiteral("MotoyaLMaru");
+    case Face::Textbook:
+      return QStringLiteral("Klee One");
+  }
+  return {};
+}
+
+// The family each face is asked for by: its own name, or the substitute's.
+QHash<Face, QString>& AskedFamilies() {
+  static QHash<Face, QString> families;
+  return families;
+}
+
+}  // namespace
+
 void RegisterFontSubstitutes() {
   // Where the named face is installed, Qt uses it; otherwise the substitute.
 #ifdef _WIN32
@@ -32,15 +60,22 @@ void RegisterFontSubstitutes() {
   QFont::insertSubstitutions(FaceName(Face::RoundGothic), {gothic, QStringLiteral("Meiryo")});
   QFont::insertSubstitutions(FaceName(Face::Textbook), {mincho, gothic, QStringLiteral("Meiryo")});
 #else
-  QFont::insertSubstitution(FaceName(Face::PGothic), QStringLiteral("IPAPGothic"));
-  QFont::insertSubstitution(FaceName(Face::PMincho), QStringLiteral("IPAPMincho"));
-  QFont::insertSubstitution(FaceName(Face::RoundGothic), QStringLiteral("MotoyaLMaru"));
-  QFont::insertSubstitution(FaceName(Face::Textbook), QStringLiteral("Klee One"));
+  // Where the named face is installed, Qt uses it; otherwise the substitute,
+  // asked for by its own name: a face that is missing would first send the
+  // font matching through a search for fallbacks, for every font of it,
+  // which slows the start.
+  for (const Face face : kFaces) {
+    QFont::insertSubstitution(FaceName(face), SubstituteName(face));
+    // Looks up this one family only; listing all of them would take longer
+    // than the search it saves.
+    const bool installed = !QFontDatabase::styles(FaceName(face)).isEmpty();
+    if (!installed) AskedFamilies().insert(face, SubstituteName(face));
+  }
 #endif
 }
 
 QFont LayoutFont(const FontSpec& wanted) {
-  QFont font(FaceName(wanted.face));
+  QFont font(AskedFamilies().value(wanted.face, FaceName(wanted.face)));
   font.setPixelSize(wanted.pixelHeight);
   font.setBold(wanted.bold);
   return font;

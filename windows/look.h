@@ -15,8 +15,9 @@ enum class Face { PGothic, PMincho, RoundGothic, Textbook };
 QString FaceName(Face face);
 
 // Makes Qt show each named face in a substitute when the system lacks it: on
-// Linux the free IPAPGothic, IPAPMincho, MotoyaLMaru and Klee One; on Windows
-// the faces every Japanese Windows has (ＭＳ Ｐゴシック, ＭＳ Ｐ明朝, Meiryo).
+// Linux the free IPAPGothic, IPAPMincho, MotoyaLMaru and Klee One, which
+// LayoutFont then asks for by their own names; on Windows the faces every
+// Japanese Windows has (ＭＳ Ｐゴシック, ＭＳ Ｐ明朝, Meiryo).
 void RegisterFontSubstitutes();
 
 struct Place {

@@ -108,10 +108,47 @@ TEST(Codepage, NativePathsRoundTripAndUnknownCharactersBecomeQuestionMarks) {
   EXPECT_EQ(ToNativePath("\x82"), std::nullopt);
 }
 
+TEST(Codepage, TellsUtf8TextFromCodePage932Text) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool utf8;
+  } rows[] = {
+      // UTF-8 as Notepad saves it.
+      {"kanji with the mark",
+       "\xEF\xBB\xBF"
+       "1-1\r\n"
+       "\xE9\xAB\x99",
+       true},
+      {"kanji without the mark", "1,\xE5\xB1\xB1\xE7\x94\xB0,f\r\n", true},
+      {"the mark alone", "\xEF\xBB\xBF", true},
+      {"the mark before text that is no UTF-8", "\xEF\xBB\xBF\x83\x5C", true},
+      {"half-width katakana in UTF-8", "\xEF\xBD\xB1", true},
+      // Code page 932, read byte for byte.
+      {"ASCII only", "1-1\r\n1-2\r\n", false},
+      {"empty", "", false},
+      {"kanji", "\x95\xDB\x8C\x92\x8E\xBA", false},
+      {"IBM extension kanji", "\xFB\xFC\xFA\xB1", false},
+      {"a second byte of 0x5C", "\x83\x5C\x95\x5C", false},
+      {"half-width katakana", "\xB1\xB2\xB3", false},
+      // Valid UTF-8 by chance, yet nothing Japanese in it.
+      {"half-width katakana pairs: ﾃｽ", "\xC3\xBD\r\n", false},
+      {"﨑 in its NEC code, then ソ", "\xED\x95\x83\x5C", false},
+      // Not UTF-8 after a Japanese sequence.
+      {"UTF-8 kanji, then a code page 932 one", "\xE9\xAB\x99\x95\xDB", false},
+      {"an overlong form", "\xE9\xAB\x99\xC0\xAF", false},
+      {"a surrogate", "\xE9\xAB\x99\xED\xA0\x80", false},
+      {"a sequence cut at the end", "\xE9\xAB\x99\xE9\xAB", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(IsUtf8Text(row.bytes), row.utf8) << row.what;
+}
+
 TEST(Errors, TextsAndTheFullStopOfTheErrorBox) {
   EXPECT_EQ(FileOpenError("/w/Class.TXT").text(), Sjis("ﾌｧｲﾙ /w/Class.TXT は開けません"));
   EXPECT_EQ(FileCreateError("/w/a%sH.CSV").text(), Sjis("ﾌｧｲﾙ /w/a%sH.CSV を作成できません"));
   EXPECT_EQ(NotADateError("x").text(), Sjis("'x' は日付ではありません"));
+  EXPECT_EQ(UnstorableLineError("/w/Class.TXT", 12).text(),
+            Sjis("ファイル /w/Class.TXT の 12 行目にシフトJISで記録できない文字があります"));
   EXPECT_EQ(ErrorBoxText(StreamWriteError().text()), Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ."));
   EXPECT_EQ(ErrorBoxText("done."), "done.");
   EXPECT_EQ(ErrorBoxText("a-"), "a-");

@@ -135,6 +135,57 @@ TEST_F(ReferenceLists, AFileThatCannotBeOpenedReportsItsFullPath) {
   EXPECT_EQ(OutcomeOf(roster), FileOpenError(InClassFolder("1-1")).text());
 }
 
+TEST_F(ReferenceLists, Utf8ListsAreReadAsCodePage932) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Row {
+    const char* what;
+    std::string file;  // UTF-8 text unless said otherwise
+    Lines choices;     // CP932
+  } rows[] = {
+      {"with the mark",
+       mark + "1,髙橋　一郎,男\r\n2,山﨑　花子,女\r\n",
+       {Sjis("1,髙橋　一郎,男"), Sjis("2,山﨑　花子,女")}},
+      {"without the mark, LF only", "1,ソウタ,ｿｳﾀ\n2,表\n", {Sjis("1,ソウタ,ｿｳﾀ"), Sjis("2,表")}},
+      {"the mark and nothing else", mark, {}},
+      {"the mark and an empty last line", mark + "頭痛\r\n\r\n", {Sjis("頭痛"), ""}},
+      {"a zero byte ends the text", mark + "頭痛\r\n腹\0痛\r\n"s, {Sjis("頭痛"), Sjis("腹")}},
+      // Code page 932 rosters come byte for byte, however they look.
+      {"code page 932", Sjis("1,髙橋,ｱ\r\n2,山﨑,ソ\r\n"), {Sjis("1,髙橋,ｱ"), Sjis("2,山﨑,ソ")}},
+      {"code page 932 that is valid UTF-8",
+       "\xC3\xBD\r\n\xED\x95\x83\x5C\r\n",
+       {"\xC3\xBD", "\xED\x95\x83\x5C"}},
+      {"NEC-selected 髙 (EE E0)", "3,\xEE\xE0" + Sjis("橋") + ",m\r\n", {"3,\xEE\xE0" + Sjis("橋") + ",m"}},
+  };
+  for (const Row& row : rows) {
+    folder_.Write("class/1-1.CSV", row.file);
+    EXPECT_EQ(OutcomeOf([] { return LoadRoster("1-1"); }), OutcomeOf([&] { return row.choices; }))
+        << row.what;
+  }
+  folder_.Write("外科ITEM.CSV", mark + "擦り傷\r\n");
+  EXPECT_EQ(LoadComplaintList(vkSurgical), Lines{Sjis("擦り傷")});
+  folder_.Write("Class.TXT", "１－１\r\n");
+  EXPECT_EQ(LoadClassList(), Lines{Sjis("１－１")});
+}
+
+TEST_F(ReferenceLists, AUtf8CharacterThatCodePage932CannotHoldNamesFileAndLine) {
+  struct Row {
+    const char* what;
+    std::string file;
+    int line;
+  } rows[] = {
+      {"an emoji on line 3", "\xEF\xBB\xBF頭痛\r\n腹痛\r\n発熱\xF0\x9F\x98\x80\r\n", 3},
+      {"hangul on line 1, no mark", "한국\r\n頭痛\r\n", 1},
+      {"bytes that are no UTF-8 after the mark", "\xEF\xBB\xBF頭痛\n\x83\x5C\n", 2},
+  };
+  const Bytes path = working_ + "/" + Sjis("内科ITEM.CSV");
+  for (const Row& row : rows) {
+    folder_.Write("内科ITEM.CSV", row.file);
+    EXPECT_EQ(OutcomeOf([] { return LoadComplaintList(vkInternal); }),
+              UnstorableLineError(path, row.line).text())
+        << row.what;
+  }
+}
+
 #ifndef _WIN32
 // Windows has no file modes; its read-only attribute is for writing.
 TEST_F(ReferenceLists, AnUnreadableFileReportsItsFullPath) {

@@ -19,12 +19,15 @@
 
 namespace entrytest {
 
-// Answers the save question from a queue (Cancel once it is empty) and keeps
-// every text shown.
+// Answers the save question from a queue (Cancel once it is empty), the
+// question before closing with unsaved visits from another (No once it is
+// empty), and keeps every text shown.
 class FakeDialogs : public windows::Dialogs {
  public:
   std::deque<Answer> answers;
   int questions = 0;
+  std::deque<Answer> closeAnswers;
+  int closeQuestions = 0;
   std::vector<records::Bytes> messages;
   std::vector<records::Bytes> errors;
   std::function<void()> whileMessageShown;
@@ -39,6 +42,13 @@ class FakeDialogs : public windows::Dialogs {
     if (answers.empty()) return Answer::Cancel;
     const Answer answer = answers.front();
     answers.pop_front();
+    return answer;
+  }
+  Answer AskCloseUnsaved(QWidget*) override {
+    ++closeQuestions;
+    if (closeAnswers.empty()) return Answer::No;
+    const Answer answer = closeAnswers.front();
+    closeAnswers.pop_front();
     return answer;
   }
 };

@@ -111,6 +111,7 @@ class EntryFormTest : public QObject {
   void classChangeKeepsStudent();
   void missingRosterKeepsChoices();
   void pickedChoiceKeepsItsBytes();
+  void utf8Roster();
   void refusedText_data();
   void refusedText();
 
@@ -119,7 +120,9 @@ class EntryFormTest : public QObject {
   void enterTwiceForOneStudent_data();
   void enterTwiceForOneStudent();
   void enterRefusesOverlongLine();
+  void valuesCarryOverToNextWindow_data();
   void valuesCarryOverToNextWindow();
+  void clearingShownValueStoresEmptyText();
 
   void deleteSelectedLineOnly();
   void deleteWithoutSelection();
@@ -127,9 +130,13 @@ class EntryFormTest : public QObject {
   void horizontalExtentCoversWidestLine_data();
   void horizontalExtentCoversWidestLine();
 
+  void shortcuts_data();
+  void shortcuts();
   void saveAnswers_data();
   void saveAnswers();
   void saveThroughRealBoxes();
+  void realBoxesShowTheirTitleWhole_data();
+  void realBoxesShowTheirTitleWhole();
   void enterKeyAtOnceAsksToSave();
   void editedDateBoxAddsToThatDate();
   void twoWindowsSavingOneDateKeepEveryVisit();
@@ -139,6 +146,8 @@ class EntryFormTest : public QObject {
 
   void closing_data();
   void closing();
+  void closingAfterFailedSaveAsks();
+  void closeQuestionThroughRealBox();
   void execModalReturnsOnceClosed();
 };
 
@@ -273,31 +282,70 @@ void EntryFormTest::pickedChoiceKeepsItsBytes() {
   QVERIFY(scene.Shown()[0].find("\xEE\xE0") != std::string::npos);
 }
 
+// A roster saved by Notepad in UTF-8 offers the names right, and the student
+// is stored in code page 932; one with a character that code page 932 lacks
+// is reported with its line, and the student box keeps its choices.
+void EntryFormTest::utf8Roster() {
+  Scene scene(kSurgical);
+  scene.folder.Write("class/2-1.CSV",
+                     "\xEF\xBB\xBF"
+                     "1,髙橋　一郎,男\r\n2,山﨑　花子,女\r\n");
+  scene.folder.Write("class/2-2.CSV", "1,髙橋\r\n2,\xF0\x9F\x98\x80\r\n");
+  scene.form->SetClassChoices({"2-1", "2-2"});
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  QCOMPARE(scene.Box("ComboBox2")->itemText(1), QStringLiteral("2,山﨑　花子,女"));
+  ChooseFromList(scene.Box("ComboBox2"), 1);
+  QCOMPARE(records::SurgicalEntryState().Student, records::NormaliseStudent(Sjis("2,山﨑　花子,女")));
+
+  ChooseFromList(scene.Box("ComboBox1"), 1);
+  const records::Bytes path =
+      records::JoinPath(records::JoinPath(records::WorkingFolder(), "class"), "2-2.CSV");
+  QCOMPARE(scene.fixture.dialogs.errors,
+           std::vector<records::Bytes>{records::UnstorableLineError(path, 2).text()});
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
+  QCOMPARE(scene.Box("ComboBox2")->itemText(0), QStringLiteral("1,髙橋　一郎,男"));
+}
+
 void EntryFormTest::refusedText_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<bool>("paste");
   QTest::addColumn<QString>("text");
-  QTest::addColumn<bool>("refused");
+  QTest::addColumn<QString>("message");  // the tooltip of a refusal
 
   const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // 😀
-  QTest::newRow("emoji typed into a box") << "ComboBox3" << false << emoji << true;
-  QTest::newRow("emoji pasted into a box") << "ComboBox18" << true << (QStringLiteral("休") + emoji) << true;
-  QTest::newRow("hangul typed into the student box") << "ComboBox2" << false << QStringLiteral("한") << true;
-  QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << true;
-  QTest::newRow("half of an emoji pasted") << "ComboBox3" << true << emoji.left(1) << true;
+  const QString notInCodePage = windows::RefusedTextMessage();
+  const QString control = windows::RefusedControlMessage();
+  QTest::newRow("emoji typed into a box") << "ComboBox3" << false << emoji << notInCodePage;
+  QTest::newRow("emoji pasted into a box")
+      << "ComboBox18" << true << (QStringLiteral("休") + emoji) << notInCodePage;
+  QTest::newRow("hangul typed into the student box")
+      << "ComboBox2" << false << QStringLiteral("한") << notInCodePage;
+  QTest::newRow("emoji pasted into the date box") << "Edit1" << true << emoji << notInCodePage;
+  QTest::newRow("half of an emoji pasted") << "ComboBox3" << true << emoji.left(1) << notInCodePage;
   QTest::newRow("kanji outside the basic plane typed")
-      << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << true;
+      << "ComboBox3" << false << QString::fromUtf8("\xF0\xA0\xAE\xB7") << notInCodePage;
+  // A line break in a value would end the visit's line in the day log.
+  QTest::newRow("line break pasted into a box")
+      << "ComboBox3" << true << QStringLiteral("頭痛\n腹痛") << control;
+  QTest::newRow("CR LF pasted into the student box")
+      << "ComboBox2" << true << QStringLiteral("1,山田\r\n2,鈴木") << control;
+  QTest::newRow("CR pasted into the date box") << "Edit1" << true << QStringLiteral("\r") << control;
+  QTest::newRow("tab pasted into a box") << "ComboBox18" << true << QStringLiteral("休養\t") << control;
   QTest::newRow("Japanese typed into a box is taken")
-      << "ComboBox3" << false << QStringLiteral("髙熱") << false;
+      << "ComboBox3" << false << QStringLiteral("髙熱") << QString();
   QTest::newRow("Japanese pasted into the date box is taken")
-      << "Edit1" << true << QStringLiteral("設定日:") << false;
+      << "Edit1" << true << QStringLiteral("設定日:") << QString();
+  // Commas and double quotes are values' own characters.
+  QTest::newRow("comma and quote pasted are taken")
+      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QString();
 }
 
 void EntryFormTest::refusedText() {
   QFETCH(QString, control);
   QFETCH(bool, paste);
   QFETCH(QString, text);
-  QFETCH(bool, refused);
+  QFETCH(QString, message);
+  const bool refused = !message.isEmpty();
   Scene scene;
   QWidget* widget = scene.form->findChild<QWidget*>(control);
   auto* edit = qobject_cast<QLineEdit*>(widget);
@@ -319,11 +367,14 @@ void EntryFormTest::refusedText() {
     QCOMPARE(edit->text(), QStringLiteral("a"));
     QCOMPARE(records::InternalEntryState(), before);
     QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), windows::RefusedTextMessage());
+    QCOMPARE(QToolTip::text(), message);
   } else {
     QCOMPARE(edit->text(), QStringLiteral("a") + text);
     QVERIFY(!QToolTip::isVisible());
-    if (control == "ComboBox3") QCOMPARE(records::InternalEntryState().Complaint, Sjis("a髙熱"));
+    if (control != "Edit1") {
+      auto& state = records::InternalEntryState();
+      QCOMPARE(control == "ComboBox3" ? state.Complaint : state.Treatment, Sjis(qPrintable("a" + text)));
+    }
   }
 }
 
@@ -386,17 +437,79 @@ void EntryFormTest::enterRefusesOverlongLine() {
   QVERIFY(scene.form->isVisible());
 }
 
+void EntryFormTest::valuesCarryOverToNextWindow_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("cause");  // a box with fixed choices
+  QTest::addColumn<QString>("arrivalHour");
+  QTest::addColumn<QString>("arrivalMinute");
+  QTest::newRow("TForm1") << kInternal << "ComboBox5"
+                          << "ComboBox14"
+                          << "ComboBox15";
+  QTest::newRow("TForm2") << kSurgical << "ComboBox7"
+                          << "ComboBox12"
+                          << "ComboBox13";
+}
+
+// The next window shows what the fields carry, and an Enter there with no box
+// touched writes exactly that.
 void EntryFormTest::valuesCarryOverToNextWindow() {
-  Scene scene;
+  QFETCH(int, window);
+  QFETCH(QString, cause);
+  QFETCH(QString, arrivalHour);
+  QFETCH(QString, arrivalMinute);
+  Scene scene(window);
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  ChooseFromList(scene.Box("ComboBox2"), 1);  // 2,鈴木一郎,m
   ChooseFromList(scene.Box("ComboBox3"), 1);  // 腹痛
-  ChooseFromList(scene.Box("ComboBox5"), 2);  // 朝食抜き
+  ChooseFromList(scene.Box(qPrintable(cause)), 2);
+  TypeInto(scene.Box(qPrintable(arrivalHour)), "08");
+  TypeInto(scene.Box(qPrintable(arrivalMinute)), "05");
+  scene.Click("BitBtn2");
+  const records::Bytes first = scene.Shown().at(0);
+  const QString causeShown = scene.Box(qPrintable(cause))->itemText(2);
+  scene.fixture.dialogs.closeAnswers = {Answer::Yes};
+  scene.Click("BitBtn3");
+  QTRY_VERIFY(scene.form.isNull());
+
+  scene.Open(window);
+  const records::Bytes student = records::NormaliseStudent(Sjis("2,鈴木一郎,m"));
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-1"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), Decoded(student));
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("腹痛"));
+  QCOMPARE(scene.Box(qPrintable(cause))->currentText(), causeShown);
+  QCOMPARE(scene.Box(qPrintable(arrivalHour))->currentText(), QStringLiteral("08"));
+  QCOMPARE(scene.Box(qPrintable(arrivalMinute))->currentText(), QStringLiteral("05"));
+  // Showing is no change: no roster was read, and the untouched boxes still
+  // show nothing.
+  QCOMPARE(scene.Box("ComboBox2")->count(), 0);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  QVERIFY(scene.Box("ComboBox4")->currentText().isEmpty());
+
+  scene.Click("BitBtn2");
+  QCOMPARE(scene.Shown(), records::Lines{first});
+  QVERIFY(first.find("1-1," + student + ",") != std::string::npos);
+}
+
+// A box that shows a carried value is cleared as a user clears it, and the
+// field then holds the empty text.
+void EntryFormTest::clearingShownValueStoresEmptyText() {
+  Scene scene;
+  ChooseFromList(scene.Box("ComboBox3"), 0);   // 頭痛
+  ChooseFromList(scene.Box("ComboBox18"), 2);  // 休養
   scene.Click("BitBtn3");
   QTRY_VERIFY(scene.form.isNull());
 
   scene.Open(kInternal);
-  QCOMPARE(scene.Box("ComboBox3")->currentText(), QString());
+  QComboBox* treatment = scene.Box("ComboBox18");
+  QCOMPARE(treatment->currentText(), QStringLiteral("休養"));
+  treatment->setFocus();
+  treatment->lineEdit()->selectAll();
+  QTest::keyClick(treatment->lineEdit(), Qt::Key_Delete);
+  QCOMPARE(records::InternalEntryState().Treatment, records::Bytes());
+  QCOMPARE(records::InternalEntryState().Complaint, Sjis("頭痛"));
+
   scene.Click("BitBtn2");
-  QVERIFY(scene.Shown()[0].find(Sjis(",腹痛,,朝食抜き,")) != std::string::npos);
+  QCOMPARE(scene.Shown().at(0), "09:05, :,,," + Sjis("頭痛") + ",,,,,,,,,,,,");
 }
 
 void EntryFormTest::deleteSelectedLineOnly() {
@@ -476,6 +589,54 @@ void EntryFormTest::horizontalExtentCoversWidestLine() {
   }
 }
 
+void EntryFormTest::shortcuts_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("focus");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("does");  // "save" asks the save question, "enter" adds a line
+  const int ctrl = Qt::ControlModifier;
+  for (const int window : {kInternal, kSurgical}) {
+    const QByteArray kind = window == kInternal ? "TForm1" : "TForm2";
+    QTest::newRow(kind + ", Ctrl+S on 保存") << window << "BitBtn1" << int(Qt::Key_S) << ctrl << "save";
+    QTest::newRow(kind + ", Ctrl+S in a box") << window << "ComboBox3" << int(Qt::Key_S) << ctrl << "save";
+    QTest::newRow(kind + ", Ctrl+Enter in a box")
+        << window << "ComboBox3" << int(Qt::Key_Return) << ctrl << "enter";
+  }
+  QTest::newRow("Ctrl+Enter in the date box")
+      << kInternal << "Edit1" << int(Qt::Key_Return) << ctrl << "enter";
+  QTest::newRow("Ctrl+Enter on the list")
+      << kSurgical << "ListBox1" << int(Qt::Key_Return) << ctrl << "enter";
+  QTest::newRow("Ctrl+Enter of the keypad")
+      << kInternal << "ComboBox1" << int(Qt::Key_Enter) << int(ctrl | Qt::KeypadModifier) << "enter";
+  QTest::newRow("Ctrl+S on 削除") << kSurgical << "BitBtn4" << int(Qt::Key_S) << ctrl << "save";
+  // Keys without Ctrl keep their meaning: Enter in a box does nothing.
+  QTest::newRow("Enter in a box") << kInternal << "ComboBox3" << int(Qt::Key_Return) << 0 << "nothing";
+  QTest::newRow("S typed in a box") << kInternal << "ComboBox3" << int(Qt::Key_S) << 0 << "nothing";
+}
+
+void EntryFormTest::shortcuts() {
+  QFETCH(int, window);
+  QFETCH(QString, focus);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, does);
+  Scene scene(window);
+  QWidget* control = scene.Control(qPrintable(focus));
+  control->setFocus();
+  QCOMPARE(QApplication::focusWidget(), control);
+  scene.fixture.dialogs.answers = {Answer::No};
+
+  QTest::keyClick(control, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(scene.fixture.dialogs.questions, does == "save" ? 1 : 0);
+  QCOMPARE(scene.form->Visits().Count(), does == "enter" ? 1u : 0u);
+  QVERIFY(scene.form->isVisible());
+
+  // The tooltips name the keys.
+  QCOMPARE(scene.Control("BitBtn1")->toolTip(), QStringLiteral("ファイルを保存します（Ctrl+S）"));
+  QCOMPARE(scene.Control("BitBtn2")->toolTip(), QStringLiteral("データを記入します（Ctrl+Enter）"));
+}
+
 void EntryFormTest::saveAnswers_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("saved");
@@ -501,9 +662,12 @@ void EntryFormTest::saveAnswers() {
   records::Lines shownWhileMessage;
   scene.fixture.dialogs.whileMessageShown = [&] { shownWhileMessage = scene.Shown(); };
   scene.fixture.dialogs.answers = {Answer(answer)};
+  scene.fixture.dialogs.closeAnswers = {Answer::Yes};
   scene.Click("BitBtn1");
 
   QCOMPARE(scene.fixture.dialogs.questions, 1);
+  // Only Cancel drops the visits entered, and asks before it does.
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, Answer(answer) == Answer::Cancel ? 1 : 0);
   QCOMPARE(scene.LogExists("2010-04-09H.CSV"), saved);
   if (saved) {
     QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
@@ -560,6 +724,38 @@ void EntryFormTest::saveThroughRealBoxes() {
   QCOMPARE(texts, (QStringList{"変更を保存しますか", "保存しました！"}));
   QTRY_VERIFY(form.isNull());
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
+}
+
+void EntryFormTest::realBoxesShowTheirTitleWhole_data() {
+  QTest::addColumn<QString>("box");
+  QTest::newRow("message") << "message";
+  QTest::newRow("error") << "error";
+  QTest::newRow("save question") << "save";
+  QTest::newRow("close question") << "close";
+}
+
+// A box with a short text is still as wide as its title and the title bar's
+// buttons.
+void EntryFormTest::realBoxesShowTheirTitleWhole() {
+  QFETCH(QString, box);
+  windows::QtDialogs real(Sjis("Hokenshitsu-Kirokuyou"));
+  int width = 0;
+  QString title;
+  QTimer::singleShot(20, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(shown);
+    width = shown->width();
+    title = shown->windowTitle();
+    shown->reject();
+  });
+  if (box == "message") real.ShowMessage(nullptr, Sjis("保存しました！"));
+  if (box == "error") real.ShowError(nullptr, "x");
+  if (box == "save") real.AskSaveChanges(nullptr);
+  if (box == "close") real.AskCloseUnsaved(nullptr);
+  QFont bold = QApplication::font("QMessageBox");
+  bold.setBold(true);
+  QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(title) + 100,
+           qPrintable(QStringLiteral("%1 wide for the title %2").arg(width).arg(title)));
 }
 
 void EntryFormTest::enterKeyAtOnceAsksToSave() {
@@ -708,26 +904,135 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
 }
 
 void EntryFormTest::closing_data() {
-  QTest::addColumn<bool>("titleBar");
-  QTest::newRow("Close button") << false;
-  QTest::newRow("title bar") << true;
+  QTest::addColumn<QString>("way");      // button, title bar, or Save then Cancel
+  QTest::addColumn<QString>("changes");  // what the list went through
+  QTest::addColumn<int>("answer");       // to the question, should it come
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("closed");
+
+  for (const char* way : {"button", "title bar", "save cancelled"}) {
+    const QByteArray w(way);
+    QTest::newRow(w + ", nothing entered") << way << "none" << int(Answer::No) << false << true;
+    QTest::newRow(w + ", a visit entered, Yes") << way << "entered" << int(Answer::Yes) << true << true;
+    QTest::newRow(w + ", a visit entered, No") << way << "entered" << int(Answer::No) << true << false;
+  }
+  QTest::newRow("a log loaded and left alone") << "button"
+                                               << "loaded" << int(Answer::No) << false << true;
+  QTest::newRow("a loaded visit deleted, Yes") << "title bar"
+                                               << "deleted" << int(Answer::Yes) << true << true;
+  QTest::newRow("a loaded visit deleted, No") << "button"
+                                              << "deleted" << int(Answer::No) << true << false;
 }
 
 void EntryFormTest::closing() {
-  QFETCH(bool, titleBar);
+  QFETCH(QString, way);
+  QFETCH(QString, changes);
+  QFETCH(int, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, closed);
   Scene scene;
-  scene.Click("BitBtn2");
-  if (titleBar) {
+  const std::string log = StoredLog({"08:00, :,,,,,,,,,,,,,,,", "10:00, :,,,,,,,,,,,,,,,"});
+  if (changes == "loaded" || changes == "deleted") {
+    scene.folder.Write("2010-04-09H.CSV", log);
+    scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  }
+  if (changes == "deleted") {
+    scene.Select(0);
+    scene.Click("BitBtn4");
+  }
+  if (changes == "entered") scene.Click("BitBtn2");
+  const records::Lines lines = scene.Shown();
+  const auto before = testsupport::Snapshot(scene.folder.path());
+
+  scene.fixture.dialogs.closeAnswers = {Answer(answer)};
+  if (way == "title bar") {
     // What the window system sends when the title bar's close button is pressed.
     QCloseEvent close;
     QCoreApplication::sendEvent(scene.form->windowHandle(), &close);
+  } else if (way == "save cancelled") {
+    scene.fixture.dialogs.answers = {Answer::Cancel};
+    scene.Click("BitBtn1");
   } else {
     scene.Click("BitBtn3");
   }
-  // Disposed of, without a question and without a file.
+
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, asked ? 1 : 0);
+  QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
+  if (closed) {
+    QTRY_VERIFY(scene.form.isNull());
+    return;
+  }
+  // Back in the window with every line; a save now writes them.
+  QTest::qWait(10);
+  QVERIFY(scene.form && scene.form->isVisible());
+  QCOMPARE(scene.Shown(), lines);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
   QTRY_VERIFY(scene.form.isNull());
-  QCOMPARE(scene.fixture.dialogs.questions, 0);
-  QVERIFY(!scene.LogExists("2010-04-09H.CSV"));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(lines));
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, 1);
+}
+
+// A save that fails leaves the visits unsaved: closing still asks.
+void EntryFormTest::closingAfterFailedSaveAsks() {
+  Scene scene;
+  const auto log = scene.folder.Write("2010-04-09H.CSV", "");
+  std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+  scene.Click("BitBtn2");
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.errors.size(), 1u);
+
+  scene.Click("BitBtn3");
+  QCOMPARE(scene.fixture.dialogs.closeQuestions, 1);
+  QVERIFY(scene.form && scene.form->isVisible());
+}
+
+// The real question: its caption, icon and texts, いいえ for Enter and Esc,
+// はい to close.
+void EntryFormTest::closeQuestionThroughRealBox() {
+  Scene scene;
+  windows::QtDialogs real(Sjis("Hokenshitsu"));
+  windows::Services services{real, FixedNow, records::JapaneseDesktopSettings()};
+  QPointer<windows::EntryForm> form = new windows::TForm2(services);
+  form->show();
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+
+  QString caption, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+  QString defaultButton;
+  QTimer::singleShot(20, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box);
+    caption = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    defaultButton = box->defaultButton()->text();
+  });
+  QStringList texts;
+  AnswerBoxes({Qt::Key_Escape}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QCOMPARE(caption, QStringLiteral("Hokenshitsu"));
+  QCOMPARE(text, QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"));
+  QCOMPARE(icon, QMessageBox::Warning);
+  buttons.sort();
+  QCOMPARE(buttons, (QStringList{"いいえ(&N)", "はい(&Y)"}));
+  QCOMPARE(defaultButton, QStringLiteral("いいえ(&N)"));
+  QTest::qWait(10);
+  QVERIFY(form && form->isVisible());
+
+  AnswerBoxes({Qt::Key_Return}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QTest::qWait(10);
+  QVERIFY(form && form->isVisible());
+
+  AnswerBoxes({Qt::Key_Y}, &texts);
+  QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
+  QTRY_VERIFY(form.isNull());
+  QCOMPARE(texts.size(), 3);
+  QVERIFY(!scene.LogExists("2010-04-09G.CSV"));
 }
 
 void EntryFormTest::execModalReturnsOnceClosed() {

@@ -7,6 +7,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -102,7 +104,8 @@ std::unique_ptr<windows::EntryForm> Open(int window, windows::Services& services
 // The font as the widget shows it, against the row (or the window's font).
 void CompareFont(const QWidget* widget, QPalette::ColorRole role, Font expected, int window) {
   if (!expected.face) expected = kWindows[window].font;
-  QCOMPARE(widget->font().family(), QString::fromUtf8(expected.face));
+  // The face itself where it is installed, otherwise its substitute.
+  QCOMPARE(QFontInfo(widget->font()).family(), QFontInfo(QFont(QString::fromUtf8(expected.face))).family());
   QCOMPARE(widget->font().pixelSize(), expected.height);
   QCOMPARE(widget->font().bold(), expected.bold);
   QCOMPARE(widget->palette().color(role), expected.colour);
@@ -189,6 +192,7 @@ class EntryLayouts : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { windows::RegisterFontSubstitutes(); }
   void init() {
     records::InternalEntryState() = {};
     records::SurgicalEntryState() = {};
@@ -196,6 +200,9 @@ class EntryLayouts : public QObject {
 
   void window_data();
   void window();
+  void textsAreWhole_data();
+  void textsAreWhole();
+  void openListsShowChoicesWhole();
   void controls_data();
   void controls();
   void captions_data();
@@ -258,15 +265,15 @@ void EntryLayouts::window() {
 void EntryLayouts::controls_data() {
   QTest::addColumn<Control>("control");
   // clang-format off
-  QTest::newRow("TForm1 BitBtn1") << Control{1, "BitBtn1", "TBitBtn", {888, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm1 BitBtn1") << Control{1, "BitBtn1", "TBitBtn", {888, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します（Ctrl+S）"};
   QTest::newRow("TForm1 Edit1") << Control{1, "Edit1", "TEdit", {608, 16, 233, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm1 BitBtn2") << Control{1, "BitBtn2", "TBitBtn", {1000, 128, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm1 BitBtn2") << Control{1, "BitBtn2", "TBitBtn", {1000, 128, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します（Ctrl+Enter）"};
   QTest::newRow("TForm1 ListBox1") << Control{1, "ListBox1", "TListBox", {16, 288, 1153, 393}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", "データを選択します！"};
   QTest::newRow("TForm1 BitBtn3") << Control{1, "BitBtn3", "TBitBtn", {1080, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
   QTest::newRow("TForm1 BitBtn4") << Control{1, "BitBtn4", "TBitBtn", {1000, 72, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
-  QTest::newRow("TForm2 BitBtn1") << Control{2, "BitBtn1", "TBitBtn", {848, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します"};
+  QTest::newRow("TForm2 BitBtn1") << Control{2, "BitBtn1", "TBitBtn", {848, 16, 80, 40}, Font{kRoundGothic, 27, false, QColor(255, 0, 0)}, "保存", "ファイルを保存します（Ctrl+S）"};
   QTest::newRow("TForm2 Edit1") << Control{2, "Edit1", "TEdit", {608, 16, 225, 32}, Font{kGothic, 24, false, QColor(255, 0, 0)}, "", ""};
-  QTest::newRow("TForm2 BitBtn2") << Control{2, "BitBtn2", "TBitBtn", {976, 136, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します"};
+  QTest::newRow("TForm2 BitBtn2") << Control{2, "BitBtn2", "TBitBtn", {976, 136, 80, 40}, Font{kRoundGothic, 27, true, QColor(128, 0, 0)}, "記入", "データを記入します（Ctrl+Enter）"};
   QTest::newRow("TForm2 ListBox1") << Control{2, "ListBox1", "TListBox", {24, 264, 1033, 409}, Font{kGothic, 19, false, QColor(0, 0, 128)}, "", ""};
   QTest::newRow("TForm2 BitBtn3") << Control{2, "BitBtn3", "TBitBtn", {976, 16, 73, 41}, Font{kMincho, 27, true, WindowText()}, "終了", "データ入力を終わります"};
   QTest::newRow("TForm2 BitBtn4") << Control{2, "BitBtn4", "TBitBtn", {848, 208, 80, 40}, Font{kRoundGothic, 24, true, QColor(0, 128, 0)}, "削除", "反転した位置のデータを削除します"};
@@ -519,6 +526,111 @@ void EntryLayouts::choices() {
     }
     QCOMPARE(shown, choices);
     QVERIFY(box->currentText().isEmpty());
+  }
+}
+
+// Every caption, button text and the date box show their text whole in the
+// fonts the program finds (the substitutes where the Windows faces are
+// missing).
+void EntryLayouts::textsAreWhole_data() {
+  QTest::addColumn<int>("window");
+  QTest::newRow("TForm1") << 1;
+  QTest::newRow("TForm2") << 2;
+}
+
+void EntryLayouts::textsAreWhole() {
+  QFETCH(int, window);
+  ServicesFixture fixture;
+  const auto form = Open(window, fixture.services);
+  form->SetDateBoxText(Sjis("設定日:2026/12/16"));
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  QStringList cut;
+
+  for (QLabel* label : form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // Where the label draws its text, and the pixels the text covers there.
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    QPoint origin;
+    if (auto* caption = qobject_cast<windows::TStaticText*>(label)) {
+      origin = caption->TextOrigin();
+    } else {
+      const QSize line(metrics.horizontalAdvance(label->text()), metrics.height());
+      const QRect placed = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), line, room);
+      origin = QPoint(placed.left(), placed.top() + metrics.ascent());
+    }
+    const QRect ink = metrics.tightBoundingRect(label->text()).translated(origin);
+    // Ink taller than the room inside the frame may cover the frame's line,
+    // never more.
+    const QRect allowed =
+        ink.height() <= room.height() ? room : QRect(room.left(), 0, room.width(), label->height());
+    if (!allowed.contains(ink)) {
+      cut << QStringLiteral("%1 \"%2\" covers %3,%4 %5x%6 in %7,%8 %9x%10")
+                 .arg(label->objectName(), label->text())
+                 .arg(ink.x())
+                 .arg(ink.y())
+                 .arg(ink.width())
+                 .arg(ink.height())
+                 .arg(room.x())
+                 .arg(room.y())
+                 .arg(room.width())
+                 .arg(room.height());
+    }
+  }
+  for (QPushButton* button : form->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const QFontMetrics metrics(button->font());
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    if (metrics.horizontalAdvance(button->text()) + 2 * (margin + frame) > button->width() ||
+        metrics.height() + 2 * frame > button->height()) {
+      cut << QStringLiteral("%1 \"%2\"").arg(button->objectName(), button->text());
+    }
+  }
+  // The date box holds its text and the cursor after it, inside its frame and
+  // the margins the line edit keeps, with two pixels to spare for the
+  // rounding of scaled screens.
+  auto* dateBox = form->findChild<QLineEdit*>("Edit1");
+  QStyleOptionFrame frame;
+  frame.initFrom(dateBox);
+  frame.lineWidth = dateBox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, dateBox);
+  const QRect inside = dateBox->style()->subElementRect(QStyle::SE_LineEditContents, &frame, dateBox);
+  const int lineEditMargin = 2;  // QLineEdit's own, on either side
+  const int room =
+      inside.width() - dateBox->textMargins().left() - dateBox->textMargins().right() - 2 * lineEditMargin;
+  const int needed = QFontMetrics(dateBox->font()).horizontalAdvance(dateBox->text()) + 1;
+  if (needed + 2 > room)
+    cut << QStringLiteral("Edit1 \"%1\" needs %2 in %3").arg(dateBox->text()).arg(needed).arg(room);
+
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+// Every open list shows its choices whole, as wide as the widest; the box
+// keeps its size.
+void EntryLayouts::openListsShowChoicesWhole() {
+  for (const int window : {1, 2}) {
+    ServicesFixture fixture;
+    const auto form = Open(window, fixture.services);
+    form->SetClassChoices({Sjis("３年特別進学コース"), "1-1"});
+    form->SetComplaintChoices({Sjis("頭痛"), Sjis("鼻水・鼻づまり"), Sjis("気分不良（吐き気・めまい）")});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    for (QComboBox* box : form->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (box->count() == 0) continue;  // the student box, until a class is chosen
+      const QRect place = box->geometry();
+      box->showPopup();
+      QAbstractItemView* view = box->view();
+      QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+      const QFontMetrics metrics(view->font());
+      for (int row = 0; row < box->count(); ++row) {
+        const QString text = box->itemText(row);
+        const QRect item = view->visualRect(view->model()->index(row, 0));
+        QVERIFY2(
+            item.width() >= metrics.horizontalAdvance(text) + 4 && view->viewport()->width() >= item.width(),
+            qPrintable(QStringLiteral("%1 of TForm%2: %3").arg(box->objectName()).arg(window).arg(text)));
+      }
+      box->hidePopup();
+      QCOMPARE(box->geometry(), place);
+    }
   }
 }
 

@@ -40,6 +40,10 @@ class ErrorsOnlyDialogs : public windows::Dialogs {
     QTest::qFail("unexpected confirmation box", __FILE__, __LINE__);
     return Answer::Cancel;
   }
+  Answer AskCloseUnsaved(QWidget*) override {
+    QTest::qFail("unexpected question before closing", __FILE__, __LINE__);
+    return Answer::No;
+  }
 };
 
 const Moment kFivePastNine{{2010, 4, 9}, 9, 5, 7};
@@ -88,6 +92,10 @@ struct MainWindow {
   TForm_top window;
 };
 
+// The family a face shows in: its own where it is installed, otherwise its
+// substitute's.
+QString ShownFamily(Face face) { return QFontInfo(QFont(windows::FaceName(face))).family(); }
+
 enum class Kind { Label, Caption, Button, Picker };
 
 // The colour that a control draws its text in.
@@ -124,7 +132,8 @@ class MainWindowTest : public QObject {
   void clockTicksEverySecond();
   void clock_data();
   void clock();
-  void pickerStartsAtTodayAndKeepsIt();
+  void pickerFollowsTheDayUntilChanged_data();
+  void pickerFollowsTheDayUntilChanged();
   void pickerShowsTheShortDateForm_data();
   void pickerShowsTheShortDateForm();
   void pickerHoldsAnyDate_data();
@@ -194,7 +203,7 @@ void MainWindowTest::controls() {
 
   QCOMPARE(control->pos(), place.topLeft());
   QCOMPARE(control->toolTip(), hint);
-  QCOMPARE(control->font().family(), windows::FaceName(face));
+  QCOMPARE(QFontInfo(control->font()).family(), ShownFamily(face));
   QCOMPARE(control->font().pixelSize(), pixelHeight);
   QCOMPARE(control->font().bold(), bold);
   QCOMPARE(TextColour(control, kind), colour);
@@ -264,7 +273,7 @@ void MainWindowTest::window() {
   QCOMPARE(main.window.windowTitle(), QStringLiteral("保健室利用者メイン"));
   QCOMPARE(main.window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
   QVERIFY(main.window.autoFillBackground());
-  QCOMPARE(main.window.font().family(), windows::FaceName(Face::PGothic));
+  QCOMPARE(QFontInfo(main.window.font()).family(), ShownFamily(Face::PGothic));
   QCOMPARE(main.window.font().pixelSize(), 12);
 
   main.window.show();
@@ -329,16 +338,39 @@ void MainWindowTest::clock() {
   QCOMPARE(label->pos(), QPoint(160, 96));
 }
 
-void MainWindowTest::pickerStartsAtTodayAndKeepsIt() {
-  MainWindow main(Moment{{2010, 4, 9}, 23, 59, 59});
-  QCOMPARE(main.window.InputPickerDate(), (Date{2010, 4, 9}));
-  QCOMPARE(main.child<QDateEdit>("DateTimePicker1")->date(), QDate(2010, 4, 9));
+void MainWindowTest::pickerFollowsTheDayUntilChanged_data() {
+  QTest::addColumn<QDate>("chosen");  // by the user before midnight; null: untouched
+  QTest::addColumn<QList<Moment>>("ticks");
+  QTest::addColumn<QDate>("expected");
+  const Moment midnight{{2010, 4, 10}, 0, 0, 0};
+  QTest::newRow("untouched: the new day") << QDate() << QList<Moment>{midnight} << QDate(2010, 4, 10);
+  QTest::newRow("untouched, two nights")
+      << QDate() << QList<Moment>{midnight, Moment{{2010, 4, 11}, 0, 0, 1}} << QDate(2010, 4, 11);
+  QTest::newRow("ticks within the day change nothing")
+      << QDate() << QList<Moment>{Moment{{2010, 4, 9}, 23, 59, 59}} << QDate(2010, 4, 9);
+  QTest::newRow("another date chosen: kept")
+      << QDate(2010, 4, 1) << QList<Moment>{midnight} << QDate(2010, 4, 1);
+  QTest::newRow("another date chosen, two nights: kept")
+      << QDate(2010, 3, 31) << QList<Moment>{midnight, Moment{{2010, 4, 11}, 0, 0, 1}} << QDate(2010, 3, 31);
+}
 
-  // Past midnight the clock moves on; the input date stays until the user
-  // changes it.
-  main.now = Moment{{2010, 4, 10}, 0, 0, 0};
+// Left on overnight, a picker the teacher has not changed moves to the new
+// day; a date the teacher chose stays.
+void MainWindowTest::pickerFollowsTheDayUntilChanged() {
+  QFETCH(QDate, chosen);
+  QFETCH(QList<Moment>, ticks);
+  QFETCH(QDate, expected);
+  MainWindow main(Moment{{2010, 4, 9}, 23, 59, 58});
+  auto* picker = main.child<QDateEdit>("DateTimePicker1");
+  QCOMPARE(picker->date(), QDate(2010, 4, 9));
   main.tick();
-  QCOMPARE(main.window.InputPickerDate(), (Date{2010, 4, 9}));
+  if (chosen.isValid()) picker->setDate(chosen);
+  for (const Moment& moment : ticks) {
+    main.now = moment;
+    main.tick();
+  }
+  QCOMPARE(picker->date(), expected);
+  QCOMPARE(main.window.InputPickerDate(), (Date{expected.year(), expected.month(), expected.day()}));
 }
 
 void MainWindowTest::pickerShowsTheShortDateForm_data() {

@@ -430,8 +430,10 @@ void OpeningTest::secondOpeningShowsWhatWasSaved() {
   QCOMPARE(scene.dialogs().messages,
            (std::vector<records::Bytes>{Sjis(Facts(kind).nothingLogged), Sjis("保存しました！")}));
 
-  // The second shows it; a line entered there but not saved...
+  // The second shows it; a line entered there but not saved, dropped with
+  // はい to the question on closing...
   scene.dialogs().messages.clear();
+  scene.dialogs().closeAnswers = {Answer::Yes};
   records::Lines second;
   QVERIFY(scene
               .Press(kind,
@@ -442,6 +444,7 @@ void OpeningTest::secondOpeningShowsWhatWasSaved() {
               .shown);
   QCOMPARE(second, entered);
   QVERIFY(scene.dialogs().messages.empty());
+  QCOMPARE(scene.dialogs().closeQuestions, 1);
 
   // ...is gone at the third.
   records::Lines third;

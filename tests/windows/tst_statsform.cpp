@@ -36,6 +36,7 @@ class RecordingDialogs : public windows::Dialogs {
     errors << QString::fromStdString(records::DecodeCp932(text));
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
+  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
 // Answers the save dialog with a set path (nothing: Cancel) and the print

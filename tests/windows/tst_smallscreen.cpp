@@ -1,0 +1,82 @@
+// An entry window on a screen whose free area is smaller than the window: a
+// 1366×768 laptop with its taskbar, or a 1920×1080 screen at 150 %. The
+// window shrinks to fit, centred, and shows every control whole.
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <memory>
+
+#include "tests/windows/entryfixture.h"
+#include "windows/H_Raisitu.h"
+#include "windows/H_geka.h"
+#include "windows/controls.h"
+#include "windows/look.h"
+
+using namespace entrytest;
+
+class SmallScreenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { windows::RegisterFontSubstitutes(); }
+  void entryWindowFits_data();
+  void entryWindowFits();
+};
+
+void SmallScreenTest::entryWindowFits_data() {
+  QTest::addColumn<int>("window");
+  QTest::newRow("TForm1") << 1;
+  QTest::newRow("TForm2") << 2;
+}
+
+void SmallScreenTest::entryWindowFits() {
+  QFETCH(int, window);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const windows::EntryLayout& layout = window == 1 ? windows::TForm1::Layout() : windows::TForm2::Layout();
+
+  ServicesFixture fixture;
+  std::unique_ptr<windows::EntryForm> form;
+  if (window == 1) {
+    form = std::make_unique<windows::TForm1>(fixture.services);
+  } else {
+    form = std::make_unique<windows::TForm2>(fixture.services);
+  }
+  form->SetDateBoxText(Sjis("設定日:2026/12/16"));
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+  // The window, framed, lies on the screen, centred; shrunk only as far as
+  // it must.
+  QTRY_VERIFY(form->isActiveWindow());
+  const QRect outer = form->frameGeometry();
+  QVERIFY(outer.width() == area.width() || outer.height() == area.height() ||
+          outer.size() == layout.outerSize);
+  QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                .arg(outer.x())
+                                                .arg(outer.y())
+                                                .arg(outer.width())
+                                                .arg(outer.height())
+                                                .arg(area.width())
+                                                .arg(area.height())));
+  QVERIFY(qAbs(outer.center().x() - area.center().x()) <= 1);
+  QVERIFY(qAbs(outer.center().y() - area.center().y()) <= 1 || outer.top() == area.top());
+
+  // Every control lies inside the window, and every caption's ink inside its box.
+  for (QWidget* control : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    if (auto* caption = qobject_cast<windows::TStaticText*>(control)) {
+      const QRect ink =
+          QFontMetrics(caption->font()).tightBoundingRect(caption->text()).translated(caption->TextOrigin());
+      QVERIFY2(caption->rect().contains(ink), qPrintable(caption->objectName()));
+    }
+  }
+  // The controls keep their order: the list stays under the boxes, the
+  // buttons at the right.
+  QVERIFY(form->findChild<QWidget*>("ListBox1")->geometry().top() >
+          form->findChild<QWidget*>("ComboBox1")->geometry().bottom());
+}
+
+QTEST_MAIN(SmallScreenTest)
+#include "tst_smallscreen.moc"
