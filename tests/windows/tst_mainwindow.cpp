@@ -509,6 +509,8 @@ void MainWindowTest::statisticsButtonOpensTheMonthOfThePicker() {
   QVERIFY(main.window.isVisible());
   QTest::mouseClick(main.child("BitBtn3"), Qt::LeftButton);
   QCOMPARE(main.opened(), std::vector<TVisitKind>{records::vkSurgical});
+}
+
 // The history window opens modally over the main window and goes when
 // closed.
 void MainWindowTest::historyButton() {
