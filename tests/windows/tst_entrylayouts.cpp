@@ -548,6 +548,9 @@ void EntryLayouts::textsAreWhole() {
   QStringList cut;
 
   for (QLabel* label : form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    // The visit notice is empty until a student is chosen; its own tests
+    // check that its texts fit.
+    if (label->text().isEmpty()) continue;
     // Where the label draws its text, and the pixels the text covers there.
     const QFontMetrics metrics(label->font());
     const QRect room = label->contentsRect();
