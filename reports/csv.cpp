@@ -19,7 +19,9 @@ void AppendField(records::Bytes& out, std::string_view field) {
   out += '"';
 }
 
-void AppendLine(records::Bytes& out, const records::Lines& cells) {
+}  // namespace
+
+void AppendCsvLine(records::Bytes& out, const records::Lines& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += ',';
     AppendField(out, cells[i]);
@@ -27,15 +29,13 @@ void AppendLine(records::Bytes& out, const records::Lines& cells) {
   out += "\r\n";
 }
 
-}  // namespace
-
 records::Bytes ReportCsv(const Report& report) {
   records::Bytes out;
   for (const Table& table : report.tables) {
     AppendField(out, table.title);
     out += "\r\n";
-    AppendLine(out, table.header);
-    for (const records::Lines& row : table.rows) AppendLine(out, row);
+    AppendCsvLine(out, table.header);
+    for (const records::Lines& row : table.rows) AppendCsvLine(out, row);
     out += "\r\n";
   }
   return out;

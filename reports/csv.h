@@ -6,6 +6,9 @@
 
 namespace reports {
 
+// Adds one line of fields, each quoted as below, and CR LF.
+void AppendCsvLine(records::Bytes& out, const records::Lines& fields);
+
 // Every table in order: a line holding its title, the header line, its rows
 // and one empty line. Code page 932, CR LF line ends; a field stands in
 // double quotes (its own doubled) only when it holds a comma, a double quote,

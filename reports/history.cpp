@@ -13,6 +13,7 @@
 #include "records/lines.h"
 #include "records/visit.h"
 #include "records/visitlist.h"
+#include "reports/csv.h"
 
 namespace reports {
 namespace {
@@ -244,30 +245,6 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   return cells;
 }
 
-namespace {
-
-void AppendCsvField(Bytes& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-void AppendCsvLine(Bytes& out, const records::Lines& fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) out += ',';
-    AppendCsvField(out, fields[i]);
-  }
-  out += "\r\n";
-}
-
-}  // namespace
 
 Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
                  const records::RegionalSettings& settings) {
