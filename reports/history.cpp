@@ -245,7 +245,6 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   return cells;
 }
 
-
 Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
                  const records::RegionalSettings& settings) {
   Bytes csv;
