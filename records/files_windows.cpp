@@ -38,13 +38,6 @@ Bytes WorkingFolder() {
   return FromWidePath(buffer);
 }
 
-Bytes JoinPath(std::string_view folder, std::string_view name) {
-  Bytes path(folder);
-  path += kFolderSeparator;
-  path += name;
-  return path;
-}
-
 namespace {
 
 // The wide form of a CP932 path, or nothing when it has none that the system
@@ -340,18 +333,6 @@ bool KeepCopy(std::string_view from, std::string_view to) {
   copy.Write(ReadWholeFile(from));
   copy.Commit();
   return true;
-}
-
-void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
-  // The temporary names of FileReplacement: "." + the name + "." + six
-  // characters, the name being this one or one that begins with it and ".".
-  const Bytes prefix = "." + Bytes(name) + ".";
-  for (const Bytes& entry : ListFolder(folder)) {
-    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
-        entry[entry.size() - 7] == '.') {
-      RemoveFile(JoinPath(folder, entry));
-    }
-  }
 }
 
 long ThisProcessId() { return static_cast<long>(GetCurrentProcessId()); }
