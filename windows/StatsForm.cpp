@@ -1,8 +1,6 @@
 #include "windows/StatsForm.h"
 
 #include <QBoxLayout>
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -297,15 +295,14 @@ void TStatsForm::ShowReport() {
   }
   summary_->setText(summary);
 
-  const std::vector<exports::Chart> charts = exports::ReportCharts(report_);
+  const std::vector<exports::Chart> charts = DrawnCharts(report_);
   if (!charts.empty()) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
-      auto* view = new QChartView(MakeChart(charts[i], chartFont, i == 0), page);
+      QWidget* view = MakeChartView(charts[i], chartFont, i == 0, page);
       view->setObjectName(ToDisplay(charts[i].caption));
-      view->setRenderHint(QPainter::Antialiasing);
       view->setMinimumHeight(300);
       // The months take the whole width, the others two by two.
       if (i == 0) {

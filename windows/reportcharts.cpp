@@ -3,6 +3,9 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QHorizontalStackedBarSeries>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -92,8 +95,7 @@ void AddPie(QChart* drawn, const exports::Chart& chart, const QFont& font) {
   drawn->addSeries(series);
 }
 
-}  // namespace
-
+// A new chart of the values, in the given font; the caller owns it.
 QChart* MakeChart(const exports::Chart& chart, const QFont& font, bool wide) {
   auto* drawn = new QChart;
   drawn->setAnimationOptions(QChart::NoAnimation);
@@ -117,6 +119,28 @@ QChart* MakeChart(const exports::Chart& chart, const QFont& font, bool wide) {
       break;
   }
   return drawn;
+}
+
+}  // namespace
+
+std::vector<exports::Chart> DrawnCharts(const reports::Report& report) { return exports::ReportCharts(report); }
+
+QWidget* MakeChartView(const exports::Chart& chart, const QFont& font, bool wide, QWidget* parent) {
+  auto* view = new QChartView(MakeChart(chart, font, wide), parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  return view;
+}
+
+void PaintChart(QPainter& painter, const exports::Chart& chart, const QFont& font, const QRectF& place,
+                bool wide) {
+  QGraphicsScene scene;
+  QChart* drawn = MakeChart(chart, font, wide);
+  scene.addItem(drawn);  // the scene owns the chart
+  const QRectF laidOut(QPointF(0, 0), place.size() * 2);
+  drawn->setGeometry(laidOut);
+  // The chart lays itself out on the events of the scene.
+  QCoreApplication::processEvents();
+  scene.render(&painter, place, laidOut);
 }
 
 }  // namespace windows

@@ -1,9 +1,7 @@
 #include "windows/reportpdf.h"
 
 #include <QApplication>
-#include <QChart>
 #include <QFontMetricsF>
-#include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -160,17 +158,8 @@ class PagePainter {
     y_ += height;
   }
 
-  // The chart is laid out at twice the size of its place, where Qt Charts
-  // finds room for every label, and drawn into the place.
   void DrawChart(const exports::Chart& chart, const QRectF& place, bool wide) {
-    QGraphicsScene scene;
-    QChart* drawn = MakeChart(chart, Font(2 * kChartFont), wide);
-    scene.addItem(drawn);  // the scene owns the chart
-    const QRectF laidOut(QPointF(0, 0), place.size() * 2);
-    drawn->setGeometry(laidOut);
-    // The chart lays itself out on the events of the scene.
-    QCoreApplication::processEvents();
-    scene.render(&painter_, place, laidOut);
+    PaintChart(painter_, chart, Font(2 * kChartFont), place, wide);
   }
 
   QPagedPaintDevice& device_;
@@ -198,7 +187,7 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
   PagePainter pages(device);
   if (!pages.Active()) return false;
   pages.Heading(report);
-  pages.Charts(exports::ReportCharts(report));
+  pages.Charts(DrawnCharts(report));
   for (const reports::Table& table : report.tables) pages.Table(table);
   return pages.End();
 }

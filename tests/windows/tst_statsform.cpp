@@ -1,7 +1,7 @@
 // The statistics window: its period, tables, charts and exports, on a small
 // working folder.
 
-#include <QChartView>
+#include <QGraphicsView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPrinter>
@@ -20,6 +20,7 @@
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/look.h"
+#include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
 
 using records::Date;
@@ -185,11 +186,17 @@ void StatsFormTest::opensOnTheMonthOfTheDate() {
   QCOMPARE(window.form.CurrentReport().period, window.shownPeriod());
   QCOMPARE(window.child<QLabel>("Summary")->text(),
            QStringLiteral("2026/12/01～2026/12/31　来室 2 件（内科 1 件・外科 1 件）"));
-  QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
+  if (windows::DrawnCharts(window.form.CurrentReport()).empty()) {
+    // A build without Qt Charts shows the tables alone, the months first.
+    QCOMPARE(window.currentTab(), QStringLiteral("月別"));
+    QVERIFY(!window.form.findChild<QWidget*>(QStringLiteral("Charts")));
+  } else {
+    QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
+    // Every chart of the report, each drawn.
+    const auto charts = window.child<QWidget>("Charts")->findChildren<QGraphicsView*>();
+    QCOMPARE(charts.size(), 5);
+  }
   QCOMPARE(window.table("月別"), (QList<QStringList>{{"2026/12", "1", "1", "2"}, {"合計", "1", "1", "2"}}));
-  // Every chart of the report, each drawn.
-  const QList<QChartView*> charts = window.child<QWidget>("Charts")->findChildren<QChartView*>();
-  QCOMPARE(charts.size(), 5);
   QVERIFY(window.dialogs.errors.empty());
 }
 
