@@ -16,6 +16,7 @@
 #include "records/errors.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
 #include "windows/reportcharts.h"
 #include "windows/reportpdf.h"
 
@@ -26,21 +27,20 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testsupport::Utf8;
 
-std::string Output(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << command;
-  return text;
+// The standard output of a tool of poppler-utils.
+std::string Output(const std::vector<std::string>& arguments) {
+  const testsupport::ToolRun run = testsupport::RunTool(arguments);
+  EXPECT_TRUE(run.succeeded) << arguments[0];
+  return run.output;
 }
 
 // The text of the pages first to last as laid out, each run of blanks as
 // one blank.
 std::string PdfText(const std::filesystem::path& file, int first = 1, int last = 0) {
-  std::string command = "pdftotext -layout -enc UTF-8 -f " + std::to_string(first);
-  if (last > 0) command += " -l " + std::to_string(last);
-  std::string text = Output(command + " '" + file.string() + "' -");
+  std::vector<std::string> arguments = {"pdftotext", "-layout", "-enc", "UTF-8", "-f", std::to_string(first)};
+  if (last > 0) arguments.insert(arguments.end(), {"-l", std::to_string(last)});
+  arguments.insert(arguments.end(), {testsupport::ToolPath(file), "-"});
+  std::string text = Output(arguments);
   std::string squeezed;
   for (char c : text) {
     if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
@@ -49,7 +49,7 @@ std::string PdfText(const std::filesystem::path& file, int first = 1, int last =
 }
 
 int PageCount(const std::filesystem::path& file) {
-  const std::string info = Output("pdfinfo '" + file.string() + "'");
+  const std::string info = Output({"pdfinfo", testsupport::ToolPath(file)});
   const std::size_t at = info.find("Pages:");
   return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
 }
@@ -92,9 +92,9 @@ TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
   EXPECT_THAT(text, AllOf(HasSubstr("2026/12 5 2 7"), HasSubstr("合計 8 3 11"),
                           HasSubstr("1-1 07 山田 太郎 3 1 4"), HasSubstr("20261202G.CSV \"9:00\",\"a,b\"")));
 
-  EXPECT_THAT(Output("pdfinfo '" + file.string() + "'"), HasSubstr("(A4)"));
+  EXPECT_THAT(Output({"pdfinfo", testsupport::ToolPath(file)}), HasSubstr("(A4)"));
   // Every font is embedded: the column emb, fifth from the end, says yes.
-  std::istringstream fonts(Output("pdffonts '" + file.string() + "'"));
+  std::istringstream fonts(Output({"pdffonts", testsupport::ToolPath(file)}));
   int embedded = 0;
   for (std::string line; std::getline(fonts, line);) {
     std::istringstream fields(line);

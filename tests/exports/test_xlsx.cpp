@@ -15,6 +15,7 @@
 #include "records/errors.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
 
 namespace {
 
@@ -46,12 +47,10 @@ std::vector<std::string> Split(const std::string& line, char separator) {
 }
 
 Workbook ReadBack(const std::filesystem::path& file) {
-  const std::string command = std::string(SYSTEM_PYTHON3) + " " + XLSX_READER + " '" + file.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  EXPECT_EQ(pclose(pipe), 0) << "openpyxl could not read " << file;
+  const testsupport::ToolRun run =
+      testsupport::RunTool({SYSTEM_PYTHON3, XLSX_READER, testsupport::ToolPath(file)});
+  EXPECT_TRUE(run.succeeded) << "openpyxl could not read " << file;
+  const std::string& text = run.output;
   Workbook book;
   for (const std::string& line : Split(text, '\n')) {
     const std::vector<std::string> f = Split(line, '\t');

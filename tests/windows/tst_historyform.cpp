@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include "tests/support/historyfolder.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/historyform.h"
 
@@ -101,17 +101,14 @@ class Scene {
 };
 
 QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return QStringLiteral("pdftotext failed");
-  return QString::fromUtf8(process.readAllStandardOutput());
+  const testsupport::ToolRun run =
+      testsupport::RunTool({"pdftotext", "-layout", testsupport::ToolPath(path.toStdU16String()), "-"});
+  return run.succeeded ? QString::fromUtf8(run.output) : QStringLiteral("pdftotext failed");
 }
 
 QString PdfFonts(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdffonts"), {path});
-  process.waitForFinished(30000);
-  return QString::fromUtf8(process.readAllStandardOutput());
+  return QString::fromUtf8(
+      testsupport::RunTool({"pdffonts", testsupport::ToolPath(path.toStdU16String())}).output);
 }
 
 }  // namespace

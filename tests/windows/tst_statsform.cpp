@@ -1,8 +1,8 @@
 // The statistics window: its period, tables, charts and exports, on a small
 // working folder.
 
-#include <QGraphicsView>
 #include <QDateEdit>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
