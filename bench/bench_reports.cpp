@@ -247,6 +247,15 @@ void Report(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// Only the reading of the period as visits, without the counting.
+void ReadOnly(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const auto settings = records::JapaneseDesktopSettings();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reports::ReadPeriod(years.path, years.period, settings));
+  }
+}
+
 // Only the counting, on visits already read.
 void ComputeOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
@@ -261,6 +270,7 @@ void ComputeOnly(benchmark::State& state) {
 BENCHMARK(Floor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
