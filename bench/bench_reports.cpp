@@ -5,7 +5,9 @@
 // Each year has 200 school days (weekdays from 1 April on), each with a log
 // of 40 internal-medicine and one of 20 surgical visits, stored as the entry
 // windows store them; the other days have no logs. Report reads the whole
-// period (ReadPeriod) and computes every table (ComputeReport).
+// period (ReadPeriod) and computes every table (ComputeReport); ReadOnly and
+// ComputeOnly are its two halves, and LoadOnly loads the logs as the entry
+// windows do.
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5), and

@@ -126,11 +126,6 @@ void Visit::Split(records::TVisitKind kind) {
   readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
 }
 
-std::string_view Visit::Column(std::size_t index) const {
-  const Span span = Spans()[index];
-  return line_.substr(span.begin, span.end - span.begin);
-}
-
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings) {
   std::vector<DayLogVisits> logs;

@@ -52,7 +52,10 @@ class Visit {
   bool Readable() const { return readable_; }
   std::size_t ColumnCount() const { return count_; }
   // The trimmed value of a column; index below ColumnCount().
-  std::string_view Column(std::size_t index) const;
+  std::string_view Column(std::size_t index) const {
+    const Span span = Spans()[index];
+    return std::string_view(line_.data() + span.begin, span.end - span.begin);
+  }
 
  private:
   struct Span {
