@@ -140,7 +140,9 @@ void SaveDayLog(VisitList& list, std::string_view path) {
 
 std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
   const std::string_view text(bytes);
-  const std::size_t lineEnds = std::max(CountByte(text, '\n'), CountByte(text, '\r'));
+  // Exact for logs whose lines end in LF or CR LF, as they all do but those
+  // written by hand.
+  const std::size_t lineEnds = CountByte(text, '\n');
 
   // The order of the list is found from the stored forms before any line is
   // unquoted.
