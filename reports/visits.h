@@ -47,6 +47,7 @@ class Visit {
   static constexpr InLog kInLog{};
   Visit(records::TVisitKind kind, InLog, std::string_view line);
 
+  // The line, as a copy and where it lies.
   records::Bytes Line() const { return records::Bytes(line_); }
   std::string_view LineView() const { return line_; }
   bool Readable() const { return readable_; }
@@ -91,11 +92,12 @@ struct DayLogVisits {
 
 // Reads the day log of each date of the period and each kind, named as the
 // entry windows name them (DayLogPath in folder with the settings) and loaded
-// as they load them (LoadDayLog). A missing log is a day without visits:
-// no file of its name, or no folder. The visits are made in place.
+// as they load them (LoadDayLog), each in one open. A missing log is a day
+// without visits: no file of its name, or no folder. Each log's visits view
+// its lines.
 // Returns the logs that hold visits, by date, internal medicine first.
-// Throws records::FileOpenError with the full path of a log that cannot be
-// read.
+// Throws records::FileOpenError with the full path of a log that is there
+// but cannot be read, a folder in its place included.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
 
