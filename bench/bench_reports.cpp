@@ -5,7 +5,9 @@
 // Each year has 200 school days (weekdays from 1 April on), each with a log
 // of 40 internal-medicine and one of 20 surgical visits, stored as the entry
 // windows store them; the other days have no logs. Report reads the whole
-// period (ReadPeriod) and computes every table (ComputeReport).
+// period (ReadPeriod) and computes every table (ComputeReport); ReadOnly and
+// ComputeOnly are its two halves, and LoadOnly loads the logs as the entry
+// windows do.
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5), and
@@ -247,6 +249,15 @@ void Report(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// Only the reading of the period as visits, without the counting.
+void ReadOnly(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const auto settings = records::JapaneseDesktopSettings();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reports::ReadPeriod(years.path, years.period, settings));
+  }
+}
+
 // Only the counting, on visits already read.
 void ComputeOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
@@ -261,6 +272,7 @@ void ComputeOnly(benchmark::State& state) {
 BENCHMARK(Floor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -340,6 +340,9 @@ std::optional<Bytes> EncodeCp932(std::string_view utf8) {
 }
 
 std::optional<std::string> ToNativePath(std::string_view path) {
+  // The ASCII bytes are the same characters in both, and most paths hold
+  // nothing else.
+  if (std::all_of(path.begin(), path.end(), [](char c) { return (c & 0x80) == 0; })) return std::string(path);
   std::string out;
   if (!FromCp932().Convert(path, out, [](std::string_view, std::string&) { return std::size_t{0}; })) {
     return std::nullopt;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -91,6 +93,12 @@ struct SortEntry {
 // short line order it before every longer line that it begins, as the bytes
 // themselves do.
 std::uint64_t HeadNumber(std::string_view text, std::size_t offset) {
+  if (offset + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + offset, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
   std::uint64_t number = 0;
   for (std::size_t i = offset; i < offset + 8; ++i) {
     number = number << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
@@ -130,21 +138,22 @@ void SaveDayLog(VisitList& list, std::string_view path) {
   list.AssignInOrder(std::move(stored));
 }
 
-namespace {
+std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
+  const std::string_view text(bytes);
+  // Exact for logs whose lines end in LF or CR LF, as they all do but those
+  // written by hand.
+  const std::size_t lineEnds = CountByte(text, '\n');
 
-void LoadFromBytes(VisitList& list, std::string_view bytes) {
-  const std::size_t lineEnds = std::max(CountByte(bytes, '\n'), CountByte(bytes, '\r'));
-
-  // Each line is unquoted while it is fresh in the cache, in file order; the
-  // order of the list is then found from the stored forms.
-  Lines lines;
+  // The order of the list is found from the stored forms before any line is
+  // unquoted.
+  std::vector<std::string_view> lines;
   std::vector<SortEntry> order;
   lines.reserve(lineEnds + 1);
   order.reserve(lineEnds + 1);
-  ForEachLine(bytes, [&](std::string_view stored) {
+  ForEachLine(text, [&](std::string_view stored) {
     order.push_back(
         {{HeadNumber(stored, 0), HeadNumber(stored, 8), HeadNumber(stored, 16)}, stored, lines.size()});
-    lines.push_back(UnquoteLine(stored));
+    lines.push_back(stored);
   });
   // Equal stored lines are the same bytes, so the order is the one that
   // adding them one by one would give.
@@ -155,22 +164,24 @@ void LoadFromBytes(VisitList& list, std::string_view bytes) {
     return a.stored < b.stored;
   });
 
-  // Moves each line to its place once, one cycle of the permutation at a
-  // time; a done place gets its own index.
-  for (std::size_t start = 0; start < order.size(); ++start) {
-    if (order[start].index == start) continue;
-    Bytes held = std::move(lines[start]);
-    std::size_t place = start;
-    while (order[place].index != start) {
-      const std::size_t from = order[place].index;
-      lines[place] = std::move(lines[from]);
-      order[place].index = place;
-      place = from;
-    }
-    lines[place] = std::move(held);
-    order[place].index = place;
+  // Each line is unquoted in place, in file order so that the bytes pass
+  // through the cache once; an unquoted line is never longer than its stored
+  // form, and begins where it did.
+  for (std::string_view& line : lines) {
+    char* const start = bytes.data() + (line.data() - text.data());
+    line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
   }
-  list.AssignInOrder(std::move(lines));
+  std::vector<std::string_view> loaded;
+  loaded.reserve(order.size());
+  for (const SortEntry& entry : order) loaded.push_back(lines[entry.index]);
+  return loaded;
+}
+
+namespace {
+
+void LoadFromBytes(VisitList& list, Bytes bytes) {
+  const std::vector<std::string_view> loaded = LoadLinesInPlace(bytes);
+  list.AssignInOrder(Lines(loaded.begin(), loaded.end()));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // The stored form of day logs and their reading and writing.
 
+#include <string_view>
+#include <vector>
+
 #include "records/bytes.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
@@ -23,6 +26,11 @@ void SaveDayLog(VisitList& list, std::string_view path);
 // each non-empty line unquoted. Throws FileOpenError; the list is then
 // unchanged.
 void LoadDayLog(VisitList& list, std::string_view path);
+
+// The lines that LoadDayLog puts in the list for a log of these bytes, in
+// its order, as views into bytes: each line is unquoted in place, so that
+// the bytes no longer hold the stored form.
+std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes);
 
 // What an entry window loaded: the log's path and its bytes as they were
 // read. The bytes are empty when nothing was loaded; a save to another path

@@ -107,10 +107,11 @@ bool ReadToEnd(int fd, Bytes& text, std::size_t offset) {
 
 }  // namespace
 
-Bytes ReadWholeFile(std::string_view path) {
-  const auto native = NativeForOpen(path);
-  if (!native) throw FileOpenError(path);
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+// The whole of the file opened at path as file (-1 when it could not be
+// opened).
+Bytes ReadOpened(const Descriptor& file, std::string_view path) {
   struct stat info {};
   if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
 
@@ -121,6 +122,23 @@ Bytes ReadWholeFile(std::string_view path) {
   if (S_ISREG(info.st_mode) && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size) + 1);
   if (!ReadToEnd(file.get(), text, 0)) throw FileOpenError(path);
   return text;
+}
+
+}  // namespace
+
+Bytes ReadWholeFile(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileOpenError(path);
+  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  return ReadOpened(file, path);
+}
+
+std::optional<Bytes> ReadFileUnlessMissing(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return std::nullopt;
+  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  return ReadOpened(file, path);
 }
 
 bool FileHoldsExactly(std::string_view path, std::string_view bytes) {

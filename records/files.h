@@ -75,6 +75,13 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes);
 // ReadWholeFile, or nothing when no entry of that name exists.
 std::optional<Bytes> ReadFileIfPresent(std::string_view path);
 
+// ReadWholeFile in a single open, for reading many files of which most may
+// be missing: nothing when there is no file at path (no entry of that name, a
+// link to nothing, a folder on the way missing, or a path that no file system
+// name can stand for). Throws FileOpenError(path) when an entry is there but
+// cannot be read, a folder in its place included.
+std::optional<Bytes> ReadFileUnlessMissing(std::string_view path);
+
 // Puts content in the file's place in one step: written to a temporary file
 // in the same folder, flushed to the disk, then renamed over the file. On a
 // failure the earlier file is untouched. Throws FileCreateError(path) when the

@@ -79,13 +79,19 @@ bool EntryExists(std::string_view folder, std::string_view name) {
   return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
 }
 
-Bytes ReadWholeFile(std::string_view path) {
-  const auto wide = WideForOpen(path);
-  if (!wide) throw FileOpenError(path);
-  // Others may read and write the file meanwhile: a log that Excel shows
-  // (Excel holds it open for writing) can still be opened here.
-  const Handle file(CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+namespace {
+
+// Opens the file at a wide path for reading. Others may read and write the
+// file meanwhile: a log that Excel shows (Excel holds it open for writing)
+// can still be opened here.
+HANDLE OpenForReading(const std::wstring& wide) {
+  return CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The whole of the file opened at path as file (INVALID_HANDLE_VALUE when it
+// could not be opened).
+Bytes ReadOpened(const Handle& file, std::string_view path) {
   if (file.get() == INVALID_HANDLE_VALUE) throw FileOpenError(path);
 
   Bytes text;
@@ -104,6 +110,26 @@ Bytes ReadWholeFile(std::string_view path) {
   }
   text.resize(offset);
   return text;
+}
+
+}  // namespace
+
+Bytes ReadWholeFile(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileOpenError(path);
+  const Handle file(OpenForReading(*wide));
+  return ReadOpened(file, path);
+}
+
+std::optional<Bytes> ReadFileUnlessMissing(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return std::nullopt;
+  const Handle file(OpenForReading(*wide));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+  }
+  return ReadOpened(file, path);
 }
 
 namespace {

@@ -4,6 +4,10 @@
 
 namespace records {
 
+// Where the first CR or LF of text lies at or after from; text.size() when
+// there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from);
+
 // Calls take(line) for each line of text in order, the line a view into
 // text: a line ends at CR LF, a lone CR or a lone LF (LF CR is two ends); a
 // last line without an end still counts, nothing follows a final end, and a
@@ -12,15 +16,11 @@ template <typename Take>
 void ForEachLine(std::string_view text, Take&& take) {
   text = text.substr(0, text.find('\0'));
   std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
+  for (;;) {
+    std::size_t i = FindLineEnd(text, start);
+    if (i == text.size()) break;
     take(text.substr(start, i - start));
-    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
     start = i;
   }
   if (start < text.size()) take(text.substr(start));

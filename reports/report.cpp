@@ -668,12 +668,26 @@ std::uint64_t HashBytes(std::string_view bytes) {
 bool SameBytes(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
-  if (size < 8) return a == b;
   const auto load = [](const char* from) {
     std::uint64_t word;
     std::memcpy(&word, from, 8);
     return word;
   };
+  if (size < 8) {
+    if (size >= 4) {
+      const auto load4 = [](const char* from) {
+        std::uint32_t word;
+        std::memcpy(&word, from, 4);
+        return word;
+      };
+      return ((load4(a.data()) ^ load4(b.data())) |
+              (load4(a.data() + size - 4) ^ load4(b.data() + size - 4))) == 0;
+    }
+    for (std::size_t at = 0; at < size; ++at) {
+      if (a[at] != b[at]) return false;
+    }
+    return true;
+  }
   std::uint64_t differ = 0;
   for (std::size_t at = 0; at + 8 < size; at += 8) differ |= load(a.data() + at) ^ load(b.data() + at);
   return (differ | (load(a.data() + size - 8) ^ load(b.data() + size - 8))) == 0;
@@ -873,8 +887,8 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
         // The rest of the line from the last heading's column on, as written.
         std::size_t at = 0;
         for (std::size_t commas = 0; commas + 1 < headings.size(); ++commas)
-          at = visit.Line().find(',', at) + 1;
-        cells.back() = visit.Line().substr(at);
+          at = visit.LineView().find(',', at) + 1;
+        cells.back() = visit.LineView().substr(at);
       }
       cells.resize(table.header.size());
       table.rows.push_back(std::move(cells));
@@ -907,7 +921,7 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
   for (const DayLogVisits& log : logs) dates.push_back(DateTextsOf(log.date));
   const std::vector<Bytes> months = MonthsOf(period);
   const ColumnTallies tallies(logs);
-  std::deque<Visit> pieces;  // the values of the tallied stretches, which the keys view
+  std::deque<Visit> pieces;  // the values of the tallied stretches, in the logs' lines
 
   Report report{period, {}};
   for (const TableRule& rule : Rules()) {
@@ -925,7 +939,7 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
             continue;
           }
           // The stretch's values, split and trimmed as the line's were.
-          const Visit& split = pieces.emplace_back(stretch.kind, Bytes(values.ValueOf(id)));
+          const Visit& split = pieces.emplace_back(stretch.kind, Visit::kInLog, values.ValueOf(id));
           if (rule.from == KeyFrom::kStudent) {
             counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
             continue;

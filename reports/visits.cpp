@@ -1,13 +1,18 @@
 #include "reports/visits.h"
 
+#include <bit>
 #include <chrono>
+#include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "records/visitlist.h"
 
 namespace reports {
 namespace {
@@ -73,17 +78,26 @@ records::Date DateOf(std::chrono::sys_days days) {
 
 }  // namespace
 
-Visit::Visit(records::TVisitKind kind, records::Bytes line) : line_(std::move(line)) {
+Visit::Visit(records::TVisitKind kind, records::Bytes line)
+    : kept_(std::make_shared<const records::Bytes>(std::move(line))) {
+  line_ = *kept_;
+  Split(kind);
+}
+
+Visit::Visit(records::TVisitKind kind, InLog, std::string_view line) : line_(line) { Split(kind); }
+
+void Visit::Split(records::TVisitKind kind) {
   const char* const text = line_.data();
   const auto size = static_cast<std::uint32_t>(line_.size());
   std::uint32_t begin = 0;
-  for (;;) {
-    // The values are short: a plain scan finds their ends sooner than calls.
-    std::uint32_t end = begin;
-    while (end < size && text[end] != ',') ++end;
-    const bool comma = end < size;
+  // The column from begin to the comma or the end of the line at end.
+  const auto take = [&](std::uint32_t end) __attribute__((always_inline)) {
     Span span{begin, end};
-    Trim(text, span.begin, span.end);
+    // Most values neither begin nor end in a byte of a blank.
+    if (begin < end &&
+        (text[begin] == ' ' || text[begin] == '\x81' || text[end - 1] == ' ' || text[end - 1] == '\x40')) {
+      Trim(text, span.begin, span.end);
+    }
     if (count_ < kInPlace) {
       inPlace_[count_] = span;
     } else {
@@ -91,15 +105,25 @@ Visit::Visit(records::TVisitKind kind, records::Bytes line) : line_(std::move(li
       more_.push_back(span);
     }
     ++count_;
-    if (!comma) break;
     begin = end + 1;
+  };
+  std::uint32_t at = 0;
+#ifdef __SSE2__
+  // The commas of sixteen bytes at a time, as the bits of a mask.
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; size - at >= 16; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    for (auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))); found != 0;
+         found &= found - 1) {
+      take(at + static_cast<std::uint32_t>(std::countr_zero(found)));
+    }
   }
+#endif
+  for (; at < size; ++at) {
+    if (text[at] == ',') take(at);
+  }
+  take(size);
   readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
-}
-
-std::string_view Visit::Column(std::size_t index) const {
-  const Span span = Spans()[index];
-  return std::string_view(line_).substr(span.begin, span.end - span.begin);
 }
 
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
@@ -108,17 +132,17 @@ std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& peri
   for (auto day = DaysOf(period.first), last = DaysOf(period.last); day <= last; ++day) {
     const records::Date date = DateOf(day);
     for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
-      // Any entry of the log's name counts as the log, as for the entry
-      // windows: a folder in its place cannot be loaded and is an error.
-      const records::Bytes name = records::DateStem(date, settings) + records::DayLogEnding(kind);
-      if (!records::EntryExists(folder, name)) continue;
-      records::Bytes path = records::JoinPath(folder, name);  // DayLogPath, from its parts
-      records::VisitList list;
-      records::LoadDayLog(list, path);
-      DayLogVisits log{date, kind, std::move(path), {}};
-      log.visits.reserve(list.Count());
-      for (records::Bytes& line : list.TakeAll()) {
-        if (!line.empty()) log.visits.emplace_back(kind, std::move(line));
+      // A folder in the log's place cannot be loaded and is an error, as for
+      // the entry windows.
+      records::Bytes path = records::DayLogPath(folder, date, kind, settings);
+      auto bytes = records::ReadFileUnlessMissing(path);
+      if (!bytes) continue;
+      auto lines = std::make_shared<records::Bytes>(std::move(*bytes));
+      const std::vector<std::string_view> loaded = records::LoadLinesInPlace(*lines);
+      DayLogVisits log{date, kind, std::move(path), {}, std::move(lines)};
+      log.visits.reserve(loaded.size());
+      for (const std::string_view line : loaded) {
+        if (!line.empty()) log.visits.emplace_back(kind, Visit::kInLog, line);
       }
       if (!log.visits.empty()) logs.push_back(std::move(log));
     }

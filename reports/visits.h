@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,13 +39,24 @@ constexpr std::size_t kSex = 5;
 // internal medicine, 15 for surgical).
 class Visit {
  public:
+  // A visit that keeps the line with it.
   Visit(records::TVisitKind kind, records::Bytes line);
+  // A visit of a line that stays where it lies, in bytes that outlive the
+  // visit (those of its DayLogVisits).
+  struct InLog {};
+  static constexpr InLog kInLog{};
+  Visit(records::TVisitKind kind, InLog, std::string_view line);
 
-  const records::Bytes& Line() const { return line_; }
+  // The line, as a copy and where it lies.
+  records::Bytes Line() const { return records::Bytes(line_); }
+  std::string_view LineView() const { return line_; }
   bool Readable() const { return readable_; }
   std::size_t ColumnCount() const { return count_; }
   // The trimmed value of a column; index below ColumnCount().
-  std::string_view Column(std::size_t index) const;
+  std::string_view Column(std::size_t index) const {
+    const Span span = Spans()[index];
+    return std::string_view(line_.data() + span.begin, span.end - span.begin);
+  }
 
  private:
   struct Span {
@@ -55,8 +67,12 @@ class Visit {
   // keeps all of its spans in more_.
   static constexpr std::size_t kInPlace = 19;
   const Span* Spans() const { return count_ <= kInPlace ? inPlace_.data() : more_.data(); }
+  void Split(records::TVisitKind kind);
 
-  records::Bytes line_;
+  std::string_view line_;
+  // The line of a visit that keeps it: shared by the copies of the visit,
+  // never changed, never moved.
+  std::shared_ptr<const records::Bytes> kept_;
   std::array<Span, kInPlace> inPlace_{};
   std::vector<Span> more_;
   std::uint32_t count_ = 0;
@@ -69,14 +85,19 @@ struct DayLogVisits {
   records::TVisitKind kind;
   records::Bytes path;
   std::vector<Visit> visits;  // empty lines of the log are no visits
+  // The log's lines, which visits made in place view: a visit of them lives
+  // no longer than the DayLogVisits or a copy of it.
+  std::shared_ptr<const records::Bytes> lines;
 };
 
 // Reads the day log of each date of the period and each kind, named as the
 // entry windows name them (DayLogPath in folder with the settings) and loaded
-// as they load them (LoadDayLog). A missing log is a day without visits.
+// as they load them (LoadDayLog), each in one open. A missing log is a day
+// without visits: no file of its name, or no folder. Each log's visits view
+// its lines.
 // Returns the logs that hold visits, by date, internal medicine first.
-// Throws records::FileOpenError with the full path of a log that cannot be
-// read.
+// Throws records::FileOpenError with the full path of a log that is there
+// but cannot be read, a folder in its place included.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
 

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -56,6 +65,59 @@ TEST(ReadWholeFile, WhatCannotBeReadIsAnOpenErrorWithThePath) {
       EXPECT_EQ(error.text(), FileOpenError(path).text());
     }
   }
+}
+
+// For reading many logs of which most are missing: a missing file is
+// nothing, and an entry that is there but cannot be read is the error that
+// ReadWholeFile gives.
+TEST(ReadFileUnlessMissing, MissingIsNothingAndAnEntryThatCannotBeReadAnOpenError) {
+  TempFolder folder;
+  folder.Write("2026-04-30H.CSV", "\"a\"\r\n\"b\"\r\n");
+  folder.Write("Class.TXT", "1-1\r\n");
+  fs::create_directory(folder.path() / "2026-05-01G.CSV");
+  const Bytes in = PathOf(folder.path()) + kFolderSeparator;
+  struct Case {
+    const char* name;
+    Bytes path;
+    std::optional<Bytes> read;
+    bool error;
+  };
+  std::vector<Case> cases = {
+      {"a file", in + "2026-04-30H.CSV", "\"a\"\r\n\"b\"\r\n", false},
+      {"no entry of that name", in + "2026-05-02H.CSV", std::nullopt, false},
+      {"no folder on the way", in + "missing" + kFolderSeparator + "2026-04-30H.CSV", std::nullopt, false},
+      {"a file on the way", in + "Class.TXT" + kFolderSeparator + "2026-04-30H.CSV", std::nullopt, false},
+      {"a folder in its place", in + "2026-05-01G.CSV", std::nullopt, true},
+  };
+#ifndef _WIN32
+  fs::create_symlink(folder.path() / "gone.CSV", folder.path() / "link.CSV");
+  cases.push_back({"a link to nothing", in + "link.CSV", std::nullopt, false});
+  // No file can be opened at a socket, whoever asks.
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (folder.path() / "socket.CSV").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  cases.push_back({"a socket in its place", in + "socket.CSV", std::nullopt, true});
+  if (geteuid() != 0) {  // root reads files of any mode
+    chmod(folder.Write("2026-05-04H.CSV", "\"c\"\r\n").c_str(), 0);
+    cases.push_back({"a file that may not be read", in + "2026-05-04H.CSV", std::nullopt, true});
+  }
+#endif
+  for (const Case& c : cases) {
+    try {
+      EXPECT_EQ(ReadFileUnlessMissing(c.path), c.read) << c.name;
+      EXPECT_FALSE(c.error) << c.name << ": read without an error";
+    } catch (const PlatformError& error) {
+      EXPECT_TRUE(c.error) << c.name << ": " << error.text();
+      EXPECT_EQ(error.text(), FileOpenError(c.path).text()) << c.name;
+    }
+  }
+#ifndef _WIN32
+  close(listening);
+#endif
 }
 
 TEST(FileReplacement, PiecesBecomeTheFileOnlyAtCommit) {

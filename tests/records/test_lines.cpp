@@ -41,6 +41,24 @@ TEST(SplitLines, LineEndsAndTheEndOfTheText) {
   }
 }
 
+// Lines of every length up to a few blocks of bytes, each with one of the
+// ends, so that an end falls at every place in a block and across blocks.
+TEST(SplitLines, EndsAnywhereInALongText) {
+  const std::string ends[] = {"\r\n", "\r", "\n"};
+  std::string text;
+  Lines lines;
+  for (std::size_t length = 1; length < 50; ++length) {
+    for (const std::string& end : ends) {
+      lines.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+      text += lines.back() + end;
+    }
+  }
+  EXPECT_EQ(SplitLines(text), lines);
+  text += "last";
+  lines.push_back("last");
+  EXPECT_EQ(SplitLines(text), lines);
+}
+
 TEST(SplitLines, LongLinesAreKeptWhole) {
   const std::string longLine(10000, 'x');
   EXPECT_EQ(SplitLines(longLine + "\r\n" + longLine), (Lines{longLine, longLine}));
