@@ -12,9 +12,11 @@
 #include <restartmanager.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -265,6 +267,34 @@ void FileReplacement::Commit() {
   temporary_.clear();
 }
 
+bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileOpenError(path);
+  const Handle file(OpenForReading(*wide));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return bytes.empty();
+    throw FileOpenError(path);
+  }
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size()) return false;
+  // Piece by piece into one small buffer; one byte past the end shows that
+  // the file is longer.
+  std::vector<char> piece(64 * 1024);
+  std::size_t compared = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      throw FileOpenError(path);
+    }
+    if (got == 0) return compared == bytes.size();
+    if (compared + got > bytes.size() || bytes.compare(compared, got, std::string_view(piece.data(), got)) != 0) {
+      return false;
+    }
+    compared += got;
+  }
+}
+
 std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
   if (Attributes(path) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return ReadWholeFile(path);
@@ -340,6 +370,50 @@ Lines ListFolder(std::string_view folder) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
+}
+
+namespace {
+
+// A file time (100 ns since 1601) as nanoseconds since 1970.
+std::int64_t NanosecondsSinceEpoch(LARGE_INTEGER time) {
+  constexpr std::int64_t kFrom1601To1970 = 116444736000000000;
+  return (time.QuadPart - kFrom1601To1970) * 100;
+}
+
+}  // namespace
+
+std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail) {
+  // One listing gives the names with their sizes, times and file numbers,
+  // which a save's replacement changes: no look at each entry is needed.
+  const auto wide = WideForOpen(folder);
+  if (!wide) throw FileOpenError(folder);
+  const Handle listing(CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (listing.get() == INVALID_HANDLE_VALUE) throw FileOpenError(folder);
+  std::vector<FolderEntry> entries;
+  std::vector<char> buffer(64 * 1024);
+  for (FILE_INFO_BY_HANDLE_CLASS pass = FileIdBothDirectoryRestartInfo;; pass = FileIdBothDirectoryInfo) {
+    if (!GetFileInformationByHandleEx(listing.get(), pass, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+      if (GetLastError() == ERROR_NO_MORE_FILES) break;
+      throw FileOpenError(folder);
+    }
+    for (const char* at = buffer.data();;) {
+      const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      const std::wstring_view name(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") {
+        FolderEntry found{FromWidePath(name)};
+        found.isFile = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        found.size = static_cast<std::uint64_t>(info->EndOfFile.QuadPart);
+        found.modified = NanosecondsSinceEpoch(info->LastWriteTime);
+        found.identity = static_cast<std::uint64_t>(info->FileId.QuadPart);
+        entries.push_back(std::move(found));
+      }
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
+  }
+  return entries;
 }
 
 bool KeepCopy(std::string_view from, std::string_view to) {

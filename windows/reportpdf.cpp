@@ -172,7 +172,12 @@ class PagePainter {
 // the program runs without one (as from the command line).
 std::unique_ptr<QApplication> ApplicationForCall() {
   if (QCoreApplication::instance()) return nullptr;
+#ifndef _WIN32
+  // Without a display (a terminal, a CI run) only the offscreen platform
+  // starts. Windows always has its own platform, with the system's fonts,
+  // which the offscreen one lacks there.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   static int argc = 1;
   static char name[] = "hokenshitsu";
   static char* argv[] = {name, nullptr};
