@@ -277,7 +277,8 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
     throw FileOpenError(path);
   }
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size()) return false;
+  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size())
+    return false;
   // Piece by piece into one small buffer; one byte past the end shows that
   // the file is longer.
   std::vector<char> piece(64 * 1024);
@@ -288,7 +289,8 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
       throw FileOpenError(path);
     }
     if (got == 0) return compared == bytes.size();
-    if (compared + got > bytes.size() || bytes.compare(compared, got, std::string_view(piece.data(), got)) != 0) {
+    if (compared + got > bytes.size() ||
+        bytes.compare(compared, got, std::string_view(piece.data(), got)) != 0) {
       return false;
     }
     compared += got;
@@ -388,13 +390,14 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail)
   const auto wide = WideForOpen(folder);
   if (!wide) throw FileOpenError(folder);
   const Handle listing(CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (listing.get() == INVALID_HANDLE_VALUE) throw FileOpenError(folder);
   std::vector<FolderEntry> entries;
   std::vector<char> buffer(64 * 1024);
   for (FILE_INFO_BY_HANDLE_CLASS pass = FileIdBothDirectoryRestartInfo;; pass = FileIdBothDirectoryInfo) {
-    if (!GetFileInformationByHandleEx(listing.get(), pass, buffer.data(), static_cast<DWORD>(buffer.size()))) {
+    if (!GetFileInformationByHandleEx(listing.get(), pass, buffer.data(),
+                                      static_cast<DWORD>(buffer.size()))) {
       if (GetLastError() == ERROR_NO_MORE_FILES) break;
       throw FileOpenError(folder);
     }

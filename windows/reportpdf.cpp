@@ -34,6 +34,10 @@ QFont Font(double pixels, bool bold = false) {
   QFont font(FaceName(Face::PGothic));
   font.setPixelSize(static_cast<int>(pixels));
   font.setBold(bold);
+  // The glyphs stand where the font's own design puts them, not where a
+  // screen's pixel grid would: otherwise Windows spaces them apart in the
+  // PDF, and text copied from it comes out letter by letter.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 

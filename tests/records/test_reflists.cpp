@@ -177,7 +177,7 @@ TEST_F(ReferenceLists, AUtf8CharacterThatCodePage932CannotHoldNamesFileAndLine) 
       {"hangul on line 1, no mark", "한국\r\n頭痛\r\n", 1},
       {"bytes that are no UTF-8 after the mark", "\xEF\xBB\xBF頭痛\n\x83\x5C\n", 2},
   };
-  const Bytes path = working_ + "/" + Sjis("内科ITEM.CSV");
+  const Bytes path = JoinPath(working_, Sjis("内科ITEM.CSV"));
   for (const Row& row : rows) {
     folder_.Write("内科ITEM.CSV", row.file);
     EXPECT_EQ(OutcomeOf([] { return LoadComplaintList(vkInternal); }),

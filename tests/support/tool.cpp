@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "tests/support/tempfolder.h"
@@ -42,42 +44,47 @@ std::wstring Quoted(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
+// A file's whole content, or nothing.
+std::string ContentOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 ToolRun RunTool(const std::vector<std::string>& arguments) {
-  std::wstring commandLine;
+  // Wine starts a program of the build machine with the standard handles of
+  // files, not of pipes, and gives no handle to wait for it. So a shell runs
+  // the program, its output going to a file, and writes its exit code to a
+  // second file when it has ended. The shell reads no argument: it runs them
+  // as "$@".
+  const TempFolder folder;
+  const std::filesystem::path output = folder.path() / "output";
+  const std::filesystem::path ended = folder.path() / "ended";
+  std::vector<std::string> shell = {
+      "/bin/sh",
+      "-c",
+      R"(out=$1 ended=$2; shift 2; "$@" >"$out"; echo $? >"$ended.part"; mv "$ended.part" "$ended")",
+      "sh",
+      ToolPath(output),
+      ToolPath(ended)};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string argument = arguments[i];
-    if (i == 0 && argument.find('/') == std::string::npos) argument = "/usr/bin/" + argument;
-    commandLine += (i == 0 ? L"" : L" ") + Quoted(Wide(argument));
+    shell.push_back(i == 0 && arguments[i].find('/') == std::string::npos ? "/usr/bin/" + arguments[i]
+                                                                          : arguments[i]);
   }
-  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return {"", false};
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  std::wstring commandLine;
+  for (const std::string& argument : shell)
+    commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(argument));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  CloseHandle(writeEnd);
-  ToolRun run{"", started};
-  char buffer[4096];
-  for (DWORD got = 0; started && ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0;) {
-    run.output.append(buffer, got);
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return {"", false};
   }
-  CloseHandle(readEnd);
-  if (started) {
-    // Wine gives no exit code of a program of the build machine.
-    WaitForSingleObject(process.hProcess, 60000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  return run;
+  for (int waited = 0; !std::filesystem::exists(ended) && waited < 60000; waited += 20) Sleep(20);
+  const std::string code = ContentOf(ended);
+  return {ContentOf(output), code == "0\n"};
 }
 
 std::string ToolPath(const std::filesystem::path& file) {

@@ -11,7 +11,7 @@ namespace testsupport {
 
 struct ToolRun {
   std::string output;  // what the program wrote to its standard output
-  bool succeeded;      // it ran and ended with 0 (under Wine: it ran)
+  bool succeeded;      // it ran and ended with 0
 };
 
 // Runs a program of the build machine (by its name, looked up in /usr/bin

@@ -373,7 +373,8 @@ void EntryFormTest::refusedText() {
     QVERIFY(!QToolTip::isVisible());
     if (control != "Edit1") {
       auto& state = records::InternalEntryState();
-      QCOMPARE(control == "ComboBox3" ? state.Complaint : state.Treatment, Sjis(qPrintable("a" + text)));
+      QCOMPARE(control == "ComboBox3" ? state.Complaint : state.Treatment,
+               Sjis((QStringLiteral("a") + text).toUtf8().constData()));
     }
   }
 }

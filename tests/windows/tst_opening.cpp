@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "records/errors.h"
+#include "records/files.h"
 #include "records/visit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
@@ -170,8 +171,9 @@ class Scene {
 
   void SetPickerDate(const QDate& date) { main.findChild<windows::TDateTimePicker*>()->setDate(date); }
 
+  // The full path of a file of the working folder, its name in CP932.
   std::string PathOf(const std::string& name) const {
-    return (std::filesystem::current_path() / name).string();
+    return records::JoinPath(records::WorkingFolder(), name);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder.path() / name); }
 
