@@ -428,4 +428,7 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
   return entries;
 }
 
+// POSIX file systems tell names apart by every byte.
+bool NamesIgnoreCase() { return false; }
+
 }  // namespace records

@@ -117,6 +117,15 @@ class FileReplacement {
   int file_ = -1;
 };
 
+// Whether the file system takes a name that differs only in the case of its
+// ASCII letters for the same name: Windows does, POSIX does not.
+bool NamesIgnoreCase();
+
+// Whether a file's name ends in ending, compared as the file system compares
+// names, and the ending starts at a character of the name, not inside a
+// double-byte one.
+bool FileNameEndsWith(std::string_view name, std::string_view ending);
+
 // One entry of a folder, with what tells whether a file has changed since it
 // was last seen: a file replaced by a save gets a new identity, a file
 // written in place a new time or size.

@@ -1,6 +1,7 @@
 // The parts of the file functions that are the same on every system: they
 // only join names and call the system's own forms.
 
+#include "records/codepage.h"
 #include "records/files.h"
 
 namespace records {
@@ -22,6 +23,21 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) 
       RemoveFile(JoinPath(folder, entry));
     }
   }
+}
+
+bool FileNameEndsWith(std::string_view name, std::string_view ending) {
+  if (name.size() < ending.size()) return false;
+  const std::size_t start = name.size() - ending.size();
+  std::size_t at = 0;
+  while (at < start) at += IsLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+  if (at != start) return false;
+  const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const bool ignoreCase = NamesIgnoreCase();
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const char a = name[start + i], b = ending[i];
+    if (a != b && !(ignoreCase && folded(a) == folded(b))) return false;
+  }
+  return true;
 }
 
 }  // namespace records

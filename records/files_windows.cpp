@@ -464,4 +464,7 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   replacement.Commit();
 }
 
+// NTFS and FAT take "2010-04-09h.csv" for "2010-04-09H.CSV".
+bool NamesIgnoreCase() { return true; }
+
 }  // namespace records

@@ -32,7 +32,9 @@ std::chrono::sys_days DaysOf(const Date& date) {
 std::optional<std::pair<std::string_view, records::TVisitKind>> SplitLogName(std::string_view name) {
   for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
     const Bytes ending = records::DayLogEnding(kind);
-    if (name.size() > ending.size() && name.ends_with(ending)) {
+    // The entry windows open the log by its name through the file system,
+    // which on Windows also takes "h.csv" for "H.CSV".
+    if (name.size() > ending.size() && records::FileNameEndsWith(name, ending)) {
       return std::pair{name.substr(0, name.size() - ending.size()), kind};
     }
   }

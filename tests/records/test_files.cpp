@@ -145,5 +145,25 @@ TEST(FileReplacement, AbandonedItLeavesTheEarlierFileAndNoTemporaryOne) {
   EXPECT_EQ(EntriesOf(folder.path()), std::set<std::string>{"log.CSV"});
 }
 
+TEST(FileNameEndsWith, ComparesAsTheFileSystemDoesFromACharacterOn) {
+  struct Row {
+    const char* what;
+    Bytes name;
+    bool ends;        // where names differ by the case of their letters
+    bool endsOnWide;  // where they do not (Windows)
+  } rows[] = {
+      {"the ending itself", "2010-04-09H.CSV", true, true},
+      {"small letters", "2010-04-09h.csv", false, true},
+      {"a longer ending", "2010-04-09H.CSV.bak", false, false},
+      {"after a double-byte character", Sjis("表") + "H.CSV", true, true},
+      // 0x83 0x48 is one character (ハ's lead byte and "H" as its trail).
+      {"its first byte inside a double-byte character", "\x83H.CSV", false, false},
+      {"shorter than the ending", ".CSV", false, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(FileNameEndsWith(row.name, "H.CSV"), NamesIgnoreCase() ? row.endsOnWide : row.ends) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace records

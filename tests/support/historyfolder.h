@@ -17,6 +17,7 @@
 #include "records/bytes.h"
 #include "records/codepage.h"
 #include "records/daylog.h"
+#include "records/files.h"
 #include "records/visit.h"
 #include "tests/support/tempfolder.h"
 
@@ -106,7 +107,9 @@ inline void WriteHistoryFolder(const TempFolder& folder) {
       Stored({InternalLine("09:00", "9:30", "2-1", Yamada2(), "頭痛", "", "休養", "36.5")});
   folder.Write("2026-4-9H.CSV", stray);
   folder.Write("2026-04-09H.CSV.bak", stray);
-  folder.Write("2026-04-09h.csv", stray);
+  // Where names differ by the case of their letters; on Windows this name is
+  // the log of 9 April, which the entry windows open.
+  if (!records::NamesIgnoreCase()) folder.Write("2026-04-09h.csv", stray);
   folder.Write("memo.txt", "");
 }
 
