@@ -26,18 +26,20 @@ outer_w=$((w + left + right))
 outer_h=$((h + top + bottom))
 outer_x=$((x - left))
 outer_y=$((y - top))
-# Under Wine the program sizes the Windows frame, whose borders Wine reckons
-# by its own metrics, while the window manager draws a frame of its own one
-# pixel wider on each side: there the frame may be 2 pixels larger.
-slack=0
-[[ "$program" == *.exe ]] && slack=2
+# Under Wine the program sizes and centres the Windows frame, whose borders
+# and title bar Wine reckons by its own metrics, while the window manager
+# draws a frame of its own: there that frame may be 2 pixels larger, and
+# stand a few pixels lower.
+slack=0 off_centre=1
+[[ "$program" == *.exe ]] && slack=2 off_centre=5
 dw=$((outer_w - 712))
 dh=$((outer_h - 697))
 [ "$dw" -ge 0 ] && [ "$dw" -le "$slack" ] && [ "$dh" -ge 0 ] && [ "$dh" -le "$slack" ] ||
   fail "the frame is ${outer_w} x ${outer_h}, not 712 x 697"
 dx=$((outer_x - (1280 - outer_w) / 2))
 dy=$((outer_y - (1024 - outer_h) / 2))
-[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "the frame stands at $outer_x,$outer_y, not centred"
+[ "${dx#-}" -le "$off_centre" ] && [ "${dy#-}" -le "$off_centre" ] ||
+  fail "the frame stands at $outer_x,$outer_y, not centred"
 echo "$name: the frame is $outer_w x $outer_h at $outer_x,$outer_y"
 xdotool key alt+F4
 expect_clean_exit "closing the window (Alt+F4)"
