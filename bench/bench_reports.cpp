@@ -11,7 +11,9 @@
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5), and
-// Report of ten years over Report of one (goal: at most 11).
+// Report of ten years over Report of one (goal: at most 11). Times are wall
+// times: a long period is read and counted on every core. For the figures
+// of one core, run it as `taskset -c 0 build/bench/bench_reports`.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -269,10 +271,10 @@ void ComputeOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Floor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

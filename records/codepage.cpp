@@ -184,7 +184,9 @@ std::size_t Utf8SequenceLength(unsigned char lead) {
   return 1;
 }
 
-// One conversion direction of iconv, opened once for the life of the process.
+// One conversion direction of iconv, opened once for the life of each thread
+// that converts: an iconv descriptor keeps state between calls, so threads
+// never share one.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -225,12 +227,12 @@ class Converter {
 };
 
 Converter& FromCp932() {
-  static Converter converter("UTF-8", "CP932");
+  thread_local Converter converter("UTF-8", "CP932");
   return converter;
 }
 
 Converter& ToCp932() {
-  static Converter converter("CP932", "UTF-8");
+  thread_local Converter converter("CP932", "UTF-8");
   return converter;
 }
 

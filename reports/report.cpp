@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "records/codepage.h"
+#include "reports/parts.h"
 
 namespace reports {
 namespace {
@@ -699,7 +700,7 @@ bool SameBytes(std::string_view a, std::string_view b) {
 // counting a year's visits stays close to the cost of reading them.
 class ValueTally {
  public:
-  void Count(std::string_view value) {
+  void Count(std::string_view value, std::int64_t times = 1) {
     if (2 * (values_.size() + 1) > slots_.size()) Grow();
     const std::uint64_t hash = HashBytes(value);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
@@ -707,15 +708,20 @@ class ValueTally {
       Slot& slot = slots_[at];
       if (slot.id == 0) {
         values_.push_back(value);
-        counts_.push_back(1);
+        counts_.push_back(times);
         slot = {tag, static_cast<std::uint32_t>(values_.size())};
         return;
       }
       if (slot.tag == tag && SameBytes(values_[slot.id - 1], value)) {
-        ++counts_[slot.id - 1];
+        counts_[slot.id - 1] += times;
         return;
       }
     }
+  }
+
+  // The values of a tally of later visits, after those of this one.
+  void Merge(const ValueTally& later) {
+    for (std::size_t id = 0; id < later.Size(); ++id) Count(later.values_[id], later.counts_[id]);
   }
 
   std::size_t Size() const { return values_.size(); }
@@ -795,36 +801,53 @@ class ColumnTallies {
   explicit ColumnTallies(const std::vector<DayLogVisits>& logs) {
     for (const TableRule& rule : Rules()) {
       for (const Stretch& stretch : StretchesOf(rule)) {
-        if (std::find_if(entries_.begin(), entries_.end(),
-                         [&](const Entry& entry) { return entry.stretch == stretch; }) == entries_.end()) {
-          entries_.push_back({stretch, {}});
+        if (std::find(stretches_.begin(), stretches_.end(), stretch) == stretches_.end()) {
+          stretches_.push_back(stretch);
         }
       }
     }
-    std::array<std::vector<Entry*>, 2> byKind;
-    for (Entry& entry : entries_) byKind[entry.stretch.kind == vkInternal ? 0 : 1].push_back(&entry);
-    for (const DayLogVisits& log : logs) {
-      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
-      for (const Visit& visit : log.visits) {
-        if (!visit.Readable()) continue;
-        for (Entry* entry : entries) entry->tally.Count(TalliedPart(visit, entry->stretch));
-      }
+    // A long period is counted in parts side by side; the first part's
+    // tallies take in the others', so each value keeps the id of its first
+    // visit, as counting in one pass would give it.
+    auto parts = InParts(logs.size(), PartCount(logs.size(), kLeastLogsPerPart),
+                         [&](std::size_t begin, std::size_t end) { return Count(logs, begin, end); });
+    tallies_ = std::move(parts[0]);
+    for (std::size_t part = 1; part < parts.size(); ++part) {
+      for (std::size_t i = 0; i < tallies_.size(); ++i) tallies_[i].Merge(parts[part][i]);
     }
   }
 
   const ValueTally& Of(const Stretch& stretch) const {
-    for (const Entry& entry : entries_) {
-      if (entry.stretch == stretch) return entry.tally;
-    }
-    throw std::logic_error("a stretch that no rule reads");
+    const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
+    if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
+    return tallies_[static_cast<std::size_t>(found - stretches_.begin())];
   }
 
  private:
-  struct Entry {
-    Stretch stretch;
-    ValueTally tally;
-  };
-  std::vector<Entry> entries_;
+  // Fewer logs than this are counted on one thread.
+  static constexpr std::size_t kLeastLogsPerPart = 60;
+
+  // The tallies of the logs from begin to end, one for each stretch.
+  std::vector<ValueTally> Count(const std::vector<DayLogVisits>& logs, std::size_t begin,
+                                std::size_t end) const {
+    std::vector<ValueTally> tallies(stretches_.size());
+    std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
+    for (std::size_t i = 0; i < stretches_.size(); ++i) {
+      byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies[i]);
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+      const DayLogVisits& log = logs[i];
+      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
+      for (const Visit& visit : log.visits) {
+        if (!visit.Readable()) continue;
+        for (const auto& [stretch, tally] : entries) tally->Count(TalliedPart(visit, *stretch));
+      }
+    }
+    return tallies;
+  }
+
+  std::vector<Stretch> stretches_;
+  std::vector<ValueTally> tallies_;  // one for each stretch
 };
 
 // Every month that the period touches, first to last.

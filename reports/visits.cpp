@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <chrono>
+#include <iterator>
 #include <memory>
 
 #ifdef __SSE2__
@@ -13,6 +14,7 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/parts.h"
 
 namespace reports {
 namespace {
@@ -126,11 +128,14 @@ void Visit::Split(records::TVisitKind kind) {
   readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
 }
 
-std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
-                                     const records::RegionalSettings& settings) {
+namespace {
+
+// The logs of the days from `begin` to `end` after `first`, in order.
+std::vector<DayLogVisits> ReadDays(std::string_view folder, std::chrono::sys_days first, std::size_t begin,
+                                   std::size_t end, const records::RegionalSettings& settings) {
   std::vector<DayLogVisits> logs;
-  for (auto day = DaysOf(period.first), last = DaysOf(period.last); day <= last; ++day) {
-    const records::Date date = DateOf(day);
+  for (std::size_t offset = begin; offset < end; ++offset) {
+    const records::Date date = DateOf(first + std::chrono::days(offset));
     for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
       // A folder in the log's place cannot be loaded and is an error, as for
       // the entry windows.
@@ -146,6 +151,28 @@ std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& peri
       }
       if (!log.visits.empty()) logs.push_back(std::move(log));
     }
+  }
+  return logs;
+}
+
+// Fewer days than this are read on one thread: a month is over before a
+// thread would start.
+constexpr std::size_t kLeastDaysPerPart = 40;
+
+}  // namespace
+
+std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
+                                     const records::RegionalSettings& settings) {
+  const auto first = DaysOf(period.first);
+  const auto last = DaysOf(period.last);
+  if (last < first) return {};
+  const auto days = static_cast<std::size_t>((last - first).count() + 1);
+  auto parts = InParts(days, PartCount(days, kLeastDaysPerPart), [&](std::size_t begin, std::size_t end) {
+    return ReadDays(folder, first, begin, end, settings);
+  });
+  std::vector<DayLogVisits> logs = std::move(parts[0]);
+  for (std::size_t part = 1; part < parts.size(); ++part) {
+    std::move(parts[part].begin(), parts[part].end(), std::back_inserter(logs));
   }
   return logs;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/daylog.h"
 #include "records/files.h"
 #include "reports/report.h"
@@ -197,6 +199,102 @@ TEST_F(FixtureFolder, APeriodWithoutVisitsKeepsEveryTableAndItsFixedRows) {
             "体温\n体温|内科|外科|計\n37.0未満|0|0|0\n37.0～37.4|0|0|0\n37.5以上（発熱）|0|0|0\n"
             "（未記入・不明）|0|0|0\n");
   EXPECT_EQ(tables.at("読み取れない行"), "読み取れない行\nファイル|行\n");
+}
+
+// A school year of logs, varied by the day, read and counted as one period
+// (which a machine of several cores reads and counts in parts side by side)
+// and as its months one by one (each read and counted whole).
+class SchoolYearFolder : public testing::Test {
+ protected:
+  SchoolYearFolder() {
+    const std::vector<std::string> complaints = {"頭痛", "腹痛", "　発熱", "", "気分不良"};
+    const std::vector<std::string> classes = {"1-1", "1-2", "2-1", "9-9"};
+    const std::vector<std::string> answers = {"眠れた", "", "眠れない"};
+    using namespace std::chrono;
+    const sys_days first = year_month_day{year{2026}, April, std::chrono::day{1}};
+    for (int day = 0; day < 365; ++day) {
+      if (day % 7 >= 5) continue;  // no logs at the weekend
+      const year_month_day ymd{first + days{day}};
+      const records::Date date{static_cast<int>(ymd.year()), static_cast<int>(unsigned{ymd.month()}),
+                               static_cast<int>(unsigned{ymd.day()})};
+      std::vector<std::string> internal, surgical;
+      for (int i = 0; i <= day % 3; ++i) {
+        const int n = day * 3 + i;
+        internal.push_back("0" + std::to_string(8 + n % 2) + ":1" + std::to_string(n % 6) + ", 10:00," +
+                           classes[n % 4] + "," + std::to_string(n % 7) + ",生徒　" + std::to_string(n % 7) +
+                           "," + (n % 5 ? "男" : "女") + "," + complaints[n % 5] + ",睡眠不足,,," + "," +
+                           answers[n % 3] + ",,,,,,休養,3" + std::to_string(6 + n % 3) + ".5");
+      }
+      if (day % 2 == 0) {
+        surgical.push_back("12:10,12:20," + classes[day % 4] +
+                           ",1,生徒　1,男,36.4,すり傷,右ひざ,,,転倒,昼休み,消毒," +
+                           (day % 4 ? "５分" : "１時間"));
+      }
+      if (day % 50 == 0) surgical.push_back("16:00,16:10,3-1");  // an unreadable line
+      const std::string stem = records::DecodeCp932(records::DateStem(date, testsupport::Japanese()));
+      folder_.Write(stem + "H.CSV", StoredLog(internal));
+      if (!surgical.empty()) folder_.Write(stem + "G.CSV", StoredLog(surgical));
+    }
+  }
+
+  Report Compute(const Period& period) const {
+    return ComputeReport(ReadPeriod(path_, period, testsupport::Japanese()), period, classList_,
+                         ReportOptions{1});
+  }
+
+  static constexpr Period kYear{{2026, 4, 1}, {2027, 3, 31}};
+  testsupport::TempFolder folder_;
+  const Bytes path_ = records::FromNativePath(folder_.path().string());
+  const Lines classList_ = {"1-2", "1-1", "2-1"};
+};
+
+// The counts of a table by the cells of its key; the 合計 row left out.
+using CountsByKey = std::map<Lines, std::vector<long long>>;
+
+void AddCounts(CountsByKey& sums, const Table& table) {
+  for (const Lines& row : table.rows) {
+    if (row.front() == Sjis("合計")) continue;
+    std::vector<long long>& counts = sums[Lines(row.begin(), row.begin() + table.firstCountColumn)];
+    counts.resize(row.size() - table.firstCountColumn);
+    for (std::size_t i = table.firstCountColumn; i < row.size(); ++i) {
+      counts[i - table.firstCountColumn] += std::stoll(row[i]);
+    }
+  }
+}
+
+TEST_F(SchoolYearFolder, AYearCountsWhatItsMonthsCount) {
+  const Report wholeYear = Compute(kYear);
+  std::map<Bytes, CountsByKey> byMonths;
+  Lines unreadableByMonths;
+  for (int i = 0; i < 12; ++i) {
+    const int y = i < 9 ? 2026 : 2027;
+    const int m = (i + 3) % 12 + 1;
+    using namespace std::chrono;
+    const year_month_day_last end = year{y} / month{static_cast<unsigned>(m)} / last;
+    const Report part = Compute({{y, m, 1}, {y, m, static_cast<int>(unsigned{end.day()})}});
+    for (const Table& table : part.tables) {
+      if (table.title == Sjis("読み取れない行")) {
+        for (const Lines& row : table.rows) unreadableByMonths.push_back(row[0] + "|" + row[1]);
+      } else {
+        AddCounts(byMonths[table.title], table);
+      }
+    }
+  }
+  for (const Table& table : wholeYear.tables) {
+    const std::string title = records::DecodeCp932(table.title);
+    if (title == "読み取れない行") {
+      Lines unreadable;
+      for (const Lines& row : table.rows) unreadable.push_back(row[0] + "|" + row[1]);
+      EXPECT_EQ(unreadable, unreadableByMonths);
+      EXPECT_EQ(unreadable.size(), 6u);
+      continue;
+    }
+    CountsByKey counts;
+    AddCounts(counts, table);
+    // The fixed rows of the months (曜日, 体温) are there at 0 in each.
+    EXPECT_EQ(counts, byMonths[table.title]) << title;
+    EXPECT_FALSE(counts.empty()) << title;
+  }
 }
 
 // Visits made in memory, for the readings of single values.

@@ -188,5 +188,23 @@ TEST_F(ReadingAPeriod, AnUnreadableLogIsAnErrorWithItsFullPath) {
             records::FileOpenError(PathOf("2026-05-01G.CSV")).text());
 }
 
+TEST_F(ReadingAPeriod, ALongPeriodKeepsTheOrderOfItsDatesAndMeetsTheFirstErrorFirst) {
+  // Two school years: read in parts on a machine of several cores.
+  const Period years{{2025, 4, 1}, {2027, 3, 31}};
+  folder_.Write("2025-04-01H.CSV", "a\r\n");
+  folder_.Write("2026-01-15G.CSV", "b\r\n");
+  folder_.Write("2026-01-16H.CSV", "c\r\n");
+  folder_.Write("2027-03-31G.CSV", "d\r\n");
+  EXPECT_EQ(Outcome([&] { return ReadPeriod(path_, years, testsupport::Japanese()); }),
+            "2025-4-1H:[a]\n2026-1-15G:[b]\n2026-1-16H:[c]\n2027-3-31G:[d]\n");
+
+  // Whatever part each falls in, the error is the one of the earliest date.
+  fs::create_directory(folder_.path() / "2027-02-01H.CSV");
+  fs::create_directory(folder_.path() / "2025-06-30G.CSV");
+  fs::create_directory(folder_.path() / "2026-09-01H.CSV");
+  EXPECT_EQ(Outcome([&] { return ReadPeriod(path_, years, testsupport::Japanese()); }),
+            records::FileOpenError(PathOf("2025-06-30G.CSV")).text());
+}
+
 }  // namespace
 }  // namespace reports
