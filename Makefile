@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`. CI also runs
 # `make test-sanitize` (every test under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer) and `make fuzz` (every fuzz target for
-# FUZZ_SECONDS each).
+# UndefinedBehaviorSanitizer), `make fuzz` (every fuzz target for
+# FUZZ_SECONDS each), `make test-windows` and `make dist`.
 BUILD_DIR ?= build
 WINDOWS_DIR ?= build-windows
 SANITIZE_DIR ?= build-sanitize
