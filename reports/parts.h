@@ -1,8 +1,9 @@
 #pragma once
 // Long work split into consecutive parts that run side by side on the
-// processor's cores, their results kept in the parts' order. A year of day
-// logs is read and counted in about half the time on the two cores that a
-// health-room PC has, and nothing about the result depends on the split.
+// processor's cores, their results kept in the parts' order. On the two
+// cores that a health-room PC has, a year of day logs is read and counted in
+// a little over half the time, and nothing about the result depends on the
+// split.
 
 #include <algorithm>
 #include <cstddef>

@@ -97,7 +97,8 @@ struct DayLogVisits {
 // its lines.
 // Returns the logs that hold visits, by date, internal medicine first.
 // Throws records::FileOpenError with the full path of a log that is there
-// but cannot be read, a folder in its place included.
+// but cannot be read, a folder in its place included; of several, the one of
+// the earliest date. A long period is read in parts side by side.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
 
