@@ -12,8 +12,9 @@
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5), and
 // Report of ten years over Report of one (goal: at most 11). Times are wall
-// times: a long period is read and counted on every core. For the figures
-// of one core, run it as `taskset -c 0 build/bench/bench_reports`.
+// times: a long period is read and counted on every core the system
+// reports. (Under `taskset -c 0` its threads share one core, which is slower
+// than one thread, so that is no figure of one core.)
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
