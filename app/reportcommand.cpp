@@ -149,8 +149,8 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   const records::Bytes folder = records::WorkingFolder();
   reports::Report report;
   try {
-    const auto logs = reports::ReadPeriod(folder, request.period, records::SystemRegionalSettings());
-    report = reports::ComputeReport(logs, request.period, reports::ReadClassOrder(folder), request.options);
+    report = reports::ReadReport(folder, request.period, records::SystemRegionalSettings(),
+                                 reports::ReadClassOrder(folder), request.options);
   } catch (const records::PlatformError& error) {
     // The texts of the errors that reading raises hold the file's path.
     err << records::DecodeCp932(records::ErrorBoxText(error.text())) << "\n";

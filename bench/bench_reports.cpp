@@ -5,9 +5,10 @@
 // Each year has 200 school days (weekdays from 1 April on), each with a log
 // of 40 internal-medicine and one of 20 surgical visits, stored as the entry
 // windows store them; the other days have no logs. Report reads the whole
-// period (ReadPeriod) and computes every table (ComputeReport); ReadOnly and
-// ComputeOnly are its two halves, and LoadOnly loads the logs as the entry
-// windows do.
+// period and computes every table as the program does (ReadReport, which
+// counts each few days as soon as they are read). ReadOnly (ReadPeriod) and
+// ComputeOnly (ComputeReport on logs already read) are the same work done in
+// two passes, and LoadOnly loads the logs as the entry windows do.
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5), and
@@ -243,8 +244,8 @@ void Report(benchmark::State& state) {
   const auto settings = records::JapaneseDesktopSettings();
   std::size_t rows = 0;
   for (auto _ : state) {
-    const auto logs = reports::ReadPeriod(years.path, years.period, settings);
-    const reports::Report report = reports::ComputeReport(logs, years.period, years.classList, {});
+    const reports::Report report =
+        reports::ReadReport(years.path, years.period, settings, years.classList, {});
     rows = 0;
     for (const reports::Table& table : report.tables) rows += table.rows.size();
     benchmark::DoNotOptimize(rows);

@@ -3,7 +3,8 @@
 // report it shows: reading the year's logs and computing every table, which
 // no window can avoid.
 //
-//   ComputeReport       ReadPeriod + ReadClassOrder + ComputeReport of the year
+//   ReadReport          ReadClassOrder + ReadReport of the year, as the window
+//                       computes its tables
 //   OpenOnMonth         the window made and shown on a month of the year, as
 //                       the 集計 button opens it, drawn once
 //   OpenOnSchoolYear    the same, then 年度 chosen and the window drawn again
@@ -70,13 +71,12 @@ class NoDialogs : public windows::Dialogs {
 const reports::Period kYear{{2026, 4, 1}, {2027, 3, 31}};
 const records::Date kInTheYear{2026, 11, 10};
 
-void ComputeReport(benchmark::State& state) {
+void ReadReport(benchmark::State& state) {
   std::size_t tables = 0;
   for (auto _ : state) {
     const records::Bytes folder = records::WorkingFolder();
-    const auto logs = reports::ReadPeriod(folder, kYear, kSettings);
-    const reports::Report report =
-        reports::ComputeReport(logs, kYear, reports::ReadClassOrder(folder), reports::ReportOptions{});
+    const reports::Report report = reports::ReadReport(
+        folder, kYear, kSettings, reports::ReadClassOrder(folder), reports::ReportOptions{});
     tables = report.tables.size();
     benchmark::DoNotOptimize(report);
   }
@@ -104,7 +104,7 @@ void OpenWindow(benchmark::State& state, bool wholeYear) {
 void OpenOnMonth(benchmark::State& state) { OpenWindow(state, false); }
 void OpenOnSchoolYear(benchmark::State& state) { OpenWindow(state, true); }
 
-BENCHMARK(ComputeReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenOnMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenOnSchoolYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -119,8 +119,20 @@ Bytes ReadOpened(const Descriptor& file, std::string_view path) {
   // byte more so that the read that finds the end needs no new buffer. A file
   // that grows meanwhile, or reports no size (a pipe), grows the buffer.
   Bytes text;
-  if (S_ISREG(info.st_mode) && info.st_size > 0) text.resize(static_cast<std::size_t>(info.st_size) + 1);
-  if (!ReadToEnd(file.get(), text, 0)) throw FileOpenError(path);
+  std::size_t offset = 0;
+  if (S_ISREG(info.st_mode) && info.st_size > 0) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    text.resize(size + 1);
+    const ssize_t got = read(file.get(), text.data(), text.size());
+    if (got >= 0) offset = static_cast<std::size_t>(got);
+    // All the bytes that the file held when it was opened: the read that
+    // would find its end is one system call saved for each log of a period.
+    if (offset == size) {
+      text.resize(size);
+      return text;
+    }
+  }
+  if (!ReadToEnd(file.get(), text, offset)) throw FileOpenError(path);
   return text;
 }
 

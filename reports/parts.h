@@ -1,11 +1,12 @@
 #pragma once
-// Long work split into consecutive parts that run side by side on the
-// processor's cores, their results kept in the parts' order. On the two
+// Long work split into consecutive chunks that threads run side by side on
+// the processor's cores, their results kept in the chunks' order. On the two
 // cores that a health-room PC has, a year of day logs is read and counted in
 // a little over half the time, and nothing about the result depends on the
 // split.
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -13,38 +14,53 @@
 
 namespace reports {
 
-// How many parts `count` items make when no part is to hold fewer than
-// `leastPerPart` of them (at least 1 part), with at most one part a core.
-inline std::size_t PartCount(std::size_t count, std::size_t leastPerPart) {
+// How many threads `count` items are worth when none is to take fewer than
+// `leastPerThread` of them (at least 1), with at most one a core.
+inline std::size_t ThreadCount(std::size_t count, std::size_t leastPerThread) {
   const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(count / std::max<std::size_t>(1, leastPerPart), 1, cores);
+  return std::clamp<std::size_t>(count / std::max<std::size_t>(1, leastPerThread), 1, cores);
 }
 
-// work(begin, end) for `parts` consecutive parts of [0, count), the first on
-// the calling thread and each other one on a thread of its own. Returns the
-// results in the parts' order. When parts throw, the exception of the first
-// of them is thrown, after every part has ended: the one that doing the
-// whole in order would have met first, as each part works through its items
-// in order and stops at its first error.
+// work(begin, end, thread) for each chunk of `chunkSize` consecutive items
+// of [0, count) (the last one perhaps smaller; one empty chunk when there
+// are no items), run by `threads` threads: the calling one, numbered 0, and
+// others of their own, numbered on below `threads`. Each thread takes the
+// next chunk that none has taken until none is left, so a thread whose
+// chunks go quickly takes more of them, and the work is shared evenly
+// however unevenly it lies among the items. A work that gathers into what
+// belongs to `thread` alone needs no lock.
+// Returns the results in the chunks' order. Once a chunk throws, the threads
+// take no further chunk, and the exception of the first chunk that threw is
+// thrown when every thread has ended: the one that doing the whole in order
+// would have met first, since the chunks before it were all taken before it
+// and run to their end.
 template <typename Work>
-auto InParts(std::size_t count, std::size_t parts, Work work) {
-  using Result = decltype(work(std::size_t{}, std::size_t{}));
-  parts = std::clamp<std::size_t>(parts, 1, std::max<std::size_t>(1, count));
-  std::vector<Result> results(parts);
-  std::vector<std::exception_ptr> errors(parts);
-  const auto run = [&](std::size_t part) {
-    try {
-      results[part] = work(count * part / parts, count * (part + 1) / parts);
-    } catch (...) {
-      errors[part] = std::current_exception();
+auto InChunks(std::size_t count, std::size_t chunkSize, std::size_t threads, Work work) {
+  using Result = decltype(work(std::size_t{}, std::size_t{}, std::size_t{}));
+  chunkSize = std::max<std::size_t>(1, chunkSize);
+  const std::size_t chunks = std::max<std::size_t>(1, (count + chunkSize - 1) / chunkSize);
+  threads = std::clamp<std::size_t>(threads, 1, chunks);
+  std::vector<Result> results(chunks);
+  std::vector<std::exception_ptr> errors(chunks);
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  const auto run = [&](std::size_t thread) {
+    for (std::size_t chunk = 0; !failed && (chunk = next++) < chunks;) {
+      try {
+        results[chunk] =
+            work(std::min(count, chunk * chunkSize), std::min(count, (chunk + 1) * chunkSize), thread);
+      } catch (...) {
+        errors[chunk] = std::current_exception();
+        failed = true;
+      }
     }
   };
   {
     std::vector<std::jthread> others;
-    others.reserve(parts - 1);
-    for (std::size_t part = 1; part < parts; ++part) others.emplace_back(run, part);
+    others.reserve(threads - 1);
+    for (std::size_t thread = 1; thread < threads; ++thread) others.emplace_back(run, thread);
     run(0);
-  }  // every part has ended here
+  }  // every thread has ended here
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
   }

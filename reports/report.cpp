@@ -637,7 +637,7 @@ class TableCounter {
 
 // A hash of a short value read in at most two loads of eight bytes, as
 // the values of a visit line mostly are.
-std::uint64_t HashBytes(std::string_view bytes) {
+[[gnu::always_inline]] inline std::uint64_t HashBytes(std::string_view bytes) {
   const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   const auto load = [](const unsigned char* from, std::size_t count) {
@@ -666,7 +666,7 @@ std::uint64_t HashBytes(std::string_view bytes) {
 
 // Whether two values hold the same bytes, compared eight at a time without
 // a call to memcmp: the values and stretches of a visit line are short.
-bool SameBytes(std::string_view a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   const std::size_t size = a.size();
   const auto load = [](const char* from) {
@@ -696,56 +696,67 @@ bool SameBytes(std::string_view a, std::string_view b) {
 
 // Distinct values, each with an id in the order of their first appearance
 // and the number of times it was counted. Open addressing keeps the few
-// hundred distinct values of a column in a small block of memory, so that
-// counting a year's visits stays close to the cost of reading them.
+// hundred distinct values of a column in a small block of memory, and the
+// tally keeps a copy of each value's bytes there too: a value met again is
+// compared with bytes close at hand, not with those of the log where it
+// first stood, long gone from the processor's cache. So counting a year's
+// visits stays close to the cost of reading them.
 class ValueTally {
  public:
-  void Count(std::string_view value, std::int64_t times = 1) {
+  // Inlined into the loop over the visits, which calls it for each column.
+  [[gnu::always_inline]] void Count(std::string_view value) {
     if (2 * (values_.size() + 1) > slots_.size()) Grow();
     const std::uint64_t hash = HashBytes(value);
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
       Slot& slot = slots_[at];
       if (slot.id == 0) {
-        values_.push_back(value);
-        counts_.push_back(times);
-        slot = {tag, static_cast<std::uint32_t>(values_.size())};
+        slot = {tag, static_cast<std::uint32_t>(values_.size() + 1),
+                static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(value.size())};
+        values_.push_back({slot.begin, slot.size});
+        bytes_.append(value);
+        counts_.push_back(1);
         return;
       }
-      if (slot.tag == tag && SameBytes(values_[slot.id - 1], value)) {
-        counts_[slot.id - 1] += times;
+      if (slot.tag == tag && SameBytes(std::string_view(bytes_.data() + slot.begin, slot.size), value)) {
+        ++counts_[slot.id - 1];
         return;
       }
     }
   }
 
-  // The values of a tally of later visits, after those of this one.
-  void Merge(const ValueTally& later) {
-    for (std::size_t id = 0; id < later.Size(); ++id) Count(later.values_[id], later.counts_[id]);
-  }
-
   std::size_t Size() const { return values_.size(); }
-  std::string_view ValueOf(std::size_t id) const { return values_[id]; }
+  std::string_view ValueOf(std::size_t id) const {
+    return std::string_view(bytes_.data() + values_[id].begin, values_[id].size);
+  }
   std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
 
  private:
   struct Slot {
     std::uint32_t tag = 0;
-    std::uint32_t id = 0;  // one more than the value's id; 0 for a free slot
+    std::uint32_t id = 0;     // one more than the value's id; 0 for a free slot
+    std::uint32_t begin = 0;  // the value's bytes in bytes_
+    std::uint32_t size = 0;
+  };
+  struct Stored {
+    std::uint32_t begin;
+    std::uint32_t size;
   };
 
   void Grow() {
     slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
     for (std::size_t id = 0; id < values_.size(); ++id) {
-      const std::uint64_t hash = HashBytes(values_[id]);
+      const std::uint64_t hash = HashBytes(ValueOf(id));
       std::size_t at = hash & (slots_.size() - 1);
       while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1)};
+      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1),
+                    values_[id].begin, values_[id].size};
     }
   }
 
   std::vector<Slot> slots_;
-  std::vector<std::string_view> values_;
+  std::vector<Stored> values_;
+  records::Bytes bytes_;  // the distinct values one after another
   std::vector<std::int64_t> counts_;
 };
 
@@ -794,43 +805,22 @@ std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
   return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
 }
 
+// Fewer logs than this are counted on one thread.
+constexpr std::size_t kLeastLogsPerThread = 60;
+
 // The distinct tallied parts of every stretch that a rule reads, counted
-// over the readable visits of each kind in one pass.
+// over the readable visits of each kind, on threads side by side. Each
+// thread counts into tallies of its own, and they stay apart: a table adds
+// up the same value of several threads as it adds up the values that differ
+// only in blanks.
 class ColumnTallies {
  public:
-  explicit ColumnTallies(const std::vector<DayLogVisits>& logs) {
-    for (const TableRule& rule : Rules()) {
-      for (const Stretch& stretch : StretchesOf(rule)) {
-        if (std::find(stretches_.begin(), stretches_.end(), stretch) == stretches_.end()) {
-          stretches_.push_back(stretch);
-        }
-      }
-    }
-    // A long period is counted in parts side by side; the first part's
-    // tallies take in the others', so each value keeps the id of its first
-    // visit, as counting in one pass would give it.
-    auto parts = InParts(logs.size(), PartCount(logs.size(), kLeastLogsPerPart),
-                         [&](std::size_t begin, std::size_t end) { return Count(logs, begin, end); });
-    tallies_ = std::move(parts[0]);
-    for (std::size_t part = 1; part < parts.size(); ++part) {
-      for (std::size_t i = 0; i < tallies_.size(); ++i) tallies_[i].Merge(parts[part][i]);
-    }
-  }
+  explicit ColumnTallies(std::size_t threads)
+      : stretches_(AllStretches()), threads_(threads, std::vector<ValueTally>(stretches_.size())) {}
 
-  const ValueTally& Of(const Stretch& stretch) const {
-    const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
-    if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
-    return tallies_[static_cast<std::size_t>(found - stretches_.begin())];
-  }
-
- private:
-  // Fewer logs than this are counted on one thread.
-  static constexpr std::size_t kLeastLogsPerPart = 60;
-
-  // The tallies of the logs from begin to end, one for each stretch.
-  std::vector<ValueTally> Count(const std::vector<DayLogVisits>& logs, std::size_t begin,
-                                std::size_t end) const {
-    std::vector<ValueTally> tallies(stretches_.size());
+  // Counts the visits of logs from begin to end into the tallies of thread.
+  void Count(const std::vector<DayLogVisits>& logs, std::size_t begin, std::size_t end, std::size_t thread) {
+    std::vector<ValueTally>& tallies = threads_[thread];
     std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
     for (std::size_t i = 0; i < stretches_.size(); ++i) {
       byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies[i]);
@@ -843,11 +833,35 @@ class ColumnTallies {
         for (const auto& [stretch, tally] : entries) tally->Count(TalliedPart(visit, *stretch));
       }
     }
+  }
+
+  // The tallies of a stretch, one for each thread.
+  std::vector<const ValueTally*> Of(const Stretch& stretch) const {
+    const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
+    if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
+    std::vector<const ValueTally*> tallies;
+    for (const std::vector<ValueTally>& thread : threads_) {
+      tallies.push_back(&thread[static_cast<std::size_t>(found - stretches_.begin())]);
+    }
     return tallies;
   }
 
+ private:
+  // The stretches of every rule, each once.
+  static std::vector<Stretch> AllStretches() {
+    std::vector<Stretch> stretches;
+    for (const TableRule& rule : Rules()) {
+      for (const Stretch& stretch : StretchesOf(rule)) {
+        if (std::find(stretches.begin(), stretches.end(), stretch) == stretches.end()) {
+          stretches.push_back(stretch);
+        }
+      }
+    }
+    return stretches;
+  }
+
   std::vector<Stretch> stretches_;
-  std::vector<ValueTally> tallies_;  // one for each stretch
+  std::vector<std::vector<ValueTally>> threads_;  // for each thread, a tally for each stretch
 };
 
 // Every month that the period touches, first to last.
@@ -920,10 +934,46 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
   return table;
 }
 
-}  // namespace
+// The table of a rule: the logs counted for keys read from them, or else
+// the tallies of the rule's stretches.
+Table CountedTable(const TableRule& rule, const std::vector<DayLogVisits>& logs,
+                   const std::vector<DateTexts>& dates, const std::vector<Bytes>& months,
+                   const std::unordered_map<std::string_view, std::int64_t>& classRanks,
+                   const ColumnTallies& tallies, const ReportOptions& options) {
+  TableCounter counter(rule, dates, classRanks, months);
+  if (FromLog(rule.from)) {
+    for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
+    return counter.Finish(options);
+  }
+  std::deque<Visit> pieces;  // the values of the tallied stretches, which keys view
+  for (const Stretch& stretch : StretchesOf(rule)) {
+    const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
+    for (const ValueTally* values : tallies.Of(stretch)) {
+      for (std::size_t id = 0; id < values->Size(); ++id) {
+        const std::int64_t count = values->CountOf(id);
+        if (stretch.first == stretch.last) {
+          counter.CountValue(values->ValueOf(id), stretch.sources[0], kind, count);
+          continue;
+        }
+        // The stretch's values, split and trimmed as the line's were.
+        const Visit& split = pieces.emplace_back(stretch.kind, Visit::kInLog, values->ValueOf(id));
+        if (rule.from == KeyFrom::kStudent) {
+          counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
+          continue;
+        }
+        for (std::size_t j = 0; j < stretch.sources.size() && j < split.ColumnCount(); ++j) {
+          counter.CountValue(split.Column(j), stretch.sources[j], kind, count);
+        }
+      }
+    }
+  }
+  return counter.Finish(options);
+}
 
-Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
-                     const ReportOptions& options) {
+// Every table of the period from its day logs and the tallies of their
+// visits; the tables are made on `threads` threads side by side.
+Report TablesOf(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
+                const ReportOptions& options, const ColumnTallies& tallies, std::size_t threads) {
   // Classes of the list by their place in it, compared without their blanks
   // at either end as the visits' values are; the first place of a class
   // written twice counts.
@@ -943,44 +993,42 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
   dates.reserve(logs.size());
   for (const DayLogVisits& log : logs) dates.push_back(DateTextsOf(log.date));
   const std::vector<Bytes> months = MonthsOf(period);
-  const ColumnTallies tallies(logs);
-  std::deque<Visit> pieces;  // the values of the tallied stretches, in the logs' lines
 
-  Report report{period, {}};
-  for (const TableRule& rule : Rules()) {
-    TableCounter counter(rule, dates, classRanks, months);
-    if (FromLog(rule.from)) {
-      for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
-    } else {
-      for (const Stretch& stretch : StretchesOf(rule)) {
-        const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
-        const ValueTally& values = tallies.Of(stretch);
-        for (std::size_t id = 0; id < values.Size(); ++id) {
-          const std::int64_t count = values.CountOf(id);
-          if (stretch.first == stretch.last) {
-            counter.CountValue(values.ValueOf(id), stretch.sources[0], kind, count);
-            continue;
-          }
-          // The stretch's values, split and trimmed as the line's were.
-          const Visit& split = pieces.emplace_back(stretch.kind, Visit::kInLog, values.ValueOf(id));
-          if (rule.from == KeyFrom::kStudent) {
-            counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
-            continue;
-          }
-          for (std::size_t j = 0; j < stretch.sources.size() && j < split.ColumnCount(); ++j) {
-            counter.CountValue(split.Column(j), stretch.sources[j], kind, count);
-          }
-        }
-      }
-    }
-    report.tables.push_back(counter.Finish(options));
-  }
+  const std::vector<TableRule>& rules = Rules();
+  Report report{period, InChunks(rules.size(), 1, threads, [&](std::size_t rule, std::size_t, std::size_t) {
+                  return CountedTable(rules[rule], logs, dates, months, classRanks, tallies, options);
+                })};
   if (period.first == period.last) {
     report.tables.push_back(DaySheet(logs, vkInternal));
     report.tables.push_back(DaySheet(logs, vkSurgical));
   }
   report.tables.push_back(UnreadableLines(logs));
   return report;
+}
+
+}  // namespace
+
+Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
+                     const ReportOptions& options) {
+  const std::size_t threads = ThreadCount(logs.size(), kLeastLogsPerThread);
+  ColumnTallies tallies(threads);
+  InChunks(logs.size(), (logs.size() + threads - 1) / threads, threads,
+           [&](std::size_t begin, std::size_t end, std::size_t thread) {
+             tallies.Count(logs, begin, end, thread);
+             return true;  // the counts are in the tallies
+           });
+  return TablesOf(logs, period, classList, options, tallies, threads);
+}
+
+Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
+                  const Lines& classList, const ReportOptions& options) {
+  const std::size_t threads = ReadingThreads(period);
+  ColumnTallies tallies(threads);
+  const std::vector<DayLogVisits> logs =
+      ReadPeriod(folder, period, settings, [&](const std::vector<DayLogVisits>& read, std::size_t thread) {
+        tallies.Count(read, 0, read.size(), thread);
+      });
+  return TablesOf(logs, period, classList, options, tallies, threads);
 }
 
 }  // namespace reports

@@ -4,6 +4,7 @@
 // counts anything itself.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "records/bytes.h"
@@ -12,9 +13,9 @@
 namespace reports {
 
 struct Table {
-  records::Bytes title;               // CP932, e.g. 月別
-  records::Lines header;              // CP932
-  std::vector<records::Lines> rows;   // CP932 cells; counts as decimal digits
+  records::Bytes title;              // CP932, e.g. 月別
+  records::Lines header;             // CP932
+  std::vector<records::Lines> rows;  // CP932 cells; counts as decimal digits
   // Columns from this one on hold counts (whole numbers); the renderers
   // write them as numbers. header.size() when the table holds no counts.
   std::size_t firstCountColumn = 0;
@@ -35,5 +36,12 @@ struct Report {
 // the classes (the lines of Class.TXT).
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period,
                      const records::Lines& classList, const ReportOptions& options);
+
+// ReadPeriod and ComputeReport in one, as the program makes its statistics:
+// each few days are counted as soon as they are read, on the thread that
+// read them, while their bytes are still in the processor's cache. Throws
+// as ReadPeriod does.
+Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
+                  const records::Lines& classList, const ReportOptions& options);
 
 }  // namespace reports

@@ -157,24 +157,44 @@ std::vector<DayLogVisits> ReadDays(std::string_view folder, std::chrono::sys_day
 
 // Fewer days than this are read on one thread: a month is over before a
 // thread would start.
-constexpr std::size_t kLeastDaysPerPart = 40;
+constexpr std::size_t kLeastDaysPerThread = 40;
+// A long period is read a few days at a time: school days and holidays lie
+// unevenly, and short chunks keep both threads busy to the end.
+constexpr std::size_t kDaysPerChunk = 8;
 
 }  // namespace
 
+std::size_t ReadingThreads(const Period& period) {
+  const auto first = DaysOf(period.first);
+  const auto last = DaysOf(period.last);
+  return last < first
+             ? 1
+             : ThreadCount(static_cast<std::size_t>((last - first).count() + 1), kLeastDaysPerThread);
+}
+
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
-                                     const records::RegionalSettings& settings) {
+                                     const records::RegionalSettings& settings, const ReadCallback& read) {
   const auto first = DaysOf(period.first);
   const auto last = DaysOf(period.last);
   if (last < first) return {};
   const auto days = static_cast<std::size_t>((last - first).count() + 1);
-  auto parts = InParts(days, PartCount(days, kLeastDaysPerPart), [&](std::size_t begin, std::size_t end) {
-    return ReadDays(folder, first, begin, end, settings);
-  });
+  const std::size_t threads = ReadingThreads(period);
+  auto parts =
+      InChunks(days, kDaysPerChunk, threads, [&](std::size_t begin, std::size_t end, std::size_t thread) {
+        auto logs = ReadDays(folder, first, begin, end, settings);
+        if (read) read(logs, thread);
+        return logs;
+      });
   std::vector<DayLogVisits> logs = std::move(parts[0]);
   for (std::size_t part = 1; part < parts.size(); ++part) {
     std::move(parts[part].begin(), parts[part].end(), std::back_inserter(logs));
   }
   return logs;
+}
+
+std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
+                                     const records::RegionalSettings& settings) {
+  return ReadPeriod(folder, period, settings, nullptr);
 }
 
 }  // namespace reports

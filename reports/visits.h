@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -101,5 +102,17 @@ struct DayLogVisits {
 // the earliest date. A long period is read in parts side by side.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
+
+// The threads that read a period side by side (at least 1).
+std::size_t ReadingThreads(const Period& period);
+
+// ReadPeriod, with read(logs, thread) called for each few days as soon as
+// their logs are read, on the thread that read them, while their bytes are
+// still in that processor's cache: thread is 0 for the calling thread, and
+// below ReadingThreads(period). What read throws ends the reading as an
+// unreadable log does, the earliest one first.
+using ReadCallback = std::function<void(const std::vector<DayLogVisits>& logs, std::size_t thread)>;
+std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
+                                     const records::RegionalSettings& settings, const ReadCallback& read);
 
 }  // namespace reports

@@ -259,8 +259,8 @@ void TStatsForm::Refresh() {
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();
-    const auto logs = reports::ReadPeriod(folder, period, services_.settings);
-    report_ = reports::ComputeReport(logs, period, reports::ReadClassOrder(folder), options);
+    report_ =
+        reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
   } catch (const records::PlatformError& error) {
     // Nothing of the period is shown rather than a part of it.
     report_ = reports::Report{period, {}};

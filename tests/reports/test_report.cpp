@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/daylog.h"
+#include "records/errors.h"
 #include "records/files.h"
 #include "reports/report.h"
 #include "tests/support/regionalcases.h"
@@ -294,6 +296,31 @@ TEST_F(SchoolYearFolder, AYearCountsWhatItsMonthsCount) {
     // The fixed rows of the months (曜日, 体温) are there at 0 in each.
     EXPECT_EQ(counts, byMonths[table.title]) << title;
     EXPECT_FALSE(counts.empty()) << title;
+  }
+}
+
+TEST_F(SchoolYearFolder, CountingAsTheLogsAreReadGivesTheTablesOfCountingThemAfterwards) {
+  const Period periods[] = {
+      kYear, {{2026, 4, 1}, {2026, 4, 30}}, {{2026, 6, 5}, {2026, 6, 5}}, {{2026, 12, 20}, {2027, 2, 10}}};
+  for (const Period& period : periods) {
+    const Report read = ReadReport(path_, period, testsupport::Japanese(), classList_, ReportOptions{2});
+    const Report computed = ComputeReport(ReadPeriod(path_, period, testsupport::Japanese()), period,
+                                          classList_, ReportOptions{2});
+    ASSERT_EQ(read.tables.size(), computed.tables.size());
+    for (std::size_t i = 0; i < read.tables.size(); ++i) {
+      EXPECT_EQ(TextOf(read.tables[i]), TextOf(computed.tables[i]));
+    }
+  }
+}
+
+TEST_F(SchoolYearFolder, ReadingAReportMeetsTheEarliestUnreadableLogFirst) {
+  std::filesystem::create_directory(folder_.path() / "2027-01-12H.CSV");
+  std::filesystem::create_directory(folder_.path() / "2026-05-20G.CSV");
+  try {
+    ReadReport(path_, kYear, testsupport::Japanese(), classList_, {});
+    FAIL() << "no error";
+  } catch (const records::PlatformError& error) {
+    EXPECT_EQ(error.text(), records::FileOpenError(records::JoinPath(path_, "2026-05-20G.CSV")).text());
   }
 }
 
