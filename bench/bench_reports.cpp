@@ -11,7 +11,8 @@
 // two passes, and LoadOnly loads the logs as the entry windows do.
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
-// one run: Report over Floor for the same years (goal: at most 1.5), and
+// one run: Report over Floor for the same years (goal: at most 1.5; the
+// counter report/floor of ReportOverFloor measures it pass by pass), and
 // Report of ten years over Report of one (goal: at most 11). Times are wall
 // times: a long period is read and counted on every core the system
 // reports. (Under `taskset -c 0` its threads share one core, which is slower
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -183,34 +185,46 @@ const SchoolYears& Years(int years) {
 
 // What no report can avoid: for each date and kind, opening the log named
 // as the entry windows name it, reading it whole and splitting it into lines.
-void Floor(benchmark::State& state) {
-  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+// Returns the visit lines.
+std::size_t FloorPass(const SchoolYears& years) {
   const auto settings = records::JapaneseDesktopSettings();
   using namespace std::chrono;
-  for (auto _ : state) {
-    std::size_t lines = 0;
-    for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
-                  last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
-         day <= last; ++day) {
-      const year_month_day ymd{day};
-      const records::Date date{static_cast<int>(ymd.year()),
-                               static_cast<int>(static_cast<unsigned>(ymd.month())),
-                               static_cast<int>(static_cast<unsigned>(ymd.day()))};
-      for (const auto kind : {records::vkInternal, records::vkSurgical}) {
-        const Bytes path = records::DayLogPath(years.path, date, kind, settings);
-        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (file < 0) continue;
-        struct stat info {};
-        fstat(file, &info);
-        Bytes text(static_cast<std::size_t>(info.st_size), '\0');
-        const ssize_t got = read(file, text.data(), text.size());
-        close(file);
-        text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-        records::ForEachLine(text, [&lines](std::string_view line) { lines += !line.empty(); });
-      }
+  std::size_t lines = 0;
+  for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
+                last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
+       day <= last; ++day) {
+    const year_month_day ymd{day};
+    const records::Date date{static_cast<int>(ymd.year()),
+                             static_cast<int>(static_cast<unsigned>(ymd.month())),
+                             static_cast<int>(static_cast<unsigned>(ymd.day()))};
+    for (const auto kind : {records::vkInternal, records::vkSurgical}) {
+      const Bytes path = records::DayLogPath(years.path, date, kind, settings);
+      const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (file < 0) continue;
+      struct stat info {};
+      fstat(file, &info);
+      Bytes text(static_cast<std::size_t>(info.st_size), '\0');
+      const ssize_t got = read(file, text.data(), text.size());
+      close(file);
+      text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+      records::ForEachLine(text, [&lines](std::string_view line) { lines += !line.empty(); });
     }
-    benchmark::DoNotOptimize(lines);
   }
+  return lines;
+}
+
+// Every table of the period, as the program computes them. Returns the rows.
+std::size_t ReportPass(const SchoolYears& years) {
+  const reports::Report report =
+      reports::ReadReport(years.path, years.period, records::JapaneseDesktopSettings(), years.classList, {});
+  std::size_t rows = 0;
+  for (const reports::Table& table : report.tables) rows += table.rows.size();
+  return rows;
+}
+
+void Floor(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(FloorPass(years));
 }
 
 // The day logs loaded as the entry windows load them, and nothing more.
@@ -241,16 +255,32 @@ void LoadOnly(benchmark::State& state) {
 
 void Report(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  const auto settings = records::JapaneseDesktopSettings();
   std::size_t rows = 0;
-  for (auto _ : state) {
-    const reports::Report report =
-        reports::ReadReport(years.path, years.period, settings, years.classList, {});
-    rows = 0;
-    for (const reports::Table& table : report.tables) rows += table.rows.size();
-    benchmark::DoNotOptimize(rows);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(rows = ReportPass(years));
   state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The goal's ratio itself: each iteration times one floor pass and one
+// report pass right after it, and the counter report/floor is the median of
+// their ratios. On a shared machine whose speed drifts from one second to
+// the next, two passes side by side see the same machine, where the medians
+// of Floor and Report, taken seconds apart, may not.
+void ReportOverFloor(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const auto seconds = [](auto pass) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double floor = seconds([&] { benchmark::DoNotOptimize(FloorPass(years)); });
+    const double report = seconds([&] { benchmark::DoNotOptimize(ReportPass(years)); });
+    ratios.push_back(report / floor);
+  }
+  std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
+                   ratios.end());
+  state.counters["report/floor"] = ratios[ratios.size() / 2];
 }
 
 // Only the reading of the period as visits, without the counting.
@@ -278,5 +308,6 @@ BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReportOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

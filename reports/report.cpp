@@ -237,12 +237,39 @@ struct Key {
   }
 };
 
+// A hash of a short value read in at most two loads of eight bytes, as
+// the values of a visit line mostly are.
+[[gnu::always_inline]] inline std::uint64_t HashBytes(std::string_view bytes) {
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const auto load = [](const unsigned char* from, std::size_t count) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, count);
+    return word;
+  };
+  std::uint64_t a = 0, b = 0;
+  if (size >= 8) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    std::size_t offset = 0;
+    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
+    a = hash;
+    b = load(at + size - 8, 8);
+  } else if (size >= 4) {
+    a = load(at, 4);
+    b = load(at + size - 4, 4);
+  } else if (size > 0) {
+    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
+  }
+  std::uint64_t hash =
+      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
+  hash ^= hash >> 31;
+  return hash * 0xFF51AFD7ED558CCDull;
+}
+
 struct KeyHash {
   std::size_t operator()(const Key& key) const noexcept {
     std::size_t hash = key.size;
-    for (std::size_t i = 0; i < key.size; ++i) {
-      hash = hash * 0x9E3779B97F4A7C15ull ^ std::hash<std::string_view>{}(key.cells[i]);
-    }
+    for (std::size_t i = 0; i < key.size; ++i) hash = hash * 0x9E3779B97F4A7C15ull ^ HashBytes(key.cells[i]);
     return hash;
   }
 };
@@ -635,35 +662,6 @@ class TableCounter {
   std::unordered_map<Key, std::size_t, KeyHash> index_;
 };
 
-// A hash of a short value read in at most two loads of eight bytes, as
-// the values of a visit line mostly are.
-[[gnu::always_inline]] inline std::uint64_t HashBytes(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  const auto load = [](const unsigned char* from, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, count);
-    return word;
-  };
-  std::uint64_t a = 0, b = 0;
-  if (size >= 8) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
-    std::size_t offset = 0;
-    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
-    a = hash;
-    b = load(at + size - 8, 8);
-  } else if (size >= 4) {
-    a = load(at, 4);
-    b = load(at + size - 4, 4);
-  } else if (size > 0) {
-    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
-  }
-  std::uint64_t hash =
-      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
-  hash ^= hash >> 31;
-  return hash * 0xFF51AFD7ED558CCDull;
-}
-
 // Whether two values hold the same bytes, compared eight at a time without
 // a call to memcmp: the values and stretches of a visit line are short.
 [[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
@@ -760,35 +758,33 @@ class ValueTally {
   std::vector<std::int64_t> counts_;
 };
 
-// Columns of one kind that a rule reads, tallied together: consecutive
-// columns as one stretch of the line (the three causes, the six answers),
-// so that a visit costs one look-up for them rather than one each.
+// What a rule tallies of a visit of one kind: the value of one column, or
+// of the student, the columns from class to name as one stretch of the line.
 struct Stretch {
   TVisitKind kind;
   std::size_t first;
   std::size_t last;
-  KeyFrom part;                      // kHour and kStudent read less or more than the value
-  std::vector<std::size_t> sources;  // the rule's source of each column
+  KeyFrom part;        // kHour and kStudent read less or more than the value
+  std::size_t source;  // the rule's source that it reads
   friend bool operator==(const Stretch& a, const Stretch& b) {
     return a.kind == b.kind && a.first == b.first && a.last == b.last && a.part == b.part;
   }
 };
 
 std::vector<Stretch> StretchesOf(const TableRule& rule) {
-  const KeyFrom part =
-      rule.from == KeyFrom::kHour || rule.from == KeyFrom::kStudent ? rule.from : KeyFrom::kValue;
   std::vector<Stretch> stretches;
   for (std::size_t s = 0; s < rule.sources.size(); ++s) {
     const Source& source = rule.sources[s];
-    if (rule.from == KeyFrom::kStudent) {
-      // The class, number and name of the student value.
-      stretches.push_back({source.kind, column::kClass, column::kName, part, {s, s, s}});
-    } else if (!stretches.empty() && stretches.back().kind == source.kind && part == KeyFrom::kValue &&
-               stretches.back().last + 1 == source.column) {
-      stretches.back().last = source.column;
-      stretches.back().sources.push_back(s);
-    } else {
-      stretches.push_back({source.kind, source.column, source.column, part, {s}});
+    switch (rule.from) {
+      case KeyFrom::kStudent:
+        stretches.push_back({source.kind, column::kClass, column::kName, KeyFrom::kStudent, s});
+        break;
+      case KeyFrom::kHour:
+        stretches.push_back({source.kind, source.column, source.column, KeyFrom::kHour, s});
+        break;
+      default:
+        stretches.push_back({source.kind, source.column, source.column, KeyFrom::kValue, s});
+        break;
     }
   }
   return stretches;
@@ -945,25 +941,19 @@ Table CountedTable(const TableRule& rule, const std::vector<DayLogVisits>& logs,
     for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
     return counter.Finish(options);
   }
-  std::deque<Visit> pieces;  // the values of the tallied stretches, which keys view
   for (const Stretch& stretch : StretchesOf(rule)) {
     const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
     for (const ValueTally* values : tallies.Of(stretch)) {
       for (std::size_t id = 0; id < values->Size(); ++id) {
         const std::int64_t count = values->CountOf(id);
-        if (stretch.first == stretch.last) {
-          counter.CountValue(values->ValueOf(id), stretch.sources[0], kind, count);
+        if (stretch.part != KeyFrom::kStudent) {
+          counter.CountValue(values->ValueOf(id), stretch.source, kind, count);
           continue;
         }
-        // The stretch's values, split and trimmed as the line's were.
-        const Visit& split = pieces.emplace_back(stretch.kind, Visit::kInLog, values->ValueOf(id));
-        if (rule.from == KeyFrom::kStudent) {
-          counter.CountStudent(split.Column(0), split.Column(1), split.Column(2), kind, count);
-          continue;
-        }
-        for (std::size_t j = 0; j < stretch.sources.size() && j < split.ColumnCount(); ++j) {
-          counter.CountValue(split.Column(j), stretch.sources[j], kind, count);
-        }
+        // Class, number and name, split and trimmed as the line's were; the
+        // key views them where the tally keeps them.
+        const Visit student(stretch.kind, Visit::kInLog, values->ValueOf(id));
+        counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
       }
     }
   }
