@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -281,6 +282,14 @@ struct Row {
   std::int64_t Total() const { return counts[0] + counts[1]; }
 };
 
+// What the tables read of a day log itself, beside the tallies of its
+// visits.
+struct LogCount {
+  records::Date date;
+  TVisitKind kind;
+  std::int64_t visits;
+};
+
 // The texts of each log's date, made once for every table that needs them.
 struct DateTexts {
   Bytes month;              // 2026/04
@@ -454,20 +463,19 @@ class TableCounter {
   }
 
   // The visits of a log, for a rule whose key is read from the log.
-  void CountLog(std::size_t logIndex, const DayLogVisits& log) {
+  void CountLog(std::size_t logIndex, const LogCount& log) {
     const std::size_t kind = log.kind == vkInternal ? 0 : 1;
     const DateTexts& date = dates_[logIndex];
     const Texts& text = Text();
     switch (rule_.from) {
       case KeyFrom::kMonth:
-        Add(Key{{date.month}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        Add(Key{{date.month}, 1}, 0, kind, log.visits);
         break;
       case KeyFrom::kWeekday:
-        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, static_cast<std::int64_t>(log.visits.size()));
+        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, log.visits);
         break;
       default:
-        Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind,
-            static_cast<std::int64_t>(log.visits.size()));
+        Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind, log.visits);
         break;
     }
   }
@@ -881,15 +889,26 @@ Bytes FileNameOf(const Bytes& path) {
   return separator == Bytes::npos ? path : path.substr(separator + 1);
 }
 
-Table UnreadableLines(const std::vector<DayLogVisits>& logs) {
-  Table table{Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, {}, 2};
-  for (const DayLogVisits& log : logs) {
-    for (const Visit& visit : log.visits) {
-      if (!visit.Readable()) table.rows.push_back({FileNameOf(log.path), visit.Line()});
+// The day logs of a period as the tables count them, beside the tallies of
+// their visits: each log's count of visits, in date order, and the lines
+// that no table could read, each as its file's name and the line.
+struct CountedLogs {
+  std::vector<LogCount> logs;
+  std::vector<Lines> unreadable;
+
+  void Add(const std::vector<DayLogVisits>& read) {
+    for (const DayLogVisits& log : read) {
+      logs.push_back({log.date, log.kind, static_cast<std::int64_t>(log.visits.size())});
+      for (const Visit& visit : log.visits) {
+        if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
+      }
     }
   }
-  return table;
-}
+  void Add(CountedLogs&& later) {
+    logs.insert(logs.end(), later.logs.begin(), later.logs.end());
+    std::move(later.unreadable.begin(), later.unreadable.end(), std::back_inserter(unreadable));
+  }
+};
 
 // The visits of one kind of one day, a row each under the headings of its
 // layout. A line of another column count keeps its values in order; what
@@ -932,7 +951,7 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
 
 // The table of a rule: the logs counted for keys read from them, or else
 // the tallies of the rule's stretches.
-Table CountedTable(const TableRule& rule, const std::vector<DayLogVisits>& logs,
+Table CountedTable(const TableRule& rule, const std::vector<LogCount>& logs,
                    const std::vector<DateTexts>& dates, const std::vector<Bytes>& months,
                    const std::unordered_map<std::string_view, std::int64_t>& classRanks,
                    const ColumnTallies& tallies, const ReportOptions& options) {
@@ -960,10 +979,11 @@ Table CountedTable(const TableRule& rule, const std::vector<DayLogVisits>& logs,
   return counter.Finish(options);
 }
 
-// Every table of the period from its day logs and the tallies of their
-// visits; the tables are made on `threads` threads side by side.
-Report TablesOf(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
-                const ReportOptions& options, const ColumnTallies& tallies, std::size_t threads) {
+// Every table of the period from its day logs as counted and the tallies
+// of their visits; sheetLogs are the logs for the sheet of a one-day period.
+Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
+                const std::vector<DayLogVisits>& sheetLogs, const Period& period, const Lines& classList,
+                const ReportOptions& options) {
   // Classes of the list by their place in it, compared without their blanks
   // at either end as the visits' values are; the first place of a class
   // written twice counts.
@@ -980,19 +1000,20 @@ Report TablesOf(const std::vector<DayLogVisits>& logs, const Period& period, con
   }
 
   std::vector<DateTexts> dates;
-  dates.reserve(logs.size());
-  for (const DayLogVisits& log : logs) dates.push_back(DateTextsOf(log.date));
+  dates.reserve(counted.logs.size());
+  for (const LogCount& log : counted.logs) dates.push_back(DateTextsOf(log.date));
   const std::vector<Bytes> months = MonthsOf(period);
 
-  const std::vector<TableRule>& rules = Rules();
-  Report report{period, InChunks(rules.size(), 1, threads, [&](std::size_t rule, std::size_t, std::size_t) {
-                  return CountedTable(rules[rule], logs, dates, months, classRanks, tallies, options);
-                })};
-  if (period.first == period.last) {
-    report.tables.push_back(DaySheet(logs, vkInternal));
-    report.tables.push_back(DaySheet(logs, vkSurgical));
+  Report report{period, {}};
+  for (const TableRule& rule : Rules()) {
+    report.tables.push_back(CountedTable(rule, counted.logs, dates, months, classRanks, tallies, options));
   }
-  report.tables.push_back(UnreadableLines(logs));
+  if (period.first == period.last) {
+    report.tables.push_back(DaySheet(sheetLogs, vkInternal));
+    report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
+  }
+  report.tables.push_back(
+      Table{Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
   return report;
 }
 
@@ -1007,18 +1028,37 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
              tallies.Count(logs, begin, end, thread);
              return true;  // the counts are in the tallies
            });
-  return TablesOf(logs, period, classList, options, tallies, threads);
+  CountedLogs counted;
+  counted.Add(logs);
+  return TablesOf(counted, tallies, logs, period, classList, options);
 }
 
 Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                   const Lines& classList, const ReportOptions& options) {
-  const std::size_t threads = ReadingThreads(period);
-  ColumnTallies tallies(threads);
-  const std::vector<DayLogVisits> logs =
-      ReadPeriod(folder, period, settings, [&](const std::vector<DayLogVisits>& read, std::size_t thread) {
-        tallies.Count(read, 0, read.size(), thread);
+  // The logs are let go as soon as they are counted, and a long period takes
+  // no more memory than a few days of it; only a one-day period keeps its
+  // logs, for the day's sheet.
+  struct Chunk {
+    CountedLogs counted;
+    std::vector<DayLogVisits> kept;
+  };
+  const bool oneDay = period.first == period.last;
+  ColumnTallies tallies(ReadingThreads(period));
+  std::vector<Chunk> chunks =
+      ReadPeriodDigested(folder, period, settings, [&](std::vector<DayLogVisits> logs, std::size_t thread) {
+        tallies.Count(logs, 0, logs.size(), thread);
+        Chunk chunk;
+        chunk.counted.Add(logs);
+        if (oneDay) chunk.kept = std::move(logs);
+        return chunk;
       });
-  return TablesOf(logs, period, classList, options, tallies, threads);
+  CountedLogs counted;
+  std::vector<DayLogVisits> kept;
+  for (Chunk& chunk : chunks) {
+    counted.Add(std::move(chunk.counted));
+    std::move(chunk.kept.begin(), chunk.kept.end(), std::back_inserter(kept));
+  }
+  return TablesOf(counted, tallies, kept, period, classList, options);
 }
 
 }  // namespace reports

@@ -14,7 +14,6 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/parts.h"
 
 namespace reports {
 namespace {
@@ -130,9 +129,23 @@ void Visit::Split(records::TVisitKind kind) {
 
 namespace {
 
-// The logs of the days from `begin` to `end` after `first`, in order.
-std::vector<DayLogVisits> ReadDays(std::string_view folder, std::chrono::sys_days first, std::size_t begin,
-                                   std::size_t end, const records::RegionalSettings& settings) {
+// Fewer days than this are read on one thread: a month is over before a
+// thread would start.
+constexpr std::size_t kLeastDaysPerThread = 40;
+
+}  // namespace
+
+std::size_t DaysIn(const Period& period) {
+  const auto first = DaysOf(period.first);
+  const auto last = DaysOf(period.last);
+  return last < first ? 0 : static_cast<std::size_t>((last - first).count() + 1);
+}
+
+std::size_t ReadingThreads(const Period& period) { return ThreadCount(DaysIn(period), kLeastDaysPerThread); }
+
+std::vector<DayLogVisits> ReadDaysOf(std::string_view folder, const Period& period, std::size_t begin,
+                                     std::size_t end, const records::RegionalSettings& settings) {
+  const auto first = DaysOf(period.first);
   std::vector<DayLogVisits> logs;
   for (std::size_t offset = begin; offset < end; ++offset) {
     const records::Date date = DateOf(first + std::chrono::days(offset));
@@ -155,46 +168,15 @@ std::vector<DayLogVisits> ReadDays(std::string_view folder, std::chrono::sys_day
   return logs;
 }
 
-// Fewer days than this are read on one thread: a month is over before a
-// thread would start.
-constexpr std::size_t kLeastDaysPerThread = 40;
-// A long period is read a few days at a time: school days and holidays lie
-// unevenly, and short chunks keep both threads busy to the end.
-constexpr std::size_t kDaysPerChunk = 8;
-
-}  // namespace
-
-std::size_t ReadingThreads(const Period& period) {
-  const auto first = DaysOf(period.first);
-  const auto last = DaysOf(period.last);
-  return last < first
-             ? 1
-             : ThreadCount(static_cast<std::size_t>((last - first).count() + 1), kLeastDaysPerThread);
-}
-
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
-                                     const records::RegionalSettings& settings, const ReadCallback& read) {
-  const auto first = DaysOf(period.first);
-  const auto last = DaysOf(period.last);
-  if (last < first) return {};
-  const auto days = static_cast<std::size_t>((last - first).count() + 1);
-  const std::size_t threads = ReadingThreads(period);
-  auto parts =
-      InChunks(days, kDaysPerChunk, threads, [&](std::size_t begin, std::size_t end, std::size_t thread) {
-        auto logs = ReadDays(folder, first, begin, end, settings);
-        if (read) read(logs, thread);
-        return logs;
-      });
+                                     const records::RegionalSettings& settings) {
+  auto parts = ReadPeriodDigested(folder, period, settings,
+                                  [](std::vector<DayLogVisits> logs, std::size_t) { return logs; });
   std::vector<DayLogVisits> logs = std::move(parts[0]);
   for (std::size_t part = 1; part < parts.size(); ++part) {
     std::move(parts[part].begin(), parts[part].end(), std::back_inserter(logs));
   }
   return logs;
-}
-
-std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
-                                     const records::RegionalSettings& settings) {
-  return ReadPeriod(folder, period, settings, nullptr);
 }
 
 }  // namespace reports

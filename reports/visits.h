@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/parts.h"
 
 namespace reports {
 
@@ -103,16 +103,36 @@ struct DayLogVisits {
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
 
+// The days of a period, first and last included (0 when it is reversed).
+std::size_t DaysIn(const Period& period);
+
 // The threads that read a period side by side (at least 1).
 std::size_t ReadingThreads(const Period& period);
 
-// ReadPeriod, with read(logs, thread) called for each few days as soon as
-// their logs are read, on the thread that read them, while their bytes are
-// still in that processor's cache: thread is 0 for the calling thread, and
-// below ReadingThreads(period). What read throws ends the reading as an
-// unreadable log does, the earliest one first.
-using ReadCallback = std::function<void(const std::vector<DayLogVisits>& logs, std::size_t thread)>;
-std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
-                                     const records::RegionalSettings& settings, const ReadCallback& read);
+// The logs of the days from the period's first day plus `begin` to before
+// its first day plus `end`, read as ReadPeriod reads them.
+std::vector<DayLogVisits> ReadDaysOf(std::string_view folder, const Period& period, std::size_t begin,
+                                     std::size_t end, const records::RegionalSettings& settings);
+
+// A long period is read a few days at a time: school days and holidays lie
+// unevenly, and short chunks keep every thread busy to the end.
+inline constexpr std::size_t kDaysPerChunk = 8;
+
+// The period read a few days at a time on ReadingThreads(period) threads
+// side by side. digest(logs, thread) is given the logs of each few days (by
+// date, internal medicine first) as soon as they are read, on the thread
+// that read them, while their bytes are still in that processor's cache;
+// thread is 0 for the calling thread, and below ReadingThreads(period).
+// Returns what it returned for each few days, in date order. Throws as
+// ReadPeriod does; what digest throws ends the reading in the same way, the
+// earliest first.
+template <typename Digest>
+auto ReadPeriodDigested(std::string_view folder, const Period& period,
+                        const records::RegionalSettings& settings, Digest digest) {
+  return InChunks(DaysIn(period), kDaysPerChunk, ReadingThreads(period),
+                  [&](std::size_t begin, std::size_t end, std::size_t thread) {
+                    return digest(ReadDaysOf(folder, period, begin, end, settings), thread);
+                  });
+}
 
 }  // namespace reports

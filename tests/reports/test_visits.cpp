@@ -208,32 +208,36 @@ TEST_F(ReadingAPeriod, ALongPeriodKeepsTheOrderOfItsDatesAndMeetsTheFirstErrorFi
             records::FileOpenError(PathOf("2025-06-30G.CSV")).text());
 }
 
-TEST_F(ReadingAPeriod, EachLogIsHandedOnOnceOnTheThreadThatReadIt) {
+TEST_F(ReadingAPeriod, EachFewDaysAreDigestedOnTheThreadThatReadThemAndComeBackInOrder) {
   const Period years{{2025, 4, 1}, {2027, 3, 31}};
   for (const char* name :
        {"2025-04-01H.CSV", "2025-04-01G.CSV", "2025-12-24H.CSV", "2026-08-10G.CSV", "2027-03-31H.CSV"}) {
     folder_.Write(name, std::string(name) + "\r\n");
   }
   std::mutex guard;
-  std::multiset<Bytes> handed;
   std::set<std::size_t> threads;
-  const auto logs = ReadPeriod(path_, years, testsupport::Japanese(),
-                               [&](const std::vector<DayLogVisits>& read, std::size_t thread) {
-                                 const std::lock_guard lock(guard);
-                                 threads.insert(thread);
-                                 for (const DayLogVisits& log : read) handed.insert(log.visits.at(0).Line());
-                               });
-  std::multiset<Bytes> returned;
-  for (const DayLogVisits& log : logs) returned.insert(log.visits.at(0).Line());
-  EXPECT_EQ(handed, returned);
-  EXPECT_EQ(returned.size(), 5u);
+  const auto digested = ReadPeriodDigested(path_, years, testsupport::Japanese(),
+                                           [&](std::vector<DayLogVisits> logs, std::size_t thread) {
+                                             {
+                                               const std::lock_guard lock(guard);
+                                               threads.insert(thread);
+                                             }
+                                             std::string lines;
+                                             for (const DayLogVisits& log : logs)
+                                               lines += log.visits.at(0).Line();
+                                             return lines;
+                                           });
+  std::string all;
+  for (const std::string& lines : digested) all += lines;
+  EXPECT_EQ(all, "2025-04-01H.CSV2025-04-01G.CSV2025-12-24H.CSV2026-08-10G.CSV2027-03-31H.CSV");
+  EXPECT_EQ(digested.size(), (DaysIn(years) + kDaysPerChunk - 1) / kDaysPerChunk);
   EXPECT_LT(*threads.rbegin(), ReadingThreads(years));
 
-  // What the callback throws ends the reading as an unreadable log does.
-  EXPECT_THROW(
-      ReadPeriod(path_, years, testsupport::Japanese(),
-                 [](const std::vector<DayLogVisits>&, std::size_t) { throw records::FileOpenError("x"); }),
-      records::PlatformError);
+  // What the digest throws ends the reading as an unreadable log does.
+  EXPECT_THROW(ReadPeriodDigested(
+                   path_, years, testsupport::Japanese(),
+                   [](std::vector<DayLogVisits>, std::size_t) -> int { throw records::FileOpenError("x"); }),
+               records::PlatformError);
 }
 
 }  // namespace
