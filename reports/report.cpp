@@ -282,15 +282,14 @@ struct Row {
   std::int64_t Total() const { return counts[0] + counts[1]; }
 };
 
-// What the tables read of a day log itself, beside the tallies of its
-// visits.
-struct LogCount {
+// What the tables read of a day's logs themselves, beside the tallies of
+// their visits: the count of visits of each kind, 内科 then 外科.
+struct DayCount {
   records::Date date;
-  TVisitKind kind;
-  std::int64_t visits;
+  std::array<std::int64_t, 2> visits{};
 };
 
-// The texts of each log's date, made once for every table that needs them.
+// The texts of each day's date, made once for every table that needs them.
 struct DateTexts {
   Bytes month;              // 2026/04
   Bytes date;               // 2026/04/30
@@ -462,21 +461,23 @@ class TableCounter {
     }
   }
 
-  // The visits of a log, for a rule whose key is read from the log.
-  void CountLog(std::size_t logIndex, const LogCount& log) {
-    const std::size_t kind = log.kind == vkInternal ? 0 : 1;
-    const DateTexts& date = dates_[logIndex];
+  // The visits of a day, for a rule whose key is read from the date.
+  void CountDay(std::size_t dayIndex, const DayCount& day) {
+    const DateTexts& date = dates_[dayIndex];
     const Texts& text = Text();
-    switch (rule_.from) {
-      case KeyFrom::kMonth:
-        Add(Key{{date.month}, 1}, 0, kind, log.visits);
-        break;
-      case KeyFrom::kWeekday:
-        Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, log.visits);
-        break;
-      default:
-        Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind, log.visits);
-        break;
+    for (std::size_t kind = 0; kind < day.visits.size(); ++kind) {
+      if (day.visits[kind] == 0) continue;
+      switch (rule_.from) {
+        case KeyFrom::kMonth:
+          Add(Key{{date.month}, 1}, 0, kind, day.visits[kind]);
+          break;
+        case KeyFrom::kWeekday:
+          Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, day.visits[kind]);
+          break;
+        default:
+          Add(Key{{date.date, text.weekdays[date.weekday]}, 2}, date.number, kind, day.visits[kind]);
+          break;
+      }
     }
   }
 
@@ -890,22 +891,25 @@ Bytes FileNameOf(const Bytes& path) {
 }
 
 // The day logs of a period as the tables count them, beside the tallies of
-// their visits: each log's count of visits, in date order, and the lines
-// that no table could read, each as its file's name and the line.
+// their visits: the days with visits, in date order, and the lines that no
+// table could read, each as its file's name and the line.
 struct CountedLogs {
-  std::vector<LogCount> logs;
+  std::vector<DayCount> days;
   std::vector<Lines> unreadable;
 
-  void Add(const std::vector<DayLogVisits>& read) {
-    for (const DayLogVisits& log : read) {
-      logs.push_back({log.date, log.kind, static_cast<std::int64_t>(log.visits.size())});
+  // Logs by date, after those already counted.
+  void Add(const std::vector<DayLogVisits>& logs) {
+    for (const DayLogVisits& log : logs) {
+      if (days.empty() || !(days.back().date == log.date)) days.push_back({log.date, {}});
+      days.back().visits[log.kind == vkInternal ? 0 : 1] += static_cast<std::int64_t>(log.visits.size());
       for (const Visit& visit : log.visits) {
         if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
       }
     }
   }
+  // The counts of later days.
   void Add(CountedLogs&& later) {
-    logs.insert(logs.end(), later.logs.begin(), later.logs.end());
+    days.insert(days.end(), later.days.begin(), later.days.end());
     std::move(later.unreadable.begin(), later.unreadable.end(), std::back_inserter(unreadable));
   }
 };
@@ -949,15 +953,15 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
   return table;
 }
 
-// The table of a rule: the logs counted for keys read from them, or else
+// The table of a rule: the days counted for keys read from the date, or else
 // the tallies of the rule's stretches.
-Table CountedTable(const TableRule& rule, const std::vector<LogCount>& logs,
+Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
                    const std::vector<DateTexts>& dates, const std::vector<Bytes>& months,
                    const std::unordered_map<std::string_view, std::int64_t>& classRanks,
                    const ColumnTallies& tallies, const ReportOptions& options) {
   TableCounter counter(rule, dates, classRanks, months);
   if (FromLog(rule.from)) {
-    for (std::size_t i = 0; i < logs.size(); ++i) counter.CountLog(i, logs[i]);
+    for (std::size_t i = 0; i < days.size(); ++i) counter.CountDay(i, days[i]);
     return counter.Finish(options);
   }
   for (const Stretch& stretch : StretchesOf(rule)) {
@@ -1000,13 +1004,13 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
   }
 
   std::vector<DateTexts> dates;
-  dates.reserve(counted.logs.size());
-  for (const LogCount& log : counted.logs) dates.push_back(DateTextsOf(log.date));
+  dates.reserve(counted.days.size());
+  for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date));
   const std::vector<Bytes> months = MonthsOf(period);
 
   Report report{period, {}};
   for (const TableRule& rule : Rules()) {
-    report.tables.push_back(CountedTable(rule, counted.logs, dates, months, classRanks, tallies, options));
+    report.tables.push_back(CountedTable(rule, counted.days, dates, months, classRanks, tallies, options));
   }
   if (period.first == period.last) {
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
