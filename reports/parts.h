@@ -40,14 +40,20 @@ auto InChunks(std::size_t count, std::size_t chunkSize, std::size_t threads, Wor
   chunkSize = std::max<std::size_t>(1, chunkSize);
   const std::size_t chunks = std::max<std::size_t>(1, (count + chunkSize - 1) / chunkSize);
   threads = std::clamp<std::size_t>(threads, 1, chunks);
-  std::vector<Result> results(chunks);
+  // Each chunk's result in a place of its own: threads write them side by
+  // side, which the bits that std::vector<bool> packs into one word would
+  // not allow.
+  struct Place {
+    Result result{};
+  };
+  std::vector<Place> places(chunks);
   std::vector<std::exception_ptr> errors(chunks);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   const auto run = [&](std::size_t thread) {
     for (std::size_t chunk = 0; !failed && (chunk = next++) < chunks;) {
       try {
-        results[chunk] =
+        places[chunk].result =
             work(std::min(count, chunk * chunkSize), std::min(count, (chunk + 1) * chunkSize), thread);
       } catch (...) {
         errors[chunk] = std::current_exception();
@@ -64,6 +70,9 @@ auto InChunks(std::size_t count, std::size_t chunkSize, std::size_t threads, Wor
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
   }
+  std::vector<Result> results;
+  results.reserve(chunks);
+  for (Place& place : places) results.push_back(std::move(place.result));
   return results;
 }
 
