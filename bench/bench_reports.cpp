@@ -183,20 +183,26 @@ const SchoolYears& Years(int years) {
   return *years_;
 }
 
+// each(date) for every date of the period, first to last.
+template <typename Each>
+void ForEachDate(const SchoolYears& years, Each each) {
+  using namespace std::chrono;
+  for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
+                last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
+       day <= last; ++day) {
+    const year_month_day ymd{day};
+    each(records::Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                       static_cast<int>(static_cast<unsigned>(ymd.day()))});
+  }
+}
+
 // What no report can avoid: for each date and kind, opening the log named
 // as the entry windows name it, reading it whole and splitting it into lines.
 // Returns the visit lines.
 std::size_t FloorPass(const SchoolYears& years) {
   const auto settings = records::JapaneseDesktopSettings();
-  using namespace std::chrono;
   std::size_t lines = 0;
-  for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
-                last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
-       day <= last; ++day) {
-    const year_month_day ymd{day};
-    const records::Date date{static_cast<int>(ymd.year()),
-                             static_cast<int>(static_cast<unsigned>(ymd.month())),
-                             static_cast<int>(static_cast<unsigned>(ymd.day()))};
+  ForEachDate(years, [&](const records::Date& date) {
     for (const auto kind : {records::vkInternal, records::vkSurgical}) {
       const Bytes path = records::DayLogPath(years.path, date, kind, settings);
       const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -209,7 +215,7 @@ std::size_t FloorPass(const SchoolYears& years) {
       text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
       records::ForEachLine(text, [&lines](std::string_view line) { lines += !line.empty(); });
     }
-  }
+  });
   return lines;
 }
 
@@ -231,16 +237,9 @@ void Floor(benchmark::State& state) {
 void LoadOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
   const auto settings = records::JapaneseDesktopSettings();
-  using namespace std::chrono;
   for (auto _ : state) {
     std::size_t lines = 0;
-    for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
-                  last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
-         day <= last; ++day) {
-      const year_month_day ymd{day};
-      const records::Date date{static_cast<int>(ymd.year()),
-                               static_cast<int>(static_cast<unsigned>(ymd.month())),
-                               static_cast<int>(static_cast<unsigned>(ymd.day()))};
+    ForEachDate(years, [&](const records::Date& date) {
       for (const auto kind : {records::vkInternal, records::vkSurgical}) {
         const Bytes name = records::DateStem(date, settings) + records::DayLogEnding(kind);
         if (!records::EntryExists(years.path, name)) continue;
@@ -248,7 +247,7 @@ void LoadOnly(benchmark::State& state) {
         records::LoadDayLog(list, records::JoinPath(years.path, name));
         lines += list.Count();
       }
-    }
+    });
     benchmark::DoNotOptimize(lines);
   }
 }

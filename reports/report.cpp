@@ -784,16 +784,11 @@ std::vector<Stretch> StretchesOf(const TableRule& rule) {
   std::vector<Stretch> stretches;
   for (std::size_t s = 0; s < rule.sources.size(); ++s) {
     const Source& source = rule.sources[s];
-    switch (rule.from) {
-      case KeyFrom::kStudent:
-        stretches.push_back({source.kind, column::kClass, column::kName, KeyFrom::kStudent, s});
-        break;
-      case KeyFrom::kHour:
-        stretches.push_back({source.kind, source.column, source.column, KeyFrom::kHour, s});
-        break;
-      default:
-        stretches.push_back({source.kind, source.column, source.column, KeyFrom::kValue, s});
-        break;
+    if (rule.from == KeyFrom::kStudent) {
+      stretches.push_back({source.kind, column::kClass, column::kName, KeyFrom::kStudent, s});
+    } else {
+      const KeyFrom part = rule.from == KeyFrom::kHour ? KeyFrom::kHour : KeyFrom::kValue;
+      stretches.push_back({source.kind, source.column, source.column, part, s});
     }
   }
   return stretches;
