@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "records/codepage.h"
+#include "reports/calendar.h"
 #include "reports/parts.h"
 
 namespace reports {
@@ -212,14 +213,12 @@ struct Texts {
   Bytes surgical = Sjis("外科");
   Bytes sum = Sjis("計");
   Bytes count = Sjis("件数");
-  std::array<Bytes, 7> weekdays;  // from Monday
-  std::array<Bytes, 24> hours;    // 0時台 …
+  const std::array<Bytes, 7>& weekdays = WeekdayNames();
+  std::array<Bytes, 24> hours;  // 0時台 …
   std::array<Bytes, 4> bands = {Sjis("37.0未満"), Sjis("37.0～37.4"), Sjis("37.5以上（発熱）"),
                                 Sjis("（未記入・不明）")};
 
   Texts() {
-    const char* names[] = {"月", "火", "水", "木", "金", "土", "日"};
-    for (std::size_t i = 0; i < weekdays.size(); ++i) weekdays[i] = Sjis(names[i]);
     for (std::size_t i = 0; i < hours.size(); ++i) hours[i] = std::to_string(i) + Sjis("時台");
   }
 };
@@ -297,29 +296,9 @@ struct DateTexts {
   std::int64_t number = 0;  // 20260430, for the order
 };
 
-std::chrono::sys_days DaysOf(const records::Date& date) {
-  return std::chrono::year_month_day{std::chrono::year{date.year},
-                                     std::chrono::month{static_cast<unsigned>(date.month)},
-                                     std::chrono::day{static_cast<unsigned>(date.day)}};
-}
-
-std::size_t WeekdayOf(const records::Date& date) {
-  // chrono counts from Sunday; the week of the tables starts on Monday.
-  return (std::chrono::weekday{DaysOf(date)}.c_encoding() + 6) % 7;
-}
-
-Bytes Digits(int value, int width) {
-  Bytes text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-  return text;
-}
-
-Bytes MonthText(int year, int month) { return Digits(year, 4) + "/" + Digits(month, 2); }
-
 DateTexts DateTextsOf(const records::Date& date) {
-  return {MonthText(date.year, date.month), MonthText(date.year, date.month) + "/" + Digits(date.day, 2),
-          WeekdayOf(date), (date.year * 100L + date.month) * 100L + date.day};
+  return {MonthText(date.year, date.month), DateText(date), WeekdayIndex(date),
+          (date.year * 100L + date.month) * 100L + date.day};
 }
 
 // The arrival hour: the digits before the first ":", 0 to 23.
@@ -864,21 +843,6 @@ class ColumnTallies {
   std::vector<std::vector<ValueTally>> threads_;  // for each thread, a tally for each stretch
 };
 
-// Every month that the period touches, first to last.
-std::vector<Bytes> MonthsOf(const Period& period) {
-  std::vector<Bytes> months;
-  if (period.last < period.first) return months;
-  for (int year = period.first.year, month = period.first.month;
-       year < period.last.year || (year == period.last.year && month <= period.last.month);) {
-    months.push_back(MonthText(year, month));
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-  }
-  return months;
-}
-
 // The file name of a log's path: what follows its last folder separator.
 Bytes FileNameOf(const Bytes& path) {
   const std::size_t separator = path.find_last_of("/\\");
@@ -928,7 +892,7 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
   table.firstCountColumn = table.header.size();
   for (const DayLogVisits& log : logs) {
     if (log.kind != kind) continue;
-    const Bytes date = DateTextsOf(log.date).date;
+    const Bytes date = DateText(log.date);
     for (const Visit& visit : log.visits) {
       Lines cells{date};
       for (std::size_t i = 0; i < visit.ColumnCount() && i < headings.size(); ++i) {

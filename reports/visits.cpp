@@ -65,18 +65,6 @@ void Trim(const char* text, std::uint32_t& begin, std::uint32_t& end) {
   end = kept;
 }
 
-std::chrono::sys_days DaysOf(const records::Date& date) {
-  return std::chrono::year_month_day{std::chrono::year{date.year},
-                                     std::chrono::month{static_cast<unsigned>(date.month)},
-                                     std::chrono::day{static_cast<unsigned>(date.day)}};
-}
-
-records::Date DateOf(std::chrono::sys_days days) {
-  const std::chrono::year_month_day date{days};
-  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-          static_cast<int>(static_cast<unsigned>(date.day()))};
-}
-
 }  // namespace
 
 Visit::Visit(records::TVisitKind kind, records::Bytes line)
@@ -134,12 +122,6 @@ namespace {
 constexpr std::size_t kLeastDaysPerThread = 40;
 
 }  // namespace
-
-std::size_t DaysIn(const Period& period) {
-  const auto first = DaysOf(period.first);
-  const auto last = DaysOf(period.last);
-  return last < first ? 0 : static_cast<std::size_t>((last - first).count() + 1);
-}
 
 std::size_t ReadingThreads(const Period& period) { return ThreadCount(DaysIn(period), kLeastDaysPerThread); }
 

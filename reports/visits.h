@@ -12,16 +12,10 @@
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/calendar.h"
 #include "reports/parts.h"
 
 namespace reports {
-
-// The first and the last date, both included.
-struct Period {
-  records::Date first;
-  records::Date last;
-  friend bool operator==(const Period&, const Period&) = default;
-};
 
 // The columns of a visit line, counted from 0. Both kinds start alike; the
 // student value of the roster gives number, name and sex.
@@ -102,9 +96,6 @@ struct DayLogVisits {
 // the earliest date. A long period is read in parts side by side.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
-
-// The days of a period, first and last included (0 when it is reversed).
-std::size_t DaysIn(const Period& period);
 
 // The threads that read a period side by side (at least 1).
 std::size_t ReadingThreads(const Period& period);

@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <chrono>
 
 #include "exports/charts.h"
 #include "exports/heading.h"
@@ -20,6 +19,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
 #include "reports/visits.h"
@@ -32,12 +32,6 @@
 
 namespace windows {
 namespace {
-
-records::Date LastOfMonth(int year, int month) {
-  const std::chrono::year_month_day_last last{std::chrono::year{year},
-                                              std::chrono::month_day_last{std::chrono::month(month)}};
-  return {year, month, static_cast<int>(static_cast<unsigned>(last.day()))};
-}
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
@@ -107,22 +101,22 @@ constexpr char kTableIndex[] = "tableIndex";
 
 }  // namespace
 
-reports::Period PeriodAround(QuickPeriod choice, const records::Date& date) {
-  // The school year starts in April.
-  const int schoolYear = date.month >= 4 ? date.year : date.year - 1;
+reports::Period PeriodAround(QuickPeriod choice, const records::Date& date,
+                             const reports::SchoolTerms& terms) {
+  const int schoolYear = terms.SchoolYearNumber(date);
   switch (choice) {
     case QuickPeriod::Day:
       return {date, date};
     case QuickPeriod::Month:
-      return {{date.year, date.month, 1}, LastOfMonth(date.year, date.month)};
+      return reports::MonthOf(date);
     case QuickPeriod::Term1:
-      return {{schoolYear, 4, 1}, {schoolYear, 7, 31}};
+      return terms.Term(schoolYear, 0);
     case QuickPeriod::Term2:
-      return {{schoolYear, 8, 1}, {schoolYear, 12, 31}};
+      return terms.Term(schoolYear, 1);
     case QuickPeriod::Term3:
-      return {{schoolYear + 1, 1, 1}, LastOfMonth(schoolYear + 1, 3)};
+      return terms.Term(schoolYear, 2);
     case QuickPeriod::SchoolYear:
-      return {{schoolYear, 4, 1}, {schoolYear + 1, 3, 31}};
+      return terms.SchoolYear(schoolYear);
   }
   return {date, date};
 }

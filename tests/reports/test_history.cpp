@@ -186,25 +186,6 @@ TEST_F(HistoryFolder, CountsTheMonthTermAndSchoolYearOfTheDayByKind) {
   for (const Case& c : cases) EXPECT_EQ(CountHistory(*c.visits, c.day), c.counts) << c.name;
 }
 
-TEST(SchoolPeriods, TermsAndYearsChangeOnTheirFirstDays) {
-  struct Case {
-    Date day;
-    Period term;
-    Period year;
-  };
-  const Case cases[] = {
-      {{2026, 3, 31}, {{2026, 1, 1}, {2026, 3, 31}}, {{2025, 4, 1}, {2026, 3, 31}}},
-      {{2026, 4, 1}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2026, 7, 31}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2026, 8, 1}, {{2026, 8, 1}, {2026, 12, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2027, 1, 1}, {{2027, 1, 1}, {2027, 3, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SchoolTermOf(c.day), c.term) << c.day.year << "/" << c.day.month << "/" << c.day.day;
-    EXPECT_EQ(SchoolYearOf(c.day), c.year) << c.day.year << "/" << c.day.month << "/" << c.day.day;
-  }
-}
-
 TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {
   VisitIndex index;
   index.Refresh(FolderOf(folder), kSettings, kNow);
