@@ -19,6 +19,7 @@ namespace {
 
 using records::Bytes;
 using records::Date;
+using records::Field;
 using records::Sjis;
 
 // The stem of a name that ends in a day-log ending, and its kind.
@@ -130,9 +131,9 @@ std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::Regi
 }
 
 std::optional<StudentKey> KeyOfVisit(const Visit& visit) {
-  if (visit.ColumnCount() <= column::kName) return std::nullopt;
-  return StudentKey{Bytes(visit.Column(column::kClass)), Bytes(visit.Column(column::kNumber)),
-                    Bytes(visit.Column(column::kName))};
+  if (visit.ColumnCount() <= records::ColumnOf(visit.Kind(), Field::Name)) return std::nullopt;
+  return StudentKey{Bytes(visit.Value(Field::Class)), Bytes(visit.Value(Field::Number)),
+                    Bytes(visit.Value(Field::Name))};
 }
 
 StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student) {
@@ -179,8 +180,8 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
   // first, then the order of the log.
   std::stable_sort(found.begin(), found.end(), [](const HistoryVisit& a, const HistoryVisit& b) {
     if (a.date != b.date) return a.date > b.date;
-    if (a.visit.Column(column::kArrival) != b.visit.Column(column::kArrival)) {
-      return a.visit.Column(column::kArrival) > b.visit.Column(column::kArrival);
+    if (a.visit.Value(Field::Arrival) != b.visit.Value(Field::Arrival)) {
+      return a.visit.Value(Field::Arrival) > b.visit.Value(Field::Arrival);
     }
     return a.kind < b.kind;
   });
@@ -197,13 +198,11 @@ records::Lines HistoryHeader() {
 
 records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSettings& settings) {
   const Visit& visit = row.visit;
-  auto column = [&](std::size_t index) {
-    return index < visit.ColumnCount() ? Bytes(visit.Column(index)) : Bytes();
-  };
-  auto joined = [&](std::initializer_list<std::size_t> columns) {
+  auto column = [&](Field field) { return Bytes(visit.Value(field)); };
+  auto joined = [&](std::initializer_list<Field> fields) {
     Bytes text;
-    for (const std::size_t index : columns) {
-      const Bytes value = column(index);
+    for (const Field field : fields) {
+      const Bytes value = column(field);
       if (value.empty()) continue;
       if (!text.empty()) text += Sjis("・");
       text += value;
@@ -212,15 +211,19 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   };
   const bool internal = row.kind == records::vkInternal;
   records::Lines cells{records::ShortDateText(row.date, settings) + "(" + WeekdayText(row.date) + ")",
-                       Sjis(internal ? "内科" : "外科"), column(column::kArrival), column(column::kLeave)};
+                       Sjis(internal ? "内科" : "外科"), column(Field::Arrival), column(Field::Leave)};
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
   if (!visit.Readable()) {
     cells.insert(cells.end(), {visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
-    cells.insert(cells.end(), {column(6), joined({7, 8, 9}), column(17), column(18)});
+    cells.insert(cells.end(),
+                 {column(Field::Complaint), joined({Field::Cause1, Field::Cause2, Field::Cause3}),
+                  column(Field::Treatment), column(Field::Temperature)});
   } else {
-    cells.insert(cells.end(), {column(7), joined({8, 9, 10}), column(13), column(6)});
+    cells.insert(cells.end(),
+                 {column(Field::Complaint), joined({Field::BodyPart1, Field::BodyPart2, Field::BodyPart3}),
+                  column(Field::Treatment), column(Field::Temperature)});
   }
   return cells;
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "records/codepage.h"
+#include "records/columns.h"
 #include "reports/calendar.h"
 #include "reports/parts.h"
 
@@ -22,28 +23,12 @@ namespace reports {
 namespace {
 
 using records::Bytes;
+using records::Field;
 using records::Lines;
 using records::Sjis;
 using records::TVisitKind;
 using records::vkInternal;
 using records::vkSurgical;
-
-// The columns of the two layouts beyond the student value, counted from 0.
-namespace internal {
-constexpr std::size_t kComplaint = 6;
-constexpr std::size_t kCause1 = 7;
-constexpr std::size_t kSleep = 11;
-constexpr std::size_t kTreatment = 17;
-constexpr std::size_t kTemperature = 18;
-}  // namespace internal
-namespace surgical {
-constexpr std::size_t kTemperature = 6;
-constexpr std::size_t kComplaint = 7;
-constexpr std::size_t kBodyPart1 = 8;
-constexpr std::size_t kCause = 11;
-constexpr std::size_t kTreatment = 13;
-constexpr std::size_t kStayLength = 14;
-}  // namespace surgical
 
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
@@ -77,12 +62,12 @@ enum class Order {
 
 enum class Counts { kByKind, kTotal };  // 内科,外科,計 or one column 件数
 
-// A column of one kind that gives keys; label names it in the key when the
-// table holds several questions.
+// A column of one kind that gives keys; its heading names it in the key
+// when the table holds several questions.
 struct Source {
   TVisitKind kind;
-  std::size_t column;
-  const char* label = nullptr;  // UTF-8
+  Field field;
+  std::size_t Column() const { return records::ColumnOf(kind, field); }
 };
 
 struct TableRule {
@@ -105,21 +90,21 @@ const std::vector<TableRule>& Rules() {
       {"主訴",
        {"主訴"},
        K::kValue,
-       {{vkInternal, internal::kComplaint}, {vkSurgical, surgical::kComplaint}},
+       {{vkInternal, Field::Complaint}, {vkSurgical, Field::Complaint}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
       {"クラス",
        {"クラス"},
        K::kValue,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
       {"性別",
        {"性別"},
        K::kWithoutBlanks,
-       {{vkInternal, column::kSex}, {vkSurgical, column::kSex}},
+       {{vkInternal, Field::Sex}, {vkSurgical, Field::Sex}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
@@ -127,14 +112,14 @@ const std::vector<TableRule>& Rules() {
       {"時間帯",
        {"時間帯"},
        K::kHour,
-       {{vkInternal, column::kArrival}, {vkSurgical, column::kArrival}},
+       {{vkInternal, Field::Arrival}, {vkSurgical, Field::Arrival}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
       {"頻回来室者",
        {"クラス", "番号", "氏名"},
        K::kStudent,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind,
@@ -144,59 +129,57 @@ const std::vector<TableRule>& Rules() {
       {"学年",
        {"学年"},
        K::kGrade,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
       {"原因",
        {"原因"},
        K::kValue,
-       {{vkInternal, internal::kCause1},
-        {vkInternal, internal::kCause1 + 1},
-        {vkInternal, internal::kCause1 + 2},
-        {vkSurgical, surgical::kCause}},
+       {{vkInternal, Field::Cause1},
+        {vkInternal, Field::Cause2},
+        {vkInternal, Field::Cause3},
+        {vkSurgical, Field::Cause}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
       {"部位",
        {"部位"},
        K::kValue,
-       {{vkSurgical, surgical::kBodyPart1},
-        {vkSurgical, surgical::kBodyPart1 + 1},
-        {vkSurgical, surgical::kBodyPart1 + 2}},
+       {{vkSurgical, Field::BodyPart1}, {vkSurgical, Field::BodyPart2}, {vkSurgical, Field::BodyPart3}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kTotal},
       {"処置",
        {"処置"},
        K::kValue,
-       {{vkInternal, internal::kTreatment}, {vkSurgical, surgical::kTreatment}},
+       {{vkInternal, Field::Treatment}, {vkSurgical, Field::Treatment}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
       {"体温",
        {"体温"},
        K::kTemperature,
-       {{vkInternal, internal::kTemperature}, {vkSurgical, surgical::kTemperature}},
+       {{vkInternal, Field::Temperature}, {vkSurgical, Field::Temperature}},
        Empty::kUnrecorded,
        Order::kFixed,
        Counts::kByKind},
       {"生活の様子",
        {"項目", "回答"},
        K::kAnswer,
-       {{vkInternal, internal::kSleep, "睡眠"},
-        {vkInternal, internal::kSleep + 1, "疲労度"},
-        {vkInternal, internal::kSleep + 2, "心配事"},
-        {vkInternal, internal::kSleep + 3, "食欲"},
-        {vkInternal, internal::kSleep + 4, "家族会話"},
-        {vkInternal, internal::kSleep + 5, "学校生活"}},
+       {{vkInternal, Field::Sleep},
+        {vkInternal, Field::Fatigue},
+        {vkInternal, Field::Worries},
+        {vkInternal, Field::Appetite},
+        {vkInternal, Field::FamilyTalk},
+        {vkInternal, Field::SchoolLife}},
        Empty::kUnrecorded,
        Order::kByRankThenCount,
        Counts::kTotal},
       {"利用時間",
        {"利用時間"},
        K::kStayLength,
-       {{vkSurgical, surgical::kStayLength}},
+       {{vkSurgical, Field::StayLength}},
        Empty::kSkip,
        Order::kByRank,
        Counts::kTotal},
@@ -488,7 +471,7 @@ class TableCounter {
       if (rule_.empty == Empty::kSkip) return;
       const std::int64_t rank =
           rule_.from == KeyFrom::kAnswer ? static_cast<std::int64_t>(2 * sourceIndex + 1) : afterList + 1;
-      Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
+      Add(rule_.from == KeyFrom::kAnswer ? Key{{Label(sourceIndex), text.unrecorded}, 2}
                                          : Key{{text.unrecorded}, 1},
           rank, kind, count);
       return;
@@ -634,8 +617,9 @@ class TableCounter {
 
   std::string_view Label(std::size_t sourceIndex) {
     if (labels_.empty()) {
-      for (const Source& source : rule_.sources)
-        labels_.push_back(source.label ? Sjis(source.label) : Bytes());
+      for (const Source& source : rule_.sources) {
+        labels_.push_back(Sjis(records::ColumnsOf(source.kind)[source.Column()].heading));
+      }
     }
     return labels_[sourceIndex];
   }
@@ -764,10 +748,11 @@ std::vector<Stretch> StretchesOf(const TableRule& rule) {
   for (std::size_t s = 0; s < rule.sources.size(); ++s) {
     const Source& source = rule.sources[s];
     if (rule.from == KeyFrom::kStudent) {
-      stretches.push_back({source.kind, column::kClass, column::kName, KeyFrom::kStudent, s});
+      stretches.push_back({source.kind, records::ColumnOf(source.kind, Field::Class),
+                           records::ColumnOf(source.kind, Field::Name), KeyFrom::kStudent, s});
     } else {
       const KeyFrom part = rule.from == KeyFrom::kHour ? KeyFrom::kHour : KeyFrom::kValue;
-      stretches.push_back({source.kind, source.column, source.column, part, s});
+      stretches.push_back({source.kind, source.Column(), source.Column(), part, s});
     }
   }
   return stretches;
@@ -877,18 +862,11 @@ struct CountedLogs {
 // layout. A line of another column count keeps its values in order; what
 // does not fit stays whole in the last cell.
 Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
-  static const std::vector<const char*> internalHeadings = {
-      "来室時刻", "退室時刻", "クラス",   "番号",     "氏名", "性別",   "主訴",
-      "原因１",   "原因２",   "原因３",   "発生日時", "睡眠", "疲労度", "心配事",
-      "食欲",     "家族会話", "学校生活", "処置",     "体温"};
-  static const std::vector<const char*> surgicalHeadings = {
-      "来室時刻", "退室時刻", "クラス", "番号", "氏名",     "性別", "体温",    "主訴",
-      "部位１",   "部位２",   "部位３", "原因", "発生日時", "処置", "利用時間"};
-  const auto& headings = kind == vkInternal ? internalHeadings : surgicalHeadings;
+  const auto headings = records::ColumnsOf(kind);
   Table table;
   table.title = Sjis(kind == vkInternal ? "保健日誌（内科）" : "保健日誌（外科）");
   table.header.push_back(Sjis("日付"));
-  for (const char* heading : headings) table.header.push_back(Sjis(heading));
+  for (const records::ColumnSpec& column : headings) table.header.push_back(Sjis(column.heading));
   table.firstCountColumn = table.header.size();
   for (const DayLogVisits& log : logs) {
     if (log.kind != kind) continue;

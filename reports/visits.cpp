@@ -18,9 +18,6 @@
 namespace reports {
 namespace {
 
-constexpr std::size_t kInternalColumns = 19;
-constexpr std::size_t kSurgicalColumns = 15;
-
 bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 // Bytes taken by the character at `at` of a value that ends at `end`: a lead
@@ -68,12 +65,14 @@ void Trim(const char* text, std::uint32_t& begin, std::uint32_t& end) {
 }  // namespace
 
 Visit::Visit(records::TVisitKind kind, records::Bytes line)
-    : kept_(std::make_shared<const records::Bytes>(std::move(line))) {
+    : kept_(std::make_shared<const records::Bytes>(std::move(line))), kind_(kind) {
   line_ = *kept_;
   Split(kind);
 }
 
-Visit::Visit(records::TVisitKind kind, InLog, std::string_view line) : line_(line) { Split(kind); }
+Visit::Visit(records::TVisitKind kind, InLog, std::string_view line) : line_(line), kind_(kind) {
+  Split(kind);
+}
 
 void Visit::Split(records::TVisitKind kind) {
   const char* const text = line_.data();
@@ -112,7 +111,7 @@ void Visit::Split(records::TVisitKind kind) {
     if (text[at] == ',') take(at);
   }
   take(size);
-  readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
+  readable_ = count_ == records::ColumnCount(kind);
 }
 
 namespace {

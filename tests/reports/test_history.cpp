@@ -144,7 +144,7 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
                                       std::string(1, '\0') + line("12:00", "2-1") + "\r\n");
   std::vector<std::string> arrivals;
   for (const HistoryVisit& visit : ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()))) {
-    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Column(column::kArrival));
+    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Value(records::Field::Arrival));
   }
   EXPECT_EQ(arrivals, (std::vector<std::string>{"11:00", "10:00", "08:00"}));
 }
