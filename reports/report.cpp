@@ -71,6 +71,7 @@ struct Source {
 };
 
 struct TableRule {
+  TableId id;
   const char* title;                   // UTF-8
   std::vector<const char*> keyHeader;  // UTF-8, the header cells of the key
   KeyFrom from;
@@ -86,37 +87,42 @@ struct TableRule {
 const std::vector<TableRule>& Rules() {
   using K = KeyFrom;
   static const std::vector<TableRule> rules = {
-      {"月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
-      {"主訴",
+      {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
+      {TableId::Complaints,
+       "主訴",
        {"主訴"},
        K::kValue,
        {{vkInternal, Field::Complaint}, {vkSurgical, Field::Complaint}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
-      {"クラス",
+      {TableId::Classes,
+       "クラス",
        {"クラス"},
        K::kValue,
        {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"性別",
+      {TableId::Sexes,
+       "性別",
        {"性別"},
        K::kWithoutBlanks,
        {{vkInternal, Field::Sex}, {vkSurgical, Field::Sex}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
-      {"曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
-      {"時間帯",
+      {TableId::Weekdays, "曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
+      {TableId::Hours,
+       "時間帯",
        {"時間帯"},
        K::kHour,
        {{vkInternal, Field::Arrival}, {vkSurgical, Field::Arrival}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"頻回来室者",
+      {TableId::FrequentVisitors,
+       "頻回来室者",
        {"クラス", "番号", "氏名"},
        K::kStudent,
        {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
@@ -125,15 +131,25 @@ const std::vector<TableRule>& Rules() {
        Counts::kByKind,
        false,
        true},
-      {"日別", {"日付", "曜日"}, K::kDate, {}, Empty::kSkip, Order::kByRank, Counts::kByKind, true},
-      {"学年",
+      {TableId::Days,
+       "日別",
+       {"日付", "曜日"},
+       K::kDate,
+       {},
+       Empty::kSkip,
+       Order::kByRank,
+       Counts::kByKind,
+       true},
+      {TableId::Grades,
+       "学年",
        {"学年"},
        K::kGrade,
        {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"原因",
+      {TableId::Causes,
+       "原因",
        {"原因"},
        K::kValue,
        {{vkInternal, Field::Cause1},
@@ -143,28 +159,32 @@ const std::vector<TableRule>& Rules() {
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
-      {"部位",
+      {TableId::BodyParts,
+       "部位",
        {"部位"},
        K::kValue,
        {{vkSurgical, Field::BodyPart1}, {vkSurgical, Field::BodyPart2}, {vkSurgical, Field::BodyPart3}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kTotal},
-      {"処置",
+      {TableId::Treatments,
+       "処置",
        {"処置"},
        K::kValue,
        {{vkInternal, Field::Treatment}, {vkSurgical, Field::Treatment}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
-      {"体温",
+      {TableId::Temperatures,
+       "体温",
        {"体温"},
        K::kTemperature,
        {{vkInternal, Field::Temperature}, {vkSurgical, Field::Temperature}},
        Empty::kUnrecorded,
        Order::kFixed,
        Counts::kByKind},
-      {"生活の様子",
+      {TableId::DailyLife,
+       "生活の様子",
        {"項目", "回答"},
        K::kAnswer,
        {{vkInternal, Field::Sleep},
@@ -176,7 +196,8 @@ const std::vector<TableRule>& Rules() {
        Empty::kUnrecorded,
        Order::kByRankThenCount,
        Counts::kTotal},
-      {"利用時間",
+      {TableId::StayLengths,
+       "利用時間",
        {"利用時間"},
        K::kStayLength,
        {{vkSurgical, Field::StayLength}},
@@ -518,7 +539,9 @@ class TableCounter {
   Table Finish(const ReportOptions& options) {
     const Texts& text = Text();
     Table table;
+    table.id = rule_.id;
     table.title = Sjis(rule_.title);
+    table.totalRow = rule_.totalRow;
     for (const char* cell : rule_.keyHeader) table.header.push_back(Sjis(cell));
     table.firstCountColumn = table.header.size();
     if (rule_.counts == Counts::kByKind) {
@@ -864,6 +887,7 @@ struct CountedLogs {
 Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
   const auto headings = records::ColumnsOf(kind);
   Table table;
+  table.id = kind == vkInternal ? TableId::DaySheetInternal : TableId::DaySheetSurgical;
   table.title = Sjis(kind == vkInternal ? "保健日誌（内科）" : "保健日誌（外科）");
   table.header.push_back(Sjis("日付"));
   for (const records::ColumnSpec& column : headings) table.header.push_back(Sjis(column.heading));
@@ -945,7 +969,11 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
   for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date));
   const std::vector<Bytes> months = MonthsOf(period);
 
-  Report report{period, {}};
+  Report report{period, {}, {}};
+  for (const DayCount& day : counted.days) {
+    report.visits.internal += day.visits[0];
+    report.visits.surgical += day.visits[1];
+  }
   for (const TableRule& rule : Rules()) {
     report.tables.push_back(CountedTable(rule, counted.days, dates, months, classRanks, tallies, options));
   }
@@ -953,12 +981,19 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
     report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
   }
-  report.tables.push_back(
-      Table{Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
+  report.tables.push_back(Table{
+      TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
   return report;
 }
 
 }  // namespace
+
+const Table* Report::Find(TableId id) const {
+  for (const Table& table : tables) {
+    if (table.id == id) return &table;
+  }
+  return nullptr;
+}
 
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
                      const ReportOptions& options) {

@@ -40,14 +40,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   return button;
 }
 
-const reports::Table* TableTitled(const reports::Report& report, const char* title) {
-  const records::Bytes wanted = records::Sjis(title);
-  for (const reports::Table& table : report.tables) {
-    if (table.title == wanted) return &table;
-  }
-  return nullptr;
-}
-
 QTableWidget* TableView(const reports::Table& table) {
   std::size_t columns = table.header.size();
   for (const records::Lines& row : table.rows) columns = std::max(columns, row.size());
@@ -257,7 +249,7 @@ void TStatsForm::Refresh() {
         reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
   } catch (const records::PlatformError& error) {
     // Nothing of the period is shown rather than a part of it.
-    report_ = reports::Report{period, {}};
+    report_ = reports::Report{period, {}, {}};
     ShowReport();
     status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
     services_.dialogs.ShowError(this, error.text());
@@ -276,14 +268,13 @@ void TStatsForm::ShowReport() {
 
   // The counts of the period in one line.
   QString summary = ToDisplay(exports::PeriodText(report_.period));
-  if (const reports::Table* months = TableTitled(report_, "月別"); months && !months->rows.empty()) {
-    const records::Lines& total = months->rows.back();
-    if (total.size() >= 4) {
-      summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
-                     .arg(ToDisplay(total[3]), ToDisplay(total[1]), ToDisplay(total[2]));
-    }
+  if (!report_.tables.empty()) {
+    summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
+                   .arg(report_.visits.Total())
+                   .arg(report_.visits.internal)
+                   .arg(report_.visits.surgical);
   }
-  if (const reports::Table* unreadable = TableTitled(report_, "読み取れない行");
+  if (const reports::Table* unreadable = report_.Find(reports::TableId::Unreadable);
       unreadable && !unreadable->rows.empty()) {
     summary += QStringLiteral("　読み取れない行 %1 件").arg(unreadable->rows.size());
   }
@@ -318,7 +309,7 @@ void TStatsForm::ShowReport() {
     page->setProperty(kTableIndex, static_cast<int>(t));
     (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
     const int index = tabs_->addTab(page, ToDisplay(report_.tables[t].title));
-    if (daySheet < 0 && report_.tables[t].title.starts_with(records::Sjis("保健日誌"))) daySheet = index;
+    if (report_.tables[t].id == reports::TableId::DaySheetInternal) daySheet = index;
   }
   if (report_.period.first == report_.period.last && daySheet >= 0) {
     // A day opens on its sheet.
