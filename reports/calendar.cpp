@@ -102,7 +102,9 @@ std::vector<records::Bytes> MonthsOf(const Period& period) {
   return months;
 }
 
-SchoolTerms::SchoolTerms() : starts_{{4, 1}, {8, 1}, {1, 1}} {}
+SchoolTerms::SchoolTerms() : starts_{{4, 1}, {9, 1}, {1, 1}} {}
+
+bool SchoolTerms::CanStart(const MonthDay& day) { return IsDayOfMonth(day); }
 
 std::optional<SchoolTerms> SchoolTerms::From(const std::vector<MonthDay>& starts) {
   if (starts.size() < 2 || starts.size() > 3) return std::nullopt;

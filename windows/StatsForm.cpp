@@ -141,8 +141,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   } quick[] = {
       {"DayButton", "日", QuickPeriod::Day, "開始日の一日（保健日誌）"},
       {"MonthButton", "月", QuickPeriod::Month, "開始日の月"},
-      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～7月"},
-      {"Term2Button", "2学期", QuickPeriod::Term2, "8月～12月"},
+      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～8月"},
+      {"Term2Button", "2学期", QuickPeriod::Term2, "9月～12月"},
       {"Term3Button", "3学期", QuickPeriod::Term3, "1月～3月"},
       {"YearButton", "年度", QuickPeriod::SchoolYear, "4月～翌年3月"},
   };

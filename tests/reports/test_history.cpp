@@ -70,6 +70,7 @@ TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
       {"2026-13-01G.CSV", false}, {"26-04-01H.CSV", false},    // the settings write four digits
       {"2026-04-01.CSV", false},  {"2026-04-01HG.CSV", false},
       {"H.CSV", false},           {".2026-04-01H.CSV.Xa9k2L", false},  // a save's temporary file
+      {"hokenshitsu.ini", false},  // the school's settings
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -180,7 +181,8 @@ TEST_F(HistoryFolder, CountsTheMonthTermAndSchoolYearOfTheDayByKind) {
       {"1-1 in February: the term and year", &yamada1, {2026, 2, 10}, {{0, 0}, {2, 1}, {2, 1}}},
       {"1-1 in April: a new school year", &yamada1, {2026, 4, 15}, {{0, 0}, {0, 0}, {0, 0}}},
       {"2-1 in April", &yamada2, {2026, 4, 15}, {{3, 0}, {3, 0}, {3, 0}}},
-      {"2-1 in August: a new term", &yamada2, {2026, 8, 1}, {{0, 0}, {0, 0}, {3, 0}}},
+      {"2-1 in August: still the first term", &yamada2, {2026, 8, 31}, {{0, 0}, {3, 0}, {3, 0}}},
+      {"2-1 in September: a new term", &yamada2, {2026, 9, 1}, {{0, 0}, {0, 0}, {3, 0}}},
       {"2-1 in March 2027: same school year", &yamada2, {2027, 3, 31}, {{0, 0}, {0, 0}, {3, 0}}},
   };
   for (const Case& c : cases) EXPECT_EQ(CountHistory(*c.visits, c.day), c.counts) << c.name;
