@@ -13,5 +13,7 @@ Lines LoadComplaintList(TVisitKind kind);
 // The roster class/<name>.CSV. A name that would lead out of the folder
 // "class" opens nothing and fails like a missing file.
 Lines LoadRoster(std::string_view className);
+// The same in another folder than the working one.
+Lines LoadRoster(std::string_view folder, std::string_view className);
 
 }  // namespace records

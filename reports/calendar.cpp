@@ -88,6 +88,11 @@ records::Bytes DateText(const records::Date& date) {
   return MonthText(date.year, date.month) + "/" + Digits(date.day, 2);
 }
 
+records::Bytes PeriodText(const Period& period) {
+  if (period.first == period.last) return DateText(period.first);
+  return DateText(period.first) + records::Sjis("～") + DateText(period.last);
+}
+
 std::vector<records::Bytes> MonthsOf(const Period& period) {
   std::vector<records::Bytes> months;
   if (period.last < period.first) return months;

@@ -49,6 +49,8 @@ Period MonthOf(const records::Date& date);
 records::Bytes MonthText(int year, int month);
 // 2026/04/30
 records::Bytes DateText(const records::Date& date);
+// 2026/04/01～2027/03/31, or the one date of a one-day period.
+records::Bytes PeriodText(const Period& period);
 
 // Every month that the period touches, first to last, as MonthText gives it.
 std::vector<records::Bytes> MonthsOf(const Period& period);

@@ -17,6 +17,8 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
+#include "reports/keys.h"
+#include "reports/names.h"
 #include "reports/parts.h"
 
 namespace reports {
@@ -33,6 +35,7 @@ using records::vkSurgical;
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
   kMonth,          // the log's month: 2026/04
+  kSchoolYear,     // the log's school year: 2026年度
   kDate,           // the log's date and weekday: 2026/04/30, 木
   kWeekday,        // the log's weekday: 月 … 日
   kValue,          // the column's value
@@ -48,7 +51,8 @@ enum class KeyFrom {
 // Keys read from the log count every visit of it, readable or not; keys read
 // from columns count only the lines that have their kind's columns.
 bool FromLog(KeyFrom from) {
-  return from == KeyFrom::kMonth || from == KeyFrom::kDate || from == KeyFrom::kWeekday;
+  return from == KeyFrom::kMonth || from == KeyFrom::kSchoolYear || from == KeyFrom::kDate ||
+         from == KeyFrom::kWeekday;
 }
 
 enum class Empty { kSkip, kUnrecorded };  // an empty value: not counted, or counted under （未記入）
@@ -79,15 +83,31 @@ struct TableRule {
   Empty empty;
   Order order;
   Counts counts;
-  bool totalRow = false;      // a last row 合計
-  bool frequentOnly = false;  // only the keys with at least ReportOptions::frequentVisits
+  bool totalRow = false;         // a last row 合計
+  bool frequentOnly = false;     // only the keys with at least ReportOptions::frequentVisits
+  bool longPeriodsOnly = false;  // only in a report of more than kMonthsOfAShortPeriod months
 };
+
+// A period of more months than this is counted by school year as well: a
+// chart of its months would crowd them past reading.
+constexpr std::size_t kMonthsOfAShortPeriod = 24;
 
 // Every counted table, in the order of the report.
 const std::vector<TableRule>& Rules() {
   using K = KeyFrom;
   static const std::vector<TableRule> rules = {
       {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
+      {TableId::SchoolYears,
+       "年度別",
+       {"年度"},
+       K::kSchoolYear,
+       {},
+       Empty::kSkip,
+       Order::kFixed,
+       Counts::kByKind,
+       true,
+       false,
+       true},
       {TableId::Complaints,
        "主訴",
        {"主訴"},
@@ -295,15 +315,30 @@ struct DayCount {
 // The texts of each day's date, made once for every table that needs them.
 struct DateTexts {
   Bytes month;              // 2026/04
+  Bytes schoolYear;         // 2026年度
   Bytes date;               // 2026/04/30
   std::size_t weekday = 0;  // 0 Monday … 6 Sunday
   std::int64_t number = 0;  // 20260430, for the order
 };
 
-DateTexts DateTextsOf(const records::Date& date) {
-  return {MonthText(date.year, date.month), DateText(date), WeekdayIndex(date),
-          (date.year * 100L + date.month) * 100L + date.day};
+Bytes SchoolYearText(int schoolYear) { return std::to_string(schoolYear) + Sjis("年度"); }
+
+DateTexts DateTextsOf(const records::Date& date, const SchoolTerms& terms) {
+  return {MonthText(date.year, date.month), SchoolYearText(terms.SchoolYearNumber(date)), DateText(date),
+          WeekdayIndex(date), (date.year * 100L + date.month) * 100L + date.day};
 }
+
+// The keys that every report of the period holds, with or without visits.
+struct PeriodKeys {
+  std::vector<Bytes> months;       // 2026/04 …
+  std::vector<Bytes> schoolYears;  // 2026年度 …
+
+  PeriodKeys(const Period& period, const SchoolTerms& terms) : months(MonthsOf(period)) {
+    if (period.last < period.first) return;
+    for (int year = terms.SchoolYearNumber(period.first); year <= terms.SchoolYearNumber(period.last); ++year)
+      schoolYears.push_back(SchoolYearText(year));
+  }
+};
 
 // The arrival hour: the digits before the first ":", 0 to 23.
 std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
@@ -409,34 +444,16 @@ std::optional<std::int64_t> StayMinutes(std::string_view value) {
   return minutes;
 }
 
-// The value without any of its blanks, half-width or full-width, found
-// character by character.
-Bytes WithoutBlanks(std::string_view value) {
-  Bytes kept;
-  for (std::size_t at = 0; at < value.size();) {
-    const auto byte = static_cast<unsigned char>(value[at]);
-    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
-    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
-      at += pair ? 2 : 1;
-      continue;
-    }
-    kept.append(value.substr(at, pair ? 2 : 1));
-    at += pair ? 2 : 1;
-  }
-  return kept;
-}
-
-std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
-
 class TableCounter {
  public:
   TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
-               const std::unordered_map<std::string_view, std::int64_t>& classRanks,
-               const std::vector<Bytes>& months)
+               const std::unordered_map<std::string_view, std::int64_t>& classRanks, const PeriodKeys& keys)
       : rule_(rule), dates_(dates), classRanks_(classRanks) {
     const Texts& text = Text();
     if (rule.from == KeyFrom::kMonth) {
-      for (const Bytes& month : months) Seed(Key{{month}, 1});
+      for (const Bytes& month : keys.months) Seed(Key{{month}, 1});
+    } else if (rule.from == KeyFrom::kSchoolYear) {
+      for (const Bytes& year : keys.schoolYears) Seed(Key{{year}, 1});
     } else if (rule.from == KeyFrom::kWeekday) {
       for (const Bytes& day : text.weekdays) Seed(Key{{day}, 1});
     } else if (rule.from == KeyFrom::kTemperature) {
@@ -453,6 +470,9 @@ class TableCounter {
       switch (rule_.from) {
         case KeyFrom::kMonth:
           Add(Key{{date.month}, 1}, 0, kind, day.visits[kind]);
+          break;
+        case KeyFrom::kSchoolYear:
+          Add(Key{{date.schoolYear}, 1}, 0, kind, day.visits[kind]);
           break;
         case KeyFrom::kWeekday:
           Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, day.visits[kind]);
@@ -511,7 +531,7 @@ class TableCounter {
         return;
       }
       case KeyFrom::kGrade: {
-        const std::string_view grade = ClassGrade(value);
+        const std::string_view grade = GradeOf(value);
         Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, count);
         return;
       }
@@ -632,7 +652,7 @@ class TableCounter {
     if (known != gradeRanks_.end()) return known->second;
     std::int64_t rank = afterList;
     for (const auto& [className, classRank] : classRanks_) {
-      if (ClassGrade(className) == grade) rank = std::min(rank, classRank);
+      if (GradeOf(className) == grade) rank = std::min(rank, classRank);
     }
     gradeRanks_.emplace(grade, rank);
     return rank;
@@ -917,10 +937,10 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
 // The table of a rule: the days counted for keys read from the date, or else
 // the tallies of the rule's stretches.
 Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
-                   const std::vector<DateTexts>& dates, const std::vector<Bytes>& months,
+                   const std::vector<DateTexts>& dates, const PeriodKeys& keys,
                    const std::unordered_map<std::string_view, std::int64_t>& classRanks,
                    const ColumnTallies& tallies, const ReportOptions& options) {
-  TableCounter counter(rule, dates, classRanks, months);
+  TableCounter counter(rule, dates, classRanks, keys);
   if (FromLog(rule.from)) {
     for (std::size_t i = 0; i < days.size(); ++i) counter.CountDay(i, days[i]);
     return counter.Finish(options);
@@ -966,16 +986,17 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
 
   std::vector<DateTexts> dates;
   dates.reserve(counted.days.size());
-  for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date));
-  const std::vector<Bytes> months = MonthsOf(period);
+  for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date, options.terms));
+  const PeriodKeys keys(period, options.terms);
 
-  Report report{period, {}, {}};
+  Report report{period, {}, {}, HeadingOf("保健室来室状況", options)};
   for (const DayCount& day : counted.days) {
     report.visits.internal += day.visits[0];
     report.visits.surgical += day.visits[1];
   }
   for (const TableRule& rule : Rules()) {
-    report.tables.push_back(CountedTable(rule, counted.days, dates, months, classRanks, tallies, options));
+    if (rule.longPeriodsOnly && keys.months.size() <= kMonthsOfAShortPeriod) continue;
+    report.tables.push_back(CountedTable(rule, counted.days, dates, keys, classRanks, tallies, options));
   }
   if (period.first == period.last) {
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
@@ -983,10 +1004,15 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
   }
   report.tables.push_back(Table{
       TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
+  if (options.hideNames) HideNames(report);
   return report;
 }
 
 }  // namespace
+
+ReportHeading HeadingOf(const char* titleUtf8, const ReportOptions& options) {
+  return {Sjis(titleUtf8), options.school, options.teacher, options.hideNames, {}};
+}
 
 const Table* Report::Find(TableId id) const {
   for (const Table& table : tables) {
