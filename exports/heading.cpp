@@ -6,6 +6,4 @@ namespace exports {
 
 records::Bytes ReportTitle() { return records::Sjis("保健室来室状況"); }
 
-records::Bytes PeriodText(const reports::Period& period) { return reports::PeriodText(period); }
-
 }  // namespace exports

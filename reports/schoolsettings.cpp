@@ -315,6 +315,15 @@ records::Bytes ProblemText(const std::string& what) {
 
 }  // namespace
 
+ReportOptions OptionsOf(const SchoolSettings& settings) {
+  ReportOptions options;
+  options.frequentVisits = settings.frequentVisits;
+  options.terms = settings.terms;
+  options.school = settings.schoolName;
+  options.teacher = settings.teacher;
+  return options;
+}
+
 std::string MonthDayText(const MonthDay& day) {
   return std::to_string(day.month) + "/" + std::to_string(day.day);
 }

@@ -24,6 +24,7 @@
 
 #include "records/bytes.h"
 #include "reports/calendar.h"
+#include "reports/report.h"
 
 namespace reports {
 
@@ -64,6 +65,10 @@ std::string SchoolSettingsText(const SchoolSettings& settings);
 // Writes the folder's file in one step (records::ReplaceFile). Throws
 // records::PlatformError when it cannot be written.
 void WriteSchoolSettings(std::string_view folder, const SchoolSettings& settings);
+
+// The options of a report for the school: its terms, its threshold of
+// 頻回来室者, its name and the teacher's for the heading.
+ReportOptions OptionsOf(const SchoolSettings& settings);
 
 // 4/1: a term's start as the file and the window write it.
 std::string MonthDayText(const MonthDay& day);

@@ -267,7 +267,7 @@ void TStatsForm::ShowReport() {
   }
 
   // The counts of the period in one line.
-  QString summary = ToDisplay(exports::PeriodText(report_.period));
+  QString summary = ToDisplay(reports::PeriodText(report_.period));
   if (!report_.tables.empty()) {
     summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
                    .arg(report_.visits.Total())
@@ -373,7 +373,7 @@ void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report_.period)));
+  printer.setDocName(ToDisplay(exports::ReportTitle() + " " + reports::PeriodText(report_.period)));
   if (!reportDialogs_.AskPrint(this, printer)) return;
   if (!PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");

@@ -63,7 +63,7 @@ class PagePainter {
                       ToDisplay(exports::ReportTitle()));
     painter_.setFont(Font(11));
     painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("期間 ") + ToDisplay(exports::PeriodText(report.period)));
+                      QStringLiteral("期間 ") + ToDisplay(reports::PeriodText(report.period)));
     y_ += titleHeight + 10;
   }
 
@@ -208,7 +208,7 @@ void WriteReportPdf(const reports::Report& report, std::string_view path) {
   if (!file.open(QIODevice::WriteOnly)) throw records::FileCreateError(path);
   {
     QPdfWriter writer(&file);
-    writer.setTitle(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report.period)));
+    writer.setTitle(ToDisplay(exports::ReportTitle() + " " + reports::PeriodText(report.period)));
     writer.setCreator(QStringLiteral("hokenshitsu"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
