@@ -32,6 +32,7 @@
 #include "windows/dialogs.h"
 #include "windows/historyform.h"
 #include "windows/look.h"
+#include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
 
 namespace {
@@ -50,12 +51,12 @@ class AnswerAtOnce : public windows::Dialogs {
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
-class NoOutputs : public windows::OutputDialogs {
+class NoOutputs : public windows::ReportDialogs {
  public:
-  std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
     return std::nullopt;
   }
-  bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
 };
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
