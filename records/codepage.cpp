@@ -273,6 +273,17 @@ bool IsJapanese(char32_t code) {
          (code >= 0xFF00 && code <= 0xFFEF);    // full-width and half-width forms
 }
 
+// What a zero byte shows as: U+2400 SYMBOL FOR NULL.
+constexpr std::string_view kZeroByteSymbol = "\xE2\x90\x80";
+
+// The UTF-8 of a decoded text with each zero byte shown.
+std::string ShowingZeroBytes(std::string utf8) {
+  for (std::size_t at = 0; (at = utf8.find('\0', at)) != std::string::npos; at += kZeroByteSymbol.size()) {
+    utf8.replace(at, 1, kZeroByteSymbol);
+  }
+  return utf8;
+}
+
 }  // namespace
 
 bool IsUtf8Text(std::string_view bytes) {
@@ -287,13 +298,40 @@ bool IsUtf8Text(std::string_view bytes) {
   return japanese;
 }
 
+bool IsUtf16Or32Text(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  for (const std::string_view mark : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv}) {
+    if (bytes.starts_with(mark)) return true;
+  }
+  if (bytes.find('\0') == std::string_view::npos) return false;
+  const auto at = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  // Two-byte units with a zero byte on one side only: ASCII characters in
+  // UTF-16, little-endian (first) or big-endian (second).
+  std::size_t zeroSecond = 0, zeroFirst = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    zeroSecond += at(i) != 0 && at(i + 1) == 0;
+    zeroFirst += at(i) == 0 && at(i + 1) != 0;
+  }
+  if (4 * std::max(zeroSecond, zeroFirst) >= bytes.size() / 2) return true;
+  // Four-byte units whose two high bytes are zero and whose low ones are not:
+  // the characters of the basic plane in UTF-32.
+  std::size_t littleEndian = 0, bigEndian = 0;
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    littleEndian += (at(i) | at(i + 1)) != 0 && (at(i + 2) | at(i + 3)) == 0;
+    bigEndian += (at(i) | at(i + 1)) == 0 && (at(i + 2) | at(i + 3)) != 0;
+  }
+  return bytes.size() >= 4 && 2 * std::max(littleEndian, bigEndian) >= bytes.size() / 4;
+}
+
 bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 #ifdef _WIN32
 
-std::string DecodeCp932(std::string_view bytes) { return WideToUtf8(*DecodeWide(bytes, false)); }
+std::string DecodeCp932(std::string_view bytes) {
+  return ShowingZeroBytes(WideToUtf8(*DecodeWide(bytes, false)));
+}
 
 std::optional<Bytes> EncodeCp932(std::string_view utf8) {
   const auto wide = Utf8ToWide(utf8);
@@ -329,7 +367,7 @@ std::string DecodeCp932(std::string_view bytes) {
     o += kReplacementCharacter;
     return std::size_t{1};
   });
-  return out;
+  return ShowingZeroBytes(std::move(out));
 }
 
 std::optional<Bytes> EncodeCp932(std::string_view utf8) {
