@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "records/lines.h"
+
 namespace records {
 namespace {
 
@@ -300,27 +302,31 @@ bool IsUtf8Text(std::string_view bytes) {
 
 bool IsUtf16Or32Text(std::string_view bytes) {
   using namespace std::string_view_literals;
-  for (const std::string_view mark : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv}) {
-    if (bytes.starts_with(mark)) return true;
+  constexpr std::string_view kMarks[] = {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv};
+  if (std::find(std::begin(kMarks), std::end(kMarks), bytes) != std::end(kMarks)) return true;
+  // ASCII characters in UTF-16 stand beside one zero byte, in UTF-32 beside
+  // two or three; a crash leaves zero bytes in long runs instead.
+  std::size_t zeros = 0, inShortRuns = 0;
+  for (std::size_t at = 0; (at = bytes.find('\0', at)) != std::string_view::npos;) {
+    const std::size_t end = std::min(bytes.find_first_not_of('\0', at), bytes.size());
+    zeros += end - at;
+    if (end - at <= 3) inShortRuns += end - at;
+    at = end;
   }
-  if (bytes.find('\0') == std::string_view::npos) return false;
-  const auto at = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  // Two-byte units with a zero byte on one side only: ASCII characters in
-  // UTF-16, little-endian (first) or big-endian (second).
-  std::size_t zeroSecond = 0, zeroFirst = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    zeroSecond += at(i) != 0 && at(i + 1) == 0;
-    zeroFirst += at(i) == 0 && at(i + 1) != 0;
-  }
-  if (4 * std::max(zeroSecond, zeroFirst) >= bytes.size() / 2) return true;
-  // Four-byte units whose two high bytes are zero and whose low ones are not:
-  // the characters of the basic plane in UTF-32.
-  std::size_t littleEndian = 0, bigEndian = 0;
-  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
-    littleEndian += (at(i) | at(i + 1)) != 0 && (at(i + 2) | at(i + 3)) == 0;
-    bigEndian += (at(i) | at(i + 1)) == 0 && (at(i + 2) | at(i + 3)) != 0;
-  }
-  return bytes.size() >= 4 && 2 * std::max(littleEndian, bigEndian) >= bytes.size() / 4;
+  if (zeros == 0 || 8 * zeros < bytes.size() || 10 * inShortRuns < 9 * zeros) return false;
+  // Every line holds some, but the first one of a text of kanji after its
+  // mark. A save writes back each line that holds a zero byte as it stands,
+  // and quotes every other, so a log that the program saved is never taken
+  // for one of these.
+  const bool marked = std::any_of(std::begin(kMarks), std::end(kMarks),
+                                  [bytes](std::string_view mark) { return bytes.starts_with(mark); });
+  bool first = true;
+  bool everyLine = true;
+  ForEachLine(bytes, [&](std::string_view line) {
+    if (!(first && marked) && !line.empty() && line.find('\0') == std::string_view::npos) everyLine = false;
+    first = false;
+  });
+  return everyLine;
 }
 
 bool IsLeadByte(unsigned char byte) {

@@ -36,11 +36,11 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 bool IsUtf8Text(std::string_view bytes);
 
 // Whether the bytes of a file are UTF-16 or UTF-32 text rather than code
-// page 932: they start with a byte-order mark of either, or their zero bytes
-// stand as the high bytes of ASCII characters do in those encodings (in at
-// least a quarter of the two-byte units, always on the same side of them, or
-// in at least half of the four-byte units). Text in code page 932 holds no
-// zero byte but where a file was damaged.
+// page 932, as their zero bytes show: those of ASCII characters in either,
+// in runs of one to three, at least an eighth of all bytes, and in every
+// line (as code page 932 splits them) but the first one after a byte-order
+// mark; or the file is a byte-order mark alone. Text in code page 932 holds
+// no zero byte but where a file was damaged, and then rarely in every line.
 bool IsUtf16Or32Text(std::string_view bytes);
 
 // True for a byte that starts a two-byte character of code page 932.
