@@ -15,6 +15,7 @@
 
 #include "exports/charts.h"
 #include "exports/heading.h"
+#include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -23,12 +24,11 @@
 #include "reports/classorder.h"
 #include "reports/csv.h"
 #include "reports/visits.h"
+#include "windows/chartview.h"
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/look.h"
-#include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
-#include "windows/reportpdf.h"
 
 namespace windows {
 namespace {
@@ -67,14 +67,15 @@ QTableWidget* TableView(const reports::Table& table) {
 }
 
 // The file name that an export suggests: the title and the period.
-QString SuggestedName(const reports::Period& period, const QString& extension) {
+QString SuggestedName(const reports::Report& report, const QString& extension) {
+  const reports::Period& period = report.period;
   const auto text = [](const records::Date& date) {
     return QStringLiteral("%1%2%3")
         .arg(date.year, 4, 10, QLatin1Char('0'))
         .arg(date.month, 2, 10, QLatin1Char('0'))
         .arg(date.day, 2, 10, QLatin1Char('0'));
   };
-  QString name = ToDisplay(exports::ReportTitle()) + QLatin1Char('_') + text(period.first);
+  QString name = ToDisplay(exports::ReportTitle(report)) + QLatin1Char('_') + text(period.first);
   if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
   return name + extension;
 }
@@ -280,13 +281,13 @@ void TStatsForm::ShowReport() {
   }
   summary_->setText(summary);
 
-  const std::vector<exports::Chart> charts = DrawnCharts(report_);
+  const std::vector<exports::Chart> charts = exports::ReportCharts(report_);
   if (!charts.empty()) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
-      QWidget* view = MakeChartView(charts[i], chartFont, i == 0, page);
+      auto* view = new ChartView(charts[i], chartFont, page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
       // The months take the whole width, the others two by two.
@@ -336,7 +337,7 @@ template <typename Write>
 void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
                         Write write) {
   std::optional<QString> chosen =
-      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_.period, extension), filter);
+      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_, extension), filter);
   if (!chosen) return;
   QString name = *chosen;
   if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
@@ -366,16 +367,16 @@ void TStatsForm::ExportCsv() {
 
 void TStatsForm::ExportPdf() {
   Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-         [this](const records::Bytes& path) { WriteReportPdf(report_, path); });
+         [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
 }
 
 void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle() + " " + reports::PeriodText(report_.period)));
+  printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
   if (!reportDialogs_.AskPrint(this, printer)) return;
-  if (!PaintReport(report_, printer)) {
+  if (!exports::PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");
     status_->setText(ToDisplay(records::ErrorBoxText(text)));
     services_.dialogs.ShowError(this, text);
