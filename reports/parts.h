@@ -14,11 +14,23 @@
 
 namespace reports {
 
+// The threads that long work may use: the processor's cores, unless set
+// otherwise (0 goes back to the cores). Tests set it to run the work split
+// on any machine, and benchmarks to measure it on one thread.
+inline std::atomic<std::size_t>& ThreadsSet() {
+  static std::atomic<std::size_t> threads{0};
+  return threads;
+}
+inline void SetThreads(std::size_t threads) { ThreadsSet() = threads; }
+inline std::size_t UsableThreads() {
+  const std::size_t set = ThreadsSet();
+  return set != 0 ? set : std::max<std::size_t>(1, std::thread::hardware_concurrency());
+}
+
 // How many threads `count` items are worth when none is to take fewer than
-// `leastPerThread` of them (at least 1), with at most one a core.
+// `leastPerThread` of them (at least 1), with at most UsableThreads().
 inline std::size_t ThreadCount(std::size_t count, std::size_t leastPerThread) {
-  const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
-  return std::clamp<std::size_t>(count / std::max<std::size_t>(1, leastPerThread), 1, cores);
+  return std::clamp<std::size_t>(count / std::max<std::size_t>(1, leastPerThread), 1, UsableThreads());
 }
 
 // work(begin, end, thread) for each chunk of `chunkSize` consecutive items
