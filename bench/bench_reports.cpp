@@ -13,10 +13,9 @@
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5; the
 // counter report/floor of ReportOverFloor measures it pass by pass), and
-// Report of ten years over Report of one (goal: at most 11). Times are wall
-// times: a long period is read and counted on every core the system
-// reports. (Under `taskset -c 0` its threads share one core, which is slower
-// than one thread, so that is no figure of one core.)
+// Report of ten years over Report of one (goal: at most 11). Both the floor
+// and the report run on one thread, so the wall times compare like with
+// like; on a shared machine the CPU times are the steadier figure.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,8 +29,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <span>
-#include <thread>
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -40,7 +37,6 @@
 #include "records/lines.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
-#include "reports/parts.h"
 #include "reports/report.h"
 #include "reports/visits.h"
 
@@ -199,11 +195,13 @@ void ForEachDate(const SchoolYears& years, Each each) {
   }
 }
 
-// The floor of some of the dates, on the calling thread.
-std::size_t FloorOfDates(const SchoolYears& years, std::span<const records::Date> dates) {
+// What no report can avoid: for each date and kind, opening the log named
+// as the entry windows name it, reading it whole and splitting it into lines.
+// Returns the visit lines.
+std::size_t FloorPass(const SchoolYears& years) {
   const auto settings = records::JapaneseDesktopSettings();
   std::size_t lines = 0;
-  std::ranges::for_each(dates, [&](const records::Date& date) {
+  ForEachDate(years, [&](const records::Date& date) {
     for (const auto kind : {records::vkInternal, records::vkSurgical}) {
       const Bytes path = records::DayLogPath(years.path, date, kind, settings);
       const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -220,34 +218,6 @@ std::size_t FloorOfDates(const SchoolYears& years, std::span<const records::Date
   return lines;
 }
 
-// What no report can avoid: for each date and kind, opening the log named
-// as the entry windows name it, reading it whole and splitting it into lines,
-// on as many threads as the report uses, each taking an equal run of days.
-// Returns the visit lines.
-std::size_t FloorPass(const SchoolYears& years) {
-  std::vector<records::Date> dates;
-  ForEachDate(years, [&](const records::Date& date) { dates.push_back(date); });
-  const std::size_t threads = reports::ReadingThreads(years.period);
-  std::vector<std::size_t> lines(threads, 0);
-  {
-    std::vector<std::jthread> others;
-    for (std::size_t t = 0; t < threads; ++t) {
-      const auto run = [&, t] {
-        const std::size_t begin = dates.size() * t / threads, end = dates.size() * (t + 1) / threads;
-        lines[t] = FloorOfDates(years, std::span(dates).subspan(begin, end - begin));
-      };
-      if (t + 1 < threads) {
-        others.emplace_back(run);
-      } else {
-        run();
-      }
-    }
-  }
-  std::size_t total = 0;
-  for (const std::size_t each : lines) total += each;
-  return total;
-}
-
 // Every table of the period, as the program computes them. Returns the rows.
 std::size_t ReportPass(const SchoolYears& years) {
   const reports::Report report =
@@ -259,14 +229,12 @@ std::size_t ReportPass(const SchoolYears& years) {
 
 void Floor(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(FloorPass(years));
 }
 
 // The day logs loaded as the entry windows load them, and nothing more.
 void LoadOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   const auto settings = records::JapaneseDesktopSettings();
   for (auto _ : state) {
     std::size_t lines = 0;
@@ -285,7 +253,6 @@ void LoadOnly(benchmark::State& state) {
 
 void Report(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   std::size_t rows = 0;
   for (auto _ : state) benchmark::DoNotOptimize(rows = ReportPass(years));
   state.counters["rows"] = static_cast<double>(rows);
@@ -298,7 +265,6 @@ void Report(benchmark::State& state) {
 // of Floor and Report, taken seconds apart, may not.
 void ReportOverFloor(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   const auto seconds = [](auto pass) {
     const auto start = std::chrono::steady_clock::now();
     pass();
@@ -318,7 +284,6 @@ void ReportOverFloor(benchmark::State& state) {
 // Only the reading of the period as visits, without the counting.
 void ReadOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   const auto settings = records::JapaneseDesktopSettings();
   for (auto _ : state) {
     benchmark::DoNotOptimize(reports::ReadPeriod(years.path, years.period, settings));
@@ -328,7 +293,6 @@ void ReadOnly(benchmark::State& state) {
 // Only the counting, on visits already read.
 void ComputeOnly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  reports::SetThreads(static_cast<std::size_t>(state.range(1)));
   const auto logs = reports::ReadPeriod(years.path, years.period, records::JapaneseDesktopSettings());
   for (auto _ : state) {
     benchmark::DoNotOptimize(reports::ComputeReport(logs, years.period, years.classList, {}));
@@ -337,35 +301,11 @@ void ComputeOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(Floor)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(LoadOnly)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(Report)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(ReadOnly)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(ComputeOnly)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(ReportOverFloor)
-    ->ArgsProduct({{1, 10}, {1, 0}})
-    ->ArgNames({"years", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(Floor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReportOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
