@@ -31,7 +31,7 @@ long ClassEnrolment::Total() const {
 long Enrolment::Of(std::string_view grade, std::string_view sex) const {
   long students = 0;
   for (const ClassEnrolment& each : classes) {
-    if (GradeOf(each.className) != grade) continue;
+    if (ClassGrade(each.className) != grade) continue;
     const auto found = each.bySex.find(records::Bytes(sex));
     if (found != each.bySex.end()) students += found->second;
   }
@@ -41,7 +41,7 @@ long Enrolment::Of(std::string_view grade, std::string_view sex) const {
 long Enrolment::OfGrade(std::string_view grade) const {
   long students = 0;
   for (const ClassEnrolment& each : classes) {
-    if (GradeOf(each.className) == grade) students += each.Total();
+    if (ClassGrade(each.className) == grade) students += each.Total();
   }
   return students;
 }
@@ -87,7 +87,7 @@ Enrolment CountEnrolment(const records::Lines& classList,
         }
       }
     }
-    const records::Bytes grade(GradeOf(name));
+    const records::Bytes grade(ClassGrade(name));
     if (std::find(enrolment.grades.begin(), enrolment.grades.end(), grade) == enrolment.grades.end())
       enrolment.grades.push_back(grade);
     enrolment.classes.push_back(std::move(each));

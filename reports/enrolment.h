@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/bytes.h"
-#include "reports/keys.h"
+#include "reports/values.h"
 
 namespace reports {
 

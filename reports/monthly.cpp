@@ -9,8 +9,8 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
-#include "reports/keys.h"
 #include "reports/names.h"
+#include "reports/values.h"
 
 namespace reports {
 namespace {
@@ -69,7 +69,7 @@ MonthUsage CountUsage(const std::vector<DayLogVisits>& logs, const Enrolment& en
         continue;
       }
       const std::string_view className = visit.Value(Field::Class);
-      const Bytes grade = className.empty() ? unrecorded : Bytes(GradeOf(className));
+      const Bytes grade = className.empty() ? unrecorded : Bytes(ClassGrade(className));
       const Bytes sex = SexOf(visit.Value(Field::Sex));
       if (!className.empty() && !enrolment.Lists(className)) usage.unlistedClasses.insert(Bytes(className));
       usage.sexes.insert(sex);

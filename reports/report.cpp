@@ -2,24 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
-#include "reports/keys.h"
 #include "reports/names.h"
-#include "reports/parts.h"
+#include "reports/rules.h"
+#include "reports/tally.h"
+#include "reports/values.h"
 
 namespace reports {
 namespace {
@@ -31,202 +29,6 @@ using records::Sjis;
 using records::TVisitKind;
 using records::vkInternal;
 using records::vkSurgical;
-
-// How the key of a row is read from a visit, or from its day log.
-enum class KeyFrom {
-  kMonth,          // the log's month: 2026/04
-  kSchoolYear,     // the log's school year: 2026年度
-  kDate,           // the log's date and weekday: 2026/04/30, 木
-  kWeekday,        // the log's weekday: 月 … 日
-  kValue,          // the column's value
-  kWithoutBlanks,  // the column's value with every blank removed
-  kGrade,          // the class up to its first "-"
-  kHour,           // the arrival hour: 8時台, or 不明
-  kTemperature,    // the band of the temperature
-  kStayLength,     // the value, ordered by the time it names
-  kStudent,        // class, number and name
-  kAnswer,         // the question's name and the answer
-};
-
-// Keys read from the log count every visit of it, readable or not; keys read
-// from columns count only the lines that have their kind's columns.
-bool FromLog(KeyFrom from) {
-  return from == KeyFrom::kMonth || from == KeyFrom::kSchoolYear || from == KeyFrom::kDate ||
-         from == KeyFrom::kWeekday;
-}
-
-enum class Empty { kSkip, kUnrecorded };  // an empty value: not counted, or counted under （未記入）
-
-enum class Order {
-  kFixed,           // the rows given in advance, in their order, all of them
-  kByCount,         // 計 descending, then the key by its bytes
-  kByRank,          // the rank of the key (class list, hour, date …), then its bytes
-  kByRankThenCount  // the rank (the question), then 計 descending, then the bytes
-};
-
-enum class Counts { kByKind, kTotal };  // 内科,外科,計 or one column 件数
-
-// A column of one kind that gives keys; its heading names it in the key
-// when the table holds several questions.
-struct Source {
-  TVisitKind kind;
-  Field field;
-  std::size_t Column() const { return records::ColumnOf(kind, field); }
-};
-
-struct TableRule {
-  TableId id;
-  const char* title;                   // UTF-8
-  std::vector<const char*> keyHeader;  // UTF-8, the header cells of the key
-  KeyFrom from;
-  std::vector<Source> sources;  // none for keys read from the log
-  Empty empty;
-  Order order;
-  Counts counts;
-  bool totalRow = false;         // a last row 合計
-  bool frequentOnly = false;     // only the keys with at least ReportOptions::frequentVisits
-  bool longPeriodsOnly = false;  // only in a report of more than kMonthsOfAShortPeriod months
-};
-
-// A period of more months than this is counted by school year as well: a
-// chart of its months would crowd them past reading.
-constexpr std::size_t kMonthsOfAShortPeriod = 24;
-
-// Every counted table, in the order of the report.
-const std::vector<TableRule>& Rules() {
-  using K = KeyFrom;
-  static const std::vector<TableRule> rules = {
-      {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
-      {TableId::SchoolYears,
-       "年度別",
-       {"年度"},
-       K::kSchoolYear,
-       {},
-       Empty::kSkip,
-       Order::kFixed,
-       Counts::kByKind,
-       true,
-       false,
-       true},
-      {TableId::Complaints,
-       "主訴",
-       {"主訴"},
-       K::kValue,
-       {{vkInternal, Field::Complaint}, {vkSurgical, Field::Complaint}},
-       Empty::kUnrecorded,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Classes,
-       "クラス",
-       {"クラス"},
-       K::kValue,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::Sexes,
-       "性別",
-       {"性別"},
-       K::kWithoutBlanks,
-       {{vkInternal, Field::Sex}, {vkSurgical, Field::Sex}},
-       Empty::kUnrecorded,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Weekdays, "曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
-      {TableId::Hours,
-       "時間帯",
-       {"時間帯"},
-       K::kHour,
-       {{vkInternal, Field::Arrival}, {vkSurgical, Field::Arrival}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::FrequentVisitors,
-       "頻回来室者",
-       {"クラス", "番号", "氏名"},
-       K::kStudent,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind,
-       false,
-       true},
-      {TableId::Days,
-       "日別",
-       {"日付", "曜日"},
-       K::kDate,
-       {},
-       Empty::kSkip,
-       Order::kByRank,
-       Counts::kByKind,
-       true},
-      {TableId::Grades,
-       "学年",
-       {"学年"},
-       K::kGrade,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::Causes,
-       "原因",
-       {"原因"},
-       K::kValue,
-       {{vkInternal, Field::Cause1},
-        {vkInternal, Field::Cause2},
-        {vkInternal, Field::Cause3},
-        {vkSurgical, Field::Cause}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::BodyParts,
-       "部位",
-       {"部位"},
-       K::kValue,
-       {{vkSurgical, Field::BodyPart1}, {vkSurgical, Field::BodyPart2}, {vkSurgical, Field::BodyPart3}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kTotal},
-      {TableId::Treatments,
-       "処置",
-       {"処置"},
-       K::kValue,
-       {{vkInternal, Field::Treatment}, {vkSurgical, Field::Treatment}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Temperatures,
-       "体温",
-       {"体温"},
-       K::kTemperature,
-       {{vkInternal, Field::Temperature}, {vkSurgical, Field::Temperature}},
-       Empty::kUnrecorded,
-       Order::kFixed,
-       Counts::kByKind},
-      {TableId::DailyLife,
-       "生活の様子",
-       {"項目", "回答"},
-       K::kAnswer,
-       {{vkInternal, Field::Sleep},
-        {vkInternal, Field::Fatigue},
-        {vkInternal, Field::Worries},
-        {vkInternal, Field::Appetite},
-        {vkInternal, Field::FamilyTalk},
-        {vkInternal, Field::SchoolLife}},
-       Empty::kUnrecorded,
-       Order::kByRankThenCount,
-       Counts::kTotal},
-      {TableId::StayLengths,
-       "利用時間",
-       {"利用時間"},
-       K::kStayLength,
-       {{vkSurgical, Field::StayLength}},
-       Empty::kSkip,
-       Order::kByRank,
-       Counts::kTotal},
-  };
-  return rules;
-}
 
 // The fixed texts of the report in code page 932, converted once.
 struct Texts {
@@ -261,39 +63,12 @@ struct Key {
   }
 };
 
-// A hash of a short value read in at most two loads of eight bytes, as
-// the values of a visit line mostly are.
-[[gnu::always_inline]] inline std::uint64_t HashBytes(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  const auto load = [](const unsigned char* from, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, count);
-    return word;
-  };
-  std::uint64_t a = 0, b = 0;
-  if (size >= 8) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
-    std::size_t offset = 0;
-    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
-    a = hash;
-    b = load(at + size - 8, 8);
-  } else if (size >= 4) {
-    a = load(at, 4);
-    b = load(at + size - 4, 4);
-  } else if (size > 0) {
-    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
-  }
-  std::uint64_t hash =
-      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
-  hash ^= hash >> 31;
-  return hash * 0xFF51AFD7ED558CCDull;
-}
-
 struct KeyHash {
   std::size_t operator()(const Key& key) const noexcept {
     std::size_t hash = key.size;
-    for (std::size_t i = 0; i < key.size; ++i) hash = hash * 0x9E3779B97F4A7C15ull ^ HashBytes(key.cells[i]);
+    for (std::size_t i = 0; i < key.size; ++i) {
+      hash = hash * 31 + std::hash<std::string_view>{}(key.cells[i]);
+    }
     return hash;
   }
 };
@@ -340,110 +115,6 @@ struct PeriodKeys {
   }
 };
 
-// The arrival hour: the digits before the first ":", 0 to 23.
-std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
-  const std::size_t colon = arrival.find(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  std::size_t hour = 0;
-  for (const char c : arrival.substr(0, colon)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    hour = hour * 10 + static_cast<std::size_t>(c - '0');
-    if (hour > 23) return std::nullopt;
-  }
-  return hour;
-}
-
-// The digits of a value as half-width digits: full-width digits (0x82 0x4F
-// to 0x82 0x58) and the full-width full stop (0x81 0x44) are read as their
-// half-width forms. Nothing when another character stands in the value.
-std::optional<std::string> HalfWidthNumber(std::string_view value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size();) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if ((c >= '0' && c <= '9') || c == '.') {
-      out += static_cast<char>(c);
-      ++i;
-    } else if (c == 0x82 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x4F &&
-               static_cast<unsigned char>(value[i + 1]) <= 0x58) {
-      out += static_cast<char>('0' + (static_cast<unsigned char>(value[i + 1]) - 0x4F));
-      i += 2;
-    } else if (c == 0x81 && i + 1 < value.size() && value[i + 1] == '\x44') {
-      out += '.';
-      i += 2;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
-}
-
-// The band of a temperature: 0 below 37.0, 1 from 37.0 to 37.4, 2 from 37.5
-// (fever), 3 empty or not a number. A number is digits, perhaps with a
-// decimal point and more digits, perhaps followed by ℃ or 度.
-std::size_t TemperatureBand(std::string_view value) {
-  for (const std::string_view unit : {std::string_view("\x81\x8E"), std::string_view("\x93\x78")}) {
-    if (value.size() >= unit.size() && value.substr(value.size() - unit.size()) == unit) {
-      value.remove_suffix(unit.size());
-      break;
-    }
-  }
-  const auto number = HalfWidthNumber(value);
-  if (!number || number->empty()) return 3;
-  const std::size_t point = number->find('.');
-  const std::string whole = number->substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : number->substr(point + 1);
-  if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
-  if (point != std::string::npos && fraction.empty()) return 3;
-  // Tenths, cut rather than rounded: 37.49 is still below 37.5.
-  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
-  return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
-}
-
-// The minutes that a stay length such as ５分, １時間３０分 or １日 names, or
-// nothing.
-std::optional<std::int64_t> StayMinutes(std::string_view value) {
-  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
-      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
-  // No stay is meant beyond these, and the sum stays far from overflowing.
-  constexpr std::size_t kMostDigits = 9;
-  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
-  std::int64_t minutes = 0;
-  bool any = false;
-  while (!value.empty()) {
-    std::size_t bytes = 0;
-    std::size_t digits = 0;
-    while (bytes < value.size() && digits <= kMostDigits) {
-      const auto c = static_cast<unsigned char>(value[bytes]);
-      if (c >= '0' && c <= '9') {
-        bytes += 1;
-      } else if (c == 0x82 && bytes + 1 < value.size() &&
-                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
-                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
-        bytes += 2;
-      } else {
-        break;
-      }
-      ++digits;
-    }
-    if (digits == 0 || digits > kMostDigits) return std::nullopt;
-    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
-    value.remove_prefix(bytes);
-    bool matched = false;
-    for (const auto& [unit, size] : units) {
-      if (value.substr(0, unit.size()) == unit) {
-        minutes += number * size;
-        value.remove_prefix(unit.size());
-        matched = true;
-        break;
-      }
-    }
-    if (!matched || minutes > kMostMinutes) return std::nullopt;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  return minutes;
-}
-
 class TableCounter {
  public:
   TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
@@ -487,7 +158,6 @@ class TableCounter {
   // A value of the rule's source sourceIndex, held by count visits of kind.
   void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, std::int64_t count) {
     const Texts& text = Text();
-    const Source& source = rule_.sources[sourceIndex];
     // Ranks after those of the class list: other classes, then （未記入）.
     const std::int64_t afterList = static_cast<std::int64_t>(classRanks_.size());
     switch (rule_.from) {
@@ -531,7 +201,7 @@ class TableCounter {
         return;
       }
       case KeyFrom::kGrade: {
-        const std::string_view grade = GradeOf(value);
+        const std::string_view grade = ClassGrade(value);
         Add(Key{{grade}, 1}, GradeRank(grade, afterList), kind, count);
         return;
       }
@@ -652,7 +322,7 @@ class TableCounter {
     if (known != gradeRanks_.end()) return known->second;
     std::int64_t rank = afterList;
     for (const auto& [className, classRank] : classRanks_) {
-      if (GradeOf(className) == grade) rank = std::min(rank, classRank);
+      if (ClassGrade(className) == grade) rank = std::min(rank, classRank);
     }
     gradeRanks_.emplace(grade, rank);
     return rank;
@@ -677,200 +347,6 @@ class TableCounter {
   std::unordered_map<Key, std::size_t, KeyHash> index_;
 };
 
-// Whether two values hold the same bytes, compared eight at a time without
-// a call to memcmp: the values and stretches of a visit line are short.
-[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const std::size_t size = a.size();
-  const auto load = [](const char* from) {
-    std::uint64_t word;
-    std::memcpy(&word, from, 8);
-    return word;
-  };
-  if (size < 8) {
-    if (size >= 4) {
-      const auto load4 = [](const char* from) {
-        std::uint32_t word;
-        std::memcpy(&word, from, 4);
-        return word;
-      };
-      return ((load4(a.data()) ^ load4(b.data())) |
-              (load4(a.data() + size - 4) ^ load4(b.data() + size - 4))) == 0;
-    }
-    for (std::size_t at = 0; at < size; ++at) {
-      if (a[at] != b[at]) return false;
-    }
-    return true;
-  }
-  std::uint64_t differ = 0;
-  for (std::size_t at = 0; at + 8 < size; at += 8) differ |= load(a.data() + at) ^ load(b.data() + at);
-  return (differ | (load(a.data() + size - 8) ^ load(b.data() + size - 8))) == 0;
-}
-
-// Distinct values, each with an id in the order of their first appearance
-// and the number of times it was counted. Open addressing keeps the few
-// hundred distinct values of a column in a small block of memory, and the
-// tally keeps a copy of each value's bytes there too: a value met again is
-// compared with bytes close at hand, not with those of the log where it
-// first stood, long gone from the processor's cache. So counting a year's
-// visits stays close to the cost of reading them.
-class ValueTally {
- public:
-  // Inlined into the loop over the visits, which calls it for each column.
-  [[gnu::always_inline]] void Count(std::string_view value) {
-    if (2 * (values_.size() + 1) > slots_.size()) Grow();
-    const std::uint64_t hash = HashBytes(value);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (slot.id == 0) {
-        slot = {tag, static_cast<std::uint32_t>(values_.size() + 1),
-                static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(value.size())};
-        values_.push_back({slot.begin, slot.size});
-        bytes_.append(value);
-        counts_.push_back(1);
-        return;
-      }
-      if (slot.tag == tag && SameBytes(std::string_view(bytes_.data() + slot.begin, slot.size), value)) {
-        ++counts_[slot.id - 1];
-        return;
-      }
-    }
-  }
-
-  std::size_t Size() const { return values_.size(); }
-  std::string_view ValueOf(std::size_t id) const {
-    return std::string_view(bytes_.data() + values_[id].begin, values_[id].size);
-  }
-  std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
-
- private:
-  struct Slot {
-    std::uint32_t tag = 0;
-    std::uint32_t id = 0;     // one more than the value's id; 0 for a free slot
-    std::uint32_t begin = 0;  // the value's bytes in bytes_
-    std::uint32_t size = 0;
-  };
-  struct Stored {
-    std::uint32_t begin;
-    std::uint32_t size;
-  };
-
-  void Grow() {
-    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
-    for (std::size_t id = 0; id < values_.size(); ++id) {
-      const std::uint64_t hash = HashBytes(ValueOf(id));
-      std::size_t at = hash & (slots_.size() - 1);
-      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1),
-                    values_[id].begin, values_[id].size};
-    }
-  }
-
-  std::vector<Slot> slots_;
-  std::vector<Stored> values_;
-  records::Bytes bytes_;  // the distinct values one after another
-  std::vector<std::int64_t> counts_;
-};
-
-// What a rule tallies of a visit of one kind: the value of one column, or
-// of the student, the columns from class to name as one stretch of the line.
-struct Stretch {
-  TVisitKind kind;
-  std::size_t first;
-  std::size_t last;
-  KeyFrom part;        // kHour and kStudent read less or more than the value
-  std::size_t source;  // the rule's source that it reads
-  friend bool operator==(const Stretch& a, const Stretch& b) {
-    return a.kind == b.kind && a.first == b.first && a.last == b.last && a.part == b.part;
-  }
-};
-
-std::vector<Stretch> StretchesOf(const TableRule& rule) {
-  std::vector<Stretch> stretches;
-  for (std::size_t s = 0; s < rule.sources.size(); ++s) {
-    const Source& source = rule.sources[s];
-    if (rule.from == KeyFrom::kStudent) {
-      stretches.push_back({source.kind, records::ColumnOf(source.kind, Field::Class),
-                           records::ColumnOf(source.kind, Field::Name), KeyFrom::kStudent, s});
-    } else {
-      const KeyFrom part = rule.from == KeyFrom::kHour ? KeyFrom::kHour : KeyFrom::kValue;
-      stretches.push_back({source.kind, source.Column(), source.Column(), part, s});
-    }
-  }
-  return stretches;
-}
-
-// The part of a visit line that a stretch tallies: its columns from the
-// first one's value to the last one's, or for the hour only the arrival
-// time up to its first ":".
-std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
-  const std::string_view first = visit.Column(stretch.first);
-  if (stretch.part == KeyFrom::kHour) return first.substr(0, first.find(':') + 1);
-  if (stretch.first == stretch.last) return first;
-  const std::string_view last = visit.Column(stretch.last);
-  return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
-}
-
-// Fewer logs than this are counted on one thread.
-constexpr std::size_t kLeastLogsPerThread = 60;
-
-// The distinct tallied parts of every stretch that a rule reads, counted
-// over the readable visits of each kind, on threads side by side. Each
-// thread counts into tallies of its own, and they stay apart: a table adds
-// up the same value of several threads as it adds up the values that differ
-// only in blanks.
-class ColumnTallies {
- public:
-  explicit ColumnTallies(std::size_t threads)
-      : stretches_(AllStretches()), threads_(threads, std::vector<ValueTally>(stretches_.size())) {}
-
-  // Counts the visits of logs from begin to end into the tallies of thread.
-  void Count(const std::vector<DayLogVisits>& logs, std::size_t begin, std::size_t end, std::size_t thread) {
-    std::vector<ValueTally>& tallies = threads_[thread];
-    std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
-    for (std::size_t i = 0; i < stretches_.size(); ++i) {
-      byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies[i]);
-    }
-    for (std::size_t i = begin; i < end; ++i) {
-      const DayLogVisits& log = logs[i];
-      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
-      for (const Visit& visit : log.visits) {
-        if (!visit.Readable()) continue;
-        for (const auto& [stretch, tally] : entries) tally->Count(TalliedPart(visit, *stretch));
-      }
-    }
-  }
-
-  // The tallies of a stretch, one for each thread.
-  std::vector<const ValueTally*> Of(const Stretch& stretch) const {
-    const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
-    if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
-    std::vector<const ValueTally*> tallies;
-    for (const std::vector<ValueTally>& thread : threads_) {
-      tallies.push_back(&thread[static_cast<std::size_t>(found - stretches_.begin())]);
-    }
-    return tallies;
-  }
-
- private:
-  // The stretches of every rule, each once.
-  static std::vector<Stretch> AllStretches() {
-    std::vector<Stretch> stretches;
-    for (const TableRule& rule : Rules()) {
-      for (const Stretch& stretch : StretchesOf(rule)) {
-        if (std::find(stretches.begin(), stretches.end(), stretch) == stretches.end()) {
-          stretches.push_back(stretch);
-        }
-      }
-    }
-    return stretches;
-  }
-
-  std::vector<Stretch> stretches_;
-  std::vector<std::vector<ValueTally>> threads_;  // for each thread, a tally for each stretch
-};
-
 // The file name of a log's path: what follows its last folder separator.
 Bytes FileNameOf(const Bytes& path) {
   const std::size_t separator = path.find_last_of("/\\");
@@ -893,11 +369,6 @@ struct CountedLogs {
         if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
       }
     }
-  }
-  // The counts of later days.
-  void Add(CountedLogs&& later) {
-    days.insert(days.end(), later.days.begin(), later.days.end());
-    std::move(later.unreadable.begin(), later.unreadable.end(), std::back_inserter(unreadable));
   }
 };
 
@@ -947,18 +418,17 @@ Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
   }
   for (const Stretch& stretch : StretchesOf(rule)) {
     const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
-    for (const ValueTally* values : tallies.Of(stretch)) {
-      for (std::size_t id = 0; id < values->Size(); ++id) {
-        const std::int64_t count = values->CountOf(id);
-        if (stretch.part != KeyFrom::kStudent) {
-          counter.CountValue(values->ValueOf(id), stretch.source, kind, count);
-          continue;
-        }
-        // Class, number and name, split and trimmed as the line's were; the
-        // key views them where the tally keeps them.
-        const Visit student(stretch.kind, Visit::kInLog, values->ValueOf(id));
-        counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
+    const ValueTally& values = tallies.Of(stretch);
+    for (std::size_t id = 0; id < values.Size(); ++id) {
+      const std::int64_t count = values.CountOf(id);
+      if (stretch.part != KeyFrom::kStudent) {
+        counter.CountValue(values.ValueOf(id), stretch.source, kind, count);
+        continue;
       }
+      // Class, number and name, split and trimmed as the line's were; the
+      // key views them where the tally keeps them.
+      const Visit student(stretch.kind, Visit::kInLog, values.ValueOf(id));
+      counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
     }
   }
   return counter.Finish(options);
@@ -1023,13 +493,8 @@ const Table* Report::Find(TableId id) const {
 
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
                      const ReportOptions& options) {
-  const std::size_t threads = ThreadCount(logs.size(), kLeastLogsPerThread);
-  ColumnTallies tallies(threads);
-  InChunks(logs.size(), (logs.size() + threads - 1) / threads, threads,
-           [&](std::size_t begin, std::size_t end, std::size_t thread) {
-             tallies.Count(logs, begin, end, thread);
-             return true;  // the counts are in the tallies
-           });
+  ColumnTallies tallies;
+  tallies.Count(logs);
   CountedLogs counted;
   counted.Add(logs);
   return TablesOf(counted, tallies, logs, period, classList, options);
@@ -1037,28 +502,17 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
 
 Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                   const Lines& classList, const ReportOptions& options) {
-  // The logs are let go as soon as they are counted, and a long period takes
-  // no more memory than a few days of it; only a one-day period keeps its
-  // logs, for the day's sheet.
-  struct Chunk {
-    CountedLogs counted;
-    std::vector<DayLogVisits> kept;
-  };
-  const bool oneDay = period.first == period.last;
-  ColumnTallies tallies(ReadingThreads(period));
-  std::vector<Chunk> chunks =
-      ReadPeriodDigested(folder, period, settings, [&](std::vector<DayLogVisits> logs, std::size_t thread) {
-        tallies.Count(logs, 0, logs.size(), thread);
-        Chunk chunk;
-        chunk.counted.Add(logs);
-        if (oneDay) chunk.kept = std::move(logs);
-        return chunk;
-      });
+  // Each day's logs are let go as soon as they are counted, and a long
+  // period takes no more memory than a day of it; only a one-day period
+  // keeps its logs, for the day's sheet.
+  ColumnTallies tallies;
   CountedLogs counted;
   std::vector<DayLogVisits> kept;
-  for (Chunk& chunk : chunks) {
-    counted.Add(std::move(chunk.counted));
-    std::move(chunk.kept.begin(), chunk.kept.end(), std::back_inserter(kept));
+  for (std::size_t day = 0; day < DaysIn(period); ++day) {
+    std::vector<DayLogVisits> logs = ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+    tallies.Count(logs);
+    counted.Add(logs);
+    if (period.first == period.last) kept = std::move(logs);
   }
   return TablesOf(counted, tallies, kept, period, classList, options);
 }
