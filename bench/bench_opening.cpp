@@ -30,6 +30,9 @@ class AnswerAtOnce : public windows::Dialogs {
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    return DayAnswer::Opened;
+  }
 };
 
 const records::Moment kNow{{2010, 4, 9}, 9, 5, 7};

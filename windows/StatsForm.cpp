@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,9 +24,10 @@
 #include "reports/classorder.h"
 #include "reports/csv.h"
 #include "reports/visits.h"
-#include "windows/datetimepicker.h"
+#include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 #include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
 #include "windows/reportpdf.h"
@@ -40,7 +42,7 @@ records::Date LastOfMonth(int year, int month) {
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new TBitBtn(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
   return button;
@@ -135,11 +137,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   setFont(LayoutFont({Face::PGothic, 14, false, colour::clWindowText()}));
   resize(1040, 760);
 
-  fromDate_ = new TDateTimePicker(this);
+  fromDate_ = new TPeriodDateBox(services_.settings, this);
   fromDate_->setObjectName(QStringLiteral("FromDate"));
-  toDate_ = new TDateTimePicker(this);
+  toDate_ = new TPeriodDateBox(services_.settings, this);
   toDate_->setObjectName(QStringLiteral("ToDate"));
-  for (TDateTimePicker* picker : {fromDate_, toDate_}) picker->ShowShortDateForm(services_.settings);
 
   auto* periodRow = new QHBoxLayout;
   periodRow->addWidget(new QLabel(QStringLiteral("期間"), this));
@@ -210,8 +211,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   fromDate_->SetValue(month.first);
   toDate_->SetValue(month.last);
 
-  connect(fromDate_, &QDateEdit::dateChanged, this, &TStatsForm::FromChanged);
-  connect(toDate_, &QDateEdit::dateChanged, this, &TStatsForm::ToChanged);
+  connect(fromDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::FromChanged);
+  connect(toDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::ToChanged);
   connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
   connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
   connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
@@ -219,6 +220,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+  firstAfterTabs_ = excel;
 
   Refresh();
 }
@@ -336,6 +339,21 @@ void TStatsForm::ShowReport() {
     }
   }
   FillTab(tabs_->currentIndex());
+  OrderTabs();
+}
+
+// The pages come and go with each period: their controls take their place
+// in reading order, after the tab bar and before the buttons below.
+void TStatsForm::OrderTabs() {
+  QWidget* previous = tabs_;
+  for (int i = 0; i < tabs_->count(); ++i) {
+    for (QWidget* control : tabs_->widget(i)->findChildren<QWidget*>()) {
+      if (!(control->focusPolicy() & Qt::TabFocus)) continue;
+      setTabOrder(previous, control);
+      previous = control;
+    }
+  }
+  setTabOrder(previous, firstAfterTabs_);
 }
 
 void TStatsForm::FillTab(int index) {
@@ -345,6 +363,7 @@ void TStatsForm::FillTab(int index) {
   const int table = page->property(kTableIndex).toInt(&isTable);
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
   page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
+  OrderTabs();
 }
 
 template <typename Write>

@@ -17,7 +17,7 @@ class QTabWidget;
 namespace windows {
 
 class ReportDialogs;
-class TDateTimePicker;
+class TPeriodDateBox;
 
 // The quick choices of the period, around a date: its month, the school
 // terms of its school year (1学期 April to July, 2学期 August to December,
@@ -45,6 +45,7 @@ class TStatsForm : public QWidget {
   void ToChanged();
   void ShowReport();
   void FillTab(int index);
+  void OrderTabs();
   void ExportExcel();
   void ExportCsv();
   void ExportPdf();
@@ -58,12 +59,13 @@ class TStatsForm : public QWidget {
   ReportDialogs& reportDialogs_;
   reports::Report report_;
 
-  TDateTimePicker* fromDate_;
-  TDateTimePicker* toDate_;
+  TPeriodDateBox* fromDate_;
+  TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;
+  QWidget* firstAfterTabs_;  // the first button below the tables
 };
 
 }  // namespace windows

@@ -54,4 +54,11 @@ void TStaticText::paintEvent(QPaintEvent*) {
   painter.drawText(TextOrigin(), text());
 }
 
+void BringToFront(QWidget* window) {
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace windows

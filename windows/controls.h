@@ -34,4 +34,7 @@ class TStaticText : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// Brings a window to the front, restored if it was minimised.
+void BringToFront(QWidget* window);
+
 }  // namespace windows

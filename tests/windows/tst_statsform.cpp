@@ -1,7 +1,6 @@
 // The statistics window: its period, tables, charts and exports, on a small
 // working folder.
 
-#include <QDateEdit>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPrinter>
@@ -20,6 +19,7 @@
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 #include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
 
@@ -38,6 +38,9 @@ class RecordingDialogs : public windows::Dialogs {
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    return DayAnswer::Opened;
+  }
 };
 
 // Answers the save dialog with a set path (nothing: Cancel) and the print
@@ -109,14 +112,9 @@ struct Window {
     if (!found) qWarning("no control %s", name);
     return found;
   }
+  windows::TPeriodDateBox* box(const char* name) { return child<windows::TPeriodDateBox>(name); }
   void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-  Period shownPeriod() {
-    auto value = [](QDateEdit* picker) {
-      const QDate d = picker->date();
-      return Date{d.year(), d.month(), d.day()};
-    };
-    return {value(child<QDateEdit>("FromDate")), value(child<QDateEdit>("ToDate"))};
-  }
+  Period shownPeriod() { return {box("FromDate")->Value(), box("ToDate")->Value()}; }
   // The cells of the table under the title, row by row, its tab chosen.
   QList<QStringList> table(const QString& title) {
     auto* tabs = child<QTabWidget>("Tabs");
@@ -227,7 +225,7 @@ void StatsFormTest::quickChoices() {
   QFETCH(QString, button);
   QFETCH(Period, period);
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(from.year, from.month, from.day));
+  window.box("FromDate")->SetValue(from);
   window.click(qPrintable(button));
   QCOMPARE(window.shownPeriod(), period);
   QCOMPARE(window.form.CurrentReport().period, period);
@@ -243,11 +241,9 @@ void StatsFormTest::choosingAPeriodRefreshesTheTables() {
   QCOMPARE(months[12], (QStringList{"合計", "4", "1", "5"}));
   QCOMPARE(window.table("主訴").first(), (QStringList{"頭痛", "2", "0", "2"}));
 
-  // Typing a date in the picker refreshes too: the first date back a month.
-  auto* from = window.child<QDateEdit>("FromDate");
-  from->setFocus();
-  from->setCurrentSection(QDateTimeEdit::MonthSection);
-  QTest::keyClick(from, Qt::Key_Up);  // 2026/05/01
+  // Typing a date in the box refreshes too: the first date a month later.
+  auto* from = window.box("FromDate");
+  from->SetValue({2026, 5, 1});
   QCOMPARE(window.form.CurrentReport().period, (Period{{2026, 5, 1}, {2027, 3, 31}}));
   QCOMPARE(window.table("月別").size(), 12);
   // The table shown stays shown.
@@ -259,9 +255,9 @@ void StatsFormTest::choosingAPeriodRefreshesTheTables() {
 
 void StatsFormTest::aFirstDateAfterTheLastMovesTheLast() {
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(2027, 1, 15));
+  window.box("FromDate")->SetValue({2027, 1, 15});
   QCOMPARE(window.shownPeriod(), (Period{{2027, 1, 15}, {2027, 1, 15}}));
-  window.child<QDateEdit>("ToDate")->setDate(QDate(2026, 11, 30));
+  window.box("ToDate")->SetValue({2026, 11, 30});
   QCOMPARE(window.shownPeriod(), (Period{{2026, 11, 30}, {2026, 11, 30}}));
   QCOMPARE(window.form.CurrentReport().period, window.shownPeriod());
 }
@@ -277,7 +273,7 @@ void StatsFormTest::thresholdRefreshesTheFrequentVisitors() {
 
 void StatsFormTest::aDayShowsItsSheet() {
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(2026, 12, 1));
+  window.box("FromDate")->SetValue({2026, 12, 1});
   window.click("DayButton");
   QCOMPARE(window.currentTab(), QStringLiteral("保健日誌（内科）"));
   QVERIFY(window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>());
