@@ -1,5 +1,6 @@
 #include "windows/StatsForm.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -8,11 +9,12 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <chrono>
 
 #include "exports/charts.h"
@@ -63,6 +65,8 @@ QTableWidget* TableView(const reports::Table& table) {
   view->setObjectName(ToDisplay(table.title));
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setAlternatingRowColors(true);
+  // Tab goes on to the buttons rather than from cell to cell.
+  view->setTabKeyNavigation(false);
   view->verticalHeader()->hide();
   QStringList header;
   for (const records::Bytes& cell : table.header) header << ToDisplay(cell);
@@ -184,6 +188,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
+  // The arrow keys move between the tabs and scroll them: their scroll
+  // buttons are for the mouse.
+  for (QToolButton* scroll : tabs_->tabBar()->findChildren<QToolButton*>())
+    scroll->setFocusPolicy(Qt::NoFocus);
 
   auto* buttonRow = new QHBoxLayout;
   status_ = new QLabel(this);
@@ -220,8 +228,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-  firstAfterTabs_ = excel;
+  CloseOnEscape(this);
 
   Refresh();
 }
@@ -307,6 +314,8 @@ void TStatsForm::ShowReport() {
       QWidget* view = MakeChartView(charts[i], chartFont, i == 0, page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
+      // A chart is read, not used: Tab goes past it, the page scrolls.
+      view->setFocusPolicy(Qt::NoFocus);
       // The months take the whole width, the others two by two.
       if (i == 0) {
         grid->addWidget(view, 0, 0, 1, 2);
@@ -317,6 +326,7 @@ void TStatsForm::ShowReport() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("Charts"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::StrongFocus);
     scroll->setWidget(page);
     tabs_->addTab(scroll, QStringLiteral("グラフ"));
   }
@@ -339,21 +349,6 @@ void TStatsForm::ShowReport() {
     }
   }
   FillTab(tabs_->currentIndex());
-  OrderTabs();
-}
-
-// The pages come and go with each period: their controls take their place
-// in reading order, after the tab bar and before the buttons below.
-void TStatsForm::OrderTabs() {
-  QWidget* previous = tabs_;
-  for (int i = 0; i < tabs_->count(); ++i) {
-    for (QWidget* control : tabs_->widget(i)->findChildren<QWidget*>()) {
-      if (!(control->focusPolicy() & Qt::TabFocus)) continue;
-      setTabOrder(previous, control);
-      previous = control;
-    }
-  }
-  setTabOrder(previous, firstAfterTabs_);
 }
 
 void TStatsForm::FillTab(int index) {
@@ -363,7 +358,16 @@ void TStatsForm::FillTab(int index) {
   const int table = page->property(kTableIndex).toInt(&isTable);
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
   page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
-  OrderTabs();
+}
+
+// The pages come and go with each period: Tab goes by what shows, row by
+// row, rather than by the order the controls were made in.
+bool TStatsForm::focusNextPrevChild(bool next) {
+  if (QWidget* target = NextInReadingOrder(this, QApplication::focusWidget(), next)) {
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
 }
 
 template <typename Write>

@@ -39,13 +39,15 @@ class TStatsForm : public QWidget {
   // Reads the period's day logs of the working folder afresh and shows them.
   void Refresh();
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void ChooseQuickPeriod(QuickPeriod choice);
   void FromChanged();
   void ToChanged();
   void ShowReport();
   void FillTab(int index);
-  void OrderTabs();
   void ExportExcel();
   void ExportCsv();
   void ExportPdf();
@@ -65,7 +67,6 @@ class TStatsForm : public QWidget {
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;
-  QWidget* firstAfterTabs_;  // the first button below the tables
 };
 
 }  // namespace windows

@@ -11,7 +11,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QTextDocument>
 
@@ -68,6 +67,8 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setWordWrap(false);
+  // Tab goes on to the next control rather than from cell to cell.
+  grid->setTabKeyNavigation(false);
   ApplyFont(grid, {Face::PGothic, 15, false, clNavy});
   ApplyPlace(grid, place);
   return grid;
@@ -193,7 +194,7 @@ THistoryForm::THistoryForm(Services& services, OutputDialogs& outputs, records::
   connect(pdf, &QPushButton::clicked, this, &THistoryForm::BitBtn2Click);
   connect(csv, &QPushButton::clicked, this, &THistoryForm::BitBtn3Click);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
+  CloseOnEscape(this);
   outputButtons_ = {print, pdf, csv};
 
   // The classes of the class list first, then every other roster there is:

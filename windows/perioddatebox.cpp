@@ -71,11 +71,13 @@ void TPeriodDateBox::ShowValue() {
 
 void TPeriodDateBox::MarkUnreadable(bool unreadable) {
   QPalette colours = palette();
-  colours.setColor(QPalette::Text, unreadable ? colour::clRed : QGuiApplication::palette().color(QPalette::Text));
+  colours.setColor(QPalette::Text,
+                   unreadable ? colour::clRed : QGuiApplication::palette().color(QPalette::Text));
   setPalette(colours);
 }
 
-std::optional<records::Date> TPeriodDateBox::ReadTyped(const QString& text, const records::RegionalSettings& settings,
+std::optional<records::Date> TPeriodDateBox::ReadTyped(const QString& text,
+                                                       const records::RegionalSettings& settings,
                                                        const records::Date& shown) {
   QString plain = text.normalized(QString::NormalizationForm_KC);
   plain.remove(QLatin1Char(' '));
@@ -107,7 +109,8 @@ void TPeriodDateBox::ShowCalendar() {
   // Above the box when there is no room below it.
   if (const QScreen* shownOn = screen()) {
     const QRect area = shownOn->availableGeometry();
-    if (place.y() + calendar_->height() > area.bottom()) place.setY(mapToGlobal(QPoint()).y() - calendar_->height());
+    if (place.y() + calendar_->height() > area.bottom())
+      place.setY(mapToGlobal(QPoint()).y() - calendar_->height());
     place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - calendar_->width())));
   }
   calendar_->move(place);

@@ -30,7 +30,8 @@ class TPeriodDateBox : public QLineEdit {
   // The date that a typed text names, or nothing. Blanks and full-width
   // characters are read as their half-width forms; "-" and "." stand for the
   // date separator; a text of month and day takes the year of `shown`.
-  static std::optional<records::Date> ReadTyped(const QString& text, const records::RegionalSettings& settings,
+  static std::optional<records::Date> ReadTyped(const QString& text,
+                                                const records::RegionalSettings& settings,
                                                 const records::Date& shown);
 
  signals:
