@@ -30,7 +30,7 @@ class VisitNotice {
   VisitNotice(QWidget* window, records::TVisitKind kind);
 
   // The key that opens the history of the student shown, as a click does.
-  static inline const QKeySequence kHistoryKey{Qt::CTRL | Qt::Key_H};
+  static inline const QKeySequence kHistoryKey{Qt::Key_F3};
 
   // Shows the notice for a student value of the class, on the date of the
   // date box, counting the window's list as that date's log of the kind. A
