@@ -18,10 +18,10 @@ for file in ./usr/bin/hokenshitsu ./usr/share/applications/hokenshitsu.desktop \
   ./usr/share/hokenshitsu/sample/Class.TXT; do
   grep -q " $file\$" <<<"$contents" || fail "the package holds no $file"
 done
-if command -v desktop-file-validate >/dev/null; then
-  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/hokenshitsu.desktop >"$work/entry.desktop"
-  desktop-file-validate "$work/entry.desktop" || fail "the menu entry is not valid"
-fi
+# desktop-file-validate comes from scripts/install-deps (desktop-file-utils).
+command -v desktop-file-validate >/dev/null || fail "no desktop-file-validate: run scripts/install-deps"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/hokenshitsu.desktop >"$work/entry.desktop"
+desktop-file-validate "$work/entry.desktop" || fail "the menu entry is not valid"
 
 installed=
 if [ "$(id -u)" -eq 0 ] && [ -n "${CI:-}" ]; then
