@@ -28,6 +28,7 @@
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/reportdialogs.h"
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
@@ -87,10 +88,18 @@ void SetChoices(QComboBox* box, const records::Lines& choices) {
   FitListWidth(box);
 }
 
+ReportDialogs& PlatformReportDialogs() {
+  static QtReportDialogs dialogs;
+  return dialogs;
+}
+
 }  // namespace
 
 EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(services), layout_(layout) {
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      layout_(layout),
+      reportDialogs_(&PlatformReportDialogs()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8(layout_.caption));
   ApplyFont(this, layout_.windowFont);
@@ -417,7 +426,7 @@ void EntryForm::OpenHistory() {
     }
     // A window of this one's: usable while this one keeps the others from
     // input, and gone when it closes.
-    history_ = new THistoryForm(services_, PlatformOutputDialogs(), day, this);
+    history_ = new THistoryForm(services_, *reportDialogs_, day, this);
   }
   history_->ShowStudentOf(*student);
   BringToFront(history_);

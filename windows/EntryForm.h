@@ -24,6 +24,7 @@ class QTimer;
 
 namespace windows {
 
+class ReportDialogs;
 class TBitBtn;
 class THistoryForm;
 class VisitListModel;
@@ -67,6 +68,9 @@ class EntryForm : public QWidget {
   // The history of the student the notice names, in a window beside this
   // one; nothing while no student is chosen.
   void OpenHistory();
+  // The file and print dialogs of that history window; the platform's
+  // unless the main window or a test gives its own.
+  void SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
 
  signals:
   // A save has replaced a day log.
@@ -139,6 +143,7 @@ class EntryForm : public QWidget {
   VisitListModel* visits_ = nullptr;
   std::unique_ptr<VisitNotice> notice_;
   QPointer<THistoryForm> history_;
+  ReportDialogs* reportDialogs_;
 };
 
 }  // namespace windows

@@ -212,6 +212,7 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
     return;
   }
   connect(window.get(), &EntryForm::Saved, this, &TForm_top::RefreshOpenReports);
+  window->SetReportDialogs(*reportDialogs_);
   // The window disposes of itself when it closes.
   window.release()->ExecModal();
 }
@@ -242,7 +243,7 @@ void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dia
 
 // The history window, beside the main window as the statistics are.
 void TForm_top::BitBtn5Click() {
-  if (!history_) history_ = new THistoryForm(services_, PlatformOutputDialogs(), InputPickerDate(), this);
+  if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this);
   BringToFront(history_);
 }
 

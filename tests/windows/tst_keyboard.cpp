@@ -38,14 +38,6 @@ class NoReportDialogs : public windows::ReportDialogs {
   bool AskPrint(QWidget*, QPrinter&) override { return false; }
 };
 
-class NoOutputs : public windows::OutputDialogs {
- public:
-  std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
-};
-
 enum class Window { Main, Internal, Surgical, Statistics, History };
 
 // One window of the program, shown and active, on the history folder of
@@ -70,8 +62,8 @@ struct Scene {
                                                        records::Date{2026, 4, 15});
         break;
       case Window::History: {
-        auto history =
-            std::make_unique<windows::THistoryForm>(fixture.services, outputs, records::Date{2026, 4, 15});
+        auto history = std::make_unique<windows::THistoryForm>(fixture.services, reportDialogs,
+                                                               records::Date{2026, 4, 15});
         history->ShowStudentOf(
             reports::KeyOfStudent("2-1", records::NormaliseStudent(testsupport::YamadaLine2())));
         window = std::move(history);
@@ -88,7 +80,6 @@ struct Scene {
   testsupport::WorkingFolderGuard inFolder{folder.path()};
   ServicesFixture fixture;
   NoReportDialogs reportDialogs;
-  NoOutputs outputs;
   std::unique_ptr<QWidget> window;
 };
 
