@@ -23,6 +23,7 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
+#include "reports/outputguard.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
 #include "windows/datetimepicker.h"
@@ -345,6 +346,9 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
     if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
+      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
+    }
     write(*path);
   } catch (const records::PlatformError& error) {
     status_->setText(ToDisplay(records::ErrorBoxText(error.text())));

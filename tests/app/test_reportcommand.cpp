@@ -218,6 +218,22 @@ TEST_F(ReportCommand, AnUnreadableLogOrOutputIsAnErrorWithItsPathAndExitsWithOne
   EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
 }
 
+// A report never replaces the folder's own data: refused before anything is
+// read (a log that cannot be read would end in 1), naming the file.
+TEST_F(ReportCommand, NeverWritesOverTheFoldersDataAndExitsWithTwo) {
+  folder_.Write("class/1-1.CSV", "01,a,m\r\n");
+  fs::create_directory(folder_.path() / "2027-04-01G.CSV");  // a folder in a log's place
+  const auto before = testsupport::Snapshot(folder_.path());
+  for (const char* out :
+       {"2027-03-31H.CSV", "2027-03-31h.csv", "Class.TXT", "class/1-1.CSV", "backup/r.csv"}) {
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", out});
+    EXPECT_EQ(outcome.status, 2) << out << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(out), std::string::npos) << out << ": " << outcome.err;
+  }
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
+}
+
 TEST_F(ReportCommand, AFolderWithoutClassListOrLogsStillGivesAReport) {
   TempFolder empty;
   const Outcome outcome =

@@ -16,6 +16,7 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
@@ -176,6 +177,7 @@ class StatsFormTest : public QObject {
   void exports();
   void exportCancelledWritesNothing();
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
+  void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
 };
 
@@ -352,6 +354,30 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QCOMPARE(window.dialogs.errors,
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(QString::fromStdString(missing))});
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
+}
+
+void StatsFormTest::exportNeverReplacesTheFoldersData() {
+  Window window;
+  const std::filesystem::path folder = window.data.folder.path();
+  window.data.folder.Write("2026-12-16H.CSV", "kept");
+  window.data.folder.Write("backup/2026-12-16H.CSV.1", "kept");
+  const struct {
+    const char* button;
+    const char* chosen;
+  } cases[] = {
+      {"CsvButton", "2026-12-16h.csv"}, {"PdfButton", "class/1-1.pdf"}, {"ExcelButton", "backup/x.xlsx"}};
+  for (const auto& c : cases) {
+    const auto before = testsupport::Snapshot(folder);
+    window.dialogs.errors.clear();
+    const std::string chosen = (folder / c.chosen).string();
+    window.reportDialogs.savePath = QString::fromStdString(chosen);
+    window.click(c.button);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    QVERIFY2(window.dialogs.errors[0].contains(QString::fromStdString(chosen)),
+             qPrintable(window.dialogs.errors[0]));
+    QCOMPARE(QString::fromStdString(testsupport::Differences(before, testsupport::Snapshot(folder))),
+             QString());
+  }
 }
 
 void StatsFormTest::printsThroughThePrintDialog() {
