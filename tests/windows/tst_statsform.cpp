@@ -296,6 +296,18 @@ void StatsFormTest::anUnreadableDayLogIsReportedWithItsPath() {
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(QString::fromStdString(path))});
   QVERIFY(window.form.CurrentReport().tables.empty());
   QVERIFY(window.child<QLabel>("Status")->text().contains(QString::fromStdString(path)));
+
+  // What could not be counted cannot be written or printed: each button
+  // says why, and a later period that reads enables them again.
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(!window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
+  window.click("MonthButton");
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(!window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
 }
 
 void StatsFormTest::exports_data() {
