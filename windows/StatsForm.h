@@ -21,7 +21,7 @@ class QTabWidget;
 namespace windows {
 
 class ReportDialogs;
-class TDateTimePicker;
+class TPeriodDateBox;
 
 // The quick choices of the period, around a date: its month, the school
 // terms of its school year and the whole school year.
@@ -42,6 +42,9 @@ class TStatsForm : public QWidget {
  public slots:
   // Reads the period's day logs of the working folder afresh and shows them.
   void Refresh();
+
+ protected:
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void ChooseQuickPeriod(QuickPeriod choice);
@@ -65,8 +68,8 @@ class TStatsForm : public QWidget {
   ReportDialogs& reportDialogs_;
   reports::Report report_;
 
-  TDateTimePicker* fromDate_;
-  TDateTimePicker* toDate_;
+  TPeriodDateBox* fromDate_;
+  TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QLabel* summary_;
   QLabel* status_;
