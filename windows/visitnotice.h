@@ -11,7 +11,7 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
-#include "reports/history.h"
+#include "reports/visitindex.h"
 #include "windows/services.h"
 
 class QLabel;
