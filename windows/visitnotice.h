@@ -11,6 +11,7 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
+#include "reports/students.h"
 #include "reports/visitindex.h"
 #include "windows/services.h"
 
