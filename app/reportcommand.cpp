@@ -13,6 +13,7 @@
 #include "records/regional.h"
 #include "reports/classorder.h"
 #include "reports/monthly.h"
+#include "reports/outputguard.h"
 #include "reports/report.h"
 #include "reports/schoolsettings.h"
 #include "reports/visits.h"
@@ -177,6 +178,12 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   const records::Bytes folder = records::WorkingFolder();
+  const records::Bytes path = records::FromNativePath(request.out);
+  // Before anything is read: a report never replaces the folder's own data.
+  if (reports::IsWorkingFolderData(folder, path)) {
+    err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
+    return kBadArguments;
+  }
   // A malformed settings file is told of, and the report made with the
   // defaults.
   const reports::SettingsReading school = reports::ReadSchoolSettings(folder);
@@ -198,7 +205,6 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     return kReportFailed;
   }
 
-  const records::Bytes path = records::FromNativePath(request.out);
   try {
     request.format->render(report, path);
   } catch (const records::PlatformError& error) {
