@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "exports/charts.h"
+#include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
-#include "windows/reportcharts.h"
-#include "windows/reportpdf.h"
 
 namespace {
 
@@ -69,18 +69,12 @@ class PdfTest : public ::testing::Test {
 };
 
 TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   const std::string text = PdfText(file);
   // The font draws the wave dash of the period as 〜.
   EXPECT_THAT(text, AllOf(HasSubstr("保健室来室状況"), HasSubstr("期間 2026/11/20〜2026/12/19")));
-  // Only a Windows build may be without Qt Charts.
-#ifndef _WIN32
-  ASSERT_FALSE(windows::DrawnCharts(report).empty());
-#endif
-  if (!windows::DrawnCharts(report).empty()) {
-    EXPECT_THAT(text, AllOf(HasSubstr("月別来室者数"), HasSubstr("主訴（上位10）"), HasSubstr("来室時間帯"),
-                            HasSubstr("曜日別来室者数"), HasSubstr("内科・外科の割合")));
-  }
+  EXPECT_THAT(text, AllOf(HasSubstr("月別来室者数"), HasSubstr("主訴（上位10）"), HasSubstr("来室時間帯"),
+                          HasSubstr("曜日別来室者数"), HasSubstr("内科・外科の割合")));
   for (const reports::Table& table : report.tables) {
     SCOPED_TRACE(Utf8(table.title));
     EXPECT_THAT(text, HasSubstr(Utf8(table.title)));
@@ -110,7 +104,7 @@ TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
 TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
   reports::Table& unreadable = report.tables[5];
   for (int i = 0; i < 150; ++i) unreadable.rows.push_back({"20261201H.CSV", "line " + std::to_string(i)});
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   const int pages = PageCount(file);
   int continued = 0;
   for (int page = 1; page <= pages; ++page) {
@@ -127,7 +121,7 @@ TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
 TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
   const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.pdf";
   try {
-    windows::WriteReportPdf(report, inMissingFolder.string());
+    exports::WriteReportPdf(report, inMissingFolder.string());
     FAIL() << "no error";
   } catch (const records::PlatformError& error) {
     EXPECT_EQ(Utf8(error.text()), "ﾌｧｲﾙ " + inMissingFolder.string() + " を作成できません");
@@ -137,7 +131,7 @@ TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
 
 TEST_F(PdfTest, ReplacesAnEarlierFileWhole) {
   folder.Write("report.pdf", "old");
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   EXPECT_THAT(PdfText(file), HasSubstr("保健室来室状況"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
