@@ -28,6 +28,7 @@
 #include "records/lines.h"
 #include "records/visit.h"
 #include "reports/history.h"
+#include "reports/visitindex.h"
 #include "windows/H_Raisitu.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"

@@ -19,6 +19,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"

@@ -5,7 +5,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/history.h"
+#include "reports/visitindex.h"
 #include "windows/display.h"
 #include "windows/look.h"
 

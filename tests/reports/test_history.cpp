@@ -8,6 +8,7 @@
 #include "records/lines.h"
 #include "records/visit.h"
 #include "reports/history.h"
+#include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 
