@@ -51,6 +51,9 @@ class AnswerAtOnce : public windows::Dialogs {
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    return DayAnswer::Opened;
+  }
 };
 
 class NoOutputs : public windows::ReportDialogs {

@@ -1,5 +1,6 @@
 #include "windows/StatsForm.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,8 +11,10 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "exports/charts.h"
 #include "exports/heading.h"
@@ -25,16 +28,17 @@
 #include "reports/csv.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
-#include "windows/datetimepicker.h"
+#include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
 
 namespace windows {
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new TBitBtn(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
   return button;
@@ -47,6 +51,8 @@ QTableWidget* TableView(const reports::Table& table) {
   view->setObjectName(ToDisplay(table.title));
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setAlternatingRowColors(true);
+  // Tab goes on to the buttons rather than from cell to cell.
+  view->setTabKeyNavigation(false);
   view->verticalHeader()->hide();
   QStringList header;
   for (const records::Bytes& cell : table.header) header << ToDisplay(cell);
@@ -121,11 +127,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   setFont(LayoutFont({Face::PGothic, 14, false, colour::clWindowText()}));
   resize(1040, 760);
 
-  fromDate_ = new TDateTimePicker(this);
+  fromDate_ = new TPeriodDateBox(services_.settings, this);
   fromDate_->setObjectName(QStringLiteral("FromDate"));
-  toDate_ = new TDateTimePicker(this);
+  toDate_ = new TPeriodDateBox(services_.settings, this);
   toDate_->setObjectName(QStringLiteral("ToDate"));
-  for (TDateTimePicker* picker : {fromDate_, toDate_}) picker->ShowShortDateForm(services_.settings);
 
   auto* periodRow = new QHBoxLayout;
   periodRow->addWidget(new QLabel(QStringLiteral("期間"), this));
@@ -169,6 +174,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
+  // The arrow keys move between the tabs and scroll them: their scroll
+  // buttons are for the mouse.
+  for (QToolButton* scroll : tabs_->tabBar()->findChildren<QToolButton*>())
+    scroll->setFocusPolicy(Qt::NoFocus);
 
   auto* buttonRow = new QHBoxLayout;
   status_ = new QLabel(this);
@@ -196,8 +205,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   fromDate_->SetValue(month.first);
   toDate_->SetValue(month.last);
 
-  connect(fromDate_, &QDateEdit::dateChanged, this, &TStatsForm::FromChanged);
-  connect(toDate_, &QDateEdit::dateChanged, this, &TStatsForm::ToChanged);
+  connect(fromDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::FromChanged);
+  connect(toDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::ToChanged);
   connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
   connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
   connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
@@ -205,6 +214,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(this);
 
   Refresh();
 }
@@ -289,6 +299,8 @@ void TStatsForm::ShowReport() {
       auto* view = new ChartView(charts[i], chartFont, page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
+      // A chart is read, not used: Tab goes past it, the page scrolls.
+      view->setFocusPolicy(Qt::NoFocus);
       // The months take the whole width, the others two by two.
       if (i == 0) {
         grid->addWidget(view, 0, 0, 1, 2);
@@ -299,6 +311,7 @@ void TStatsForm::ShowReport() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("Charts"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::StrongFocus);
     scroll->setWidget(page);
     tabs_->addTab(scroll, QStringLiteral("グラフ"));
   }
@@ -330,6 +343,16 @@ void TStatsForm::FillTab(int index) {
   const int table = page->property(kTableIndex).toInt(&isTable);
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
   page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
+}
+
+// The pages come and go with each period: Tab goes by what shows, row by
+// row, rather than by the order the controls were made in.
+bool TStatsForm::focusNextPrevChild(bool next) {
+  if (QWidget* target = NextInReadingOrder(this, QApplication::focusWidget(), next)) {
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
 }
 
 template <typename Write>

@@ -18,7 +18,7 @@ class QTabWidget;
 namespace windows {
 
 class ReportDialogs;
-class TDateTimePicker;
+class TPeriodDateBox;
 
 // The quick choices of the period, around a date: its month, the school
 // terms of its school year and the whole school year.
@@ -40,6 +40,9 @@ class TStatsForm : public QWidget {
   // Reads the period's day logs of the working folder afresh and shows them.
   void Refresh();
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void ChooseQuickPeriod(QuickPeriod choice);
   void FromChanged();
@@ -59,8 +62,8 @@ class TStatsForm : public QWidget {
   ReportDialogs& reportDialogs_;
   reports::Report report_;
 
-  TDateTimePicker* fromDate_;
-  TDateTimePicker* toDate_;
+  TPeriodDateBox* fromDate_;
+  TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QLabel* summary_;
   QLabel* status_;
