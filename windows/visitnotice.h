@@ -11,7 +11,8 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
-#include "reports/history.h"
+#include "reports/students.h"
+#include "reports/visitindex.h"
 #include "windows/services.h"
 
 class QLabel;
