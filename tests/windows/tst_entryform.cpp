@@ -850,7 +850,7 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
            StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,,,,,,,,,,", "12:00,later"}));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
-  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.20100409-090507")), Decoded(dayBefore));
+  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
            std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
                                             "その日にすでにあった来室記録 2 件もそのまま残っています。")});
