@@ -57,7 +57,9 @@ FeverCount CountFever(const VisitIndex& index, std::string_view studentClass, co
         continue;
       }
       for (const Bytes& line : windowList) {
-        if (line.empty()) continue;
+        // Only a line that holds the class's bytes can be one of its visits:
+        // the others are not read into columns.
+        if (line.empty() || line.find(wanted) == Bytes::npos) continue;
         // A list that failed to save shows stored forms; read as a saved line is.
         const Visit visit(kind, records::UnquoteLine(line));
         if (!IsFeverVisit(visit)) continue;
