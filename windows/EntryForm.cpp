@@ -200,7 +200,7 @@ void EntryForm::BuildDateBox() {
   // The substitute face's digits fill the box to its last pixel: the text may
   // come a little closer to the frame, so that "設定日:" and the date show whole.
   Edit1->setTextMargins(-1, 0, -2, 0);
-  AcceptOnlyStorableText(Edit1);
+  AcceptOnlyStorableText(Edit1, StoredAs::NotStored);
   connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
     dateBoxBytes_ = TypedBytes(text);
     FitDateBoxText();
@@ -254,7 +254,8 @@ void EntryForm::BuildBoxes() {
     ApplyFont(box, row.font);
     ApplyPlace(box, row.place);
     SetChoices(box, row.choices);
-    AcceptOnlyStorableText(box->lineEdit());
+    AcceptOnlyStorableText(box->lineEdit(),
+                           row.field.role == FieldRole::Student ? StoredAs::RosterLine : StoredAs::Value);
     // The field outlives every window of the kind, and Enter writes what it
     // holds: the box shows that, so what is written is what is seen. Setting
     // the text is no edit of the user's: nothing is stored, no roster read.

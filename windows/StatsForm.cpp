@@ -26,6 +26,7 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
+#include "reports/outputguard.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
 #include "windows/controls.h"
@@ -194,6 +195,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
   print->setToolTip(QStringLiteral("印刷します"));
   for (QPushButton* button : {excel, csv, pdf, print, close}) buttonRow->addWidget(button);
+  for (QPushButton* button : {excel, csv, pdf, print}) outputs_.push_back({button, button->toolTip()});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
@@ -258,14 +260,25 @@ void TStatsForm::Refresh() {
     report_ =
         reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
   } catch (const records::PlatformError& error) {
-    // Nothing of the period is shown rather than a part of it.
+    // Nothing of the period is shown rather than a part of it, and nothing
+    // of it can be written or printed.
     report_ = reports::Report{period, {}, {}};
     ShowReport();
-    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    const QString text = ToDisplay(records::ErrorBoxText(error.text()));
+    status_->setText(text);
+    SetExportable(QStringLiteral("記録を読めなかったため、書き出せません：") + text);
     services_.dialogs.ShowError(this, error.text());
     return;
   }
   ShowReport();
+  SetExportable({});
+}
+
+void TStatsForm::SetExportable(const QString& whyNot) {
+  for (const auto& [button, hint] : outputs_) {
+    button->setEnabled(whyNot.isEmpty());
+    button->setToolTip(whyNot.isEmpty() ? hint : whyNot);
+  }
 }
 
 void TStatsForm::ShowReport() {
@@ -368,6 +381,9 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
     if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
+      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
+    }
     write(*path);
   } catch (const records::PlatformError& error) {
     status_->setText(ToDisplay(records::ErrorBoxText(error.text())));

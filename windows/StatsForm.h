@@ -3,7 +3,10 @@
 // to Excel, CSV, PDF and the printer. It renders the report values of the
 // reports library; it counts nothing itself.
 
+#include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "records/regional.h"
 #include "reports/calendar.h"
@@ -48,6 +51,9 @@ class TStatsForm : public QWidget {
   void FromChanged();
   void ToChanged();
   void ShowReport();
+  // The export and print buttons enabled, or disabled with the reason as
+  // their tooltip.
+  void SetExportable(const QString& whyNot);
   void FillTab(int index);
   void ExportExcel();
   void ExportCsv();
@@ -68,6 +74,7 @@ class TStatsForm : public QWidget {
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;
+  std::vector<std::pair<QPushButton*, QString>> outputs_;  // with their own tooltips
 };
 
 }  // namespace windows

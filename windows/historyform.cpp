@@ -18,6 +18,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/outputguard.h"
 #include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
@@ -404,6 +405,9 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
     // A name that code page 932 cannot hold has no byte path to write to.
     const auto bytes = FromDisplay(path);
     if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
+      throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
+    }
     records::ReplaceFile(*bytes, content);
     written = true;
   });

@@ -120,6 +120,8 @@ class EntryFormTest : public QObject {
   void utf8Roster();
   void refusedText_data();
   void refusedText();
+  void separatorsBecomeFullWidth_data();
+  void separatorsBecomeFullWidth();
 
   void enterWithUntouchedBoxes_data();
   void enterWithUntouchedBoxes();
@@ -344,9 +346,54 @@ void EntryFormTest::refusedText_data() {
       << "ComboBox3" << false << QStringLiteral("髙熱") << QString();
   QTest::newRow("Japanese pasted into the date box is taken")
       << "Edit1" << true << QStringLiteral("設定日:") << QString();
-  // Commas and double quotes are values' own characters.
-  QTest::newRow("comma and quote pasted are taken")
-      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QString();
+}
+
+void EntryFormTest::separatorsBecomeFullWidth_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("paste");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("taken");  // what the box then holds after "a"
+  const QString told = windows::ReplacedSeparatorMessage();
+  QTest::newRow("comma and quotes pasted into a value")
+      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QStringLiteral("休養，＂保健＂");
+  QTest::newRow("a quote typed into the complaint")
+      << "ComboBox3" << false << QStringLiteral("x\"") << QStringLiteral("x＂");
+  QTest::newRow("a comma typed into the class")
+      << "ComboBox1" << false << QStringLiteral("1,2") << QStringLiteral("1，2");
+  // The student box holds a roster line: its commas part number, name and sex.
+  QTest::newRow("a roster line pasted into the student box")
+      << "ComboBox2" << true << QStringLiteral(",5,\"新\",男") << QStringLiteral(",5,＂新＂,男");
+}
+
+void EntryFormTest::separatorsBecomeFullWidth() {
+  QFETCH(QString, control);
+  QFETCH(bool, paste);
+  QFETCH(QString, text);
+  QFETCH(QString, taken);
+  Scene scene;
+  QWidget* widget = scene.form->findChild<QWidget*>(control);
+  auto* edit = qobject_cast<QComboBox*>(widget)->lineEdit();
+  edit->setFocus();
+  edit->setText("a");
+  QToolTip::hideText();
+  if (paste) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  } else {
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+  }
+  QCOMPARE(edit->text(), QStringLiteral("a") + taken);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), windows::ReplacedSeparatorMessage());
+  // What is stored holds no separator of the day log's own.
+  const auto& state = records::InternalEntryState();
+  const records::Bytes stored = control == "ComboBox3"    ? state.Complaint
+                                : control == "ComboBox18" ? state.Treatment
+                                : control == "ComboBox1"  ? state.StudentClass
+                                                          : state.Student;
+  QVERIFY(stored.find('"') == records::Bytes::npos);
+  if (control != "ComboBox2") QVERIFY(stored.find(',') == records::Bytes::npos);
+  QVERIFY(!stored.empty());
 }
 
 void EntryFormTest::refusedText() {
@@ -803,7 +850,7 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
            StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,,,,,,,,,,", "12:00,later"}));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
-  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.20100409-090507")), Decoded(dayBefore));
+  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
            std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
                                             "その日にすでにあった来室記録 2 件もそのまま残っています。")});

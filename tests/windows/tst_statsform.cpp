@@ -16,6 +16,7 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
@@ -176,6 +177,7 @@ class StatsFormTest : public QObject {
   void exports();
   void exportCancelledWritesNothing();
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
+  void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
   void periodBoxTakesATypedDate_data();
   void periodBoxTakesATypedDate();
@@ -296,6 +298,18 @@ void StatsFormTest::anUnreadableDayLogIsReportedWithItsPath() {
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(QString::fromStdString(path))});
   QVERIFY(window.form.CurrentReport().tables.empty());
   QVERIFY(window.child<QLabel>("Status")->text().contains(QString::fromStdString(path)));
+
+  // What could not be counted cannot be written or printed: each button
+  // says why, and a later period that reads enables them again.
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(!window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
+  window.click("MonthButton");
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(!window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
 }
 
 void StatsFormTest::exports_data() {
@@ -354,6 +368,30 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QCOMPARE(window.dialogs.errors,
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(QString::fromStdString(missing))});
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
+}
+
+void StatsFormTest::exportNeverReplacesTheFoldersData() {
+  Window window;
+  const std::filesystem::path folder = window.data.folder.path();
+  window.data.folder.Write("2026-12-16H.CSV", "kept");
+  window.data.folder.Write("backup/2026-12-16H.CSV.1", "kept");
+  const struct {
+    const char* button;
+    const char* chosen;
+  } cases[] = {
+      {"CsvButton", "2026-12-16h.csv"}, {"PdfButton", "class/1-1.pdf"}, {"ExcelButton", "backup/x.xlsx"}};
+  for (const auto& c : cases) {
+    const auto before = testsupport::Snapshot(folder);
+    window.dialogs.errors.clear();
+    const std::string chosen = (folder / c.chosen).string();
+    window.reportDialogs.savePath = QString::fromStdString(chosen);
+    window.click(c.button);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    QVERIFY2(window.dialogs.errors[0].contains(QString::fromStdString(chosen)),
+             qPrintable(window.dialogs.errors[0]));
+    QCOMPARE(QString::fromStdString(testsupport::Differences(before, testsupport::Snapshot(folder))),
+             QString());
+  }
 }
 
 void StatsFormTest::printsThroughThePrintDialog() {
