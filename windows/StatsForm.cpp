@@ -295,7 +295,7 @@ void TStatsForm::ShowReport() {
   }
   summary_->setText(summary);
 
-  const std::vector<exports::Chart> charts = DrawnCharts(report_);
+  const std::vector<exports::Chart> charts = exports::ReportCharts(report_);
   if (!charts.empty()) {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);

@@ -51,6 +51,7 @@ class TForm_top : public QWidget {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
+  void BitBtn6Click();  // バージョン情報
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -85,6 +86,7 @@ class TForm_top : public QWidget {
   QtReportDialogs platformReportDialogs_;
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
+  TBitBtn* BitBtn6;  // バージョン情報
 };
 
 }  // namespace windows

@@ -123,10 +123,6 @@ QChart* MakeChart(const exports::Chart& chart, const QFont& font, bool wide) {
 
 }  // namespace
 
-std::vector<exports::Chart> DrawnCharts(const reports::Report& report) {
-  return exports::ReportCharts(report);
-}
-
 QWidget* MakeChartView(const exports::Chart& chart, const QFont& font, bool wide, QWidget* parent) {
   auto* view = new QChartView(MakeChart(chart, font, wide), parent);
   view->setRenderHint(QPainter::Antialiasing);

@@ -1,8 +1,6 @@
 #pragma once
-// The charts of a report, for the statistics window, the PDF and the print
-// alike. They are drawn with Qt Charts; a build without Qt Charts (a Windows
-// build where its source could not be had) draws none, and says so through
-// DrawnCharts.
+// The charts of a report (exports::ReportCharts), drawn with Qt Charts for
+// the statistics window, the PDF and the print alike.
 
 #include <QFont>
 #include <QRectF>
@@ -15,9 +13,6 @@ class QPainter;
 class QWidget;
 
 namespace windows {
-
-// The charts of the report that this build draws: all of them, or none.
-std::vector<exports::Chart> DrawnCharts(const reports::Report& report);
 
 // A new view of the chart, in the given font, owned by parent. A wide chart
 // takes the whole width of its page, where more keys fit side by side.

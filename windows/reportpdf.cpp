@@ -196,7 +196,7 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
   PagePainter pages(device);
   if (!pages.Active()) return false;
   pages.Heading(report);
-  pages.Charts(DrawnCharts(report));
+  pages.Charts(exports::ReportCharts(report));
   for (const reports::Table& table : report.tables) pages.Table(table);
   return pages.End();
 }

@@ -18,7 +18,6 @@
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
-#include "windows/reportcharts.h"
 #include "windows/reportpdf.h"
 
 namespace {
@@ -73,14 +72,8 @@ TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
   const std::string text = PdfText(file);
   // The font draws the wave dash of the period as 〜.
   EXPECT_THAT(text, AllOf(HasSubstr("保健室来室状況"), HasSubstr("期間 2026/11/20〜2026/12/19")));
-  // Only a Windows build may be without Qt Charts.
-#ifndef _WIN32
-  ASSERT_FALSE(windows::DrawnCharts(report).empty());
-#endif
-  if (!windows::DrawnCharts(report).empty()) {
-    EXPECT_THAT(text, AllOf(HasSubstr("月別来室者数"), HasSubstr("主訴（上位10）"), HasSubstr("来室時間帯"),
-                            HasSubstr("曜日別来室者数"), HasSubstr("内科・外科の割合")));
-  }
+  EXPECT_THAT(text, AllOf(HasSubstr("月別来室者数"), HasSubstr("主訴（上位10）"), HasSubstr("来室時間帯"),
+                          HasSubstr("曜日別来室者数"), HasSubstr("内科・外科の割合")));
   for (const reports::Table& table : report.tables) {
     SCOPED_TRACE(Utf8(table.title));
     EXPECT_THAT(text, HasSubstr(Utf8(table.title)));

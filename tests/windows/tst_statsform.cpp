@@ -20,7 +20,6 @@
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/look.h"
-#include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
 
 using records::Date;
@@ -186,16 +185,10 @@ void StatsFormTest::opensOnTheMonthOfTheDate() {
   QCOMPARE(window.form.CurrentReport().period, window.shownPeriod());
   QCOMPARE(window.child<QLabel>("Summary")->text(),
            QStringLiteral("2026/12/01～2026/12/31　来室 2 件（内科 1 件・外科 1 件）"));
-  if (windows::DrawnCharts(window.form.CurrentReport()).empty()) {
-    // A build without Qt Charts shows the tables alone, the months first.
-    QCOMPARE(window.currentTab(), QStringLiteral("月別"));
-    QVERIFY(!window.form.findChild<QWidget*>(QStringLiteral("Charts")));
-  } else {
-    QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
-    // Every chart of the report, each drawn.
-    const auto charts = window.child<QWidget>("Charts")->findChildren<QGraphicsView*>();
-    QCOMPARE(charts.size(), 5);
-  }
+  QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
+  // Every chart of the report, each drawn.
+  const auto charts = window.child<QWidget>("Charts")->findChildren<QGraphicsView*>();
+  QCOMPARE(charts.size(), 5);
   QCOMPARE(window.table("月別"), (QList<QStringList>{{"2026/12", "1", "1", "2"}, {"合計", "1", "1", "2"}}));
   QVERIFY(window.dialogs.errors.empty());
 }
