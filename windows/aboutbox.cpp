@@ -42,8 +42,7 @@ std::vector<Component> BuiltWith() {
 #ifdef _WIN32
   components.push_back({QStringLiteral("MinGW-w64 runtime"), QStringLiteral(__MINGW64_VERSION_STR),
                         QStringLiteral("ZPL-2.1 AND MIT AND BSD-3-Clause")});
-  components.push_back({QStringLiteral("GCC runtime libraries"),
-                        QStringLiteral("%1.%2.%3").arg(__GNUC__).arg(__GNUC_MINOR__).arg(__GNUC_PATCHLEVEL__),
+  components.push_back({QStringLiteral("GCC runtime libraries"), QStringLiteral(GCC_RUNTIME_VERSION),
                         QStringLiteral("GPL-3.0-or-later WITH GCC-exception-3.1")});
 #endif
   return components;
