@@ -13,7 +13,8 @@
 ;   UNINSTALL    a file of Delete and RMDir lines for every file of PROGRAM_DIR
 ;   OUTFILE      the installer to write
 
-Unicode true
+; A 64-bit installer for the 64-bit program.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

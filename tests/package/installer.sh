@@ -21,19 +21,22 @@ on_own_display "$@"
 [ -f "$setup" ] || fail "no installer at $setup"
 
 windows_make_locales ja_JP
-export LC_ALL=ja_JP.UTF-8
 export WINEPREFIX=$work/prefix
 unset WINEPATH
-# Wine links the user's Documents and Desktop into HOME: a home of the test's own.
+# Wine links the user's Documents and Desktop to HOME: a home of the test's
+# own. Wine's copies of the shortcuts in the Linux menus are not made.
 export HOME=$work/home
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 mkdir -p "$HOME"
+# Wine as on a Japanese PC.
+wine_ja() { LC_ALL=ja_JP.UTF-8 "$wine" "$@"; }
 start_window_manager
-"$wine" wineboot --init >/dev/null 2>&1 || fail "Wine could not make a prefix"
+wine_ja wineboot --init >/dev/null 2>&1 || fail "Wine could not make a prefix"
 "${wine%/*}/wineserver" -w
 
-# A Windows path of the prefix as a path here.
-unix_path() { "${wine%/*}/winepath" -u "$1" 2>/dev/null; }
-profile=$("$wine" cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
+# A Windows path of the prefix as a path here, links resolved.
+unix_path() { realpath -m "$(wine_ja winepath -u "$1" 2>/dev/null)"; }
+profile=$(wine_ja cmd /c 'echo %USERPROFILE%' 2>/dev/null | tr -d '\r')
 [ -n "$profile" ] || fail "Wine tells no user profile"
 programs=$(unix_path "$profile\\AppData\\Local\\Programs\\hokenshitsu")
 folder=$(unix_path "$profile\\Documents\\保健室")
@@ -42,11 +45,11 @@ desktop=$(unix_path "$profile\\Desktop\\保健室来室記録.lnk")
 uninstall_key='HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall\hokenshitsu'
 
 install() {
-  "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer failed"
+  wine_ja "$setup" /S >/dev/null 2>&1 || fail "the installer failed"
   "${wine%/*}/wineserver" -w
 }
 registered() {
-  "$wine" reg query "$uninstall_key" /v UninstallString 2>/dev/null | tr -d '\r' | grep -q 'uninstall.exe'
+  wine_ja reg query "$uninstall_key" /v UninstallString 2>/dev/null | tr -d '\r' | grep -q 'uninstall.exe'
 }
 # The folder's files with their checksums, folders included.
 contents() { (cd "$folder" && find . -type d | sort && find . -type f -exec md5sum {} + | sort -k2); }
@@ -71,7 +74,7 @@ done
 echo "$name: installed for the user, with the working folder 保健室, its sample lists and both shortcuts"
 
 # --- the program from its Start-menu shortcut ---------------------------------
-("$wine" start /wait "$(${wine%/*}/winepath -w "$start_menu")" >"$work/program.log" 2>&1) &
+(wine_ja start /wait "$(wine_ja winepath -w "$start_menu" 2>/dev/null)" >"$work/program.log" 2>&1) &
 program_pid=$!
 pids+=("$program_pid")
 wait_for_active '保健室利用者メイン'
@@ -91,7 +94,7 @@ echo "$name: the Start-menu shortcut starts the program on the lists of the fold
 printf '3-1\r\n3-2\r\n' >"$folder/Class.TXT"
 printf '"09:05","09:30","3-1"\r\n' >"$folder/2026-12-16H.CSV"
 before=$(contents)
-"$wine" "$programs/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
+wine_ja "$programs/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
 "${wine%/*}/wineserver" -w
 [ ! -e "$programs" ] || fail "the program's folder is left after uninstalling: $(ls -A "$programs")"
 [ ! -e "$start_menu" ] || fail "the Start-menu shortcut is left after uninstalling"
