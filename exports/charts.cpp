@@ -9,7 +9,7 @@ namespace exports {
 namespace {
 
 struct ChartChoice {
-  const char* table;    // the table's title, UTF-8
+  reports::TableId table;
   const char* caption;  // UTF-8
   ChartShape shape;
   std::size_t maxRows;  // 0: every row
@@ -20,24 +20,13 @@ constexpr std::size_t kTopComplaints = 10;
 
 // clang-format off
 const ChartChoice kChoices[] = {
-  {"月別",   "月別来室者数",     ChartShape::StackedColumns, 0},
-  {"主訴",   "主訴（上位10）",   ChartShape::StackedBars,    kTopComplaints},
-  {"時間帯", "来室時間帯",       ChartShape::StackedColumns, 0},
-  {"曜日",   "曜日別来室者数",   ChartShape::StackedColumns, 0},
-  {"月別",   "内科・外科の割合", ChartShape::Pie,            0},
+  {reports::TableId::Months,     "月別来室者数",     ChartShape::StackedColumns, 0},
+  {reports::TableId::Complaints, "主訴（上位10）",   ChartShape::StackedBars,    kTopComplaints},
+  {reports::TableId::Hours,      "来室時間帯",       ChartShape::StackedColumns, 0},
+  {reports::TableId::Weekdays,   "曜日別来室者数",   ChartShape::StackedColumns, 0},
+  {reports::TableId::Months,     "内科・外科の割合", ChartShape::Pie,            0},
 };
 // clang-format on
-
-const reports::Table* FindTable(const reports::Report& report, const records::Bytes& title,
-                                std::size_t& index) {
-  for (std::size_t i = 0; i < report.tables.size(); ++i) {
-    if (report.tables[i].title == title) {
-      index = i;
-      return &report.tables[i];
-    }
-  }
-  return nullptr;
-}
 
 // The kind columns of the table: those headed 内科 and 外科, not the total.
 std::vector<ChartSeries> KindSeries(const reports::Table& table) {
@@ -67,26 +56,27 @@ std::optional<long long> CountValue(std::string_view cell) {
 }
 
 std::vector<Chart> ReportCharts(const reports::Report& report) {
-  const records::Bytes totalKey = records::Sjis("合計");
   std::vector<Chart> charts;
   for (const ChartChoice& choice : kChoices) {
-    std::size_t index = 0;
-    const reports::Table* table = FindTable(report, records::Sjis(choice.table), index);
+    const reports::Table* table = report.Find(choice.table);
     if (!table) continue;
+    const auto index = static_cast<std::size_t>(table - report.tables.data());
     Chart chart{records::Sjis(choice.caption), choice.shape, table, index, {}, {}, KindSeries(*table)};
     if (chart.series.empty()) continue;
     if (choice.shape == ChartShape::Pie) {
       // The total row closes the table.
-      if (table->rows.empty() || table->rows.back().empty() || table->rows.back()[0] != totalKey) continue;
+      if (!table->totalRow || table->rows.empty()) continue;
       chart.rows.push_back(table->rows.size() - 1);
       for (ChartSeries& series : chart.series) {
         chart.categories.push_back(series.name);
         series.values.push_back(CellValue(table->rows.back(), series.column));
       }
     } else {
-      for (std::size_t row = 0; row < table->rows.size(); ++row) {
+      const std::size_t drawn =
+          table->totalRow && !table->rows.empty() ? table->rows.size() - 1 : table->rows.size();
+      for (std::size_t row = 0; row < drawn; ++row) {
         const records::Lines& cells = table->rows[row];
-        if (cells.empty() || cells[0] == totalKey) continue;
+        if (cells.empty()) continue;
         if (choice.maxRows != 0 && chart.rows.size() == choice.maxRows) break;
         chart.rows.push_back(row);
         chart.categories.push_back(cells[0]);

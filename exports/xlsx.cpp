@@ -218,7 +218,7 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path) {
     Workbook book(temporary.string());
     if (!book.Opened()) throw records::FileCreateError(path);
     // A workbook holds at least one sheet.
-    if (report.tables.empty()) book.AddTable(report, reports::Table{ReportTitle(), {}, {}, 0});
+    if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle()});
     for (const reports::Table& table : report.tables) book.AddTable(report, table);
     for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
     if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);

@@ -1,5 +1,8 @@
 #include "records/visit.h"
 
+#include <stdexcept>
+
+#include "records/columns.h"
 #include "records/dates.h"
 
 namespace records {
@@ -75,29 +78,110 @@ Bytes NormaliseStudent(std::string_view text) {
   return student;
 }
 
-Bytes ComposeInternalLine(const TInternalEntryState& state) {
-  // Unlike the surgical layout: a blank after the first comma, and the
-  // temperature last. Day logs already written have this shape.
-  Bytes line = state.ArrivalTime;
-  line.append(", ").append(state.LeaveHour).append(":").append(state.LeaveMinute);
-  for (const Bytes* value :
-       {&state.StudentClass, &state.Student, &state.Complaint, &state.Cause1, &state.Cause2, &state.Cause3,
-        &state.Onset, &state.Sleep, &state.Fatigue, &state.Worries, &state.Appetite, &state.FamilyTalk,
-        &state.SchoolLife, &state.Treatment, &state.Temperature}) {
-    line.append(",").append(*value);
+namespace {
+
+// The entry state's value of each column, in the order of the kind's
+// columns: the arrival time, the leaving time from its hour and minute, then
+// one value a column, the roster's student value standing for number, name
+// and sex together.
+template <typename State>
+Bytes Compose(const State& state, TVisitKind kind, std::string_view afterArrival,
+              const Bytes* (*valueOf)(const State&, Field)) {
+  Bytes line;
+  for (const ColumnSpec& column : ColumnsOf(kind)) {
+    switch (column.field) {
+      case Field::Arrival:
+        line.append(state.ArrivalTime);
+        break;
+      case Field::Leave:
+        line.append(afterArrival).append(state.LeaveHour).append(":").append(state.LeaveMinute);
+        break;
+      case Field::Number:
+        line.append(",").append(state.Student);
+        break;
+      case Field::Name:
+      case Field::Sex:
+        break;  // in the student value
+      default:
+        line.append(",").append(*valueOf(state, column.field));
+        break;
+    }
   }
   return line;
 }
 
-Bytes ComposeSurgicalLine(const TSurgicalEntryState& state) {
-  Bytes line = state.ArrivalTime;
-  line.append(",").append(state.LeaveHour).append(":").append(state.LeaveMinute);
-  for (const Bytes* value : {&state.StudentClass, &state.Student, &state.Temperature, &state.Complaint,
-                             &state.BodyPart1, &state.BodyPart2, &state.BodyPart3, &state.Cause,
-                             &state.Occurrence, &state.Treatment, &state.StayLength}) {
-    line.append(",").append(*value);
+const Bytes* InternalValue(const TInternalEntryState& state, Field field) {
+  switch (field) {
+    case Field::Class:
+      return &state.StudentClass;
+    case Field::Complaint:
+      return &state.Complaint;
+    case Field::Cause1:
+      return &state.Cause1;
+    case Field::Cause2:
+      return &state.Cause2;
+    case Field::Cause3:
+      return &state.Cause3;
+    case Field::Onset:
+      return &state.Onset;
+    case Field::Sleep:
+      return &state.Sleep;
+    case Field::Fatigue:
+      return &state.Fatigue;
+    case Field::Worries:
+      return &state.Worries;
+    case Field::Appetite:
+      return &state.Appetite;
+    case Field::FamilyTalk:
+      return &state.FamilyTalk;
+    case Field::SchoolLife:
+      return &state.SchoolLife;
+    case Field::Treatment:
+      return &state.Treatment;
+    case Field::Temperature:
+      return &state.Temperature;
+    default:
+      throw std::logic_error("no value of an internal-medicine visit");
   }
-  return line;
+}
+
+const Bytes* SurgicalValue(const TSurgicalEntryState& state, Field field) {
+  switch (field) {
+    case Field::Class:
+      return &state.StudentClass;
+    case Field::Temperature:
+      return &state.Temperature;
+    case Field::Complaint:
+      return &state.Complaint;
+    case Field::BodyPart1:
+      return &state.BodyPart1;
+    case Field::BodyPart2:
+      return &state.BodyPart2;
+    case Field::BodyPart3:
+      return &state.BodyPart3;
+    case Field::Cause:
+      return &state.Cause;
+    case Field::Occurrence:
+      return &state.Occurrence;
+    case Field::Treatment:
+      return &state.Treatment;
+    case Field::StayLength:
+      return &state.StayLength;
+    default:
+      throw std::logic_error("no value of a surgical visit");
+  }
+}
+
+}  // namespace
+
+Bytes ComposeInternalLine(const TInternalEntryState& state) {
+  // Unlike the surgical layout: a blank after the first comma, and the
+  // temperature last. Day logs already written have this shape.
+  return Compose(state, vkInternal, ", ", InternalValue);
+}
+
+Bytes ComposeSurgicalLine(const TSurgicalEntryState& state) {
+  return Compose(state, vkSurgical, ",", SurgicalValue);
 }
 
 }  // namespace records

@@ -1,7 +1,6 @@
 #include "reports/history.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <set>
 
@@ -20,13 +19,8 @@ namespace {
 
 using records::Bytes;
 using records::Date;
+using records::Field;
 using records::Sjis;
-
-std::chrono::sys_days DaysOf(const Date& date) {
-  return std::chrono::year_month_day{std::chrono::year{date.year},
-                                     std::chrono::month{static_cast<unsigned>(date.month)},
-                                     std::chrono::day{static_cast<unsigned>(date.day)}};
-}
 
 // The stem of a name that ends in a day-log ending, and its kind.
 std::optional<std::pair<std::string_view, records::TVisitKind>> SplitLogName(std::string_view name) {
@@ -117,16 +111,6 @@ void Add(KindCounts& counts, records::TVisitKind kind, int visits = 1) {
   (kind == records::vkInternal ? counts.internal : counts.surgical) += visits;
 }
 
-bool Within(const Date& date, const Period& period) { return period.first <= date && date <= period.last; }
-
-Date LastDayOf(int year, int month) {
-  const std::chrono::year_month_day_last last{
-      std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
-  return {year, month, static_cast<int>(static_cast<unsigned>(last.day()))};
-}
-
-Period MonthOf(const Date& date) { return {{date.year, date.month, 1}, LastDayOf(date.year, date.month)}; }
-
 }  // namespace
 
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
@@ -147,9 +131,9 @@ std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::Regi
 }
 
 std::optional<StudentKey> KeyOfVisit(const Visit& visit) {
-  if (visit.ColumnCount() <= column::kName) return std::nullopt;
-  return StudentKey{Bytes(visit.Column(column::kClass)), Bytes(visit.Column(column::kNumber)),
-                    Bytes(visit.Column(column::kName))};
+  if (visit.ColumnCount() <= records::ColumnOf(visit.Kind(), Field::Name)) return std::nullopt;
+  return StudentKey{Bytes(visit.Value(Field::Class)), Bytes(visit.Value(Field::Number)),
+                    Bytes(visit.Value(Field::Name))};
 }
 
 StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student) {
@@ -196,17 +180,12 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
   // first, then the order of the log.
   std::stable_sort(found.begin(), found.end(), [](const HistoryVisit& a, const HistoryVisit& b) {
     if (a.date != b.date) return a.date > b.date;
-    if (a.visit.Column(column::kArrival) != b.visit.Column(column::kArrival)) {
-      return a.visit.Column(column::kArrival) > b.visit.Column(column::kArrival);
+    if (a.visit.Value(Field::Arrival) != b.visit.Value(Field::Arrival)) {
+      return a.visit.Value(Field::Arrival) > b.visit.Value(Field::Arrival);
     }
     return a.kind < b.kind;
   });
   return found;
-}
-
-Bytes WeekdayText(const Date& date) {
-  static const char* const names[] = {"日", "月", "火", "水", "木", "金", "土"};
-  return Sjis(names[std::chrono::weekday(DaysOf(date)).c_encoding()]);
 }
 
 records::Lines HistoryHeader() {
@@ -219,13 +198,11 @@ records::Lines HistoryHeader() {
 
 records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSettings& settings) {
   const Visit& visit = row.visit;
-  auto column = [&](std::size_t index) {
-    return index < visit.ColumnCount() ? Bytes(visit.Column(index)) : Bytes();
-  };
-  auto joined = [&](std::initializer_list<std::size_t> columns) {
+  auto column = [&](Field field) { return Bytes(visit.Value(field)); };
+  auto joined = [&](std::initializer_list<Field> fields) {
     Bytes text;
-    for (const std::size_t index : columns) {
-      const Bytes value = column(index);
+    for (const Field field : fields) {
+      const Bytes value = column(field);
       if (value.empty()) continue;
       if (!text.empty()) text += Sjis("・");
       text += value;
@@ -234,15 +211,19 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   };
   const bool internal = row.kind == records::vkInternal;
   records::Lines cells{records::ShortDateText(row.date, settings) + "(" + WeekdayText(row.date) + ")",
-                       Sjis(internal ? "内科" : "外科"), column(column::kArrival), column(column::kLeave)};
+                       Sjis(internal ? "内科" : "外科"), column(Field::Arrival), column(Field::Leave)};
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
   if (!visit.Readable()) {
     cells.insert(cells.end(), {visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
-    cells.insert(cells.end(), {column(6), joined({7, 8, 9}), column(17), column(18)});
+    cells.insert(cells.end(),
+                 {column(Field::Complaint), joined({Field::Cause1, Field::Cause2, Field::Cause3}),
+                  column(Field::Treatment), column(Field::Temperature)});
   } else {
-    cells.insert(cells.end(), {column(7), joined({8, 9, 10}), column(13), column(6)});
+    cells.insert(cells.end(),
+                 {column(Field::Complaint), joined({Field::BodyPart1, Field::BodyPart2, Field::BodyPart3}),
+                  column(Field::Treatment), column(Field::Temperature)});
   }
   return cells;
 }
@@ -261,19 +242,9 @@ Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& vis
   return csv;
 }
 
-Period SchoolYearOf(const Date& date) {
-  const int first = date.month >= 4 ? date.year : date.year - 1;
-  return {{first, 4, 1}, {first + 1, 3, 31}};
-}
-
-Period SchoolTermOf(const Date& date) {
-  if (date.month >= 4 && date.month <= 7) return {{date.year, 4, 1}, {date.year, 7, 31}};
-  if (date.month >= 8) return {{date.year, 8, 1}, {date.year, 12, 31}};
-  return {{date.year, 1, 1}, {date.year, 3, 31}};
-}
-
-PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& day) {
-  const Period month = MonthOf(day), term = SchoolTermOf(day), year = SchoolYearOf(day);
+PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& day,
+                          const SchoolTerms& terms) {
+  const Period month = MonthOf(day), term = terms.TermOf(day), year = terms.SchoolYearOf(day);
   PeriodCounts counts;
   for (const HistoryVisit& visit : visits) {
     if (Within(visit.date, month)) Add(counts.month, visit.kind);
@@ -409,15 +380,15 @@ std::vector<StudentKey> VisitIndex::Students() const {
 }
 
 Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const Date& day,
-                     records::TVisitKind kind, const records::Lines& windowList) {
+                     records::TVisitKind kind, const records::Lines& windowList, const SchoolTerms& terms) {
   int ofDay = 0;
   for (const Bytes& line : windowList) {
     if (line.empty()) continue;
     // A list that failed to save shows stored forms; read as a saved line is.
     if (KeyOfVisit(Visit(kind, records::UnquoteLine(line))) == student) ++ofDay;
   }
-  const Period month = MonthOf(day), year = SchoolYearOf(day);
-  const auto weekStart = DaysOf(day) - std::chrono::days{6};
+  const Period month = MonthOf(day), year = terms.SchoolYearOf(day);
+  const Date weekStart = AddDays(day, -6);
   Notice notice;
   notice.firstEver = ofDay == 0;
   int week = ofDay;
@@ -429,7 +400,7 @@ Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const D
     notice.firstEver = false;
     if (Within(date, month)) notice.month += visits;
     if (Within(date, year)) notice.year += visits;
-    if (DaysOf(date) >= weekStart) week += visits;
+    if (date >= weekStart) week += visits;
   }
   // The visit being logged is the third or later within seven days.
   notice.frequent = week + 1 >= 3;

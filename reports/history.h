@@ -17,6 +17,7 @@
 #include "records/files.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/calendar.h"
 #include "reports/visits.h"
 
 namespace reports {
@@ -83,9 +84,6 @@ records::Lines HistoryHeader();
 records::Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
                           const records::RegionalSettings& settings);
 
-// The weekday of a date as one character: 日, 月 … 土 (CP932).
-records::Bytes WeekdayText(const records::Date& date);
-
 struct KindCounts {
   int internal = 0;
   int surgical = 0;
@@ -95,17 +93,14 @@ struct KindCounts {
 
 struct PeriodCounts {
   KindCounts month;
-  KindCounts term;  // 1学期 April–July, 2学期 August–December, 3学期 January–March
-  KindCounts year;  // the school year, April to March
+  KindCounts term;  // the school term
+  KindCounts year;  // the school year
   friend bool operator==(const PeriodCounts&, const PeriodCounts&) = default;
 };
 
-// The first and last day of the school term and of the school year of a date.
-Period SchoolTermOf(const records::Date& date);
-Period SchoolYearOf(const records::Date& date);
-
 // The visits of the month, term and school year that hold the day.
-PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const records::Date& day);
+PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const records::Date& day,
+                          const SchoolTerms& terms = {});
 
 // A student found by the search: the class, the roster line and its student
 // value, or a student seen only in the day logs (no roster line).
@@ -194,7 +189,8 @@ struct Notice {
 // visits of the index (without the log that the window's list replaces) and
 // the lines already in the list.
 Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const records::Date& day,
-                     records::TVisitKind kind, const records::Lines& windowList);
+                     records::TVisitKind kind, const records::Lines& windowList,
+                     const SchoolTerms& terms = {});
 
 // 今月 3回目・今年度 11回目, or 初めての来室 (CP932).
 records::Bytes NoticeText(const Notice& notice);

@@ -15,34 +15,20 @@
 #include <unordered_map>
 
 #include "records/codepage.h"
+#include "records/columns.h"
+#include "reports/calendar.h"
 #include "reports/parts.h"
 
 namespace reports {
 namespace {
 
 using records::Bytes;
+using records::Field;
 using records::Lines;
 using records::Sjis;
 using records::TVisitKind;
 using records::vkInternal;
 using records::vkSurgical;
-
-// The columns of the two layouts beyond the student value, counted from 0.
-namespace internal {
-constexpr std::size_t kComplaint = 6;
-constexpr std::size_t kCause1 = 7;
-constexpr std::size_t kSleep = 11;
-constexpr std::size_t kTreatment = 17;
-constexpr std::size_t kTemperature = 18;
-}  // namespace internal
-namespace surgical {
-constexpr std::size_t kTemperature = 6;
-constexpr std::size_t kComplaint = 7;
-constexpr std::size_t kBodyPart1 = 8;
-constexpr std::size_t kCause = 11;
-constexpr std::size_t kTreatment = 13;
-constexpr std::size_t kStayLength = 14;
-}  // namespace surgical
 
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
@@ -76,15 +62,16 @@ enum class Order {
 
 enum class Counts { kByKind, kTotal };  // 内科,外科,計 or one column 件数
 
-// A column of one kind that gives keys; label names it in the key when the
-// table holds several questions.
+// A column of one kind that gives keys; its heading names it in the key
+// when the table holds several questions.
 struct Source {
   TVisitKind kind;
-  std::size_t column;
-  const char* label = nullptr;  // UTF-8
+  Field field;
+  std::size_t Column() const { return records::ColumnOf(kind, field); }
 };
 
 struct TableRule {
+  TableId id;
   const char* title;                   // UTF-8
   std::vector<const char*> keyHeader;  // UTF-8, the header cells of the key
   KeyFrom from;
@@ -100,102 +87,120 @@ struct TableRule {
 const std::vector<TableRule>& Rules() {
   using K = KeyFrom;
   static const std::vector<TableRule> rules = {
-      {"月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
-      {"主訴",
+      {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
+      {TableId::Complaints,
+       "主訴",
        {"主訴"},
        K::kValue,
-       {{vkInternal, internal::kComplaint}, {vkSurgical, surgical::kComplaint}},
+       {{vkInternal, Field::Complaint}, {vkSurgical, Field::Complaint}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
-      {"クラス",
+      {TableId::Classes,
+       "クラス",
        {"クラス"},
        K::kValue,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"性別",
+      {TableId::Sexes,
+       "性別",
        {"性別"},
        K::kWithoutBlanks,
-       {{vkInternal, column::kSex}, {vkSurgical, column::kSex}},
+       {{vkInternal, Field::Sex}, {vkSurgical, Field::Sex}},
        Empty::kUnrecorded,
        Order::kByCount,
        Counts::kByKind},
-      {"曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
-      {"時間帯",
+      {TableId::Weekdays, "曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
+      {TableId::Hours,
+       "時間帯",
        {"時間帯"},
        K::kHour,
-       {{vkInternal, column::kArrival}, {vkSurgical, column::kArrival}},
+       {{vkInternal, Field::Arrival}, {vkSurgical, Field::Arrival}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"頻回来室者",
+      {TableId::FrequentVisitors,
+       "頻回来室者",
        {"クラス", "番号", "氏名"},
        K::kStudent,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind,
        false,
        true},
-      {"日別", {"日付", "曜日"}, K::kDate, {}, Empty::kSkip, Order::kByRank, Counts::kByKind, true},
-      {"学年",
+      {TableId::Days,
+       "日別",
+       {"日付", "曜日"},
+       K::kDate,
+       {},
+       Empty::kSkip,
+       Order::kByRank,
+       Counts::kByKind,
+       true},
+      {TableId::Grades,
+       "学年",
        {"学年"},
        K::kGrade,
-       {{vkInternal, column::kClass}, {vkSurgical, column::kClass}},
+       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
        Empty::kUnrecorded,
        Order::kByRank,
        Counts::kByKind},
-      {"原因",
+      {TableId::Causes,
+       "原因",
        {"原因"},
        K::kValue,
-       {{vkInternal, internal::kCause1},
-        {vkInternal, internal::kCause1 + 1},
-        {vkInternal, internal::kCause1 + 2},
-        {vkSurgical, surgical::kCause}},
+       {{vkInternal, Field::Cause1},
+        {vkInternal, Field::Cause2},
+        {vkInternal, Field::Cause3},
+        {vkSurgical, Field::Cause}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
-      {"部位",
+      {TableId::BodyParts,
+       "部位",
        {"部位"},
        K::kValue,
-       {{vkSurgical, surgical::kBodyPart1},
-        {vkSurgical, surgical::kBodyPart1 + 1},
-        {vkSurgical, surgical::kBodyPart1 + 2}},
+       {{vkSurgical, Field::BodyPart1}, {vkSurgical, Field::BodyPart2}, {vkSurgical, Field::BodyPart3}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kTotal},
-      {"処置",
+      {TableId::Treatments,
+       "処置",
        {"処置"},
        K::kValue,
-       {{vkInternal, internal::kTreatment}, {vkSurgical, surgical::kTreatment}},
+       {{vkInternal, Field::Treatment}, {vkSurgical, Field::Treatment}},
        Empty::kSkip,
        Order::kByCount,
        Counts::kByKind},
-      {"体温",
+      {TableId::Temperatures,
+       "体温",
        {"体温"},
        K::kTemperature,
-       {{vkInternal, internal::kTemperature}, {vkSurgical, surgical::kTemperature}},
+       {{vkInternal, Field::Temperature}, {vkSurgical, Field::Temperature}},
        Empty::kUnrecorded,
        Order::kFixed,
        Counts::kByKind},
-      {"生活の様子",
+      {TableId::DailyLife,
+       "生活の様子",
        {"項目", "回答"},
        K::kAnswer,
-       {{vkInternal, internal::kSleep, "睡眠"},
-        {vkInternal, internal::kSleep + 1, "疲労度"},
-        {vkInternal, internal::kSleep + 2, "心配事"},
-        {vkInternal, internal::kSleep + 3, "食欲"},
-        {vkInternal, internal::kSleep + 4, "家族会話"},
-        {vkInternal, internal::kSleep + 5, "学校生活"}},
+       {{vkInternal, Field::Sleep},
+        {vkInternal, Field::Fatigue},
+        {vkInternal, Field::Worries},
+        {vkInternal, Field::Appetite},
+        {vkInternal, Field::FamilyTalk},
+        {vkInternal, Field::SchoolLife}},
        Empty::kUnrecorded,
        Order::kByRankThenCount,
        Counts::kTotal},
-      {"利用時間",
+      {TableId::StayLengths,
+       "利用時間",
        {"利用時間"},
        K::kStayLength,
-       {{vkSurgical, surgical::kStayLength}},
+       {{vkSurgical, Field::StayLength}},
        Empty::kSkip,
        Order::kByRank,
        Counts::kTotal},
@@ -212,14 +217,12 @@ struct Texts {
   Bytes surgical = Sjis("外科");
   Bytes sum = Sjis("計");
   Bytes count = Sjis("件数");
-  std::array<Bytes, 7> weekdays;  // from Monday
-  std::array<Bytes, 24> hours;    // 0時台 …
+  const std::array<Bytes, 7>& weekdays = WeekdayNames();
+  std::array<Bytes, 24> hours;  // 0時台 …
   std::array<Bytes, 4> bands = {Sjis("37.0未満"), Sjis("37.0～37.4"), Sjis("37.5以上（発熱）"),
                                 Sjis("（未記入・不明）")};
 
   Texts() {
-    const char* names[] = {"月", "火", "水", "木", "金", "土", "日"};
-    for (std::size_t i = 0; i < weekdays.size(); ++i) weekdays[i] = Sjis(names[i]);
     for (std::size_t i = 0; i < hours.size(); ++i) hours[i] = std::to_string(i) + Sjis("時台");
   }
 };
@@ -297,29 +300,9 @@ struct DateTexts {
   std::int64_t number = 0;  // 20260430, for the order
 };
 
-std::chrono::sys_days DaysOf(const records::Date& date) {
-  return std::chrono::year_month_day{std::chrono::year{date.year},
-                                     std::chrono::month{static_cast<unsigned>(date.month)},
-                                     std::chrono::day{static_cast<unsigned>(date.day)}};
-}
-
-std::size_t WeekdayOf(const records::Date& date) {
-  // chrono counts from Sunday; the week of the tables starts on Monday.
-  return (std::chrono::weekday{DaysOf(date)}.c_encoding() + 6) % 7;
-}
-
-Bytes Digits(int value, int width) {
-  Bytes text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-  return text;
-}
-
-Bytes MonthText(int year, int month) { return Digits(year, 4) + "/" + Digits(month, 2); }
-
 DateTexts DateTextsOf(const records::Date& date) {
-  return {MonthText(date.year, date.month), MonthText(date.year, date.month) + "/" + Digits(date.day, 2),
-          WeekdayOf(date), (date.year * 100L + date.month) * 100L + date.day};
+  return {MonthText(date.year, date.month), DateText(date), WeekdayIndex(date),
+          (date.year * 100L + date.month) * 100L + date.day};
 }
 
 // The arrival hour: the digits before the first ":", 0 to 23.
@@ -509,7 +492,7 @@ class TableCounter {
       if (rule_.empty == Empty::kSkip) return;
       const std::int64_t rank =
           rule_.from == KeyFrom::kAnswer ? static_cast<std::int64_t>(2 * sourceIndex + 1) : afterList + 1;
-      Add(rule_.from == KeyFrom::kAnswer ? Key{{source.label ? Label(sourceIndex) : "", text.unrecorded}, 2}
+      Add(rule_.from == KeyFrom::kAnswer ? Key{{Label(sourceIndex), text.unrecorded}, 2}
                                          : Key{{text.unrecorded}, 1},
           rank, kind, count);
       return;
@@ -556,7 +539,9 @@ class TableCounter {
   Table Finish(const ReportOptions& options) {
     const Texts& text = Text();
     Table table;
+    table.id = rule_.id;
     table.title = Sjis(rule_.title);
+    table.totalRow = rule_.totalRow;
     for (const char* cell : rule_.keyHeader) table.header.push_back(Sjis(cell));
     table.firstCountColumn = table.header.size();
     if (rule_.counts == Counts::kByKind) {
@@ -655,8 +640,9 @@ class TableCounter {
 
   std::string_view Label(std::size_t sourceIndex) {
     if (labels_.empty()) {
-      for (const Source& source : rule_.sources)
-        labels_.push_back(source.label ? Sjis(source.label) : Bytes());
+      for (const Source& source : rule_.sources) {
+        labels_.push_back(Sjis(records::ColumnsOf(source.kind)[source.Column()].heading));
+      }
     }
     return labels_[sourceIndex];
   }
@@ -785,10 +771,11 @@ std::vector<Stretch> StretchesOf(const TableRule& rule) {
   for (std::size_t s = 0; s < rule.sources.size(); ++s) {
     const Source& source = rule.sources[s];
     if (rule.from == KeyFrom::kStudent) {
-      stretches.push_back({source.kind, column::kClass, column::kName, KeyFrom::kStudent, s});
+      stretches.push_back({source.kind, records::ColumnOf(source.kind, Field::Class),
+                           records::ColumnOf(source.kind, Field::Name), KeyFrom::kStudent, s});
     } else {
       const KeyFrom part = rule.from == KeyFrom::kHour ? KeyFrom::kHour : KeyFrom::kValue;
-      stretches.push_back({source.kind, source.column, source.column, part, s});
+      stretches.push_back({source.kind, source.Column(), source.Column(), part, s});
     }
   }
   return stretches;
@@ -864,21 +851,6 @@ class ColumnTallies {
   std::vector<std::vector<ValueTally>> threads_;  // for each thread, a tally for each stretch
 };
 
-// Every month that the period touches, first to last.
-std::vector<Bytes> MonthsOf(const Period& period) {
-  std::vector<Bytes> months;
-  if (period.last < period.first) return months;
-  for (int year = period.first.year, month = period.first.month;
-       year < period.last.year || (year == period.last.year && month <= period.last.month);) {
-    months.push_back(MonthText(year, month));
-    if (++month > 12) {
-      month = 1;
-      ++year;
-    }
-  }
-  return months;
-}
-
 // The file name of a log's path: what follows its last folder separator.
 Bytes FileNameOf(const Bytes& path) {
   const std::size_t separator = path.find_last_of("/\\");
@@ -913,22 +885,16 @@ struct CountedLogs {
 // layout. A line of another column count keeps its values in order; what
 // does not fit stays whole in the last cell.
 Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
-  static const std::vector<const char*> internalHeadings = {
-      "来室時刻", "退室時刻", "クラス",   "番号",     "氏名", "性別",   "主訴",
-      "原因１",   "原因２",   "原因３",   "発生日時", "睡眠", "疲労度", "心配事",
-      "食欲",     "家族会話", "学校生活", "処置",     "体温"};
-  static const std::vector<const char*> surgicalHeadings = {
-      "来室時刻", "退室時刻", "クラス", "番号", "氏名",     "性別", "体温",    "主訴",
-      "部位１",   "部位２",   "部位３", "原因", "発生日時", "処置", "利用時間"};
-  const auto& headings = kind == vkInternal ? internalHeadings : surgicalHeadings;
+  const auto headings = records::ColumnsOf(kind);
   Table table;
+  table.id = kind == vkInternal ? TableId::DaySheetInternal : TableId::DaySheetSurgical;
   table.title = Sjis(kind == vkInternal ? "保健日誌（内科）" : "保健日誌（外科）");
   table.header.push_back(Sjis("日付"));
-  for (const char* heading : headings) table.header.push_back(Sjis(heading));
+  for (const records::ColumnSpec& column : headings) table.header.push_back(Sjis(column.heading));
   table.firstCountColumn = table.header.size();
   for (const DayLogVisits& log : logs) {
     if (log.kind != kind) continue;
-    const Bytes date = DateTextsOf(log.date).date;
+    const Bytes date = DateText(log.date);
     for (const Visit& visit : log.visits) {
       Lines cells{date};
       for (std::size_t i = 0; i < visit.ColumnCount() && i < headings.size(); ++i) {
@@ -1003,7 +969,11 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
   for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date));
   const std::vector<Bytes> months = MonthsOf(period);
 
-  Report report{period, {}};
+  Report report{period, {}, {}};
+  for (const DayCount& day : counted.days) {
+    report.visits.internal += day.visits[0];
+    report.visits.surgical += day.visits[1];
+  }
   for (const TableRule& rule : Rules()) {
     report.tables.push_back(CountedTable(rule, counted.days, dates, months, classRanks, tallies, options));
   }
@@ -1011,12 +981,19 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
     report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
   }
-  report.tables.push_back(
-      Table{Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
+  report.tables.push_back(Table{
+      TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
   return report;
 }
 
 }  // namespace
+
+const Table* Report::Find(TableId id) const {
+  for (const Table& table : tables) {
+    if (table.id == id) return &table;
+  }
+  return nullptr;
+}
 
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
                      const ReportOptions& options) {

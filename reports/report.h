@@ -4,6 +4,7 @@
 // counts anything itself.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,13 +13,38 @@
 
 namespace reports {
 
+// Which table a table is: the windows and renderers ask for a table by
+// this, never by its title or its place.
+enum class TableId {
+  Months,            // 月別
+  Complaints,        // 主訴
+  Classes,           // クラス
+  Sexes,             // 性別
+  Weekdays,          // 曜日
+  Hours,             // 時間帯
+  FrequentVisitors,  // 頻回来室者
+  Days,              // 日別
+  Grades,            // 学年
+  Causes,            // 原因
+  BodyParts,         // 部位
+  Treatments,        // 処置
+  Temperatures,      // 体温
+  DailyLife,         // 生活の様子
+  StayLengths,       // 利用時間
+  DaySheetInternal,  // 保健日誌（内科）
+  DaySheetSurgical,  // 保健日誌（外科）
+  Unreadable,        // 読み取れない行
+};
+
 struct Table {
+  TableId id;
   records::Bytes title;              // CP932, e.g. 月別
   records::Lines header;             // CP932
   std::vector<records::Lines> rows;  // CP932 cells; counts as decimal digits
   // Columns from this one on hold counts (whole numbers); the renderers
   // write them as numbers. header.size() when the table holds no counts.
   std::size_t firstCountColumn = 0;
+  bool totalRow = false;  // the last row, 合計, adds up the others
   friend bool operator==(const Table&, const Table&) = default;
 };
 
@@ -26,10 +52,22 @@ struct ReportOptions {
   int frequentVisits = 3;  // 頻回来室者: at least this many visits
 };
 
+// The visits of a period by kind.
+struct VisitTotals {
+  std::int64_t internal = 0;
+  std::int64_t surgical = 0;
+  std::int64_t Total() const { return internal + surgical; }
+  friend bool operator==(const VisitTotals&, const VisitTotals&) = default;
+};
+
 struct Report {
   Period period;
   std::vector<Table> tables;  // 月別, 主訴, クラス, 性別, 曜日, 時間帯, 頻回来室者, then the others,
                               // 読み取れない行 last; a one-day period adds the day's sheet
+  VisitTotals visits;  // every visit line of the period, readable or not
+
+  // The table of that identity, or none when the report lacks it.
+  const Table* Find(TableId id) const;
 };
 
 // Every table of the period from its day logs. classList gives the order of

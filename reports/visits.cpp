@@ -18,9 +18,6 @@
 namespace reports {
 namespace {
 
-constexpr std::size_t kInternalColumns = 19;
-constexpr std::size_t kSurgicalColumns = 15;
-
 bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
 // Bytes taken by the character at `at` of a value that ends at `end`: a lead
@@ -65,27 +62,17 @@ void Trim(const char* text, std::uint32_t& begin, std::uint32_t& end) {
   end = kept;
 }
 
-std::chrono::sys_days DaysOf(const records::Date& date) {
-  return std::chrono::year_month_day{std::chrono::year{date.year},
-                                     std::chrono::month{static_cast<unsigned>(date.month)},
-                                     std::chrono::day{static_cast<unsigned>(date.day)}};
-}
-
-records::Date DateOf(std::chrono::sys_days days) {
-  const std::chrono::year_month_day date{days};
-  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-          static_cast<int>(static_cast<unsigned>(date.day()))};
-}
-
 }  // namespace
 
 Visit::Visit(records::TVisitKind kind, records::Bytes line)
-    : kept_(std::make_shared<const records::Bytes>(std::move(line))) {
+    : kept_(std::make_shared<const records::Bytes>(std::move(line))), kind_(kind) {
   line_ = *kept_;
   Split(kind);
 }
 
-Visit::Visit(records::TVisitKind kind, InLog, std::string_view line) : line_(line) { Split(kind); }
+Visit::Visit(records::TVisitKind kind, InLog, std::string_view line) : line_(line), kind_(kind) {
+  Split(kind);
+}
 
 void Visit::Split(records::TVisitKind kind) {
   const char* const text = line_.data();
@@ -124,7 +111,7 @@ void Visit::Split(records::TVisitKind kind) {
     if (text[at] == ',') take(at);
   }
   take(size);
-  readable_ = count_ == (kind == records::vkInternal ? kInternalColumns : kSurgicalColumns);
+  readable_ = count_ == records::ColumnCount(kind);
 }
 
 namespace {
@@ -134,12 +121,6 @@ namespace {
 constexpr std::size_t kLeastDaysPerThread = 40;
 
 }  // namespace
-
-std::size_t DaysIn(const Period& period) {
-  const auto first = DaysOf(period.first);
-  const auto last = DaysOf(period.last);
-  return last < first ? 0 : static_cast<std::size_t>((last - first).count() + 1);
-}
 
 std::size_t ReadingThreads(const Period& period) { return ThreadCount(DaysIn(period), kLeastDaysPerThread); }
 

@@ -10,34 +10,17 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/columns.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/calendar.h"
 #include "reports/parts.h"
 
 namespace reports {
 
-// The first and the last date, both included.
-struct Period {
-  records::Date first;
-  records::Date last;
-  friend bool operator==(const Period&, const Period&) = default;
-};
-
-// The columns of a visit line, counted from 0. Both kinds start alike; the
-// student value of the roster gives number, name and sex.
-namespace column {
-constexpr std::size_t kArrival = 0;
-constexpr std::size_t kLeave = 1;
-constexpr std::size_t kClass = 2;
-constexpr std::size_t kNumber = 3;
-constexpr std::size_t kName = 4;
-constexpr std::size_t kSex = 5;
-}  // namespace column
-
 // One visit line of a day log. Its columns are the line split at every comma,
 // each without its leading and trailing blanks (half-width and full-width);
-// the line is readable when their count is its kind's layout (19 columns for
-// internal medicine, 15 for surgical).
+// the line is readable when their count is its kind's (records/columns.h).
 class Visit {
  public:
   // A visit that keeps the line with it.
@@ -58,6 +41,13 @@ class Visit {
     const Span span = Spans()[index];
     return std::string_view(line_.data() + span.begin, span.end - span.begin);
   }
+  records::TVisitKind Kind() const { return kind_; }
+  // The trimmed value of the field in the kind's layout; empty when the line
+  // has too few columns to hold it.
+  std::string_view Value(records::Field field) const {
+    const std::size_t index = records::ColumnOf(kind_, field);
+    return index < count_ ? Column(index) : std::string_view();
+  }
 
  private:
   struct Span {
@@ -66,7 +56,7 @@ class Visit {
   };
   // The columns of the longer layout fit in place; a line of more columns
   // keeps all of its spans in more_.
-  static constexpr std::size_t kInPlace = 19;
+  static constexpr std::size_t kInPlace = records::ColumnCount(records::vkInternal);
   const Span* Spans() const { return count_ <= kInPlace ? inPlace_.data() : more_.data(); }
   void Split(records::TVisitKind kind);
 
@@ -77,6 +67,7 @@ class Visit {
   std::array<Span, kInPlace> inPlace_{};
   std::vector<Span> more_;
   std::uint32_t count_ = 0;
+  records::TVisitKind kind_;
   bool readable_ = false;
 };
 
@@ -102,9 +93,6 @@ struct DayLogVisits {
 // the earliest date. A long period is read in parts side by side.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
-
-// The days of a period, first and last included (0 when it is reversed).
-std::size_t DaysIn(const Period& period);
 
 // The threads that read a period side by side (at least 1).
 std::size_t ReadingThreads(const Period& period);

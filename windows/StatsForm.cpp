@@ -12,7 +12,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <chrono>
 
 #include "exports/charts.h"
 #include "exports/heading.h"
@@ -20,6 +19,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
 #include "reports/visits.h"
@@ -33,25 +33,11 @@
 namespace windows {
 namespace {
 
-records::Date LastOfMonth(int year, int month) {
-  const std::chrono::year_month_day_last last{std::chrono::year{year},
-                                              std::chrono::month_day_last{std::chrono::month(month)}};
-  return {year, month, static_cast<int>(static_cast<unsigned>(last.day()))};
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
   return button;
-}
-
-const reports::Table* TableTitled(const reports::Report& report, const char* title) {
-  const records::Bytes wanted = records::Sjis(title);
-  for (const reports::Table& table : report.tables) {
-    if (table.title == wanted) return &table;
-  }
-  return nullptr;
 }
 
 QTableWidget* TableView(const reports::Table& table) {
@@ -107,22 +93,22 @@ constexpr char kTableIndex[] = "tableIndex";
 
 }  // namespace
 
-reports::Period PeriodAround(QuickPeriod choice, const records::Date& date) {
-  // The school year starts in April.
-  const int schoolYear = date.month >= 4 ? date.year : date.year - 1;
+reports::Period PeriodAround(QuickPeriod choice, const records::Date& date,
+                             const reports::SchoolTerms& terms) {
+  const int schoolYear = terms.SchoolYearNumber(date);
   switch (choice) {
     case QuickPeriod::Day:
       return {date, date};
     case QuickPeriod::Month:
-      return {{date.year, date.month, 1}, LastOfMonth(date.year, date.month)};
+      return reports::MonthOf(date);
     case QuickPeriod::Term1:
-      return {{schoolYear, 4, 1}, {schoolYear, 7, 31}};
+      return terms.Term(schoolYear, 0);
     case QuickPeriod::Term2:
-      return {{schoolYear, 8, 1}, {schoolYear, 12, 31}};
+      return terms.Term(schoolYear, 1);
     case QuickPeriod::Term3:
-      return {{schoolYear + 1, 1, 1}, LastOfMonth(schoolYear + 1, 3)};
+      return terms.Term(schoolYear, 2);
     case QuickPeriod::SchoolYear:
-      return {{schoolYear, 4, 1}, {schoolYear + 1, 3, 31}};
+      return terms.SchoolYear(schoolYear);
   }
   return {date, date};
 }
@@ -263,7 +249,7 @@ void TStatsForm::Refresh() {
         reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
   } catch (const records::PlatformError& error) {
     // Nothing of the period is shown rather than a part of it.
-    report_ = reports::Report{period, {}};
+    report_ = reports::Report{period, {}, {}};
     ShowReport();
     status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
     services_.dialogs.ShowError(this, error.text());
@@ -282,14 +268,13 @@ void TStatsForm::ShowReport() {
 
   // The counts of the period in one line.
   QString summary = ToDisplay(exports::PeriodText(report_.period));
-  if (const reports::Table* months = TableTitled(report_, "月別"); months && !months->rows.empty()) {
-    const records::Lines& total = months->rows.back();
-    if (total.size() >= 4) {
-      summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
-                     .arg(ToDisplay(total[3]), ToDisplay(total[1]), ToDisplay(total[2]));
-    }
+  if (!report_.tables.empty()) {
+    summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
+                   .arg(report_.visits.Total())
+                   .arg(report_.visits.internal)
+                   .arg(report_.visits.surgical);
   }
-  if (const reports::Table* unreadable = TableTitled(report_, "読み取れない行");
+  if (const reports::Table* unreadable = report_.Find(reports::TableId::Unreadable);
       unreadable && !unreadable->rows.empty()) {
     summary += QStringLiteral("　読み取れない行 %1 件").arg(unreadable->rows.size());
   }
@@ -324,7 +309,7 @@ void TStatsForm::ShowReport() {
     page->setProperty(kTableIndex, static_cast<int>(t));
     (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
     const int index = tabs_->addTab(page, ToDisplay(report_.tables[t].title));
-    if (daySheet < 0 && report_.tables[t].title.starts_with(records::Sjis("保健日誌"))) daySheet = index;
+    if (report_.tables[t].id == reports::TableId::DaySheetInternal) daySheet = index;
   }
   if (report_.period.first == report_.period.last && daySheet >= 0) {
     // A day opens on its sheet.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "records/regional.h"
+#include "reports/calendar.h"
 #include "reports/report.h"
 #include "windows/services.h"
 
@@ -20,10 +21,10 @@ class ReportDialogs;
 class TDateTimePicker;
 
 // The quick choices of the period, around a date: its month, the school
-// terms of its school year (1学期 April to July, 2学期 August to December,
-// 3学期 January to March) and the whole school year, April to March.
+// terms of its school year and the whole school year.
 enum class QuickPeriod { Day, Month, Term1, Term2, Term3, SchoolYear };
-reports::Period PeriodAround(QuickPeriod choice, const records::Date& date);
+reports::Period PeriodAround(QuickPeriod choice, const records::Date& date,
+                             const reports::SchoolTerms& terms = {});
 
 class TStatsForm : public QWidget {
   Q_OBJECT

@@ -74,17 +74,15 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
 }
 
 QString TermName(const records::Date& day) {
-  const int first = reports::SchoolTermOf(day).first.month;
-  return first == 4   ? QStringLiteral("1学期")
-         : first == 8 ? QStringLiteral("2学期")
-                      : QStringLiteral("3学期");
+  const reports::SchoolTerms terms;
+  return QString::fromUtf8(terms.TermName(terms.TermIndexOf(day)));
 }
 
 // The rows of the counts: a title, then the counts of internal medicine,
 // surgical visits and both.
 std::vector<std::pair<QString, reports::KindCounts>> CountRows(const reports::PeriodCounts& counts,
                                                                const records::Date& day) {
-  const int schoolYear = reports::SchoolYearOf(day).first.year;
+  const int schoolYear = reports::SchoolTerms().SchoolYearNumber(day);
   return {{QStringLiteral("今月（%1年%2月）").arg(day.year).arg(day.month), counts.month},
           {QStringLiteral("今学期（%1）").arg(TermName(day)), counts.term},
           {QStringLiteral("今年度（%1年度）").arg(schoolYear), counts.year}};

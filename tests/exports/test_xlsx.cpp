@@ -123,7 +123,7 @@ TEST_F(XlsxTest, ReplacesAnEarlierFile) {
 }
 
 TEST_F(XlsxTest, AnEmptyReportStillMakesAWorkbook) {
-  exports::WriteReportXlsx(reports::Report{report.period, {}}, file.string());
+  exports::WriteReportXlsx(reports::Report{report.period, {}, {}}, file.string());
   EXPECT_THAT(ReadBack(file).sheets, ElementsAre("保健室来室状況"));
 }
 

@@ -11,7 +11,8 @@ using records::Sjis;
 TEST(ReportCsv, WritesEachTableAsTitleHeaderRowsAndAnEmptyLine) {
   Report report;
   report.tables = {
-      {Sjis("主訴"),
+      {TableId::Complaints,
+       Sjis("主訴"),
        {Sjis("主訴"), Sjis("内科"), Sjis("外科"), Sjis("計")},
        {
            {Sjis("頭痛"), "3", "0", "3"},
@@ -24,7 +25,7 @@ TEST(ReportCsv, WritesEachTableAsTitleHeaderRowsAndAnEmptyLine) {
            {"", "0", "1", "1"},
        },
        1},
-      {Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, {}, 2},
+      {TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, {}, 2},
   };
   EXPECT_EQ(ReportCsv(report), Sjis("主訴\r\n"
                                     "主訴,内科,外科,計\r\n"

@@ -144,7 +144,7 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
                                       std::string(1, '\0') + line("12:00", "2-1") + "\r\n");
   std::vector<std::string> arrivals;
   for (const HistoryVisit& visit : ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()))) {
-    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Column(column::kArrival));
+    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Value(records::Field::Arrival));
   }
   EXPECT_EQ(arrivals, (std::vector<std::string>{"11:00", "10:00", "08:00"}));
 }
@@ -184,25 +184,6 @@ TEST_F(HistoryFolder, CountsTheMonthTermAndSchoolYearOfTheDayByKind) {
       {"2-1 in March 2027: same school year", &yamada2, {2027, 3, 31}, {{0, 0}, {0, 0}, {3, 0}}},
   };
   for (const Case& c : cases) EXPECT_EQ(CountHistory(*c.visits, c.day), c.counts) << c.name;
-}
-
-TEST(SchoolPeriods, TermsAndYearsChangeOnTheirFirstDays) {
-  struct Case {
-    Date day;
-    Period term;
-    Period year;
-  };
-  const Case cases[] = {
-      {{2026, 3, 31}, {{2026, 1, 1}, {2026, 3, 31}}, {{2025, 4, 1}, {2026, 3, 31}}},
-      {{2026, 4, 1}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2026, 7, 31}, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2026, 8, 1}, {{2026, 8, 1}, {2026, 12, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {{2027, 1, 1}, {{2027, 1, 1}, {2027, 3, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(SchoolTermOf(c.day), c.term) << c.day.year << "/" << c.day.month << "/" << c.day.day;
-    EXPECT_EQ(SchoolYearOf(c.day), c.year) << c.day.year << "/" << c.day.month << "/" << c.day.day;
-  }
 }
 
 TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {

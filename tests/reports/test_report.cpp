@@ -113,6 +113,28 @@ TEST_F(FixtureFolder, TablesComeInTheirOrderWithTheUnreadableLinesLast) {
                                       "利用時間", "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
 }
 
+TEST_F(FixtureFolder, EachTableIsFoundByItsIdentityAndTheVisitsAreTotalled) {
+  using enum TableId;
+  const Report report = Compute({{2027, 4, 2}, {2027, 4, 2}});
+  const TableId ids[] = {
+      Months,      Complaints,       Classes,          Sexes,     Weekdays,   Hours,        FrequentVisitors,
+      Days,        Grades,           Causes,           BodyParts, Treatments, Temperatures, DailyLife,
+      StayLengths, DaySheetInternal, DaySheetSurgical, Unreadable};
+  ASSERT_EQ(report.tables.size(), std::size(ids));
+  for (std::size_t i = 0; i < std::size(ids); ++i) {
+    EXPECT_EQ(report.Find(ids[i]), &report.tables[i]) << TextOf(report.tables[i]);
+  }
+  EXPECT_EQ(Compute(period_).Find(DaySheetInternal), nullptr);
+  // The month table's total row holds the same counts.
+  const Report longer = Compute(period_);
+  const Lines& total = longer.Find(Months)->rows.back();
+  EXPECT_TRUE(longer.Find(Months)->totalRow);
+  EXPECT_EQ(total, (Lines{Sjis("合計"), std::to_string(longer.visits.internal),
+                          std::to_string(longer.visits.surgical), std::to_string(longer.visits.Total())}));
+  EXPECT_GT(longer.visits.internal, 0);
+  EXPECT_GT(longer.visits.surgical, 0);
+}
+
 TEST_F(FixtureFolder, CountsEveryTableByHand) {
   const auto tables = TablesByTitle(Compute(period_));
   const std::map<std::string, std::string> expected = {

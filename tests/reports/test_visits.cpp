@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/visit.h"
 #include "reports/visits.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
@@ -32,6 +34,81 @@ std::string Joined(const Lines& columns) {
   std::string text;
   for (const Bytes& column : columns) text += "[" + column + "]";
   return text;
+}
+
+// Every field of each kind, written through the entry state and the line
+// composer and read back by name: the writer and the reader share one
+// description of the columns.
+TEST(VisitColumns, EveryFieldWrittenIsReadBackUnderItsName) {
+  using records::Field;
+  const Bytes student = records::NormaliseStudent(Sjis("07,山田　花子,女"));
+  std::map<Field, Bytes> both = {
+      {Field::Arrival, "09:05"}, {Field::Leave, "10:20"},           {Field::Class, "2-1"},
+      {Field::Number, "07"},     {Field::Name, Sjis("山田　花子")}, {Field::Sex, Sjis("女")}};
+  records::TInternalEntryState internal;
+  internal.ArrivalTime = "09:05";
+  internal.LeaveHour = "10";
+  internal.LeaveMinute = "20";
+  internal.StudentClass = "2-1";
+  internal.Student = student;
+  std::map<Field, Bytes> internalValues = both;
+  const std::pair<Bytes records::TInternalEntryState::*, Field> internalFields[] = {
+      {&records::TInternalEntryState::Complaint, Field::Complaint},
+      {&records::TInternalEntryState::Cause1, Field::Cause1},
+      {&records::TInternalEntryState::Cause2, Field::Cause2},
+      {&records::TInternalEntryState::Cause3, Field::Cause3},
+      {&records::TInternalEntryState::Onset, Field::Onset},
+      {&records::TInternalEntryState::Sleep, Field::Sleep},
+      {&records::TInternalEntryState::Fatigue, Field::Fatigue},
+      {&records::TInternalEntryState::Worries, Field::Worries},
+      {&records::TInternalEntryState::Appetite, Field::Appetite},
+      {&records::TInternalEntryState::FamilyTalk, Field::FamilyTalk},
+      {&records::TInternalEntryState::SchoolLife, Field::SchoolLife},
+      {&records::TInternalEntryState::Treatment, Field::Treatment},
+      {&records::TInternalEntryState::Temperature, Field::Temperature},
+  };
+  for (const auto& [member, field] : internalFields) {
+    internal.*member = "i" + std::to_string(static_cast<int>(field));
+    internalValues[field] = internal.*member;
+  }
+  records::TSurgicalEntryState surgical;
+  surgical.ArrivalTime = "09:05";
+  surgical.LeaveHour = "10";
+  surgical.LeaveMinute = "20";
+  surgical.StudentClass = "2-1";
+  surgical.Student = student;
+  std::map<Field, Bytes> surgicalValues = both;
+  const std::pair<Bytes records::TSurgicalEntryState::*, Field> surgicalFields[] = {
+      {&records::TSurgicalEntryState::Temperature, Field::Temperature},
+      {&records::TSurgicalEntryState::Complaint, Field::Complaint},
+      {&records::TSurgicalEntryState::BodyPart1, Field::BodyPart1},
+      {&records::TSurgicalEntryState::BodyPart2, Field::BodyPart2},
+      {&records::TSurgicalEntryState::BodyPart3, Field::BodyPart3},
+      {&records::TSurgicalEntryState::Cause, Field::Cause},
+      {&records::TSurgicalEntryState::Occurrence, Field::Occurrence},
+      {&records::TSurgicalEntryState::Treatment, Field::Treatment},
+      {&records::TSurgicalEntryState::StayLength, Field::StayLength},
+  };
+  for (const auto& [member, field] : surgicalFields) {
+    surgical.*member = "s" + std::to_string(static_cast<int>(field));
+    surgicalValues[field] = surgical.*member;
+  }
+
+  const struct {
+    records::TVisitKind kind;
+    Bytes line;
+    const std::map<Field, Bytes>& values;
+  } kinds[] = {{vkInternal, records::ComposeInternalLine(internal), internalValues},
+               {vkSurgical, records::ComposeSurgicalLine(surgical), surgicalValues}};
+  for (const auto& each : kinds) {
+    const Visit visit(each.kind, each.line);
+    ASSERT_TRUE(visit.Readable()) << each.line;
+    ASSERT_EQ(each.values.size(), records::ColumnCount(each.kind));
+    for (const records::ColumnSpec& column : records::ColumnsOf(each.kind)) {
+      EXPECT_EQ(visit.Value(column.field), each.values.at(column.field))
+          << each.line << " " << std::string(column.heading);
+    }
+  }
 }
 
 struct SplitCase {

@@ -234,7 +234,9 @@ void StatsFormTest::choosingAPeriodRefreshesTheTables() {
   QCOMPARE(months[7], (QStringList{"2026/11", "2", "0", "2"}));
   QCOMPARE(months[9], (QStringList{"2027/01", "1", "0", "1"}));
   QCOMPARE(months[12], (QStringList{"合計", "4", "1", "5"}));
-  QCOMPARE(window.table("主訴").first(), (QStringList{"頭痛", "2", "0", "2"}));
+  const QList<QStringList> complaints = window.table("主訴");
+  QVERIFY(!complaints.isEmpty());
+  QCOMPARE(complaints.first(), (QStringList{"頭痛", "2", "0", "2"}));
 
   // Typing a date in the picker refreshes too: the first date back a month.
   auto* from = window.child<QDateEdit>("FromDate");
