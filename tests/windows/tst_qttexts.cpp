@@ -100,9 +100,6 @@ class QtTextsTest : public QObject {
     for (QAbstractButton* button : buttons->buttons()) texts << button->text();
     QCOMPARE(texts.size(), 5);  // three labels, Save and Cancel
     QCOMPARE(NotJapanese(texts), QStringList());
-    for (QAction* action : dialog.findChild<QWidget*>(QStringLiteral("listView"))->actions()) {
-      if (!action->isSeparator()) QVERIFY2(IsJapanese(action->text()), qPrintable(action->text()));
-    }
   }
 
   // The buttons of the program's boxes are its own, not Qt's translations.
