@@ -1,15 +1,18 @@
 // Qt's own texts in Japanese, whatever the system's language: a file dialog
-// that Qt draws itself and the context menu of a text box; the program's own
-// boxes keep their texts exactly.
+// that Qt draws itself, the print dialog and the context menu of a text box;
+// the program's own boxes keep their texts exactly.
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -101,6 +104,20 @@ class QtTextsTest : public QObject {
     QCOMPARE(texts.size(), 5);  // three labels, Save and Cancel
     QCOMPARE(NotJapanese(texts), QStringList());
   }
+
+#ifndef _WIN32
+  // Windows prints through its own dialog, in the language of Windows.
+  void printDialog() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    QStringList texts{dialog.windowTitle(),
+                      dialog.findChild<QGroupBox*>(QStringLiteral("printerGroup"))->title()};
+    for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons()) texts << button->text();
+    QCOMPARE(texts.size(), 5);  // the title, the printer's group, Print, Cancel and Options
+    QCOMPARE(NotJapanese(texts), QStringList());
+  }
+#endif
 
   // The buttons of the program's boxes are its own, not Qt's translations.
   void programBoxesKeepTheirTexts() {
