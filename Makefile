@@ -1,12 +1,10 @@
 # The two commands of the README: `make run` and `make test`. CI also runs
 # `make test-sanitize` (every test under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, and the headless libraries' tests under
-# ThreadSanitizer), `make fuzz` (every fuzz target for
+# UndefinedBehaviorSanitizer), `make fuzz` (every fuzz target for
 # FUZZ_SECONDS each), `make test-windows` and `make dist`.
 BUILD_DIR ?= build
 WINDOWS_DIR ?= build-windows
 SANITIZE_DIR ?= build-sanitize
-THREADS_DIR ?= build-threads
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
@@ -34,9 +32,6 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Sanitize
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	scripts/run-tests $(SANITIZE_DIR)
-	cmake -S . -B $(THREADS_DIR) -DCMAKE_BUILD_TYPE=Threads -DHOKENSHITSU_RECORDS_ONLY=ON
-	cmake --build $(THREADS_DIR) -j $(JOBS)
-	cd $(THREADS_DIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -DHOKENSHITSU_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
@@ -56,7 +51,7 @@ test-windows: windows
 	scripts/windows/run-tests $(WINDOWS_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(THREADS_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) dist
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) dist
 
 # dist/hokenshitsu-windows-x64.zip, dist/hokenshitsu-setup-x64.exe and the
 # Debian package, each checked: the zip starts in a clean Wine prefix; the

@@ -1,8 +1,8 @@
 #include "app/reportformats.h"
 
+#include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "reports/csv.h"
-#include "windows/reportpdf.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ const std::vector<ReportFormat>& ReportFormats() {
   static const std::vector<ReportFormat> formats = {
       {".csv", reports::WriteReportCsv},
       {".xlsx", exports::WriteReportXlsx},
-      {".pdf", windows::WriteReportPdf},
+      {".pdf", exports::WriteReportPdf},
   };
   return formats;
 }

@@ -7,8 +7,8 @@
 // - ChooseStudent on a school year of logs against the same choice with only
 //   the day's log (warm: the index kept from an earlier window; cold: its
 //   first reading of the folder);
-// - OpenEntryWindow on a school year of logs over the same with only the
-//   day's log.
+// - OpenEntryWindow on a school year of logs, and on a very busy day of
+//   10000 and 100000 lines, over the same with only the day's log.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -20,6 +20,7 @@
 #include <fstream>
 #include <random>
 
+#include "bench/visitlines.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/daylog.h"
@@ -32,6 +33,7 @@
 #include "windows/dialogs.h"
 #include "windows/historyform.h"
 #include "windows/look.h"
+#include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
 
 namespace {
@@ -50,12 +52,12 @@ class AnswerAtOnce : public windows::Dialogs {
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
 };
 
-class NoOutputs : public windows::OutputDialogs {
+class NoOutputs : public windows::ReportDialogs {
  public:
-  std::optional<QString> SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
     return std::nullopt;
   }
-  bool SetUpPrinter(QWidget*, QPrinter&) override { return false; }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
 };
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
@@ -198,6 +200,23 @@ Folder& DayOnly() {
   static Folder folder(2025, 1, false);
   return folder;
 }
+// The day's internal-medicine log of a very busy day: the day's own lines
+// are what the entry window reads, loads and sorts.
+Folder& MadeBusy(Folder& folder, std::size_t lines) {
+  WriteFile(NativePath(records::DayLogPath(folder.bytes, folder.lastDay, records::vkInternal, kSettings)),
+            bench::ShuffledDayLog(bench::InternalVisitLines(lines)));
+  return folder;
+}
+Folder& BusyDay10000() {
+  static Folder folder(2025, 1, false);
+  static Folder& busy = MadeBusy(folder, 10000);
+  return busy;
+}
+Folder& BusyDay100000() {
+  static Folder folder(2025, 1, false);
+  static Folder& busy = MadeBusy(folder, 100000);
+  return busy;
+}
 
 struct InFolder {
   fs::path previous = fs::current_path();
@@ -293,6 +312,8 @@ void OpenEntryWindow(benchmark::State& state, Folder& (*which)()) {
   }
 }
 BENCHMARK_CAPTURE(OpenEntryWindow, day log only, DayOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenEntryWindow, busy day 10000 lines, BusyDay10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenEntryWindow, busy day 100000 lines, BusyDay100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenEntryWindow, school year, SchoolYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

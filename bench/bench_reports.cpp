@@ -13,10 +13,9 @@
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5; the
 // counter report/floor of ReportOverFloor measures it pass by pass), and
-// Report of ten years over Report of one (goal: at most 11). Times are wall
-// times: a long period is read and counted on every core the system
-// reports. (Under `taskset -c 0` its threads share one core, which is slower
-// than one thread, so that is no figure of one core.)
+// Report of ten years over Report of one (goal: at most 11). Both the floor
+// and the report run on one thread, so the wall times compare like with
+// like; on a shared machine the CPU times are the steadier figure.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "records/lines.h"
+
 namespace records {
 namespace {
 
@@ -273,6 +275,17 @@ bool IsJapanese(char32_t code) {
          (code >= 0xFF00 && code <= 0xFFEF);    // full-width and half-width forms
 }
 
+// What a zero byte shows as: U+2400 SYMBOL FOR NULL.
+constexpr std::string_view kZeroByteSymbol = "\xE2\x90\x80";
+
+// The UTF-8 of a decoded text with each zero byte shown.
+std::string ShowingZeroBytes(std::string utf8) {
+  for (std::size_t at = 0; (at = utf8.find('\0', at)) != std::string::npos; at += kZeroByteSymbol.size()) {
+    utf8.replace(at, 1, kZeroByteSymbol);
+  }
+  return utf8;
+}
+
 }  // namespace
 
 bool IsUtf8Text(std::string_view bytes) {
@@ -287,13 +300,44 @@ bool IsUtf8Text(std::string_view bytes) {
   return japanese;
 }
 
+bool IsUtf16Or32Text(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  constexpr std::string_view kMarks[] = {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv};
+  if (std::find(std::begin(kMarks), std::end(kMarks), bytes) != std::end(kMarks)) return true;
+  // ASCII characters in UTF-16 stand beside one zero byte, in UTF-32 beside
+  // two or three; a crash leaves zero bytes in long runs instead.
+  std::size_t zeros = 0, inShortRuns = 0;
+  for (std::size_t at = 0; (at = bytes.find('\0', at)) != std::string_view::npos;) {
+    const std::size_t end = std::min(bytes.find_first_not_of('\0', at), bytes.size());
+    zeros += end - at;
+    if (end - at <= 3) inShortRuns += end - at;
+    at = end;
+  }
+  if (zeros == 0 || 8 * zeros < bytes.size() || 10 * inShortRuns < 9 * zeros) return false;
+  // Every line holds some, but the first one of a text of kanji after its
+  // mark. A save writes back each line that holds a zero byte as it stands,
+  // and quotes every other, so a log that the program saved is never taken
+  // for one of these.
+  const bool marked = std::any_of(std::begin(kMarks), std::end(kMarks),
+                                  [bytes](std::string_view mark) { return bytes.starts_with(mark); });
+  bool first = true;
+  bool everyLine = true;
+  ForEachLine(bytes, [&](std::string_view line) {
+    if (!(first && marked) && !line.empty() && line.find('\0') == std::string_view::npos) everyLine = false;
+    first = false;
+  });
+  return everyLine;
+}
+
 bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 #ifdef _WIN32
 
-std::string DecodeCp932(std::string_view bytes) { return WideToUtf8(*DecodeWide(bytes, false)); }
+std::string DecodeCp932(std::string_view bytes) {
+  return ShowingZeroBytes(WideToUtf8(*DecodeWide(bytes, false)));
+}
 
 std::optional<Bytes> EncodeCp932(std::string_view utf8) {
   const auto wide = Utf8ToWide(utf8);
@@ -329,7 +373,7 @@ std::string DecodeCp932(std::string_view bytes) {
     o += kReplacementCharacter;
     return std::size_t{1};
   });
-  return out;
+  return ShowingZeroBytes(std::move(out));
 }
 
 std::optional<Bytes> EncodeCp932(std::string_view utf8) {

@@ -10,7 +10,9 @@
 namespace records {
 
 // UTF-8 for display. A byte sequence that is not valid code page 932 shows as
-// U+FFFD; the caller keeps the original bytes.
+// U+FFFD, and a zero byte (a damaged line of a day log) as U+2400 ␀, which a
+// list shows and no text of the program holds; the caller keeps the original
+// bytes.
 std::string DecodeCp932(std::string_view bytes);
 
 // The CP932 bytes of a UTF-8 text, or nothing when a character has no form in
@@ -32,6 +34,14 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // katakana, 﨑 in its NEC code followed by ソ) decode to Latin, Cyrillic or
 // Hangul letters, never to Japanese.
 bool IsUtf8Text(std::string_view bytes);
+
+// Whether the bytes of a file are UTF-16 or UTF-32 text rather than code
+// page 932, as their zero bytes show: those of ASCII characters in either,
+// in runs of one to three, at least an eighth of all bytes, and in every
+// line (as code page 932 splits them) but the first one after a byte-order
+// mark; or the file is a byte-order mark alone. Text in code page 932 holds
+// no zero byte but where a file was damaged, and then rarely in every line.
+bool IsUtf16Or32Text(std::string_view bytes);
 
 // True for a byte that starts a two-byte character of code page 932.
 bool IsLeadByte(unsigned char byte);

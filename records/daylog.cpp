@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "records/codepage.h"
+#include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
 #include "records/logguard.h"
@@ -39,6 +41,7 @@ class PieceWriter {
   // Adds the stored form of line and a line end; returns the stored form,
   // which stays in place until the next call.
   std::string_view PutStoredLine(std::string_view line) {
+    if (IsDamagedLine(line)) return PutLine(line);
     // Room for the most that a line can take: every byte a comma.
     char* const start = Room(3 * line.size() + 2 + kQuotingSlack + kLineEnd.size());
     char* const end = PutQuoted(start, line);
@@ -46,11 +49,13 @@ class PieceWriter {
     return std::string_view(start, static_cast<std::size_t>(end - start));
   }
 
-  // Adds a line that is stored already, and a line end.
-  void PutLine(std::string_view stored) {
+  // Adds a line that is stored already, and a line end; returns the line
+  // as it stands in the piece.
+  std::string_view PutLine(std::string_view stored) {
     char* const start = Room(stored.size() + kLineEnd.size());
     char* const end = std::copy(stored.begin(), stored.end(), start);
     used_ = static_cast<std::size_t>(std::copy(kLineEnd.begin(), kLineEnd.end(), end) - buffer_.get());
+    return std::string_view(start, stored.size());
   }
 
   // Where the next most bytes may go.
@@ -88,10 +93,10 @@ struct SortEntry {
   std::size_t index;  // of the line in the file
 };
 
-// Eight bytes of text from offset on, the first the most significant. A line
-// holds no zero byte (one ends the text), so the zero bytes that fill up a
-// short line order it before every longer line that it begins, as the bytes
-// themselves do.
+// Eight bytes of text from offset on, the first the most significant; zero
+// bytes fill up a short line. A line that one of them begins, or that holds
+// zero bytes of its own, may then have the same numbers as another: the
+// comparison goes on to the lines themselves.
 std::uint64_t HeadNumber(std::string_view text, std::size_t offset) {
   if (offset + 8 <= text.size()) {
     std::uint64_t word;
@@ -107,6 +112,10 @@ std::uint64_t HeadNumber(std::string_view text, std::size_t offset) {
 }
 
 }  // namespace
+
+bool IsDamagedLine(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
+Bytes StoredLine(std::string_view line) { return IsDamagedLine(line) ? Bytes(line) : QuoteLine(line); }
 
 Bytes QuoteLine(std::string_view line) {
   const std::size_t size = QuotedSize(line);
@@ -166,8 +175,9 @@ std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
 
   // Each line is unquoted in place, in file order so that the bytes pass
   // through the cache once; an unquoted line is never longer than its stored
-  // form, and begins where it did.
+  // form, and begins where it did. A damaged line stays as it stands.
   for (std::string_view& line : lines) {
+    if (IsDamagedLine(line)) continue;
     char* const start = bytes.data() + (line.data() - text.data());
     line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
   }
@@ -179,6 +189,13 @@ std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
 
 namespace {
 
+// The bytes of the day log at path, which an entry window may show and replace.
+Bytes ReadDayLog(std::string_view path) {
+  Bytes bytes = ReadWholeFile(path);
+  if (IsUtf16Or32Text(bytes)) throw NotCp932TextError(path);
+  return bytes;
+}
+
 void LoadFromBytes(VisitList& list, Bytes bytes) {
   const std::vector<std::string_view> loaded = LoadLinesInPlace(bytes);
   list.AssignInOrder(Lines(loaded.begin(), loaded.end()));
@@ -186,10 +203,10 @@ void LoadFromBytes(VisitList& list, Bytes bytes) {
 
 }  // namespace
 
-void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadWholeFile(path)); }
+void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadDayLog(path)); }
 
 DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
-  DayLogBase base{Bytes(path), ReadWholeFile(path)};
+  DayLogBase base{Bytes(path), ReadDayLog(path)};
   LoadFromBytes(list, base.bytes);
   return base;
 }
@@ -202,8 +219,11 @@ void Step(std::string_view name) {
   if (stepObserver != nullptr) stepObserver(name);
 }
 
-// A stored line as a loaded list holds it: unquoted, an empty line empty.
-Bytes AsLoaded(std::string_view stored) { return stored.empty() ? Bytes() : UnquoteLine(stored); }
+// A stored line as a loaded list holds it: unquoted, an empty or damaged
+// line as it stands.
+Bytes AsLoaded(std::string_view stored) {
+  return stored.empty() || IsDamagedLine(stored) ? Bytes(stored) : UnquoteLine(stored);
+}
 
 // Counts of lines, as a multiset.
 using LineCounts = std::unordered_map<Bytes, std::size_t>;
@@ -243,7 +263,7 @@ Lines MergedLines(const VisitList& list, std::string_view baseBytes, std::string
     if (!TakeOne(fromBase, loaded)) ++keptLines;
     merged.emplace_back(stored);  // another program's line keeps its bytes
   });
-  for (const Bytes& line : added) merged.push_back(QuoteLine(line));
+  for (const Bytes& line : added) merged.push_back(StoredLine(line));
   std::sort(merged.begin(), merged.end());
   return merged;
 }
@@ -266,6 +286,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     // needs no copy of it in memory.
     result.merged = !FileHoldsExactly(path, baseBytes);
     const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
+    if (IsUtf16Or32Text(present)) throw NotCp932TextError(path);
     Step("read");
     if (result.merged ? !present.empty() : !baseBytes.empty()) KeepBackup(path, now);
     Step("backup");

@@ -17,19 +17,31 @@ Bytes QuoteLine(std::string_view line);
 // Every double quote removed.
 Bytes UnquoteLine(std::string_view stored);
 
+// A line of a day log that holds a zero byte. No visit line can (the entry
+// windows refuse control characters), so it was damaged outside the program:
+// it is loaded as it stands, without unquoting, shown as it is, and written
+// back byte for byte.
+bool IsDamagedLine(std::string_view line);
+
+// The form in which a line of the list goes to the log: QuoteLine of a visit
+// line, a damaged line as it stands.
+Bytes StoredLine(std::string_view line);
+
 // Writes the stored lines, each followed by CR LF, in place of the log. After
 // success the list holds the stored forms; after a failure it is unchanged
 // and so is the earlier log. Throws FileCreateError or StreamWriteError.
 void SaveDayLog(VisitList& list, std::string_view path);
 
 // Replaces the list by the lines of the log, sorted by their stored forms,
-// each non-empty line unquoted. Throws FileOpenError; the list is then
-// unchanged.
+// each non-empty line unquoted but a damaged one. Every line is kept, those
+// after a zero byte included. Throws FileOpenError, or NotCp932TextError for
+// a file in UTF-16 or UTF-32 (IsUtf16Or32Text); the list is then unchanged.
 void LoadDayLog(VisitList& list, std::string_view path);
 
 // The lines that LoadDayLog puts in the list for a log of these bytes, in
 // its order, as views into bytes: each line is unquoted in place, so that
-// the bytes no longer hold the stored form.
+// the bytes no longer hold the stored form. Bytes in UTF-16 or UTF-32 are
+// split as they stand; the caller decides what they are worth.
 std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes);
 
 // What an entry window loaded: the log's path and its bytes as they were
@@ -60,8 +72,10 @@ struct MergedSave {
 // (lines counted as a multiset, compared as a loaded list holds them), in the
 // order a loaded log takes. A log that held any byte is first kept as a backup
 // (KeepBackup). After success the list holds the stored lines written, in
-// their order; after a failure the list and the log are as they were. Throws
-// FileOpenError, FileCreateError, StreamWriteError or BackupError.
+// their order; after a failure the list and the log are as they were. A log
+// that has become UTF-16 or UTF-32 text meanwhile is left alone. Throws
+// FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError or
+// BackupError.
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now);
 

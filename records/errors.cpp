@@ -35,6 +35,12 @@ PlatformError UnstorableLineError(std::string_view path, int line) {
                   " の " + std::to_string(line) + " 行目にシフトJISで記録できない文字があります");
 }
 
+PlatformError NotCp932TextError(std::string_view path) {
+  return WithText("ファイル ", path,
+                  " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+                  "このファイルは開かず、書き換えもしません");
+}
+
 PlatformError BackupError(std::string_view path) {
   return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
 }

@@ -25,6 +25,11 @@ PlatformError NotADateError(std::string_view text);    // '%s' は日付では�
 PlatformError InsertLineError();                       // 行を挿入できません
 // ファイル %s の %d 行目にシフトJISで記録できない文字があります
 PlatformError UnstorableLineError(std::string_view path, int line);
+// A day log that is not code-page-932 text at all (UTF-16 or UTF-32) is
+// neither opened nor replaced:
+// ファイル %s はシフトJISのテキストではありません (UTF-16 などで保存されています)。
+// このファイルは開かず、書き換えもしません
+PlatformError NotCp932TextError(std::string_view path);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

@@ -10,11 +10,10 @@ std::size_t FindLineEnd(std::string_view text, std::size_t from);
 
 // Calls take(line) for each line of text in order, the line a view into
 // text: a line ends at CR LF, a lone CR or a lone LF (LF CR is two ends); a
-// last line without an end still counts, nothing follows a final end, and a
-// zero byte ends the text.
+// last line without an end still counts, and nothing follows a final end.
+// Every other byte, a zero byte included, is part of its line.
 template <typename Take>
 void ForEachLine(std::string_view text, Take&& take) {
-  text = text.substr(0, text.find('\0'));
   std::size_t start = 0;
   for (;;) {
     std::size_t i = FindLineEnd(text, start);

@@ -10,9 +10,11 @@ namespace {
 
 // Lists in code page 932 are taken byte for byte. Notepad saves UTF-8, which
 // is converted line by line; a character that code page 932 cannot hold
-// would be logged as garbage, so the file is refused, naming the line.
+// would be logged as garbage, so the file is refused, naming the line. A zero
+// byte ends the list: what follows it is offered as no choice.
 Lines LoadListFile(std::string_view path) {
-  const Bytes bytes = ReadWholeFile(path);
+  const Bytes read = ReadWholeFile(path);
+  const std::string_view bytes = std::string_view(read).substr(0, read.find('\0'));
   if (!IsUtf8Text(bytes)) return SplitLines(bytes);
   std::string_view text = bytes;
   if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());

@@ -17,7 +17,6 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
-#include "reports/parts.h"
 
 namespace reports {
 namespace {
@@ -241,39 +240,12 @@ struct Key {
   }
 };
 
-// A hash of a short value read in at most two loads of eight bytes, as
-// the values of a visit line mostly are.
-[[gnu::always_inline]] inline std::uint64_t HashBytes(std::string_view bytes) {
-  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t size = bytes.size();
-  const auto load = [](const unsigned char* from, std::size_t count) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, count);
-    return word;
-  };
-  std::uint64_t a = 0, b = 0;
-  if (size >= 8) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
-    std::size_t offset = 0;
-    for (; offset + 8 < size; offset += 8) hash = (hash ^ load(at + offset, 8)) * 0xBF58476D1CE4E5B9ull;
-    a = hash;
-    b = load(at + size - 8, 8);
-  } else if (size >= 4) {
-    a = load(at, 4);
-    b = load(at + size - 4, 4);
-  } else if (size > 0) {
-    a = std::uint64_t{at[0]} << 16 | std::uint64_t{at[size / 2]} << 8 | at[size - 1];
-  }
-  std::uint64_t hash =
-      (a ^ 0xA0761D6478BD642Full) * 0xBF58476D1CE4E5B9ull ^ (b + size) * 0x94D049BB133111EBull;
-  hash ^= hash >> 31;
-  return hash * 0xFF51AFD7ED558CCDull;
-}
-
 struct KeyHash {
   std::size_t operator()(const Key& key) const noexcept {
     std::size_t hash = key.size;
-    for (std::size_t i = 0; i < key.size; ++i) hash = hash * 0x9E3779B97F4A7C15ull ^ HashBytes(key.cells[i]);
+    for (std::size_t i = 0; i < key.size; ++i) {
+      hash = hash * 31 + std::hash<std::string_view>{}(key.cells[i]);
+    }
     return hash;
   }
 };
@@ -467,7 +439,6 @@ class TableCounter {
   // A value of the rule's source sourceIndex, held by count visits of kind.
   void CountValue(std::string_view value, std::size_t sourceIndex, std::size_t kind, std::int64_t count) {
     const Texts& text = Text();
-    const Source& source = rule_.sources[sourceIndex];
     // Ranks after those of the class list: other classes, then （未記入）.
     const std::int64_t afterList = static_cast<std::int64_t>(classRanks_.size());
     switch (rule_.from) {
@@ -657,99 +628,35 @@ class TableCounter {
   std::unordered_map<Key, std::size_t, KeyHash> index_;
 };
 
-// Whether two values hold the same bytes, compared eight at a time without
-// a call to memcmp: the values and stretches of a visit line are short.
-[[gnu::always_inline]] inline bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const std::size_t size = a.size();
-  const auto load = [](const char* from) {
-    std::uint64_t word;
-    std::memcpy(&word, from, 8);
-    return word;
-  };
-  if (size < 8) {
-    if (size >= 4) {
-      const auto load4 = [](const char* from) {
-        std::uint32_t word;
-        std::memcpy(&word, from, 4);
-        return word;
-      };
-      return ((load4(a.data()) ^ load4(b.data())) |
-              (load4(a.data() + size - 4) ^ load4(b.data() + size - 4))) == 0;
-    }
-    for (std::size_t at = 0; at < size; ++at) {
-      if (a[at] != b[at]) return false;
-    }
-    return true;
-  }
-  std::uint64_t differ = 0;
-  for (std::size_t at = 0; at + 8 < size; at += 8) differ |= load(a.data() + at) ^ load(b.data() + at);
-  return (differ | (load(a.data() + size - 8) ^ load(b.data() + size - 8))) == 0;
-}
-
 // Distinct values, each with an id in the order of their first appearance
-// and the number of times it was counted. Open addressing keeps the few
-// hundred distinct values of a column in a small block of memory, and the
-// tally keeps a copy of each value's bytes there too: a value met again is
-// compared with bytes close at hand, not with those of the log where it
-// first stood, long gone from the processor's cache. So counting a year's
-// visits stays close to the cost of reading them.
+// and the number of times it was counted; each value's bytes are kept, as
+// the logs it was read from go once they are counted.
 class ValueTally {
  public:
-  // Inlined into the loop over the visits, which calls it for each column.
-  [[gnu::always_inline]] void Count(std::string_view value) {
-    if (2 * (values_.size() + 1) > slots_.size()) Grow();
-    const std::uint64_t hash = HashBytes(value);
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[at];
-      if (slot.id == 0) {
-        slot = {tag, static_cast<std::uint32_t>(values_.size() + 1),
-                static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(value.size())};
-        values_.push_back({slot.begin, slot.size});
-        bytes_.append(value);
-        counts_.push_back(1);
-        return;
-      }
-      if (slot.tag == tag && SameBytes(std::string_view(bytes_.data() + slot.begin, slot.size), value)) {
-        ++counts_[slot.id - 1];
-        return;
-      }
+  void Count(std::string_view value) {
+    const auto found = ids_.find(value);
+    if (found != ids_.end()) {
+      ++counts_[found->second];
+      return;
     }
+    const auto added = ids_.emplace(std::string(value), counts_.size()).first;
+    values_.push_back(&added->first);
+    counts_.push_back(1);
   }
 
-  std::size_t Size() const { return values_.size(); }
-  std::string_view ValueOf(std::size_t id) const {
-    return std::string_view(bytes_.data() + values_[id].begin, values_[id].size);
-  }
+  std::size_t Size() const { return counts_.size(); }
+  std::string_view ValueOf(std::size_t id) const { return *values_[id]; }
   std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
 
  private:
-  struct Slot {
-    std::uint32_t tag = 0;
-    std::uint32_t id = 0;     // one more than the value's id; 0 for a free slot
-    std::uint32_t begin = 0;  // the value's bytes in bytes_
-    std::uint32_t size = 0;
-  };
-  struct Stored {
-    std::uint32_t begin;
-    std::uint32_t size;
-  };
-
-  void Grow() {
-    slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), Slot{});
-    for (std::size_t id = 0; id < values_.size(); ++id) {
-      const std::uint64_t hash = HashBytes(ValueOf(id));
-      std::size_t at = hash & (slots_.size() - 1);
-      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = {static_cast<std::uint32_t>(hash >> 32), static_cast<std::uint32_t>(id + 1),
-                    values_[id].begin, values_[id].size};
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view value) const noexcept {
+      return std::hash<std::string_view>{}(value);
     }
-  }
-
-  std::vector<Slot> slots_;
-  std::vector<Stored> values_;
-  records::Bytes bytes_;  // the distinct values one after another
+  };
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> ids_;
+  std::vector<const std::string*> values_;  // the keys of ids_, by id
   std::vector<std::int64_t> counts_;
 };
 
@@ -792,28 +699,19 @@ std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
   return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
 }
 
-// Fewer logs than this are counted on one thread.
-constexpr std::size_t kLeastLogsPerThread = 60;
-
 // The distinct tallied parts of every stretch that a rule reads, counted
-// over the readable visits of each kind, on threads side by side. Each
-// thread counts into tallies of its own, and they stay apart: a table adds
-// up the same value of several threads as it adds up the values that differ
-// only in blanks.
+// over the readable visits of each kind.
 class ColumnTallies {
  public:
-  explicit ColumnTallies(std::size_t threads)
-      : stretches_(AllStretches()), threads_(threads, std::vector<ValueTally>(stretches_.size())) {}
+  ColumnTallies() : stretches_(AllStretches()), tallies_(stretches_.size()) {}
 
-  // Counts the visits of logs from begin to end into the tallies of thread.
-  void Count(const std::vector<DayLogVisits>& logs, std::size_t begin, std::size_t end, std::size_t thread) {
-    std::vector<ValueTally>& tallies = threads_[thread];
+  // Counts the visits of the logs.
+  void Count(const std::vector<DayLogVisits>& logs) {
     std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
     for (std::size_t i = 0; i < stretches_.size(); ++i) {
-      byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies[i]);
+      byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies_[i]);
     }
-    for (std::size_t i = begin; i < end; ++i) {
-      const DayLogVisits& log = logs[i];
+    for (const DayLogVisits& log : logs) {
       const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
       for (const Visit& visit : log.visits) {
         if (!visit.Readable()) continue;
@@ -822,15 +720,11 @@ class ColumnTallies {
     }
   }
 
-  // The tallies of a stretch, one for each thread.
-  std::vector<const ValueTally*> Of(const Stretch& stretch) const {
+  // The tally of a stretch.
+  const ValueTally& Of(const Stretch& stretch) const {
     const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
     if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
-    std::vector<const ValueTally*> tallies;
-    for (const std::vector<ValueTally>& thread : threads_) {
-      tallies.push_back(&thread[static_cast<std::size_t>(found - stretches_.begin())]);
-    }
-    return tallies;
+    return tallies_[static_cast<std::size_t>(found - stretches_.begin())];
   }
 
  private:
@@ -848,7 +742,7 @@ class ColumnTallies {
   }
 
   std::vector<Stretch> stretches_;
-  std::vector<std::vector<ValueTally>> threads_;  // for each thread, a tally for each stretch
+  std::vector<ValueTally> tallies_;  // a tally for each stretch
 };
 
 // The file name of a log's path: what follows its last folder separator.
@@ -873,11 +767,6 @@ struct CountedLogs {
         if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
       }
     }
-  }
-  // The counts of later days.
-  void Add(CountedLogs&& later) {
-    days.insert(days.end(), later.days.begin(), later.days.end());
-    std::move(later.unreadable.begin(), later.unreadable.end(), std::back_inserter(unreadable));
   }
 };
 
@@ -927,18 +816,17 @@ Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
   }
   for (const Stretch& stretch : StretchesOf(rule)) {
     const std::size_t kind = stretch.kind == vkInternal ? 0 : 1;
-    for (const ValueTally* values : tallies.Of(stretch)) {
-      for (std::size_t id = 0; id < values->Size(); ++id) {
-        const std::int64_t count = values->CountOf(id);
-        if (stretch.part != KeyFrom::kStudent) {
-          counter.CountValue(values->ValueOf(id), stretch.source, kind, count);
-          continue;
-        }
-        // Class, number and name, split and trimmed as the line's were; the
-        // key views them where the tally keeps them.
-        const Visit student(stretch.kind, Visit::kInLog, values->ValueOf(id));
-        counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
+    const ValueTally& values = tallies.Of(stretch);
+    for (std::size_t id = 0; id < values.Size(); ++id) {
+      const std::int64_t count = values.CountOf(id);
+      if (stretch.part != KeyFrom::kStudent) {
+        counter.CountValue(values.ValueOf(id), stretch.source, kind, count);
+        continue;
       }
+      // Class, number and name, split and trimmed as the line's were; the
+      // key views them where the tally keeps them.
+      const Visit student(stretch.kind, Visit::kInLog, values.ValueOf(id));
+      counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
     }
   }
   return counter.Finish(options);
@@ -997,13 +885,8 @@ const Table* Report::Find(TableId id) const {
 
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
                      const ReportOptions& options) {
-  const std::size_t threads = ThreadCount(logs.size(), kLeastLogsPerThread);
-  ColumnTallies tallies(threads);
-  InChunks(logs.size(), (logs.size() + threads - 1) / threads, threads,
-           [&](std::size_t begin, std::size_t end, std::size_t thread) {
-             tallies.Count(logs, begin, end, thread);
-             return true;  // the counts are in the tallies
-           });
+  ColumnTallies tallies;
+  tallies.Count(logs);
   CountedLogs counted;
   counted.Add(logs);
   return TablesOf(counted, tallies, logs, period, classList, options);
@@ -1011,28 +894,17 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
 
 Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                   const Lines& classList, const ReportOptions& options) {
-  // The logs are let go as soon as they are counted, and a long period takes
-  // no more memory than a few days of it; only a one-day period keeps its
-  // logs, for the day's sheet.
-  struct Chunk {
-    CountedLogs counted;
-    std::vector<DayLogVisits> kept;
-  };
-  const bool oneDay = period.first == period.last;
-  ColumnTallies tallies(ReadingThreads(period));
-  std::vector<Chunk> chunks =
-      ReadPeriodDigested(folder, period, settings, [&](std::vector<DayLogVisits> logs, std::size_t thread) {
-        tallies.Count(logs, 0, logs.size(), thread);
-        Chunk chunk;
-        chunk.counted.Add(logs);
-        if (oneDay) chunk.kept = std::move(logs);
-        return chunk;
-      });
+  // Each day's logs are let go as soon as they are counted, and a long
+  // period takes no more memory than a day of it; only a one-day period
+  // keeps its logs, for the day's sheet.
+  ColumnTallies tallies;
   CountedLogs counted;
   std::vector<DayLogVisits> kept;
-  for (Chunk& chunk : chunks) {
-    counted.Add(std::move(chunk.counted));
-    std::move(chunk.kept.begin(), chunk.kept.end(), std::back_inserter(kept));
+  for (std::size_t day = 0; day < DaysIn(period); ++day) {
+    std::vector<DayLogVisits> logs = ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+    tallies.Count(logs);
+    counted.Add(logs);
+    if (period.first == period.last) kept = std::move(logs);
   }
   return TablesOf(counted, tallies, kept, period, classList, options);
 }

@@ -76,9 +76,8 @@ Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period
                      const records::Lines& classList, const ReportOptions& options);
 
 // ReadPeriod and ComputeReport in one, as the program makes its statistics:
-// each few days are counted as soon as they are read, on the thread that
-// read them, while their bytes are still in the processor's cache. Throws
-// as ReadPeriod does.
+// each day is counted as soon as it is read, and let go. Throws as
+// ReadPeriod does.
 Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                   const records::Lines& classList, const ReportOptions& options);
 

@@ -1,13 +1,7 @@
 #include "reports/visits.h"
 
-#include <bit>
-#include <chrono>
 #include <iterator>
 #include <memory>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -79,7 +73,7 @@ void Visit::Split(records::TVisitKind kind) {
   const auto size = static_cast<std::uint32_t>(line_.size());
   std::uint32_t begin = 0;
   // The column from begin to the comma or the end of the line at end.
-  const auto take = [&](std::uint32_t end) __attribute__((always_inline)) {
+  const auto take = [&](std::uint32_t end) {
     Span span{begin, end};
     // Most values neither begin nor end in a byte of a blank.
     if (begin < end &&
@@ -95,67 +89,41 @@ void Visit::Split(records::TVisitKind kind) {
     ++count_;
     begin = end + 1;
   };
-  std::uint32_t at = 0;
-#ifdef __SSE2__
-  // The commas of sixteen bytes at a time, as the bits of a mask.
-  const __m128i comma = _mm_set1_epi8(',');
-  for (; size - at >= 16; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    for (auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))); found != 0;
-         found &= found - 1) {
-      take(at + static_cast<std::uint32_t>(std::countr_zero(found)));
-    }
-  }
-#endif
-  for (; at < size; ++at) {
+  for (std::uint32_t at = 0; at < size; ++at) {
     if (text[at] == ',') take(at);
   }
   take(size);
   readable_ = count_ == records::ColumnCount(kind);
 }
 
-namespace {
-
-// Fewer days than this are read on one thread: a month is over before a
-// thread would start.
-constexpr std::size_t kLeastDaysPerThread = 40;
-
-}  // namespace
-
-std::size_t ReadingThreads(const Period& period) { return ThreadCount(DaysIn(period), kLeastDaysPerThread); }
-
-std::vector<DayLogVisits> ReadDaysOf(std::string_view folder, const Period& period, std::size_t begin,
-                                     std::size_t end, const records::RegionalSettings& settings) {
-  const auto first = DaysOf(period.first);
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings) {
   std::vector<DayLogVisits> logs;
-  for (std::size_t offset = begin; offset < end; ++offset) {
-    const records::Date date = DateOf(first + std::chrono::days(offset));
-    for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
-      // A folder in the log's place cannot be loaded and is an error, as for
-      // the entry windows.
-      records::Bytes path = records::DayLogPath(folder, date, kind, settings);
-      auto bytes = records::ReadFileUnlessMissing(path);
-      if (!bytes) continue;
-      auto lines = std::make_shared<records::Bytes>(std::move(*bytes));
-      const std::vector<std::string_view> loaded = records::LoadLinesInPlace(*lines);
-      DayLogVisits log{date, kind, std::move(path), {}, std::move(lines)};
-      log.visits.reserve(loaded.size());
-      for (const std::string_view line : loaded) {
-        if (!line.empty()) log.visits.emplace_back(kind, Visit::kInLog, line);
-      }
-      if (!log.visits.empty()) logs.push_back(std::move(log));
+  for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
+    // A folder in the log's place cannot be loaded and is an error, as for
+    // the entry windows.
+    records::Bytes path = records::DayLogPath(folder, date, kind, settings);
+    auto bytes = records::ReadFileUnlessMissing(path);
+    if (!bytes) continue;
+    auto lines = std::make_shared<records::Bytes>(std::move(*bytes));
+    const std::vector<std::string_view> loaded = records::LoadLinesInPlace(*lines);
+    DayLogVisits log{date, kind, std::move(path), {}, std::move(lines)};
+    log.visits.reserve(loaded.size());
+    for (const std::string_view line : loaded) {
+      if (!line.empty()) log.visits.emplace_back(kind, Visit::kInLog, line);
     }
+    if (!log.visits.empty()) logs.push_back(std::move(log));
   }
   return logs;
 }
 
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings) {
-  auto parts = ReadPeriodDigested(folder, period, settings,
-                                  [](std::vector<DayLogVisits> logs, std::size_t) { return logs; });
-  std::vector<DayLogVisits> logs = std::move(parts[0]);
-  for (std::size_t part = 1; part < parts.size(); ++part) {
-    std::move(parts[part].begin(), parts[part].end(), std::back_inserter(logs));
+  std::vector<DayLogVisits> logs;
+  for (std::size_t day = 0; day < DaysIn(period); ++day) {
+    std::vector<DayLogVisits> ofDay =
+        ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+    std::move(ofDay.begin(), ofDay.end(), std::back_inserter(logs));
   }
   return logs;
 }

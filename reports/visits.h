@@ -14,7 +14,6 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
-#include "reports/parts.h"
 
 namespace reports {
 
@@ -82,45 +81,19 @@ struct DayLogVisits {
   std::shared_ptr<const records::Bytes> lines;
 };
 
-// Reads the day log of each date of the period and each kind, named as the
-// entry windows name them (DayLogPath in folder with the settings) and loaded
-// as they load them (LoadDayLog), each in one open. A missing log is a day
-// without visits: no file of its name, or no folder. Each log's visits view
-// its lines.
-// Returns the logs that hold visits, by date, internal medicine first.
-// Throws records::FileOpenError with the full path of a log that is there
-// but cannot be read, a folder in its place included; of several, the one of
-// the earliest date. A long period is read in parts side by side.
+// The day logs of one date, each kind, named as the entry windows name them
+// (DayLogPath in folder with the settings) and loaded as they load them
+// (LoadDayLog), each in one open. A missing log is a day without visits: no
+// file of its name, or no folder. Each log's visits view its lines.
+// Returns the logs that hold visits, internal medicine first. Throws
+// records::FileOpenError with the full path of a log that is there but
+// cannot be read, a folder in its place included.
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings);
+
+// ReadDay of each date of the period, one after another: the logs that hold
+// visits, by date. Throws as ReadDay does, for the earliest such log.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings);
-
-// The threads that read a period side by side (at least 1).
-std::size_t ReadingThreads(const Period& period);
-
-// The logs of the days from the period's first day plus `begin` to before
-// its first day plus `end`, read as ReadPeriod reads them.
-std::vector<DayLogVisits> ReadDaysOf(std::string_view folder, const Period& period, std::size_t begin,
-                                     std::size_t end, const records::RegionalSettings& settings);
-
-// A long period is read a few days at a time: school days and holidays lie
-// unevenly, and short chunks keep every thread busy to the end.
-inline constexpr std::size_t kDaysPerChunk = 8;
-
-// The period read a few days at a time on ReadingThreads(period) threads
-// side by side. digest(logs, thread) is given the logs of each few days (by
-// date, internal medicine first) as soon as they are read, on the thread
-// that read them, while their bytes are still in that processor's cache;
-// thread is 0 for the calling thread, and below ReadingThreads(period).
-// Returns what it returned for each few days, in date order. Throws as
-// ReadPeriod does; what digest throws ends the reading in the same way, the
-// earliest first.
-template <typename Digest>
-auto ReadPeriodDigested(std::string_view folder, const Period& period,
-                        const records::RegionalSettings& settings, Digest digest) {
-  return InChunks(DaysIn(period), kDaysPerChunk, ReadingThreads(period),
-                  [&](std::size_t begin, std::size_t end, std::size_t thread) {
-                    return digest(ReadDaysOf(folder, period, begin, end, settings), thread);
-                  });
-}
 
 }  // namespace reports

@@ -15,6 +15,7 @@
 
 #include "exports/charts.h"
 #include "exports/heading.h"
+#include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -23,12 +24,11 @@
 #include "reports/classorder.h"
 #include "reports/csv.h"
 #include "reports/visits.h"
+#include "windows/chartview.h"
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/look.h"
-#include "windows/reportcharts.h"
 #include "windows/reportdialogs.h"
-#include "windows/reportpdf.h"
 
 namespace windows {
 namespace {
@@ -286,7 +286,7 @@ void TStatsForm::ShowReport() {
     auto* grid = new QGridLayout(page);
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
-      QWidget* view = MakeChartView(charts[i], chartFont, i == 0, page);
+      auto* view = new ChartView(charts[i], chartFont, page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
       // The months take the whole width, the others two by two.
@@ -366,7 +366,7 @@ void TStatsForm::ExportCsv() {
 
 void TStatsForm::ExportPdf() {
   Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-         [this](const records::Bytes& path) { WriteReportPdf(report_, path); });
+         [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
 }
 
 void TStatsForm::Print() {
@@ -375,7 +375,7 @@ void TStatsForm::Print() {
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
   printer.setDocName(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report_.period)));
   if (!reportDialogs_.AskPrint(this, printer)) return;
-  if (!PaintReport(report_, printer)) {
+  if (!exports::PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");
     status_->setText(ToDisplay(records::ErrorBoxText(text)));
     services_.dialogs.ShowError(this, text);

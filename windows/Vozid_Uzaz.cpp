@@ -240,8 +240,7 @@ void TForm_top::BitBtn4Click() {
 void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
 
 void TForm_top::BitBtn5Click() {
-  static QtOutputDialogs outputs;
-  (new THistoryForm(services_, outputs, InputPickerDate(), this))->ExecModal();
+  (new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this))->ExecModal();
 }
 
 void TForm_top::BitBtn6Click() {

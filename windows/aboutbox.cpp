@@ -1,6 +1,5 @@
 #include "windows/aboutbox.h"
 
-#include <QtCharts/qtchartsversion.h>
 #include <zlib.h>
 
 #include <QDialogButtonBox>
@@ -31,7 +30,6 @@ std::vector<Component> BuiltWith() {
   std::vector<Component> components = {
       {QStringLiteral("Qt (Core, Gui, Widgets, PrintSupport)"), QString::fromLatin1(qVersion()),
        QStringLiteral("LGPL-3.0-only")},
-      {QStringLiteral("Qt Charts"), QStringLiteral(QTCHARTS_VERSION_STR), QStringLiteral("GPL-3.0-only")},
       {QStringLiteral("libxlsxwriter"), QString::fromStdString(exports::XlsxWriterVersion()),
        QStringLiteral("BSD-2-Clause")},
       {QStringLiteral("zlib"), QString::fromLatin1(zlibVersion()), QStringLiteral("Zlib")},

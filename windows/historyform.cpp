@@ -3,14 +3,12 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -24,6 +22,7 @@
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
+#include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
 
 namespace windows {
@@ -97,19 +96,7 @@ QString StudentText(const reports::StudentKey& key) { return StudentText(key, ke
 
 }  // namespace
 
-std::optional<QString> QtOutputDialogs::SaveFileName(QWidget* parent, const QString& caption,
-                                                     const QString& suggested, const QString& filter) {
-  const QString path = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
-  if (path.isEmpty()) return std::nullopt;
-  return path;
-}
-
-bool QtOutputDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-THistoryForm::THistoryForm(Services& services, OutputDialogs& outputs, records::Date day, QWidget* parent)
+THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::Date day, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services), outputs_(outputs), day_(day) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("来室履歴"));
@@ -384,13 +371,13 @@ void THistoryForm::BitBtn1Click() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(QStringLiteral("来室履歴"));
-  if (!outputs_.SetUpPrinter(this, printer)) return;
+  if (!outputs_.AskPrint(this, printer)) return;
   PaintDocument(DocumentHtml(), printer);
 }
 
 void THistoryForm::BitBtn2Click() {
-  const auto path = outputs_.SaveFileName(this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
-                                          QStringLiteral("PDF (*.pdf)"));
+  const auto path = outputs_.AskSavePath(this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
+                                         QStringLiteral("PDF (*.pdf)"));
   if (!path) return;
   // Written whole in memory first, so that a file that cannot be written is
   // left as it was.
@@ -409,8 +396,8 @@ void THistoryForm::BitBtn2Click() {
 
 void THistoryForm::BitBtn3Click() {
   if (!student_) return;
-  const auto path = outputs_.SaveFileName(this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
-                                          QStringLiteral("CSV (*.csv)"));
+  const auto path = outputs_.AskSavePath(this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
+                                         QStringLiteral("CSV (*.csv)"));
   if (!path) return;
   WriteFile(*path, reports::HistoryCsv(*student_, visits_, services_.settings));
 }

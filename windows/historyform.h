@@ -20,31 +20,14 @@ class QTableWidget;
 
 namespace windows {
 
-// The file and print dialogs of the history window, so that tests can answer
-// them. QtOutputDialogs shows the real ones.
-class OutputDialogs {
- public:
-  virtual ~OutputDialogs() = default;
-  // The file to write, or nothing when the user cancels.
-  virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& caption,
-                                              const QString& suggested, const QString& filter) = 0;
-  // The platform's print dialog on the printer; false when the user cancels.
-  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer) = 0;
-};
-
-class QtOutputDialogs : public OutputDialogs {
- public:
-  std::optional<QString> SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                      const QString& filter) override;
-  bool SetUpPrinter(QWidget* parent, QPrinter& printer) override;
-};
+class ReportDialogs;
 
 class THistoryForm : public QWidget {
   Q_OBJECT
 
  public:
   // The counts are those of the month, term and school year of day.
-  THistoryForm(Services& services, OutputDialogs& outputs, records::Date day, QWidget* parent = nullptr);
+  THistoryForm(Services& services, ReportDialogs& outputs, records::Date day, QWidget* parent = nullptr);
 
   // Shows the window application-modal and returns once it has closed.
   void ExecModal();
@@ -75,7 +58,7 @@ class THistoryForm : public QWidget {
   void Guarded(Event event);
 
   Services& services_;
-  OutputDialogs& outputs_;
+  ReportDialogs& outputs_;
   records::Date day_;
   std::optional<reports::StudentKey> student_;
   std::vector<reports::HistoryVisit> visits_;

@@ -5,20 +5,15 @@
 #include <QFont>
 #include <QString>
 
+#include "exports/faces.h"
+
 class QWidget;
 
 namespace windows {
 
-enum class Face { PGothic, PMincho, RoundGothic, Textbook };
-
-// The face as the layouts name it: "ＭＳ Ｐゴシック" and so on.
-QString FaceName(Face face);
-
-// Makes Qt show each named face in a substitute when the system lacks it: on
-// Linux the free IPAPGothic, IPAPMincho, MotoyaLMaru and Klee One, which
-// LayoutFont then asks for by their own names; on Windows the faces every
-// Japanese Windows has (ＭＳ Ｐゴシック, ＭＳ Ｐ明朝, Meiryo).
-void RegisterFontSubstitutes();
+using exports::Face;
+using exports::FaceName;
+using exports::RegisterFontSubstitutes;
 
 struct Place {
   int left, top, width, height;

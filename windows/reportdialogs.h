@@ -1,6 +1,6 @@
 #pragma once
-// The file and print dialogs of the statistics window, behind an interface
-// that tests answer. QtReportDialogs shows the platform's.
+// The file and print dialogs of the statistics and history windows, behind
+// an interface that tests answer. QtReportDialogs shows the platform's.
 
 #include <QString>
 #include <optional>

@@ -8,31 +8,11 @@ set -euo pipefail
 
 name=two_windows_one_date
 source "$(dirname "$0")/lib/display.bash"
+source "$(dirname "$0")/lib/visits.bash"
 program_argument "$1"
 on_own_display "$@"
 
-main_title='保健室利用者メイン'
-internal_title='保健室来室者者記入（内科的）'
-box_title='hokenshitsu'
-confirm_title='確認'
-
-cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
-folder="$work/folder"
-mkdir -p "$folder/class"
-cp932 $'1-1\r\n1-2\r\n' >"$folder/Class.TXT"
-cp932 $'01,髙橋　一郎,男\r\n02,山﨑　花子,女\r\n' >"$folder/class/1-1.CSV"
-cp932 $'頭痛\r\n腹痛\r\n' >"$folder/内科ITEM.CSV"
-cp932 $'擦り傷\r\n打撲\r\n' >"$folder/外科ITEM.CSV"
-
-keys() {
-  xdotool key --delay 60 "$@"
-  sleep 0.3
-}
-tabs() {
-  local list=()
-  for ((i = 0; i < $1; i++)); do list+=(Tab); done
-  keys "${list[@]}"
-}
+make_folder
 
 # The window of that title that belongs to the process, made active.
 activate_of() {
@@ -56,26 +36,8 @@ open_internal() {
 # Logs the student that is $2 Downs into the roster, then saves.
 log_and_save() {
   activate_of "$1" "$internal_title"
-  tabs 2                   # the date box, then the class box
-  keys Down                # 1-1
-  tabs 1
-  local downs=()
-  for ((i = 0; i < $2; i++)); do downs+=(Down); done
-  keys "${downs[@]}"
-  tabs 1
-  keys Down                # 頭痛
-  tabs 14
-  keys 0 8                 # arrival 08:05
-  tabs 1
-  keys 0 5
-  tabs 11
-  keys Return              # 記入
-  keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-  keys Return              # 保存
-  wait_for_active "$confirm_title"
-  keys Return              # はい
-  wait_for_active "$box_title"
-  keys Return              # 保存しました！ (and what was kept)
+  enter_visit "$2" 14 11
+  save_from_enter
   wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $1 --name '^$internal_title\$'" ||
     fail "the entry window of process $1 did not close"
 }
@@ -92,11 +54,7 @@ log_and_save "$first" 1
 log_and_save "$second" 2
 today=$(date +%Y-%m-%d)
 
-expected=$(cp932 '"08:05"," :","1-1","01","髙橋　一郎","男","頭痛","","","","","","","","","","","",""'$'\r\n''"08:05"," :","1-1","02","山﨑　花子","女","頭痛","","","","","","","","","","","",""'$'\r\n' | od -An -tx1)
-[ -f "$folder/${today}H.CSV" ] || fail "no day log; the folder holds: $(ls -a "$folder")"
-if [ "$(od -An -tx1 <"$folder/${today}H.CSV")" != "$expected" ]; then
-  fail "the day log holds $(iconv -f CP932 -t UTF-8 <"$folder/${today}H.CSV"), not both visits"
-fi
+expect_log "${today}H.CSV" "$first_student_internal"$'\r\n''"08:05"," :","1-1","02","山﨑　花子","女","頭痛","","","","","","","","","","","",""'$'\r\n'
 leftovers=$(ls -A "$folder" | grep -v -x -e Class.TXT -e class -e "内科ITEM.CSV" -e "外科ITEM.CSV" -e "${today}H.CSV" -e backup || true)
 [ -z "$leftovers" ] || fail "stray files: $leftovers"
 echo "$name: the day log holds the visits of both windows, byte for byte"

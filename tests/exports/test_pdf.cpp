@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "exports/charts.h"
+#include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
-#include "windows/reportpdf.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class PdfTest : public ::testing::Test {
 };
 
 TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   const std::string text = PdfText(file);
   // The font draws the wave dash of the period as 〜.
   EXPECT_THAT(text, AllOf(HasSubstr("保健室来室状況"), HasSubstr("期間 2026/11/20〜2026/12/19")));
@@ -103,7 +104,7 @@ TEST_F(PdfTest, HoldsTheHeadingTheChartsAndEveryTableOnA4WithEmbeddedFonts) {
 TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
   reports::Table& unreadable = report.tables[5];
   for (int i = 0; i < 150; ++i) unreadable.rows.push_back({"20261201H.CSV", "line " + std::to_string(i)});
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   const int pages = PageCount(file);
   int continued = 0;
   for (int page = 1; page <= pages; ++page) {
@@ -120,7 +121,7 @@ TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
 TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
   const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.pdf";
   try {
-    windows::WriteReportPdf(report, inMissingFolder.string());
+    exports::WriteReportPdf(report, inMissingFolder.string());
     FAIL() << "no error";
   } catch (const records::PlatformError& error) {
     EXPECT_EQ(Utf8(error.text()), "ﾌｧｲﾙ " + inMissingFolder.string() + " を作成できません");
@@ -130,7 +131,7 @@ TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
 
 TEST_F(PdfTest, ReplacesAnEarlierFileWhole) {
   folder.Write("report.pdf", "old");
-  windows::WriteReportPdf(report, file.string());
+  exports::WriteReportPdf(report, file.string());
   EXPECT_THAT(PdfText(file), HasSubstr("保健室来室状況"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }

@@ -1,6 +1,7 @@
 // A day log of any bytes, as another program or a hand edit may leave it:
 // loading it gives the lines of the file in the order of their stored forms,
-// unquoted; saving that list writes each line's stored form and a CR LF; and
+// unquoted but for those damaged by a zero byte, or refuses a file in UTF-16
+// or UTF-32; saving that list writes each line's stored form and a CR LF; and
 // loading the saved log gives the same lines again, none lost or changed.
 // The second load orders them by their new stored forms, so lines of a file
 // that another program wrote (unquoted lines among quoted ones, a quote
@@ -16,7 +17,9 @@
 #include <iterator>
 #include <string>
 
+#include "records/codepage.h"
 #include "records/daylog.h"
+#include "records/errors.h"
 #include "records/lines.h"
 #include "tests/fuzz/fuzzcheck.h"
 
@@ -46,26 +49,32 @@ std::filesystem::path ScratchPlace() {
 }
 
 // The list a load gives, by the rule itself: the lines sorted by their bytes
-// (equal lines are equal bytes), then each non-empty one unquoted.
+// (equal lines are equal bytes), then each one unquoted but a damaged one.
 records::Lines LoadedByRule(std::string_view bytes) {
   records::Lines lines = records::SplitLines(bytes);
   std::sort(lines.begin(), lines.end());
-  for (auto& line : lines) line = records::UnquoteLine(line);
+  for (auto& line : lines) {
+    if (!records::IsDamagedLine(line)) line = records::UnquoteLine(line);
+  }
   return lines;
+}
+
+records::Bytes AsLoaded(std::string_view stored) {
+  return records::IsDamagedLine(stored) ? records::Bytes(stored) : records::UnquoteLine(stored);
 }
 
 // Whether each line of the file is the stored form of a line: a day log as
 // the program writes it.
 bool HoldsOnlyStoredForms(std::string_view bytes) {
   for (const auto& line : records::SplitLines(bytes)) {
-    if (records::QuoteLine(records::UnquoteLine(line)) != line) return false;
+    if (records::StoredLine(AsLoaded(line)) != line) return false;
   }
   return true;
 }
 
 records::Lines SortedByStoredForm(records::Lines lines) {
   std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    return records::QuoteLine(a) < records::QuoteLine(b);
+    return records::StoredLine(a) < records::StoredLine(b);
   });
   return lines;
 }
@@ -85,17 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFile(LogPath("in.CSV"), file);
 
   records::VisitList first;
-  records::LoadDayLog(first, LogPath("in.CSV"));
+  try {
+    records::LoadDayLog(first, LogPath("in.CSV"));
+  } catch (const records::PlatformError& error) {
+    FUZZ_CHECK(records::IsUtf16Or32Text(file) &&
+               error.text() == records::NotCp932TextError(LogPath("in.CSV")).text());
+    return 0;
+  }
+  FUZZ_CHECK(!records::IsUtf16Or32Text(file));
   FUZZ_CHECK(first.All() == LoadedByRule(file));
 
   records::VisitList saved = first;
   records::SaveDayLog(saved, LogPath("out.CSV"));
   std::string written;
-  for (const auto& line : first.All()) written += records::QuoteLine(line) + "\r\n";
+  for (const auto& line : first.All()) written += records::StoredLine(line) + "\r\n";
   FUZZ_CHECK(ReadFile(LogPath("out.CSV")) == written);
   FUZZ_CHECK(saved.Count() == first.Count());
   for (std::size_t i = 0; i < saved.Count(); ++i)
-    FUZZ_CHECK(saved.LineAt(i) == records::QuoteLine(first.LineAt(i)));
+    FUZZ_CHECK(saved.LineAt(i) == records::StoredLine(first.LineAt(i)));
 
   records::VisitList second;
   records::LoadDayLog(second, LogPath("out.CSV"));

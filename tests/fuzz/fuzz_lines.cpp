@@ -1,6 +1,6 @@
 // The line splitting shared by day logs and reference lists, on any bytes:
-// no line holds a line end or a zero byte, and the lines with their ends put
-// back give exactly the text before its first zero byte.
+// no line holds a line end, and the lines with their ends put back give
+// exactly the text, zero bytes and all.
 
 #include <algorithm>
 
@@ -21,13 +21,13 @@ std::size_t LineEndAt(std::string_view text, std::size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = fuzzcheck::Text(data, size);
-  const std::string_view text = input.substr(0, input.find('\0'));
+  const std::string_view text = input;
   const records::Lines lines = records::SplitLines(input);
 
   std::size_t at = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
+    FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
     FUZZ_CHECK(text.substr(at, line.size()) == line);
     at += line.size();
     const std::size_t end = LineEndAt(text, at);

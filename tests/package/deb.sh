@@ -26,10 +26,10 @@ lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
   fail "lintian finds errors or warnings"
 }
 echo "$name: lintian finds no error or warning"
-if command -v desktop-file-validate >/dev/null; then
-  dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/hokenshitsu.desktop >"$work/entry.desktop"
-  desktop-file-validate "$work/entry.desktop" || fail "the menu entry is not valid"
-fi
+# desktop-file-validate comes from scripts/install-deps (desktop-file-utils).
+command -v desktop-file-validate >/dev/null || fail "no desktop-file-validate: run scripts/install-deps"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/hokenshitsu.desktop >"$work/entry.desktop"
+desktop-file-validate "$work/entry.desktop" || fail "the menu entry is not valid"
 
 installed=
 if [ "$(id -u)" -eq 0 ] && [ -n "${CI:-}" ]; then

@@ -8,7 +8,6 @@ program_licences=(
   "LGPL-3.0.txt|GNU LESSER GENERAL PUBLIC LICENSE"
   "MPL-2.0.txt|Mozilla Public License Version 2.0"
   "Qt.txt|Upstream-Name: qtbase"
-  "Qt-Charts.txt|Upstream-Name: qtcharts"
   "Qt-translations.txt|Upstream-Name: qttranslations"
   "libxlsxwriter.txt|third_party/minizip"
   "zlib.txt|Jean-loup Gailly"
@@ -21,7 +20,7 @@ program_licences=(
 # every notice of what it ships.
 check_program_folder() {
   local folder=$1 entry file phrase
-  for file in hokenshitsu.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll Qt6Charts.dll; do
+  for file in hokenshitsu.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
     [ -f "$folder/$file" ] || fail "no $file in the program's folder"
   done
   grep -q "GNU GENERAL PUBLIC LICENSE" "$folder/LICENSE.txt" 2>/dev/null ||

@@ -73,7 +73,7 @@ Lines ManyVisits(std::size_t count) {
 
 Bytes StoredLog(const Lines& lines) {
   Bytes log;
-  for (const Bytes& line : lines) log += QuoteLine(line) + "\r\n";
+  for (const Bytes& line : lines) log += StoredLine(line) + "\r\n";
   return log;
 }
 
@@ -95,7 +95,11 @@ TEST(BadDayLogContents, LoadKeepingEveryByteAndSaveBackLosingNothing) {
       {"binary bytes, quotes dropped",
        "\x01\x02\x7F\x80\xFF\r\xFE\"\xFD\n"s,
        {"\x01\x02\x7F\x80\xFF", "\xFE\xFD"}},
-      {"a zero byte in the middle ends the text", "\"b\"\r\n\"a\"\0\"c\"\r\n"s, {"a", "b"}},
+      // A zero byte marks a damaged line: it is kept as it stands, quotes
+      // and all, and so is every line after it.
+      {"a line damaged by a zero byte, and the line after it",
+       "\"b\"\r\n\"a\"\0\"c\"\r\n\"0\"\r\n"s,
+       {"0", "\"a\"\0\"c\""s, "b"}},
       {"lone lead bytes and a lead byte at the end kept as they are",
        "\x82\x41\r\n\x81\r\n\x9F"s,
        {"\x81", "\x82\x41", "\x9F"}},

@@ -91,7 +91,7 @@ TEST(Codepage, EveryCharacterConvertsAlikeOnEveryPlatform) {
     const auto encoded = EncodeCp932(utf8);
     add(encoded ? *encoded : "-");
   }
-  EXPECT_EQ(digest, 10186513287120367648u);
+  EXPECT_EQ(digest, 7380389503398890614u);
 }
 
 TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
@@ -99,7 +99,16 @@ TEST(Codepage, InvalidBytesDecodeToReplacementCharacters) {
   EXPECT_EQ(DecodeCp932("\xA0z"), "\xEF\xBF\xBDz");  // no character
   EXPECT_EQ(DecodeCp932("\x80\x82\x80"),
             "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // 0x80 alone or after a lead byte
-  EXPECT_EQ(DecodeCp932(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// A zero byte, which only a damaged day log holds, shows as ␀ wherever it
+// stands, so that a list shows the line and no text ends at it.
+TEST(Codepage, ZeroBytesShowAsTheSymbolForNull) {
+  using namespace std::string_literals;
+  EXPECT_EQ(DecodeCp932("a\0b"s), "a␀b");
+  EXPECT_EQ(DecodeCp932("\0\0"s), "␀␀");
+  EXPECT_EQ(DecodeCp932(Sjis("頭") + "\0"s + Sjis("痛")), "頭␀痛");
+  EXPECT_EQ(DecodeCp932("\x82\0"s), "\xEF\xBF\xBD␀");  // a lead byte does not take it
 }
 
 TEST(Codepage, NativePathsRoundTripAndUnknownCharactersBecomeQuestionMarks) {
@@ -141,6 +150,53 @@ TEST(Codepage, TellsUtf8TextFromCodePage932Text) {
       {"a sequence cut at the end", "\xE9\xAB\x99\xE9\xAB", false},
   };
   for (const Row& row : rows) EXPECT_EQ(IsUtf8Text(row.bytes), row.utf8) << row.what;
+}
+
+// The bytes of a text in UTF-16 or UTF-32, either byte order, with or
+// without the byte-order mark.
+Bytes Wide(std::u32string_view text, int unitBytes, bool bigEndian, bool mark) {
+  std::u32string units = mark ? U"\uFEFF" : U"";
+  units += text;
+  Bytes bytes;
+  for (const char32_t unit : units) {  // the basic plane only: a UTF-16 unit each
+    for (int i = 0; i < unitBytes; ++i) {
+      const int shift = 8 * (bigEndian ? unitBytes - 1 - i : i);
+      bytes += static_cast<char>((unit >> shift) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+TEST(Codepage, FilesInUtf16OrUtf32AreToldFromCodePage932WithOrWithoutAMark) {
+  using namespace std::string_literals;
+  const std::u32string_view log = U"\"09:05\",\" 09:30\",\"1-1\",\"12\",\"山田　太郎\",\"男\",\"頭痛\"\r\n";
+  const std::u32string_view kanji = U"頭痛,腹痛,発熱\r\n擦り傷,打撲\r\n";
+  const Bytes cp932Log = Sjis("\"09:05\",\" 09:30\",\"1-1\",\"12\",\"山田　太郎\",\"男\",\"頭痛\"\r\n");
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool wide;
+  } rows[] = {
+      {"UTF-16 little-endian with its mark (Notepad's Unicode)", Wide(log, 2, false, true), true},
+      {"UTF-16 big-endian with its mark", Wide(log, 2, true, true), true},
+      {"UTF-16 little-endian without a mark", Wide(log, 2, false, false), true},
+      {"UTF-16 big-endian without a mark", Wide(log, 2, true, false), true},
+      {"UTF-16 of kanji and few commas", Wide(kanji, 2, false, false), true},
+      {"UTF-32 little-endian with its mark", Wide(log, 4, false, true), true},
+      {"UTF-32 little-endian without a mark", Wide(log, 4, false, false), true},
+      {"UTF-32 big-endian without a mark", Wide(kanji, 4, true, false), true},
+      {"the mark of UTF-16 alone", "\xFF\xFE", true},
+      {"a log of one visit, damaged", "\"10:\0" + cp932Log.substr(4), false},
+      {"every line damaged, but by blocks of zero bytes", "\"10:\0\0\0\0\"\r\n\"11:\0\0\0\0\"\r\n"s, false},
+      {"a line in UTF-16 among lines in code page 932", cp932Log + Wide(log, 2, false, false) + cp932Log,
+       false},
+      {"a day log in code page 932", cp932Log + cp932Log, false},
+      {"an empty file", "", false},
+      {"a log with one line damaged by a zero byte", cp932Log + "\"10:\0\"\r\n"s + cp932Log, false},
+      {"a log whose end a crash filled with zero bytes", cp932Log + Bytes(4096, '\0'), false},
+      {"zero bytes only", Bytes(100, '\0'), false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(IsUtf16Or32Text(row.bytes), row.wide) << row.what;
 }
 
 TEST(Errors, TextsAndTheFullStopOfTheErrorBox) {

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -22,6 +18,10 @@
 #include "records/files.h"
 #include "records/lines.h"
 #include "records/visitlist.h"
+#ifndef _WIN32
+#include "tests/support/childprocess.h"
+#endif
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
@@ -29,7 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testsupport::EntriesOf;
+using testsupport::ErrorTextOf;
+using testsupport::ListOf;
+using testsupport::PathOf;
 using testsupport::TempFolder;
+#ifndef _WIN32
+using testsupport::RunInChild;
+#endif
 
 // Two internal-medicine visit lines as the entry window composes them.
 const Bytes kHeadache = Sjis(
@@ -37,68 +44,6 @@ const Bytes kHeadache = Sjis(
     "ふつう,よく話す,楽しい,休養,36.8");
 const Bytes kStomach =
     Sjis("10:40, 11:00,2-3,5,佐藤　ソ表,女 ,腹痛,食べ過ぎ,,,昼前から,眠れる,,,ない,,,様子を見る,36.5");
-
-Bytes PathOf(const fs::path& path) { return FromNativePath(testsupport::NativeOf(path)); }
-
-VisitList ListOf(const Lines& lines) {
-  VisitList list;
-  for (const Bytes& line : lines) list.Add(line);
-  return list;
-}
-
-// The names in a folder, to show that no temporary file is left behind.
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-// The error text of an action that is expected to fail, or a note that it
-// did not.
-std::string ErrorTextOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.text();
-  }
-  return "no error";
-}
-
-#ifndef _WIN32
-// Runs body in a child process and returns what it returned, for the cases
-// that change process state (limits, mounts) that the other tests must not
-// see. The child ends with _exit so that it runs no test teardown.
-std::string RunInChild(const std::function<std::string()>& body) {
-  int channel[2];
-  if (pipe(channel) != 0) return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(channel[0]);
-    std::string report;
-    try {
-      report = body();
-    } catch (const std::exception& error) {
-      report = "unexpected: "s + error.what();
-    }
-    for (std::size_t done = 0; done < report.size();) {
-      const ssize_t put = write(channel[1], report.data() + done, report.size() - done);
-      if (put <= 0) break;
-      done += static_cast<std::size_t>(put);
-    }
-    _exit(0);
-  }
-  close(channel[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, got);
-  close(channel[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status));
-  return report;
-}
-
-#endif
 
 // --- The stored form -------------------------------------------------------
 
@@ -261,7 +206,9 @@ TEST_F(DayLogFiles, LoadingSplitsSortsByStoredFormAndUnquotes) {
       {"CR only", "\"09:05\",\"a\"\r\"10:00\",\"b\"\r", {"09:05,a", "10:00,b"}},
       {"LF CR: an empty line after each", "\"09:05\"\n\r\"10:00\"\n\r", {"", "", "09:05", "10:00"}},
       {"no final line end", "\"09:05\"\r\n\"10:00\"", {"09:05", "10:00"}},
-      {"a zero byte ends the text", "\"09:05\"\r\n\"10:\0\"\r\n\"11:00\"\r\n"s, {"09:05", "10:"}},
+      {"a line with a zero byte stays as it stands, the lines after it too",
+       "\"09:05\"\r\n\"10:\0\"\r\n\"11:00\"\r\n"s,
+       {"09:05", "\"10:\0\""s, "11:00"}},
       {"an empty line stays empty", "\"09:05\"\r\n\r\n\"10:00\"\r\n", {"", "09:05", "10:00"}},
       {"out of order in the file",
        "\"14:30\",\"c\"\r\n\"08:15\",\"a\"\r\n\"09:00\",\"b\"\r\n",
@@ -339,6 +286,59 @@ TEST_F(DayLogFiles, LoadingAMissingLogOrAFolderFailsAndKeepsTheList) {
 
 #endif
 
+// --- Damaged logs and logs in other encodings ----------------------------------
+
+// A log of four visits whose second one holds a zero byte, as a disk or
+// another program may leave it.
+const Bytes kDamagedLog = QuoteLine(kHeadache) + "\r\n" + "\"10:05\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s +
+                          QuoteLine(kStomach) + "\r\n" + QuoteLine("14:30, 14:50,3-1,2") + "\r\n";
+
+TEST_F(DayLogFiles, ADamagedLineIsShownAsItStandsAndWrittenBackByteForByte) {
+  const Bytes added = "15:00, 15:10,1-1,7";
+  const Bytes elsewhere = QuoteLine("16:00, 16:10,2-2,9") + "\r\n";
+  const struct {
+    const char* what;
+    bool savedElsewhereMeanwhile;
+  } rows[] = {{"saved over the log it loaded", false}, {"merged with a visit saved elsewhere", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    folder_.Write(logFile_.filename().string(), kDamagedLog);
+    VisitList list;
+    const DayLogBase base = LoadDayLogWithBase(list, log_);
+    ASSERT_EQ(list.Count(), 4u);
+    EXPECT_EQ(list.LineAt(1), "\"10:05\",\"1-2\",\"\x93\xaa\0\x92\xc9\""s);  // as it stands, quotes and all
+    if (row.savedElsewhereMeanwhile) folder_.Write(logFile_.filename().string(), kDamagedLog + elsewhere);
+    list.Add(added);
+    SaveDayLogMerging(list, base, log_, Moment{{2010, 4, 9}, 15, 10, 0});
+    EXPECT_EQ(folder_.Read(logFile_.filename().string()),
+              kDamagedLog + QuoteLine(added) + "\r\n" + (row.savedElsewhereMeanwhile ? elsewhere : ""));
+  }
+}
+
+TEST_F(DayLogFiles, ALogInUtf16OrUtf32IsNeitherOpenedNorReplaced) {
+  const std::u16string text = u"\uFEFF\"09:05\",\" 09:30\",\"1-1\",\"12\",\"山田　太郎\",\"頭痛\"\r\n";
+  Bytes utf16;
+  for (const char16_t unit : text) utf16 += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  Bytes utf32;  // without its mark
+  for (const char16_t unit : text.substr(1)) {
+    utf32 += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8), '\0', '\0'};
+  }
+  for (const Bytes& file : {utf16, utf32}) {
+    folder_.Write(logFile_.filename().string(), file);
+    VisitList list = ListOf({kHeadache});
+    EXPECT_EQ(ErrorTextOf([&] { LoadDayLogWithBase(list, log_); }), NotCp932TextError(log_).text());
+    EXPECT_EQ(list.All(), Lines{kHeadache});
+    // A window that found no log, or another one, when it opened.
+    EXPECT_EQ(ErrorTextOf([&] {
+                SaveDayLogMerging(list, {}, log_, Moment{{2010, 4, 9}, 9, 30, 0});
+              }),
+              NotCp932TextError(log_).text());
+    EXPECT_EQ(list.All(), Lines{kHeadache});
+    EXPECT_EQ(folder_.Read(logFile_.filename().string()), file);
+    EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
+  }
+}
+
 // --- Failed saves ----------------------------------------------------------
 
 const Bytes kEarlierLog = "\"08:00\",\"earlier\"\r\n";
@@ -383,15 +383,8 @@ TEST_F(DayLogFiles, SavingWhereNoFileCanBeMadeIsACreateError) {
 TEST_F(DayLogFiles, AReadOnlyFolderIsACreateErrorAndKeepsTheEarlierLog) {
   folder_.Write(logFile_.filename().string(), kEarlierLog);
   const std::string newLog = PathOf(folder_.path() / "2010-04-10H.CSV");
-  // A read-only bind mount in a mount namespace of the child's own, as root
-  // writes into any folder whatever its mode.
   const std::string report = RunInChild([&] {
-    const std::string where = folder_.path().string();
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount(where.c_str(), where.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, where.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
-      return "no mount"s;
-    }
+    if (std::string failed = testsupport::MountReadOnly(folder_.path()); !failed.empty()) return failed;
     VisitList list = ListOf({kHeadache});
     const std::string overOld = ErrorTextOf([&] { SaveDayLog(list, log_); });
     const std::string asNew = ErrorTextOf([&] { SaveDayLog(list, newLog); });
@@ -399,7 +392,6 @@ TEST_F(DayLogFiles, AReadOnlyFolderIsACreateErrorAndKeepsTheEarlierLog) {
            (asNew == FileCreateError(newLog).text() ? "new refused;"s : "new: " + asNew + ";") +
            (list.All() == Lines{kHeadache} ? "list kept" : "list changed");
   });
-  if (report == "no mount") GTEST_SKIP() << "mount namespaces are not allowed here";
   EXPECT_EQ(report, "old refused;new refused;list kept");
   EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
   EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
@@ -450,10 +442,12 @@ TEST_F(DayLogFiles, ArbitraryBytesNeitherCrashNorGetLost) {
     LoadDayLog(list, log_);
     EXPECT_EQ(list.Count(), SplitLines(noise).size());
 
-    // Saved as a line, the noise is written byte for byte.
+    // Saved as a line, the noise is written byte for byte: quoted, or as it
+    // stands when it holds a zero byte.
     VisitList saved = ListOf({noise});
     SaveDayLog(saved, log_);
-    EXPECT_EQ(folder_.Read(logFile_.filename().string()), QuoteLine(noise) + "\r\n");
+    EXPECT_EQ(folder_.Read(logFile_.filename().string()),
+              (noise.find('\0') == Bytes::npos ? QuoteLine(noise) : noise) + "\r\n");
 
     // Without line ends, zero bytes and double quotes it comes back whole.
     std::erase_if(noise, [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == '"'; });

@@ -15,6 +15,10 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#ifndef _WIN32
+#include "tests/support/childprocess.h"
+#endif
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
@@ -22,15 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using testsupport::EntriesOf;
+using testsupport::PathOf;
 using testsupport::TempFolder;
-
-Bytes PathOf(const fs::path& path) { return FromNativePath(testsupport::NativeOf(path)); }
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 TEST(ReadWholeFile, ReadsEveryByteOfAnyFile) {
   TempFolder folder;
@@ -101,21 +99,31 @@ TEST(ReadFileUnlessMissing, MissingIsNothingAndAnEntryThatCannotBeReadAnOpenErro
   socketPath.copy(address.sun_path, socketPath.size());
   ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   cases.push_back({"a socket in its place", in + "socket.CSV", std::nullopt, true});
-  if (geteuid() != 0) {  // root reads files of any mode
-    chmod(folder.Write("2026-05-04H.CSV", "\"c\"\r\n").c_str(), 0);
-    cases.push_back({"a file that may not be read", in + "2026-05-04H.CSV", std::nullopt, true});
-  }
+  chmod(folder.Write("2026-05-04H.CSV", "\"c\"\r\n").c_str(), 0);
+  cases.push_back({"a file that may not be read", in + "2026-05-04H.CSV", std::nullopt, true});
 #endif
-  for (const Case& c : cases) {
-    try {
-      EXPECT_EQ(ReadFileUnlessMissing(c.path), c.read) << c.name;
-      EXPECT_FALSE(c.error) << c.name << ": read without an error";
-    } catch (const PlatformError& error) {
-      EXPECT_TRUE(c.error) << c.name << ": " << error.text();
-      EXPECT_EQ(error.text(), FileOpenError(c.path).text()) << c.name;
+  // What differs from the table, one case a line.
+  const auto check = [&cases] {
+    std::string wrong;
+    for (const Case& c : cases) {
+      try {
+        if (ReadFileUnlessMissing(c.path) != c.read || c.error) wrong += c.name + ": read\n"s;
+      } catch (const PlatformError& error) {
+        if (!c.error || error.text() != FileOpenError(c.path).text())
+          wrong += c.name + ": "s + error.text() + "\n";
+      }
     }
-  }
-#ifndef _WIN32
+    return wrong;
+  };
+#ifdef _WIN32
+  EXPECT_EQ(check(), "");
+#else
+  // Root reads files of any mode: the child that reads gives that up.
+  EXPECT_EQ(testsupport::RunInChild([&] {
+              const std::string failed = testsupport::ObeyFileModes();
+              return failed.empty() ? check() : failed;
+            }),
+            "");
   close(listening);
 #endif
 }

@@ -29,10 +29,11 @@ TEST(SplitLines, LineEndsAndTheEndOfTheText) {
       {"a\r\n\r\n", {"a", ""}},
       {"a\r\r\n", {"a", ""}},
       {"\r\n\r\nb", {"", "", "b"}},
-      // A zero byte ends the text, even inside a line.
-      {"a\r\nb\0c\r\nd"s, {"a", "b"}},
-      {"\0a\r\n"s, {}},
-      {"a\r\n\0"s, {"a"}},
+      // A zero byte is a byte of its line like any other: nothing after it
+      // is lost.
+      {"a\r\nb\0c\r\nd"s, {"a", "b\0c"s, "d"}},
+      {"\0a\r\n"s, {"\0a"s}},
+      {"a\r\n\0"s, {"a", "\0"s}},
       // Bytes of two-byte characters and commas stay as they are.
       {"\x83\x5C,\x95\x5C\r\n \"x\" ", {"\x83\x5C,\x95\x5C", " \"x\" "}},
   };

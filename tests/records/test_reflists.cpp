@@ -11,6 +11,9 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#ifndef _WIN32
+#include "tests/support/childprocess.h"
+#endif
 #include "tests/support/tempfolder.h"
 
 namespace records {
@@ -189,10 +192,14 @@ TEST_F(ReferenceLists, AUtf8CharacterThatCodePage932CannotHoldNamesFileAndLine) 
 #ifndef _WIN32
 // Windows has no file modes; its read-only attribute is for writing.
 TEST_F(ReferenceLists, AnUnreadableFileReportsItsFullPath) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files of any mode";
   const fs::path file = folder_.Write("Class.TXT", "1-1\r\n");
   chmod(file.c_str(), 0);
-  EXPECT_EQ(OutcomeOf([] { return LoadClassList(); }), FileOpenError(JoinPath(working_, "Class.TXT")).text());
+  // Root reads files of any mode: the child that reads gives that up.
+  const std::string report = testsupport::RunInChild([] {
+    if (std::string failed = testsupport::ObeyFileModes(); !failed.empty()) return failed;
+    return OutcomeOf([] { return LoadClassList(); });
+  });
+  EXPECT_EQ(report, FileOpenError(JoinPath(working_, "Class.TXT")).text());
 }
 #endif
 

@@ -24,19 +24,20 @@
 #include "records/lines.h"
 #include "records/logguard.h"
 #include "records/visitlist.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::EntriesOf;
+using testsupport::PathOf;
 using testsupport::TempFolder;
 using Clock = std::chrono::steady_clock;
 
 const Moment kNow{{2026, 12, 16}, 10, 30, 15};
 constexpr const char* kLogName = "2026-12-16H.CSV";
-
-Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
 
 // A visit line of its own for each number and tag.
 Bytes Visit(int number, std::string_view tag) {
@@ -55,12 +56,6 @@ std::multiset<Bytes> LinesOf(std::string_view bytes) {
 Bytes ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 // --- A save killed at any moment ---------------------------------------------
@@ -121,8 +116,9 @@ class Stage {
   Bytes old_;
 };
 
-// Runs the save in a child that is killed at the step, or after the delay.
-void SaveKilled(const Stage& stage, const std::string& step, std::chrono::microseconds delay) {
+// Runs the save in a child that is killed at the step, or after the delay;
+// returns how the child ended, as waitpid tells it.
+int SaveKilled(const Stage& stage, const std::string& step, std::chrono::microseconds delay) {
   const pid_t child = fork();
   if (child == 0) {
     gKillAt = step;
@@ -140,12 +136,16 @@ void SaveKilled(const Stage& stage, const std::string& step, std::chrono::micros
   }
   int status = 0;
   waitpid(child, &status, 0);
+  return status;
 }
+
+bool EndedByKill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
 struct KillFigures {
   int points = 0;
   int oldKept = 0;
   int newWritten = 0;
+  int killedFromOutside = 0;  // of the kills at a moment, those that came before the save's end
   std::size_t visitsLost = 0;
 };
 
@@ -209,7 +209,10 @@ TEST(KilledSave, LeavesTheWholeOldOrWholeNewLogAndNeverBlocksTheNextSave) {
     }
     for (const char* step : steps) {
       const Stage stage(scenario);
-      SaveKilled(stage, step, {});
+      // Only the child itself, on reaching the step, sends the kill: a save
+      // that never names the step runs to its end and fails here.
+      EXPECT_TRUE(EndedByKill(SaveKilled(stage, step, {})))
+          << scenario.name << ": the save ran past \"" << step << "\" without stopping there";
       CheckAfterKill(stage, whole, figures, std::string(scenario.name) + ", killed at " + step);
     }
     // Kills from outside at moments spread over the whole save, the first
@@ -219,14 +222,17 @@ TEST(KilledSave, LeavesTheWholeOldOrWholeNewLogAndNeverBlocksTheNextSave) {
     for (int i = 0; i < 30; ++i) {
       const Stage stage(scenario);
       const auto delay = std::chrono::microseconds(i == 0 ? 0 : moment(random));
-      SaveKilled(stage, "", delay);
+      if (EndedByKill(SaveKilled(stage, "", delay))) ++figures.killedFromOutside;
       CheckAfterKill(stage, whole, figures,
                      std::string(scenario.name) + ", killed after " + std::to_string(delay.count()) + " us");
     }
   }
-  std::printf("kill points tried: %d (whole old log %d, whole new log %d); visits lost: %zu\n",
-              figures.points, figures.oldKept, figures.newWritten, figures.visitsLost);
+  std::printf(
+      "kill points tried: %d (whole old log %d, whole new log %d; killed from outside before the end: %d); "
+      "visits lost: %zu\n",
+      figures.points, figures.oldKept, figures.newWritten, figures.killedFromOutside, figures.visitsLost);
   EXPECT_EQ(figures.visitsLost, 0u);
+  EXPECT_GT(figures.killedFromOutside, 0) << "every kill at a moment came after the save's end";
 }
 
 // --- Two processes saving one log at once --------------------------------------

@@ -17,38 +17,23 @@
 #include "records/files.h"
 #include "records/logguard.h"
 #include "records/visitlist.h"
+#ifndef _WIN32
+#include "tests/support/childprocess.h"
+#endif
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::EntriesOf;
+using testsupport::ErrorTextOf;
+using testsupport::ListOf;
+using testsupport::PathOf;
 using testsupport::TempFolder;
 
 const Moment kNow{{2026, 12, 16}, 10, 30, 15};
-
-Bytes PathOf(const fs::path& path) { return FromNativePath(path.string()); }
-
-VisitList ListOf(const Lines& lines) {
-  VisitList list;
-  for (const Bytes& line : lines) list.Add(line);
-  return list;
-}
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-std::string ErrorTextOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return DecodeCp932(error.text());
-  }
-  return "no error";
-}
 
 // --- Which lines a save writes ---------------------------------------------
 
@@ -203,7 +188,7 @@ TEST(Backup, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesLogAndListAsTheyWere
   const DayLogBase base = LoadDayLogWithBase(list, path);
   list.Add("10:00, 10:05,2-1,C");
   const Lines before = list.All();
-  EXPECT_EQ(ErrorTextOf([&] { SaveDayLogMerging(list, base, path, kNow); }),
+  EXPECT_EQ(DecodeCp932(ErrorTextOf([&] { SaveDayLogMerging(list, base, path, kNow); })),
             "バックアップ " + DecodeCp932(PathOf(folder.path() / "backup")) +
                 " を作成できないため、保存しませんでした");
   EXPECT_EQ(folder.Read("2026-12-16H.CSV"), kA);
@@ -213,15 +198,19 @@ TEST(Backup, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesLogAndListAsTheyWere
 
 #ifndef _WIN32
 // A read-only folder takes new files on Windows; its own table covers read-only logs.
+// Root writes into any folder whatever its mode: the folder is a read-only
+// mount in the child that saves.
 TEST(Backup, ARefusedLogLeavesNoLockBehind) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
   const TempFolder folder;
   const Bytes path = PathOf(folder.path() / "sub" / "2026-12-16H.CSV");
   folder.Write("sub/2026-12-16H.CSV", kA);
-  fs::permissions(folder.path() / "sub", fs::perms::owner_read | fs::perms::owner_exec);
-  VisitList list = ListOf({"x"});
-  EXPECT_EQ(ErrorTextOf([&] { SaveDayLogMerging(list, {}, path, kNow); }),
-            "ﾌｧｲﾙ " + DecodeCp932(path) + " を作成できません");
+  const std::string report = testsupport::RunInChild([&] {
+    if (std::string failed = testsupport::MountReadOnly(folder.path() / "sub"); !failed.empty())
+      return failed;
+    VisitList list = ListOf({"x"});
+    return DecodeCp932(ErrorTextOf([&] { SaveDayLogMerging(list, {}, path, kNow); }));
+  });
+  EXPECT_EQ(report, "ﾌｧｲﾙ " + DecodeCp932(path) + " を作成できません");
   EXPECT_EQ(EntriesOf(folder.path() / "sub"), (std::set<std::string>{"2026-12-16H.CSV"}));
 }
 #endif

@@ -20,12 +20,16 @@
 #include "records/program.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::EntriesOf;
+using testsupport::ErrorTextOf;
+using testsupport::PathOf;
 using testsupport::TempFolder;
 
 // Run again with HOKENSHITSU_TEST_HOLD set, this program stands for Excel
@@ -84,24 +88,6 @@ class OtherProgramHolding {
   bool started_ = false;
   PROCESS_INFORMATION process_{};
 };
-
-std::string ErrorTextOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const PlatformError& error) {
-    return error.text();
-  }
-  return "no error";
-}
-
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.insert(testsupport::NativeOf(entry.path().filename()));
-  return names;
-}
-
-Bytes PathOf(const fs::path& path) { return FromNativePath(testsupport::NativeOf(path)); }
 
 const Bytes kEarlierLog = "\"08:00\",\"earlier\"\r\n";
 

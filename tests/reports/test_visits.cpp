@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <set>
 
 #include "records/codepage.h"
@@ -277,44 +276,12 @@ TEST_F(ReadingAPeriod, ALongPeriodKeepsTheOrderOfItsDatesAndMeetsTheFirstErrorFi
   EXPECT_EQ(Outcome([&] { return ReadPeriod(path_, years, testsupport::Japanese()); }),
             "2025-4-1H:[a]\n2026-1-15G:[b]\n2026-1-16H:[c]\n2027-3-31G:[d]\n");
 
-  // Whatever part each falls in, the error is the one of the earliest date.
+  // Of several, the error is the one of the earliest date.
   fs::create_directory(folder_.path() / "2027-02-01H.CSV");
   fs::create_directory(folder_.path() / "2025-06-30G.CSV");
   fs::create_directory(folder_.path() / "2026-09-01H.CSV");
   EXPECT_EQ(Outcome([&] { return ReadPeriod(path_, years, testsupport::Japanese()); }),
             records::FileOpenError(PathOf("2025-06-30G.CSV")).text());
-}
-
-TEST_F(ReadingAPeriod, EachFewDaysAreDigestedOnTheThreadThatReadThemAndComeBackInOrder) {
-  const Period years{{2025, 4, 1}, {2027, 3, 31}};
-  for (const char* name :
-       {"2025-04-01H.CSV", "2025-04-01G.CSV", "2025-12-24H.CSV", "2026-08-10G.CSV", "2027-03-31H.CSV"}) {
-    folder_.Write(name, std::string(name) + "\r\n");
-  }
-  std::mutex guard;
-  std::set<std::size_t> threads;
-  const auto digested = ReadPeriodDigested(path_, years, testsupport::Japanese(),
-                                           [&](std::vector<DayLogVisits> logs, std::size_t thread) {
-                                             {
-                                               const std::lock_guard lock(guard);
-                                               threads.insert(thread);
-                                             }
-                                             std::string lines;
-                                             for (const DayLogVisits& log : logs)
-                                               lines += log.visits.at(0).Line();
-                                             return lines;
-                                           });
-  std::string all;
-  for (const std::string& lines : digested) all += lines;
-  EXPECT_EQ(all, "2025-04-01H.CSV2025-04-01G.CSV2025-12-24H.CSV2026-08-10G.CSV2027-03-31H.CSV");
-  EXPECT_EQ(digested.size(), (DaysIn(years) + kDaysPerChunk - 1) / kDaysPerChunk);
-  EXPECT_LT(*threads.rbegin(), ReadingThreads(years));
-
-  // What the digest throws ends the reading as an unreadable log does.
-  EXPECT_THROW(ReadPeriodDigested(
-                   path_, years, testsupport::Japanese(),
-                   [](std::vector<DayLogVisits>, std::size_t) -> int { throw records::FileOpenError("x"); }),
-               records::PlatformError);
 }
 
 }  // namespace

@@ -6,18 +6,34 @@
 #
 # usage: save_on_share.sh TEST_BINARY
 # Needs root (the server listens on port 445, which the client always uses)
-# and /dev/fuse; the packages come from scripts/install-deps.
+# and /dev/fuse; the packages come from scripts/install-deps. The server and
+# the client run in a network namespace of their own, with only the loopback
+# device, so that no server already on port 445 stands in the way. Where that
+# cannot be had the test is skipped, but in CI (CI=true) it fails.
 set -euo pipefail
 
 test_binary=$1
-skip() { echo "SKIP: $*"; exit 77; }
+skip() {
+  if [ "${CI:-}" = true ]; then
+    echo "FAILED: the file share cannot run here: $*"
+    exit 1
+  fi
+  echo "SKIP: $*"
+  exit 77
+}
 
 [ "$(id -u)" -eq 0 ] || skip "the server needs root for port 445"
 [ -c /dev/fuse ] || skip "no /dev/fuse"
-command -v smbd >/dev/null && command -v smbnetfs >/dev/null && command -v smbpasswd >/dev/null ||
-  skip "samba and smbnetfs are not installed (scripts/install-deps installs them)"
+command -v smbd >/dev/null && command -v smbnetfs >/dev/null && command -v smbpasswd >/dev/null &&
+  command -v ip >/dev/null || skip "samba, smbnetfs or ip is missing (scripts/install-deps installs them)"
+if [ -z "${SAVE_ON_SHARE_NETNS:-}" ]; then
+  unshare --net true 2>/dev/null || skip "no network namespace can be made here"
+  exec unshare --net env SAVE_ON_SHARE_NETNS=1 bash "$0" "$@"
+fi
+ip link set lo up || skip "the loopback device of the network namespace does not come up"
 if (exec 3<>/dev/tcp/127.0.0.1/445) 2>/dev/null; then
-  skip "port 445 is taken by another server"
+  echo "port 445 is taken inside a network namespace of the test's own"
+  exit 1
 fi
 
 top=$(mktemp -d /tmp/hokenshitsu-share.XXXXXX)

@@ -20,6 +20,7 @@
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/historyform.h"
+#include "windows/reportdialogs.h"
 
 using namespace entrytest;
 
@@ -27,18 +28,18 @@ namespace {
 
 // Answers the file dialog with a fixed path and the print dialog by sending
 // the printout to a PDF file.
-class FakeOutputs : public windows::OutputDialogs {
+class FakeOutputs : public windows::ReportDialogs {
  public:
   std::optional<QString> savePath;
   QString printedTo;
   QString suggested;
 
-  std::optional<QString> SaveFileName(QWidget*, const QString&, const QString& suggestion,
-                                      const QString&) override {
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString& suggestion,
+                                     const QString&) override {
     suggested = suggestion;
     return savePath;
   }
-  bool SetUpPrinter(QWidget*, QPrinter& printer) override {
+  bool AskPrint(QWidget*, QPrinter& printer) override {
     if (printedTo.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printedTo);

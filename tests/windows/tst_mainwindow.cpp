@@ -570,7 +570,7 @@ void MainWindowTest::aboutButton() {
            qPrintable(licence));
   const QString qt = QString::fromLatin1(qVersion());
   QStringList expected{"Qt (Core, Gui, Widgets, PrintSupport) " + qt + " LGPL-3.0-only",
-                       "Qt Charts " + qt + " GPL-3.0-only", "libxlsxwriter 1.1.4 BSD-2-Clause",
+                       "libxlsxwriter 1.1.4 BSD-2-Clause",
                        "zlib " + QString::fromLatin1(zlibVersion()) + " Zlib", "minizip 1.1 Zlib"};
 #ifdef _WIN32
   expected << "MinGW-w64 runtime 10.0.0 ZPL-2.1 AND MIT AND BSD-3-Clause"

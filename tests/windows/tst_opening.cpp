@@ -266,6 +266,8 @@ class OpeningTest : public QObject {
   void unreadableListOpensNothing();
   void folderNamedLikeTheDayLog_data();
   void folderNamedLikeTheDayLog();
+  void damagedLineIsShownWhole();
+  void logInUtf16OpensNothing();
   void editedListsTakeEffectAtTheNextOpening_data();
   void editedListsTakeEffectAtTheNextOpening();
   void bothKindsOnOneDateWriteTwoLogs();
@@ -544,6 +546,43 @@ void OpeningTest::folderNamedLikeTheDayLog() {
            std::vector<records::Bytes>{records::FileOpenError(scene.PathOf(name)).text()});
   QVERIFY(scene.dialogs().messages.empty());
   QVERIFY(std::filesystem::is_directory(scene.folder.path() / name));
+}
+
+// A line that a zero byte damaged is a row of its own, the byte shown as ␀,
+// and the lines after it are there too.
+void OpeningTest::damagedLineIsShownWhole() {
+  Scene scene;
+  using namespace std::string_literals;
+  scene.folder.Write(LogName(vkInternal),
+                     "\"08:40\",\"1-1\"\r\n\"09:05\",\"1-2\",\"\0\"\r\n\"10:20\",\"2-1\"\r\n"s);
+  Seen seen;
+  QVERIFY(scene.Press(vkInternal, [&](EntryForm* form) { seen = Look(form); }).shown);
+  QCOMPARE(seen.lines, (records::Lines{"08:40,1-1", "\"09:05\",\"1-2\",\"\0\""s, "10:20,2-1"}));
+  QCOMPARE(seen.texts, (QStringList{"08:40,1-1", QString::fromUtf8("\"09:05\",\"1-2\",\"␀\""), "10:20,2-1"}));
+  QVERIFY(scene.dialogs().errors.empty());
+}
+
+// Notepad's "Unicode": the file is named in an error box and no window opens.
+void OpeningTest::logInUtf16OpensNothing() {
+  Scene scene;
+  const std::string name = LogName(vkSurgical);
+  const std::string utf16(
+      "\xFF\xFE\"\0"
+      "0\0"
+      "9\0"
+      ":\0"
+      "0\0"
+      "5\0"
+      "\"\0"
+      "\r\0\n\0",
+      20);
+  scene.folder.Write(name, utf16);
+  const Outcome outcome = scene.Press(vkSurgical);
+  QVERIFY(!outcome.shown && !outcome.timedOut);
+  QCOMPARE(scene.dialogs().errors,
+           std::vector<records::Bytes>{records::NotCp932TextError(scene.PathOf(name)).text()});
+  QCOMPARE(scene.folder.Read(name), utf16);
+  QVERIFY(scene.main.isVisible() && scene.main.isEnabled());
 }
 
 void OpeningTest::editedListsTakeEffectAtTheNextOpening_data() { AddKindRows(); }

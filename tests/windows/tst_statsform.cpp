@@ -2,7 +2,6 @@
 // working folder.
 
 #include <QDateEdit>
-#include <QGraphicsView>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "reports/csv.h"
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
+#include "windows/chartview.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
 
@@ -187,7 +187,7 @@ void StatsFormTest::opensOnTheMonthOfTheDate() {
            QStringLiteral("2026/12/01～2026/12/31　来室 2 件（内科 1 件・外科 1 件）"));
   QCOMPARE(window.currentTab(), QStringLiteral("グラフ"));
   // Every chart of the report, each drawn.
-  const auto charts = window.child<QWidget>("Charts")->findChildren<QGraphicsView*>();
+  const auto charts = window.child<QWidget>("Charts")->findChildren<windows::ChartView*>();
   QCOMPARE(charts.size(), 5);
   QCOMPARE(window.table("月別"), (QList<QStringList>{{"2026/12", "1", "1", "2"}, {"合計", "1", "1", "2"}}));
   QVERIFY(window.dialogs.errors.empty());

@@ -145,10 +145,23 @@ void VisitNoticeTest::standsInFreeSpaceAndTakesNoFocus() {
   QFETCH(int, window);
   Scene scene(window, {2026, 4, 10});
   QWidget* const focused = QApplication::focusWidget();
+  // Some values in the entry state beforehand, which the notice must leave.
+  records::InternalEntryState().Complaint = records::Sjis("頭痛");
+  records::SurgicalEntryState().Complaint = records::Sjis("打撲");
+  records::TInternalEntryState internal = records::InternalEntryState();
+  records::TSurgicalEntryState surgical = records::SurgicalEntryState();
   scene.Choose(2, 0);
   QVERIFY(!scene.Notice()->text().isEmpty());
-  const records::TInternalEntryState internal = records::InternalEntryState();
-  const records::TSurgicalEntryState surgical = records::SurgicalEntryState();
+  // Choosing sets the class and the student of its kind, and nothing else.
+  if (window == kInternal) {
+    QVERIFY(records::InternalEntryState().Student != internal.Student);
+    internal.StudentClass = records::InternalEntryState().StudentClass;
+    internal.Student = records::InternalEntryState().Student;
+  } else {
+    QVERIFY(records::SurgicalEntryState().Student != surgical.Student);
+    surgical.StudentClass = records::SurgicalEntryState().StudentClass;
+    surgical.Student = records::SurgicalEntryState().Student;
+  }
   QLabel* notice = scene.Notice();
   QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
   QCOMPARE(QApplication::focusWidget(), focused);

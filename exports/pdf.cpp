@@ -1,7 +1,7 @@
-#include "windows/reportpdf.h"
+#include "exports/pdf.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,16 +10,17 @@
 #include <memory>
 #include <vector>
 
+#include "exports/chartpainter.h"
 #include "exports/charts.h"
+#include "exports/faces.h"
 #include "exports/heading.h"
 #include "records/codepage.h"
 #include "records/errors.h"
-#include "windows/display.h"
-#include "windows/look.h"
-#include "windows/reportcharts.h"
 
-namespace windows {
+namespace exports {
 namespace {
+
+QString ToDisplay(std::string_view cp932) { return QString::fromStdString(records::DecodeCp932(cp932)); }
 
 // Sizes in points: the painter draws in points whatever the device.
 constexpr double kCellFont = 9;
@@ -31,7 +32,7 @@ constexpr double kChartHeight = 215;
 constexpr double kChartFont = 8;
 
 QFont Font(double pixels, bool bold = false) {
-  QFont font(FaceName(Face::PGothic));
+  QFont font(AskedFamily(Face::PGothic));
   font.setPixelSize(static_cast<int>(pixels));
   font.setBold(bold);
   // The glyphs stand where the font's own design puts them, not where a
@@ -60,23 +61,22 @@ class PagePainter {
     painter_.setPen(Qt::black);
     const double titleHeight = QFontMetricsF(painter_.font()).height();
     painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      ToDisplay(exports::ReportTitle()));
+                      ToDisplay(ReportTitle()));
     painter_.setFont(Font(11));
     painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("期間 ") + ToDisplay(exports::PeriodText(report.period)));
+                      QStringLiteral("期間 ") + ToDisplay(PeriodText(report.period)));
     y_ += titleHeight + 10;
   }
 
   // The first chart (the months) across the page, the others two by two.
-  void Charts(const std::vector<exports::Chart>& charts) {
+  void Charts(const std::vector<Chart>& charts) {
     const double half = (area_.width() - 10) / 2;
     for (std::size_t i = 0; i < charts.size(); ++i) {
       const bool whole = i == 0;
       const std::size_t column = whole ? 0 : (i - 1) % 2;
       if (i > 0 && column == 0) y_ += kChartHeight + 8;
       if (column == 0 && y_ + kChartHeight > area_.height()) NewPage();
-      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight),
-                whole);
+      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight));
     }
     if (!charts.empty()) y_ += kChartHeight + kTableGap;
   }
@@ -162,8 +162,8 @@ class PagePainter {
     y_ += height;
   }
 
-  void DrawChart(const exports::Chart& chart, const QRectF& place, bool wide) {
-    PaintChart(painter_, chart, Font(2 * kChartFont), place, wide);
+  void DrawChart(const Chart& chart, const QRectF& place) {
+    PaintChart(painter_, chart, Font(kChartFont), place);
   }
 
   QPagedPaintDevice& device_;
@@ -172,9 +172,9 @@ class PagePainter {
   double y_ = 0;
 };
 
-// The application that the charts and fonts need, made for the call when
-// the program runs without one (as from the command line).
-std::unique_ptr<QApplication> ApplicationForCall() {
+// The application that the fonts need, made for the call when the program
+// runs without one (as from the command line).
+std::unique_ptr<QGuiApplication> ApplicationForCall() {
   if (QCoreApplication::instance()) return nullptr;
 #ifndef _WIN32
   // Without a display (a terminal, a CI run) only the offscreen platform
@@ -185,7 +185,7 @@ std::unique_ptr<QApplication> ApplicationForCall() {
   static int argc = 1;
   static char name[] = "hokenshitsu";
   static char* argv[] = {name, nullptr};
-  auto application = std::make_unique<QApplication>(argc, argv);
+  auto application = std::make_unique<QGuiApplication>(argc, argv);
   RegisterFontSubstitutes();
   return application;
 }
@@ -196,19 +196,19 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
   PagePainter pages(device);
   if (!pages.Active()) return false;
   pages.Heading(report);
-  pages.Charts(exports::ReportCharts(report));
+  pages.Charts(ReportCharts(report));
   for (const reports::Table& table : report.tables) pages.Table(table);
   return pages.End();
 }
 
 void WriteReportPdf(const reports::Report& report, std::string_view path) {
-  const std::unique_ptr<QApplication> application = ApplicationForCall();
+  const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
   // Written beside the file and put in its place once whole.
   QSaveFile file(ToDisplay(path));
   if (!file.open(QIODevice::WriteOnly)) throw records::FileCreateError(path);
   {
     QPdfWriter writer(&file);
-    writer.setTitle(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report.period)));
+    writer.setTitle(ToDisplay(ReportTitle() + " " + PeriodText(report.period)));
     writer.setCreator(QStringLiteral("hokenshitsu"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
@@ -218,4 +218,4 @@ void WriteReportPdf(const reports::Report& report, std::string_view path) {
   if (!file.commit()) throw records::FileCreateError(path);
 }
 
-}  // namespace windows
+}  // namespace exports

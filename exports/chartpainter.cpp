@@ -1,0 +1,234 @@
+#include "exports/chartpainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "records/codepage.h"
+
+namespace exports {
+namespace {
+
+// One colour per kind, as the entry buttons show them: 内科 teal, 外科 purple.
+const QColor kKindColours[] = {QColor(0, 128, 128), QColor(160, 80, 160)};
+const QColor kGrid(215, 215, 215);
+const QColor kAxis(120, 120, 120);
+constexpr double kGap = 4;
+
+QString Text(std::string_view cp932) { return QString::fromStdString(records::DecodeCp932(cp932)); }
+
+// The step of a scale up to top with at most eight ticks: 1, 2, 5, 10, 20 …
+int WholeStep(int top) {
+  for (int base = 1;; base *= 10) {
+    for (int multiple : {1, 2, 5}) {
+      if (top <= multiple * base * 8) return multiple * base;
+    }
+  }
+}
+
+// The scale of the counts: from 0 to a whole number of whole steps, at
+// least 4.
+struct Scale {
+  int step;
+  int top;
+};
+
+Scale ScaleOf(const Chart& chart) {
+  double highest = 0;
+  for (std::size_t i = 0; i < chart.categories.size(); ++i) {
+    double total = 0;
+    for (const ChartSeries& series : chart.series) total += i < series.values.size() ? series.values[i] : 0;
+    highest = std::max(highest, total);
+  }
+  const int top = std::max(4, static_cast<int>(std::ceil(highest)));
+  const int step = WholeStep(top);
+  return {step, ((top + step - 1) / step) * step};
+}
+
+// The legend across the bottom of place; returns its height.
+double PaintLegend(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& place) {
+  const double height = metrics.height();
+  double width = 0;
+  for (const ChartSeries& series : chart.series)
+    width += height + kGap + metrics.horizontalAdvance(Text(series.name)) + 3 * kGap;
+  double x = place.center().x() - width / 2;
+  const double y = place.bottom() - height;
+  for (std::size_t s = 0; s < chart.series.size(); ++s) {
+    painter.fillRect(QRectF(x, y + height * 0.2, height * 0.6, height * 0.6), kKindColours[s % 2]);
+    x += height * 0.6 + kGap;
+    const QString name = Text(chart.series[s].name);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x, y, metrics.horizontalAdvance(name) + 1, height),
+                     Qt::AlignLeft | Qt::AlignVCenter, name);
+    x += metrics.horizontalAdvance(name) + 3 * kGap;
+  }
+  return height + kGap;
+}
+
+// Columns standing on the categories, or bars lying beside them (the first
+// category at the top), each stacked from the series.
+void PaintStacks(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& area,
+                 bool lying) {
+  const std::size_t count = chart.categories.size();
+  const Scale scale = ScaleOf(chart);
+  std::vector<QString> keys;
+  double widestKey = 0;
+  for (const records::Bytes& category : chart.categories) {
+    keys.push_back(Text(category));
+    widestKey = std::max(widestKey, metrics.horizontalAdvance(keys.back()));
+  }
+  double widestCount = 0;
+  for (int value = 0; value <= scale.top; value += scale.step) {
+    widestCount = std::max(widestCount, metrics.horizontalAdvance(QString::number(value)));
+  }
+  // Many keys under the columns stand upright.
+  const bool upright = !lying && count > 0 && widestKey + kGap > area.width() / static_cast<double>(count);
+  QRectF plot = area;
+  if (lying) {
+    plot.adjust(widestKey + 2 * kGap, 0, -widestCount / 2, -(metrics.height() + kGap));
+  } else {
+    plot.adjust(widestCount + 2 * kGap, metrics.height() / 2, 0,
+                -((upright ? widestKey : metrics.height()) + kGap));
+  }
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+
+  // The scale and its lines.
+  for (int value = 0; value <= scale.top; value += scale.step) {
+    const double share = static_cast<double>(value) / scale.top;
+    const QString label = QString::number(value);
+    painter.setPen(QPen(value == 0 ? kAxis : kGrid, 0.5));
+    if (lying) {
+      const double x = plot.left() + share * plot.width();
+      painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+      painter.setPen(Qt::black);
+      painter.drawText(QRectF(x - widestCount, plot.bottom() + kGap / 2, 2 * widestCount, metrics.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, label);
+    } else {
+      const double y = plot.bottom() - share * plot.height();
+      painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+      painter.setPen(Qt::black);
+      painter.drawText(QRectF(area.left(), y - metrics.height() / 2, widestCount + kGap, metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, label);
+    }
+  }
+  if (count == 0) return;
+
+  const double slot = (lying ? plot.height() : plot.width()) / static_cast<double>(count);
+  const double thickness = slot * 0.6;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double middle = (lying ? plot.top() : plot.left()) + (static_cast<double>(i) + 0.5) * slot;
+    double reached = 0;
+    for (std::size_t s = 0; s < chart.series.size(); ++s) {
+      const double value = i < chart.series[s].values.size() ? chart.series[s].values[i] : 0;
+      const double from = reached / scale.top;
+      const double to = (reached + value) / scale.top;
+      reached += value;
+      if (value <= 0) continue;
+      const QRectF stack = lying ? QRectF(plot.left() + from * plot.width(), middle - thickness / 2,
+                                          (to - from) * plot.width(), thickness)
+                                 : QRectF(middle - thickness / 2, plot.bottom() - to * plot.height(),
+                                          thickness, (to - from) * plot.height());
+      painter.fillRect(stack, kKindColours[s % 2]);
+    }
+    painter.setPen(Qt::black);
+    if (lying) {
+      painter.drawText(QRectF(area.left(), middle - slot / 2, widestKey + kGap, slot),
+                       Qt::AlignRight | Qt::AlignVCenter, keys[i]);
+    } else if (upright) {
+      painter.save();
+      painter.translate(middle, plot.bottom() + kGap);
+      painter.rotate(-90);
+      painter.drawText(QRectF(-widestKey, -metrics.height() / 2, widestKey, metrics.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, keys[i]);
+      painter.restore();
+    } else {
+      painter.drawText(QRectF(middle - slot / 2, plot.bottom() + kGap / 2, slot, metrics.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, keys[i]);
+    }
+  }
+}
+
+// The share of each series in its one value, clockwise from twelve o'clock,
+// each slice named with its value and share.
+void PaintPie(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& area) {
+  double total = 0;
+  for (const ChartSeries& series : chart.series) total += series.values.empty() ? 0 : series.values.front();
+  const double diameter = std::min(area.width(), area.height()) * 0.6;
+  if (diameter <= 0) return;
+  const QRectF circle(area.center().x() - diameter / 2, area.center().y() - diameter / 2, diameter, diameter);
+  if (total <= 0) {
+    painter.setPen(QPen(kGrid, 0.5));
+    painter.drawEllipse(circle);
+    return;
+  }
+  double start = 90;  // degrees, counter-clockwise from three o'clock
+  for (std::size_t s = 0; s < chart.series.size(); ++s) {
+    const double value = chart.series[s].values.empty() ? 0 : chart.series[s].values.front();
+    if (value <= 0) continue;
+    const double span = -360.0 * value / total;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kKindColours[s % 2]);
+    painter.drawPie(circle, static_cast<int>(std::lround(start * 16)),
+                    static_cast<int>(std::lround(span * 16)));
+    // The name outside the slice's middle, on its side of the pie.
+    const double middle = (start + span / 2) * std::numbers::pi / 180;
+    const QPointF at(circle.center().x() + std::cos(middle) * diameter * 0.58,
+                     circle.center().y() - std::sin(middle) * diameter * 0.58);
+    const QString label = QStringLiteral("%1 %2（%3%）")
+                              .arg(Text(chart.series[s].name))
+                              .arg(value)
+                              .arg(QString::number(100.0 * value / total, 'f', 0));
+    const double width = metrics.horizontalAdvance(label) + 1;
+    const bool right = std::cos(middle) >= 0;
+    painter.setPen(Qt::black);
+    painter.drawText(
+        QRectF(right ? at.x() : at.x() - width, at.y() - metrics.height() / 2, width, metrics.height()),
+        (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, label);
+    start += span;
+  }
+  painter.setBrush(Qt::NoBrush);
+}
+
+}  // namespace
+
+void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const QRectF& place) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setClipRect(place);
+  QFont titleFont = font;
+  titleFont.setBold(true);
+  if (font.pixelSize() > 0) {
+    titleFont.setPixelSize(font.pixelSize() + 2);
+  } else {
+    titleFont.setPointSizeF(font.pointSizeF() + 1.5);
+  }
+  const QFontMetricsF titleMetrics(titleFont);
+  painter.setFont(titleFont);
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(place.left(), place.top(), place.width(), titleMetrics.height()), Qt::AlignCenter,
+                   Text(chart.caption));
+  QRectF area = place.adjusted(kGap, titleMetrics.height() + kGap, -kGap, -kGap);
+
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
+  area.setBottom(area.bottom() - PaintLegend(painter, chart, metrics, area));
+  switch (chart.shape) {
+    case ChartShape::StackedColumns:
+      PaintStacks(painter, chart, metrics, area, false);
+      break;
+    case ChartShape::StackedBars:
+      PaintStacks(painter, chart, metrics, area, true);
+      break;
+    case ChartShape::Pie:
+      PaintPie(painter, chart, metrics, area);
+      break;
+  }
+  painter.restore();
+}
+
+}  // namespace exports
