@@ -17,6 +17,8 @@ source "$here/../e2e/lib/display.bash"
 source "$here/../../scripts/windows/env.bash"
 source "$here/windows.bash"
 on_own_display "$@"
+# Wine's server outlives a failed step: it stops before the prefix goes.
+trap '[ -z "${WINEPREFIX:-}" ] || "${wine%/*}/wineserver" -k 2>/dev/null || true; cleanup' EXIT
 
 [ -f "$setup" ] || fail "no installer at $setup"
 

@@ -12,6 +12,8 @@ source "$(dirname "$0")/../e2e/lib/display.bash"
 source "$(dirname "$0")/../../scripts/windows/env.bash"
 source "$(dirname "$0")/windows.bash"
 on_own_display "$@"
+# Wine's server outlives a failed step: it stops before the prefix goes.
+trap '[ -z "${WINEPREFIX:-}" ] || "${wine%/*}/wineserver" -k 2>/dev/null || true; cleanup' EXIT
 
 [ -f "$archive" ] || fail "no zip at $archive"
 unzip -q "$archive" -d "$work/unzipped"
