@@ -12,6 +12,7 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/outputguard.h"
 #include "reports/report.h"
 #include "reports/visits.h"
 
@@ -147,6 +148,12 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   const records::Bytes folder = records::WorkingFolder();
+  const records::Bytes path = records::FromNativePath(request.out);
+  // Before anything is read: a report never replaces the folder's own data.
+  if (reports::IsWorkingFolderData(folder, path)) {
+    err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
+    return kBadArguments;
+  }
   reports::Report report;
   try {
     report = reports::ReadReport(folder, request.period, records::SystemRegionalSettings(),
@@ -157,7 +164,6 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     return kReportFailed;
   }
 
-  const records::Bytes path = records::FromNativePath(request.out);
   try {
     request.format->render(report, path);
   } catch (const records::PlatformError& error) {

@@ -66,6 +66,9 @@ class NoDialogs : public windows::Dialogs {
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    return DayAnswer::Opened;
+  }
 };
 
 const reports::Period kYear{{2026, 4, 1}, {2027, 3, 31}};

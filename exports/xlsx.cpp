@@ -96,8 +96,10 @@ class Workbook {
     columns_.push_back(static_cast<lxw_col_t>(columns));
   }
 
-  // The chart on the sheet of its table, right of the table.
+  // The chart on the sheet of its table, right of the table. A table
+  // without rows (a period without visits) has nothing to draw.
   void AddChart(const Chart& chart) {
+    if (chart.rows.empty() || chart.series.empty()) return;
     const auto& [sheetName, sheet] = sheets_.at(chart.tableIndex);
     const char* name = sheetName.c_str();
     lxw_chart* drawn = workbook_add_chart(book_, ChartType(chart.shape));

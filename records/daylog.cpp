@@ -288,8 +288,6 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
     if (IsUtf16Or32Text(present)) throw NotCp932TextError(path);
     Step("read");
-    if (result.merged ? !present.empty() : !baseBytes.empty()) KeepBackup(path, now);
-    Step("backup");
 
     FileReplacement log(path);
     PieceWriter writer(log);
@@ -305,6 +303,11 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     Step("written");
     log.Finish();
     Step("flushed");
+    // Only a save that is about to replace the log keeps what it replaces:
+    // one refused before (a read-only log, a full disk) keeps nothing.
+    const std::string_view replaced = result.merged ? std::string_view(present) : baseBytes;
+    if (!replaced.empty()) KeepBackup(path, replaced, now);
+    Step("backup");
     if (!lock.StillHeld() && attempt < 5) continue;
     log.Commit();
     Step("renamed");

@@ -70,8 +70,9 @@ struct MergedSave {
 // does. Otherwise it writes the log's present lines, less the base lines that
 // the list no longer has, plus the list's lines that the base did not have
 // (lines counted as a multiset, compared as a loaded list holds them), in the
-// order a loaded log takes. A log that held any byte is first kept as a backup
-// (KeepBackup). After success the list holds the stored lines written, in
+// order a loaded log takes. A log that held any byte is kept as a backup
+// (KeepBackup) once the new one is written and on the disk, just before it
+// takes the log's place. After success the list holds the stored lines written, in
 // their order; after a failure the list and the log are as they were. A log
 // that has become UTF-16 or UTF-32 text meanwhile is left alone. Throws
 // FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError or
@@ -80,7 +81,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
                              const Moment& now);
 
 // For tests that stop a save part way: called with the name of each step as
-// it is done ("locked", "read", "backup", "written", "flushed", "renamed",
+// it is done ("locked", "read", "written", "flushed", "backup", "renamed",
 // "unlocked"). Null for none.
 using SaveStepObserver = void (*)(std::string_view step);
 void ObserveSaveSteps(SaveStepObserver observer);

@@ -17,7 +17,23 @@ PlatformError FileOpenError(std::string_view path) { return WithText("ﾌｧｲ�
 
 PlatformError FileCreateError(std::string_view path) { return WithText("ﾌｧｲﾙ ", path, " を作成できません"); }
 
-PlatformError StreamWriteError() { return PlatformError(Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ")); }
+namespace {
+
+// What every error of a replacement adds: the file it was to replace stays
+// as it was.
+Bytes UnchangedNote(std::string_view unchanged) {
+  return Sjis("。ファイル ") + Bytes(unchanged) + Sjis(" は変更していません");
+}
+
+}  // namespace
+
+PlatformError FileCreateError(std::string_view path, std::string_view unchanged) {
+  return PlatformError(FileCreateError(path).text() + UnchangedNote(unchanged));
+}
+
+PlatformError StreamWriteError(std::string_view path, std::string_view unchanged) {
+  return PlatformError(Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ ") + Bytes(path) + ")" + UnchangedNote(unchanged));
+}
 
 PlatformError NotADateError(std::string_view text) { return WithText("'", text, "' は日付ではありません"); }
 

@@ -20,9 +20,15 @@ class PlatformError : public std::exception {
 
 PlatformError FileOpenError(std::string_view path);    // ﾌｧｲﾙ %s は開けません
 PlatformError FileCreateError(std::string_view path);  // ﾌｧｲﾙ %s を作成できません
-PlatformError StreamWriteError();                      // ｽﾄﾘｰﾑへの書き込みｴﾗｰ
-PlatformError NotADateError(std::string_view text);    // '%s' は日付ではありません
-PlatformError InsertLineError();                       // 行を挿入できません
+// A file that replacing another needs (its lock, its temporary file) cannot
+// be made, or written to its end; unchanged is the file that was to be
+// replaced, which stays as it was:
+// ﾌｧｲﾙ %s を作成できません。ファイル %s は変更していません
+PlatformError FileCreateError(std::string_view path, std::string_view unchanged);
+// ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ %s)。ファイル %s は変更していません
+PlatformError StreamWriteError(std::string_view path, std::string_view unchanged);
+PlatformError NotADateError(std::string_view text);  // '%s' は日付ではありません
+PlatformError InsertLineError();                     // 行を挿入できません
 // ファイル %s の %d 行目にシフトJISで記録できない文字があります
 PlatformError UnstorableLineError(std::string_view path, int line);
 // A day log that is not code-page-932 text at all (UTF-16 or UTF-32) is

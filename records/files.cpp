@@ -247,8 +247,11 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   // Hidden, and not ending in ".CSV", so that no reader of the folder takes a
   // left-over one for a log; cut so that the name stays within NAME_MAX.
   std::string pattern = folder_ + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  // A temporary file that cannot be made is the new file that cannot be:
+  // the error names the file to replace, as when it is read-only.
   file_ = mkostemp(pattern.data(), O_CLOEXEC);
   if (file_ < 0) throw FileCreateError(path);
+  temporaryPath_ = FromNativePath(pattern);
   temporary_ = std::move(pattern);
 
   if (fchmod(file_, mode) != 0) {
@@ -271,24 +274,24 @@ void FileReplacement::Abandon() noexcept {
 
 void FileReplacement::Finish() {
   if (file_ < 0) {
-    if (temporary_.empty()) throw StreamWriteError();
+    if (temporary_.empty()) throw StreamWriteError(temporaryPath_, path_);
     return;  // already finished
   }
   // Some file systems report a failed write only at the flush or the close.
   if (fsync(file_) != 0 || close(std::exchange(file_, -1)) != 0) {
     Abandon();
-    throw StreamWriteError();
+    throw StreamWriteError(temporaryPath_, path_);
   }
 }
 
 void FileReplacement::Write(std::string_view bytes) {
-  if (file_ < 0) throw StreamWriteError();
+  if (file_ < 0) throw StreamWriteError(temporaryPath_, path_);
   while (!bytes.empty()) {
     const ssize_t put = write(file_, bytes.data(), bytes.size());
     if (put < 0) {
       if (errno == EINTR) continue;
       Abandon();
-      throw StreamWriteError();
+      throw StreamWriteError(temporaryPath_, path_);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }

@@ -86,7 +86,8 @@ std::optional<Bytes> ReadFileUnlessMissing(std::string_view path);
 // in the same folder, flushed to the disk, then renamed over the file. On a
 // failure the earlier file is untouched. Throws FileCreateError(path) when the
 // file cannot be created or replaced (a read-only file, a folder of that
-// name) and StreamWriteError() when writing fails.
+// name, a folder that takes no new file) and StreamWriteError(temporary
+// file, path) when writing fails.
 void ReplaceFile(std::string_view path, std::string_view content);
 
 // ReplaceFile in steps, for content that is written piece by piece: the
@@ -110,10 +111,15 @@ class FileReplacement {
  private:
   void Abandon() noexcept;
 
-  Bytes path_;          // as given, for the error texts
+  Bytes path_;           // as given, for the error texts
+  Bytes temporaryPath_;  // CP932, for the error texts
+#ifdef _WIN32
+  std::wstring temporary_;  // empty once it is gone or has become the file
+#else
   std::string target_;  // the file to replace, in the file system's encoding
   std::string folder_;  // its folder
   std::string temporary_;
+#endif
   int file_ = -1;
 };
 
@@ -143,5 +149,11 @@ struct FolderEntry {
 // each entry. Throws FileOpenError(folder) when the folder cannot be read.
 enum class EntryDetail { Names, Stamps };
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
+
+#ifdef _WIN32
+// For tests: lists folders as for a file server that gives no file numbers
+// with its listings, which ListFolderEntries falls back to by itself.
+void ListFoldersWithoutFileIds(bool without);
+#endif
 
 }  // namespace records

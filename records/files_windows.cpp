@@ -50,6 +50,24 @@ std::optional<std::wstring> WideForOpen(std::string_view path) {
   return wide;
 }
 
+// Whether the last error of a call on a path says that there is no file
+// there: no entry of that name, no folder on the way, a name that no file
+// can bear, or a file server or share that is not there.
+bool NoFileThere(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY:
+      return true;
+    default:
+      return false;
+  }
+}
+
 DWORD Attributes(std::string_view path) {
   const auto wide = WideForOpen(path);
   return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
@@ -127,14 +145,43 @@ std::optional<Bytes> ReadFileUnlessMissing(std::string_view path) {
   const auto wide = WideForOpen(path);
   if (!wide) return std::nullopt;
   const Handle file(OpenForReading(*wide));
-  if (file.get() == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-  }
+  if (file.get() == INVALID_HANDLE_VALUE && NoFileThere(GetLastError())) return std::nullopt;
   return ReadOpened(file, path);
 }
 
 namespace {
+
+// Runs a call that a file share may refuse for a moment: a file just closed
+// can still be open on the server until the client's close reaches it.
+// Tries again for about half a second.
+template <typename Call>
+bool UnlessBusy(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || tries == 50) return false;
+    Sleep(10);
+  }
+}
+
+// The errors of a file that another program holds open: also access denied,
+// which Windows gives for a file whose deletion is pending or that a program
+// maps into memory.
+bool IsInUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// UnlessBusy for a call that another program holding a file may refuse, for
+// about half a second. Leaves the last error of the last try.
+template <typename Call>
+bool UnlessInUse(Call call) {
+  for (int tries = 0;; ++tries) {
+    if (call()) return true;
+    const DWORD error = GetLastError();
+    if (!IsInUse(error) || tries == 50) return false;
+    Sleep(10);
+  }
+}
 
 // The names of the programs that hold a file open, as Windows' Restart
 // Manager knows them, joined by "、"; empty when it cannot tell.
@@ -162,8 +209,6 @@ Bytes ProgramsHolding(const std::wstring& file) {
   return names;
 }
 
-std::string Utf8Of(const std::wstring& wide) { return *ToNativePath(FromWidePath(wide)); }
-
 }  // namespace
 
 FileReplacement::FileReplacement(std::string_view path) : path_(path) {
@@ -174,15 +219,14 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
     throw FileCreateError(path);
   }
-  target_ = *ToNativePath(path);
 
   const std::size_t separator = wide->find_last_of(L"\\/");
   const std::wstring folder = separator == std::wstring::npos ? L"." : wide->substr(0, separator);
   const std::wstring name = separator == std::wstring::npos ? *wide : wide->substr(separator + 1);
-  folder_ = Utf8Of(folder);
   // Beside the file, and not ending in ".CSV", so that no reader of the folder
   // takes a left-over one for a log: "." + the name + "." + six characters, as
-  // on every system.
+  // on every system. One that cannot be made is the new file that cannot be:
+  // the error names the file to replace, as when it is read-only.
   unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
   for (unsigned attempt = 0; attempt < 1000;
        ++attempt, seed = seed * 6364136223846793005ull + 1442695040888963407ull) {
@@ -191,6 +235,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
       suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
     }
     const std::wstring temporary = folder + L"\\." + name + L"." + suffix;
+    temporaryPath_ = FromWidePath(temporary);
     const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -203,7 +248,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
       DeleteFileW(temporary.c_str());
       throw FileCreateError(path);
     }
-    temporary_ = Utf8Of(temporary);
+    temporary_ = temporary;
     return;
   }
   throw FileCreateError(path);
@@ -213,21 +258,18 @@ FileReplacement::~FileReplacement() { Abandon(); }
 
 void FileReplacement::Abandon() noexcept {
   if (file_ >= 0) _close(std::exchange(file_, -1));
-  if (!temporary_.empty()) {
-    if (const auto wide = ToWidePath(FromNativePath(std::exchange(temporary_, {}))))
-      DeleteFileW(wide->c_str());
-  }
+  if (!temporary_.empty()) DeleteFileW(std::exchange(temporary_, {}).c_str());
 }
 
 void FileReplacement::Write(std::string_view bytes) {
-  if (file_ < 0) throw StreamWriteError();
+  if (file_ < 0) throw StreamWriteError(temporaryPath_, path_);
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file_));
   while (!bytes.empty()) {
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD put = 0;
     if (!WriteFile(handle, bytes.data(), wanted, &put, nullptr) || put == 0) {
       Abandon();
-      throw StreamWriteError();
+      throw StreamWriteError(temporaryPath_, path_);
     }
     bytes.remove_prefix(put);
   }
@@ -235,28 +277,32 @@ void FileReplacement::Write(std::string_view bytes) {
 
 void FileReplacement::Finish() {
   if (file_ < 0) {
-    if (temporary_.empty()) throw StreamWriteError();
+    if (temporary_.empty()) throw StreamWriteError(temporaryPath_, path_);
     return;  // already finished
   }
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file_));
   // Some file systems report a failed write only at the flush or the close.
   if (!FlushFileBuffers(handle) || _close(std::exchange(file_, -1)) != 0) {
     Abandon();
-    throw StreamWriteError();
+    throw StreamWriteError(temporaryPath_, path_);
   }
 }
 
 void FileReplacement::Commit() {
   Finish();
-  const auto temporary = ToWidePath(FromNativePath(temporary_));
-  const auto target = ToWidePath(path_);
-  if (!temporary || !target ||
-      !MoveFileExW(temporary->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const auto target = WideForOpen(path_);
+  // An antivirus program or the search indexer may hold the new file, or the
+  // log, open for a moment after it was written: the move is tried again for
+  // a while, as a rename is on POSIX.
+  const bool moved = target && UnlessInUse([&] {
+                       return MoveFileExW(temporary_.c_str(), target->c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                     });
+  if (!moved) {
     const DWORD error = GetLastError();
     Abandon();
     // Excel keeps a log it shows open and refuses to let it be replaced.
-    if (target &&
-        (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION)) {
+    if (target && IsInUse(error)) {
       const DWORD attributes = GetFileAttributesW(target->c_str());
       if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
         throw FileInUseError(path_, ProgramsHolding(*target));
@@ -272,8 +318,7 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   if (!wide) throw FileOpenError(path);
   const Handle file(OpenForReading(*wide));
   if (file.get() == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return bytes.empty();
+    if (NoFileThere(GetLastError())) return bytes.empty();
     throw FileOpenError(path);
   }
   LARGE_INTEGER size{};
@@ -303,19 +348,6 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
 }
 
 namespace {
-
-// Runs a call that a file share may refuse for a moment: a file just closed
-// can still be open on the server until the client's close reaches it.
-// Tries again for about half a second.
-template <typename Call>
-bool UnlessBusy(Call call) {
-  for (int tries = 0;; ++tries) {
-    if (call()) return true;
-    const DWORD error = GetLastError();
-    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) || tries == 50) return false;
-    Sleep(10);
-  }
-}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -384,11 +416,47 @@ std::int64_t NanosecondsSinceEpoch(LARGE_INTEGER time) {
 
 }  // namespace
 
+namespace {
+
+bool listWithoutFileIds = false;
+
+// The entries of a folder by FindFirstFileW, for a file server that does not
+// give file numbers with its listings. The creation time stands for the
+// number: a file that a save replaced was made anew, one written in place
+// keeps it.
+std::vector<FolderEntry> ListFolderEntriesFound(const std::wstring& folder, std::string_view name) {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) throw FileOpenError(name);
+  std::vector<FolderEntry> entries;
+  do {
+    const std::wstring_view entryName = found.cFileName;
+    if (entryName == L"." || entryName == L"..") continue;
+    FolderEntry entry{FromWidePath(entryName)};
+    entry.isFile = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    entry.size = (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    LARGE_INTEGER written{};
+    written.LowPart = found.ftLastWriteTime.dwLowDateTime;
+    written.HighPart = static_cast<LONG>(found.ftLastWriteTime.dwHighDateTime);
+    entry.modified = NanosecondsSinceEpoch(written);
+    entry.identity = (static_cast<std::uint64_t>(found.ftCreationTime.dwHighDateTime) << 32) |
+                     found.ftCreationTime.dwLowDateTime;
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+}  // namespace
+
+void ListFoldersWithoutFileIds(bool without) { listWithoutFileIds = without; }
+
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail) {
   // One listing gives the names with their sizes, times and file numbers,
   // which a save's replacement changes: no look at each entry is needed.
   const auto wide = WideForOpen(folder);
   if (!wide) throw FileOpenError(folder);
+  if (listWithoutFileIds) return ListFolderEntriesFound(*wide, folder);
   const Handle listing(CreateFileW(wide->c_str(), FILE_LIST_DIRECTORY,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -399,6 +467,9 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail)
     if (!GetFileInformationByHandleEx(listing.get(), pass, buffer.data(),
                                       static_cast<DWORD>(buffer.size()))) {
       if (GetLastError() == ERROR_NO_MORE_FILES) break;
+      // A server that does not answer this kind of listing is listed the
+      // older way.
+      if (pass == FileIdBothDirectoryRestartInfo) return ListFolderEntriesFound(*wide, folder);
       throw FileOpenError(folder);
     }
     for (const char* at = buffer.data();;) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
-#include <tuple>
 
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -86,12 +86,11 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
     try {
       if (CreateExclusive(path_, content_)) break;
     } catch (const PlatformError&) {
-      throw FileCreateError(logPath);
+      throw FileCreateError(path_, logPath);
     }
     // A lock that can be neither read nor removed, for several stale ages:
     // the save gives up rather than hang.
-    if (Clock::now() - start >= 3 * staleAge + std::chrono::seconds(1))
-      throw FileCreateError(LockPathOf(logPath));
+    if (Clock::now() - start >= 3 * staleAge + std::chrono::seconds(1)) throw FileCreateError(path_, logPath);
 
     const std::optional<Bytes> found = ReadLock(path_);
     if (found) {
@@ -147,34 +146,68 @@ Bytes Stamp(const Moment& now) {
   return text;
 }
 
-// The order of a backup of the log: its stamp and its number within the
-// second; nothing for a name that is no backup of that log.
-std::optional<std::tuple<Bytes, unsigned long>> BackupOrder(std::string_view name, std::string_view logName) {
-  if (name.size() < logName.size() + 16 || name.substr(0, logName.size()) != logName ||
-      name[logName.size()] != '.') {
-    return std::nullopt;
+bool IsStamp(std::string_view text) {
+  if (text.size() != 15) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == 8 ? text[i] != '-' : text[i] < '0' || text[i] > '9') return false;
   }
-  const std::string_view stamp = name.substr(logName.size() + 1, 15);
-  for (std::size_t i = 0; i < stamp.size(); ++i) {
-    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
-    if (i == 8 ? stamp[i] != '-' : !digit) return std::nullopt;
+  return true;
+}
+
+// The number that digits write, or nothing for no digits or too many.
+std::optional<unsigned long long> NumberOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  unsigned long long number = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + static_cast<unsigned long long>(digit - '0');
   }
-  std::string_view rest = name.substr(logName.size() + 16);
-  unsigned long number = 1;
-  if (!rest.empty()) {
-    if (rest[0] != '-' || rest.size() < 2 || rest.size() > 6) return std::nullopt;
-    number = 0;
-    for (const char digit : rest.substr(1)) {
-      if (digit < '0' || digit > '9') return std::nullopt;
-      number = number * 10 + static_cast<unsigned long>(digit - '0');
-    }
+  return number;
+}
+
+// The place of a backup among the versions of its log. A backup is named
+// <log name>.<number>-<stamp>, the number counting the saves that kept one,
+// so that the order does not hang on the clocks of the PCs that saved.
+// Backups of earlier versions of the program, <log name>.<stamp> and
+// <log name>.<stamp>-<n> for the n-th within one second, come before every
+// numbered one, in the order of their stamps.
+struct BackupOrder {
+  unsigned long long number = 0;  // 0 for a name of the earlier form
+  Bytes stamp;                    // of the earlier form
+  unsigned long long withinSecond = 0;
+  friend auto operator<=>(const BackupOrder&, const BackupOrder&) = default;
+};
+
+// The order of a name of the backup folder; nothing for a name that is no
+// backup of that log.
+std::optional<BackupOrder> OrderOf(std::string_view name, std::string_view logName) {
+  if (!name.starts_with(logName) || name.substr(logName.size(), 1) != ".") return std::nullopt;
+  const std::string_view rest = name.substr(logName.size() + 1);
+  if (const std::size_t dash = rest.find('-');
+      dash != std::string_view::npos && IsStamp(rest.substr(dash + 1))) {
+    const auto number = NumberOf(rest.substr(0, dash));
+    if (!number || *number == 0) return std::nullopt;
+    return BackupOrder{*number, {}, 0};
   }
-  return std::tuple(Bytes(stamp), number);
+  if (!IsStamp(rest.substr(0, 15))) return std::nullopt;
+  if (rest.size() == 15) return BackupOrder{0, Bytes(rest), 1};
+  const auto withinSecond = rest[15] == '-' ? NumberOf(rest.substr(16)) : std::nullopt;
+  if (!withinSecond) return std::nullopt;
+  return BackupOrder{0, Bytes(rest.substr(0, 15)), *withinSecond};
+}
+
+// Whether the file holds exactly these bytes; false when it cannot be read.
+bool Holds(std::string_view path, std::string_view bytes) {
+  try {
+    return FileHoldsExactly(path, bytes);
+  } catch (const PlatformError&) {
+    return false;
+  }
 }
 
 }  // namespace
 
-void KeepBackup(std::string_view logPath, const Moment& now) {
+void KeepBackup(std::string_view logPath, std::string_view content, const Moment& now) {
   const std::size_t separator = LastSeparator(logPath);
   const std::string_view folder = separator == std::string_view::npos ? "." : logPath.substr(0, separator);
   const std::string_view logName =
@@ -182,33 +215,32 @@ void KeepBackup(std::string_view logPath, const Moment& now) {
   const Bytes backups = JoinPath(folder, "backup");
   if (!MakeFolder(backups)) throw BackupError(backups);
 
-  // A second save within the same second takes the next number: after the
-  // highest one there, so that a pruned first one is not made again as the
-  // oldest.
-  const Bytes stamp = Stamp(now);
-  std::vector<std::pair<std::tuple<Bytes, unsigned long>, Bytes>> kept;
-  unsigned long number = 1;
+  std::vector<std::pair<BackupOrder, Bytes>> kept;
   for (Bytes& name : ListFolder(backups)) {
-    if (auto order = BackupOrder(name, logName)) {
-      if (std::get<0>(*order) == stamp) number = std::max(number, std::get<1>(*order) + 1);
-      kept.emplace_back(std::move(*order), std::move(name));
-    }
+    if (auto order = OrderOf(name, logName)) kept.emplace_back(std::move(*order), std::move(name));
   }
-  const Bytes base = JoinPath(backups, Bytes(logName) + "." + stamp);
+  std::sort(kept.begin(), kept.end());
+  // The version that the newest backup holds already is not kept again (a
+  // save that stopped after its backup, and is made again).
+  if (!kept.empty() && Holds(JoinPath(backups, kept.back().second), content)) return;
+
+  unsigned long long number = kept.empty() ? 1 : kept.back().first.number + 1;
   for (;; ++number) {
-    const Bytes target = number == 1 ? base : base + "-" + std::to_string(number);
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%04llu", number);
+    Bytes name = Bytes(logName) + "." + digits + "-" + Stamp(now);
+    const Bytes target = JoinPath(backups, name);
     try {
-      if (KeepCopy(logPath, target)) break;
+      if (KeepCopy(logPath, target)) {
+        kept.emplace_back(BackupOrder{number, {}, 0}, std::move(name));
+        break;
+      }
     } catch (const PlatformError&) {
       throw BackupError(target);
     }
-    if (number >= 99999) throw BackupError(target);
   }
-  kept.emplace_back(std::tuple(stamp, number), Bytes());
 
   // The newest ten stay; an older one that cannot be removed costs only room.
-  if (kept.size() <= kBackupsKept) return;
-  std::sort(kept.begin(), kept.end());
   for (std::size_t i = 0; i + kBackupsKept < kept.size(); ++i) RemoveFile(JoinPath(backups, kept[i].second));
 }
 

@@ -16,8 +16,9 @@ namespace records {
 // (another machine's process that ended, or one that hangs), is taken over;
 // so is an empty lock after a second, left by a process that ended between
 // making and writing it.
-// Throws FileCreateError(logPath) when no lock file can be made there (a
-// read-only folder). The destructor removes the lock if it is still its own.
+// Throws FileCreateError(lock file, logPath) when no lock file can be made
+// there (a read-only folder, a full disk). The destructor removes the lock if
+// it is still its own.
 class LogLock {
  public:
   explicit LogLock(std::string_view logPath);
@@ -40,11 +41,16 @@ class LogLock {
 // The name of the lock file of a log.
 Bytes LockPathOf(std::string_view logPath);
 
-// Keeps the log at logPath as it is now in the folder "backup" beside it, as
-// <log name>.<yyyymmdd-hhmmss> of the moment (with -2, -3 ... for a second
-// save within the same second), and removes all but the newest ten copies of
-// that log. Throws BackupError when the copy cannot be made.
-void KeepBackup(std::string_view logPath, const Moment& now);
+// Keeps the log at logPath, which holds content, in the folder "backup"
+// beside it as <log name>.<number>-<yyyymmdd-hhmmss of now>, the number one
+// more than that of the newest backup of the log there, and removes all but
+// the newest ten backups of that log. The order is that of the numbers, so
+// that a PC whose clock is wrong neither loses its backup first nor pushes
+// out newer ones; backups named by earlier versions of the program (no
+// number) are older than every numbered one. Nothing is kept when the newest
+// backup holds content already. Throws BackupError when the copy cannot be
+// made.
+void KeepBackup(std::string_view logPath, std::string_view content, const Moment& now);
 
 // How many versions of each log the folder "backup" keeps.
 inline constexpr std::size_t kBackupsKept = 10;

@@ -1,5 +1,7 @@
 #include "records/reflists.h"
 
+#include <algorithm>
+
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
@@ -49,6 +51,45 @@ bool StaysInClassFolder(std::string_view name) {
   return true;
 }
 
+// A roster line whose fields are quoted as school systems export them
+// (RFC 4180: "01","髙橋　一郎","男", a doubled quote standing for one inside a
+// field) as the same line unquoted: 01,髙橋　一郎,男. A line that is not
+// quoted that way, a quote inside an unquoted field or a quoted field that is
+// not closed, stays as it is. Neither byte is ever part of a character of
+// code page 932.
+Bytes UnquotedRosterLine(std::string_view line) {
+  if (line.find('"') == std::string_view::npos) return Bytes(line);
+  Bytes unquoted;
+  unquoted.reserve(line.size());
+  std::size_t at = 0;
+  for (;;) {  // one field each time round
+    if (at < line.size() && line[at] == '"') {
+      for (++at;; ++at) {
+        if (at == line.size()) return Bytes(line);  // not closed
+        if (line[at] != '"') {
+          unquoted += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+          unquoted += '"';
+          ++at;
+        } else {
+          break;
+        }
+      }
+      ++at;  // past the closing quote, where a comma or the end must follow
+      if (at < line.size() && line[at] != ',') return Bytes(line);
+    } else {
+      const std::size_t end = std::min(line.find(',', at), line.size());
+      const std::string_view field = line.substr(at, end - at);
+      if (field.find('"') != std::string_view::npos) return Bytes(line);
+      unquoted += field;
+      at = end;
+    }
+    if (at == line.size()) return unquoted;
+    unquoted += ',';
+    ++at;
+  }
+}
+
 }  // namespace
 
 Lines LoadClassList() { return LoadListFile(JoinPath(WorkingFolder(), "Class.TXT")); }
@@ -60,7 +101,9 @@ Lines LoadComplaintList(TVisitKind kind) {
 Lines LoadRoster(std::string_view className) {
   const Bytes path = JoinPath(JoinPath(WorkingFolder(), "class"), Bytes(className) + ".CSV");
   if (!StaysInClassFolder(className)) throw FileOpenError(path);
-  return LoadListFile(path);
+  Lines lines = LoadListFile(path);
+  for (Bytes& line : lines) line = UnquotedRosterLine(line);
+  return lines;
 }
 
 }  // namespace records

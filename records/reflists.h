@@ -11,7 +11,8 @@ Lines LoadClassList();
 Lines LoadComplaintList(TVisitKind kind);
 
 // The roster class/<name>.CSV. A name that would lead out of the folder
-// "class" opens nothing and fails like a missing file.
+// "class" opens nothing and fails like a missing file. A line whose fields are
+// quoted as in a CSV file of another program comes unquoted.
 Lines LoadRoster(std::string_view className);
 
 }  // namespace records

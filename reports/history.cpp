@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/daylog.h"
-#include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
-#include "records/visit.h"
-#include "records/visitlist.h"
 #include "reports/csv.h"
 
 namespace reports {
@@ -22,89 +18,28 @@ using records::Date;
 using records::Field;
 using records::Sjis;
 
-// The stem of a name that ends in a day-log ending, and its kind.
-std::optional<std::pair<std::string_view, records::TVisitKind>> SplitLogName(std::string_view name) {
-  for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
-    const Bytes ending = records::DayLogEnding(kind);
-    // The entry windows open the log by its name through the file system,
-    // which on Windows also takes "h.csv" for "H.CSV".
-    if (name.size() > ending.size() && records::FileNameEndsWith(name, ending)) {
-      return std::pair{name.substr(0, name.size() - ending.size()), kind};
-    }
-  }
-  return std::nullopt;
-}
-
-// The date whose stem is exactly this one, if any. The stem's first two "-"
-// go back to the "/" they stood for, unless the short date held none (a
-// form with another separator, "-" among them); DateStem then has to give
-// the stem again.
-std::optional<Date> DateOfStem(std::string_view stem, const records::RegionalSettings& settings,
-                               const records::Moment& now) {
-  Bytes slashed(stem);
-  for (std::size_t replaced = 0, at = 0; replaced < 2; ++replaced) {
-    const std::size_t dash = slashed.find('-', at);
-    if (dash == Bytes::npos) break;
-    slashed[dash] = '/';
-    at = dash + 1;
-  }
-  for (const std::string_view text : {std::string_view(slashed), stem}) {
-    try {
-      const Date date = records::ParseShortDate(text, settings, now);
-      if (records::DateStem(date, settings) == stem) return date;
-    } catch (const records::PlatformError&) {
-    }
-    if (slashed == stem) break;
-  }
-  return std::nullopt;
-}
-
-// The visits of one log, each non-empty line as it loads.
-std::vector<Visit> ReadLogVisits(std::string_view path, records::TVisitKind kind) {
-  records::VisitList list;
-  records::LoadDayLog(list, path);
-  std::vector<Visit> visits;
-  visits.reserve(list.Count());
-  for (const Bytes& line : list.All()) {
-    if (!line.empty()) visits.emplace_back(kind, line);
-  }
-  return visits;
-}
-
 // A byte string that every line of the student holds, to pass over the
 // others without splitting them: the longest of the key's values.
+// A character with a second code may stand in a line in either, so the
+// needle is the longest stretch of the key's values without one.
 std::string_view NeedleOf(const StudentKey& key) {
-  std::string_view needle = key.name;
-  for (const std::string_view value : {std::string_view(key.studentClass), std::string_view(key.number)}) {
-    if (value.size() > needle.size()) needle = value;
-  }
-  return needle;
-}
-
-// A text for comparing names: UTF-8 without blanks of either width and
-// without what stands for bytes that are no text (a character cut in half).
-std::string ComparableText(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::string_view rest = utf8.substr(i);
-    if (rest.starts_with(' ')) {
-      i += 1;
-    } else if (rest.starts_with("\xE3\x80\x80") || rest.starts_with("\xEF\xBF\xBD")) {  // U+3000, U+FFFD
-      i += 3;
-    } else {
-      out += utf8[i++];
+  std::string_view needle;
+  for (const std::string_view value :
+       {std::string_view(key.name), std::string_view(key.studentClass), std::string_view(key.number)}) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= value.size();) {
+      const bool end = at == value.size();
+      const auto lead = end ? 0 : static_cast<unsigned char>(value[at]);
+      const bool pair = !end && records::IsLeadByte(lead) && at + 1 < value.size();
+      if (end || (pair && HasSecondCode(lead, static_cast<unsigned char>(value[at + 1])))) {
+        if (at - start > needle.size()) needle = value.substr(start, at - start);
+        if (end) break;
+        start = at + 2;
+      }
+      at += pair ? 2 : 1;
     }
   }
-  return out;
-}
-
-// The second field of a roster line, up to its second comma or its end.
-std::string_view SecondField(std::string_view line) {
-  const std::size_t first = line.find(',');
-  if (first == std::string_view::npos) return {};
-  const std::string_view rest = line.substr(first + 1);
-  return rest.substr(0, rest.find(','));
+  return needle;
 }
 
 void Add(KindCounts& counts, records::TVisitKind kind, int visits = 1) {
@@ -112,37 +47,6 @@ void Add(KindCounts& counts, records::TVisitKind kind, int visits = 1) {
 }
 
 }  // namespace
-
-std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
-                                    const records::Moment& now, records::EntryDetail detail) {
-  std::vector<DayLogFile> logs;
-  for (records::FolderEntry& entry : records::ListFolderEntries(folder, detail)) {
-    const auto split = SplitLogName(entry.name);
-    if (!split) continue;
-    const auto date = DateOfStem(split->first, settings, now);
-    if (!date) continue;
-    Bytes path = records::JoinPath(folder, entry.name);
-    logs.push_back({*date, split->second, std::move(path), std::move(entry)});
-  }
-  std::sort(logs.begin(), logs.end(), [](const DayLogFile& a, const DayLogFile& b) {
-    return std::tie(a.date, a.kind) < std::tie(b.date, b.kind);
-  });
-  return logs;
-}
-
-std::optional<StudentKey> KeyOfVisit(const Visit& visit) {
-  if (visit.ColumnCount() <= records::ColumnOf(visit.Kind(), Field::Name)) return std::nullopt;
-  return StudentKey{Bytes(visit.Value(Field::Class)), Bytes(visit.Value(Field::Number)),
-                    Bytes(visit.Value(Field::Name))};
-}
-
-StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student) {
-  // The line the entry window would write, read back as any saved line is.
-  records::TSurgicalEntryState state;
-  state.StudentClass = studentClass;
-  state.Student = student;
-  return *KeyOfVisit(Visit(records::vkSurgical, records::ComposeSurgicalLine(state)));
-}
 
 std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student) {
   const std::string_view needle = NeedleOf(student);
@@ -252,165 +156,6 @@ PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& d
     if (Within(visit.date, year)) Add(counts.year, visit.kind);
   }
   return counts;
-}
-
-bool NameMatches(std::string_view name, std::string_view typedUtf8) {
-  const std::string wanted = ComparableText(typedUtf8);
-  if (wanted.empty()) return false;
-  return ComparableText(records::DecodeCp932(name)).find(wanted) != std::string::npos;
-}
-
-std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
-                                       const std::vector<StudentKey>& seenInLogs) {
-  std::vector<FoundStudent> found;
-  std::set<StudentKey> fromRosters;
-  for (const Roster& roster : rosters) {
-    for (const Bytes& line : roster.lines) {
-      const StudentKey key = KeyOfStudent(roster.studentClass, records::NormaliseStudent(line));
-      fromRosters.insert(key);
-      const std::string_view name = SecondField(line);
-      if (NameMatches(name, typedUtf8)) found.push_back({roster.studentClass, line, key, Bytes(name)});
-    }
-  }
-  for (const StudentKey& key : seenInLogs) {
-    if (!fromRosters.contains(key) && NameMatches(key.name, typedUtf8)) {
-      found.push_back({key.studentClass, std::nullopt, key, key.name});
-    }
-  }
-  return found;
-}
-
-records::Lines RosterClasses(std::string_view folder, const records::Lines& classList) {
-  const Bytes classFolder = records::JoinPath(folder, "class");
-  std::set<Bytes> files;
-  try {
-    for (const records::FolderEntry& entry :
-         records::ListFolderEntries(classFolder, records::EntryDetail::Names)) {
-      if (entry.isFile && entry.name.size() > 4 && entry.name.ends_with(".CSV")) {
-        files.insert(entry.name.substr(0, entry.name.size() - 4));
-      }
-    }
-  } catch (const records::PlatformError&) {
-    return {};  // no folder "class": no rosters
-  }
-  records::Lines classes;
-  std::set<Bytes> taken;
-  for (const Bytes& name : classList) {
-    if (files.contains(name) && taken.insert(name).second) classes.push_back(name);
-  }
-  for (const Bytes& name : files) {
-    if (!taken.contains(name)) classes.push_back(name);
-  }
-  return classes;
-}
-
-void VisitIndex::Forget(const Log& log) {
-  for (const auto& [id, visits] : log.visitors) {
-    auto& dates = byStudent_[id];
-    const auto at = dates.find({log.date, log.kind});
-    if (at != dates.end() && (at->second -= visits) <= 0) dates.erase(at);
-  }
-}
-
-void VisitIndex::Learn(Log& log, const std::vector<Visit>& visits) {
-  std::map<std::size_t, int> counted;
-  for (const Visit& visit : visits) {
-    const auto key = KeyOfVisit(visit);
-    if (!key) continue;
-    const auto [at, added] = ids_.try_emplace(*key, byStudent_.size());
-    if (added) byStudent_.emplace_back();
-    ++counted[at->second];
-  }
-  log.visitors.assign(counted.begin(), counted.end());
-  for (const auto& [id, count] : log.visitors) byStudent_[id][{log.date, log.kind}] += count;
-}
-
-void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
-                         const records::Moment& now) {
-  const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now, records::EntryDetail::Stamps);
-  if (folder != folder_) {
-    folder_ = folder;
-    logs_.clear();
-    ids_.clear();
-    byStudent_.clear();
-  }
-  // Read first, change after: a log that cannot be read leaves the index as
-  // it was.
-  std::vector<std::pair<const DayLogFile*, std::vector<Visit>>> changed;
-  std::set<Bytes> present;
-  for (const DayLogFile& file : found) {
-    present.insert(file.entry.name);
-    const auto known = logs_.find(file.entry.name);
-    if (known != logs_.end() && known->second.entry == file.entry) continue;
-    changed.emplace_back(&file, ReadLogVisits(file.path, file.kind));
-  }
-  for (auto at = logs_.begin(); at != logs_.end();) {
-    if (present.contains(at->first)) {
-      ++at;
-      continue;
-    }
-    Forget(at->second);
-    at = logs_.erase(at);
-  }
-  for (auto& [file, visits] : changed) {
-    auto [at, added] = logs_.try_emplace(file->entry.name, Log{file->date, file->kind, file->entry, {}});
-    if (!added) {
-      Forget(at->second);
-      at->second = Log{file->date, file->kind, file->entry, {}};
-    }
-    Learn(at->second, visits);
-  }
-}
-
-std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(
-    const StudentKey& student, std::optional<std::pair<Date, records::TVisitKind>> except) const {
-  const auto id = ids_.find(student);
-  if (id == ids_.end()) return {};
-  auto visits = byStudent_[id->second];
-  if (except) visits.erase(*except);
-  return visits;
-}
-
-std::vector<StudentKey> VisitIndex::Students() const {
-  std::vector<StudentKey> students;
-  for (const auto& [key, id] : ids_) {
-    if (!byStudent_[id].empty()) students.push_back(key);
-  }
-  return students;
-}
-
-Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const Date& day,
-                     records::TVisitKind kind, const records::Lines& windowList, const SchoolTerms& terms) {
-  int ofDay = 0;
-  for (const Bytes& line : windowList) {
-    if (line.empty()) continue;
-    // A list that failed to save shows stored forms; read as a saved line is.
-    if (KeyOfVisit(Visit(kind, records::UnquoteLine(line))) == student) ++ofDay;
-  }
-  const Period month = MonthOf(day), year = terms.SchoolYearOf(day);
-  const Date weekStart = AddDays(day, -6);
-  Notice notice;
-  notice.firstEver = ofDay == 0;
-  int week = ofDay;
-  notice.month += ofDay;
-  notice.year += ofDay;
-  for (const auto& [dateAndKind, visits] : index.VisitsOf(student, std::pair{day, kind})) {
-    const Date& date = dateAndKind.first;
-    if (date > day) continue;
-    notice.firstEver = false;
-    if (Within(date, month)) notice.month += visits;
-    if (Within(date, year)) notice.year += visits;
-    if (date >= weekStart) week += visits;
-  }
-  // The visit being logged is the third or later within seven days.
-  notice.frequent = week + 1 >= 3;
-  return notice;
-}
-
-Bytes NoticeText(const Notice& notice) {
-  if (notice.firstEver) return Sjis("初めての来室");
-  return Sjis("今月 ") + std::to_string(notice.month) + Sjis("回目・今年度 ") + std::to_string(notice.year) +
-         Sjis("回目");
 }
 
 }  // namespace reports

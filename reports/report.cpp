@@ -2,21 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
+#include "reports/rules.h"
+#include "reports/students.h"
+#include "reports/tally.h"
+#include "reports/values.h"
 
 namespace reports {
 namespace {
@@ -28,184 +29,6 @@ using records::Sjis;
 using records::TVisitKind;
 using records::vkInternal;
 using records::vkSurgical;
-
-// How the key of a row is read from a visit, or from its day log.
-enum class KeyFrom {
-  kMonth,          // the log's month: 2026/04
-  kDate,           // the log's date and weekday: 2026/04/30, 木
-  kWeekday,        // the log's weekday: 月 … 日
-  kValue,          // the column's value
-  kWithoutBlanks,  // the column's value with every blank removed
-  kGrade,          // the class up to its first "-"
-  kHour,           // the arrival hour: 8時台, or 不明
-  kTemperature,    // the band of the temperature
-  kStayLength,     // the value, ordered by the time it names
-  kStudent,        // class, number and name
-  kAnswer,         // the question's name and the answer
-};
-
-// Keys read from the log count every visit of it, readable or not; keys read
-// from columns count only the lines that have their kind's columns.
-bool FromLog(KeyFrom from) {
-  return from == KeyFrom::kMonth || from == KeyFrom::kDate || from == KeyFrom::kWeekday;
-}
-
-enum class Empty { kSkip, kUnrecorded };  // an empty value: not counted, or counted under （未記入）
-
-enum class Order {
-  kFixed,           // the rows given in advance, in their order, all of them
-  kByCount,         // 計 descending, then the key by its bytes
-  kByRank,          // the rank of the key (class list, hour, date …), then its bytes
-  kByRankThenCount  // the rank (the question), then 計 descending, then the bytes
-};
-
-enum class Counts { kByKind, kTotal };  // 内科,外科,計 or one column 件数
-
-// A column of one kind that gives keys; its heading names it in the key
-// when the table holds several questions.
-struct Source {
-  TVisitKind kind;
-  Field field;
-  std::size_t Column() const { return records::ColumnOf(kind, field); }
-};
-
-struct TableRule {
-  TableId id;
-  const char* title;                   // UTF-8
-  std::vector<const char*> keyHeader;  // UTF-8, the header cells of the key
-  KeyFrom from;
-  std::vector<Source> sources;  // none for keys read from the log
-  Empty empty;
-  Order order;
-  Counts counts;
-  bool totalRow = false;      // a last row 合計
-  bool frequentOnly = false;  // only the keys with at least ReportOptions::frequentVisits
-};
-
-// Every counted table, in the order of the report.
-const std::vector<TableRule>& Rules() {
-  using K = KeyFrom;
-  static const std::vector<TableRule> rules = {
-      {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
-      {TableId::Complaints,
-       "主訴",
-       {"主訴"},
-       K::kValue,
-       {{vkInternal, Field::Complaint}, {vkSurgical, Field::Complaint}},
-       Empty::kUnrecorded,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Classes,
-       "クラス",
-       {"クラス"},
-       K::kValue,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::Sexes,
-       "性別",
-       {"性別"},
-       K::kWithoutBlanks,
-       {{vkInternal, Field::Sex}, {vkSurgical, Field::Sex}},
-       Empty::kUnrecorded,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Weekdays, "曜日", {"曜日"}, K::kWeekday, {}, Empty::kSkip, Order::kFixed, Counts::kByKind},
-      {TableId::Hours,
-       "時間帯",
-       {"時間帯"},
-       K::kHour,
-       {{vkInternal, Field::Arrival}, {vkSurgical, Field::Arrival}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::FrequentVisitors,
-       "頻回来室者",
-       {"クラス", "番号", "氏名"},
-       K::kStudent,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind,
-       false,
-       true},
-      {TableId::Days,
-       "日別",
-       {"日付", "曜日"},
-       K::kDate,
-       {},
-       Empty::kSkip,
-       Order::kByRank,
-       Counts::kByKind,
-       true},
-      {TableId::Grades,
-       "学年",
-       {"学年"},
-       K::kGrade,
-       {{vkInternal, Field::Class}, {vkSurgical, Field::Class}},
-       Empty::kUnrecorded,
-       Order::kByRank,
-       Counts::kByKind},
-      {TableId::Causes,
-       "原因",
-       {"原因"},
-       K::kValue,
-       {{vkInternal, Field::Cause1},
-        {vkInternal, Field::Cause2},
-        {vkInternal, Field::Cause3},
-        {vkSurgical, Field::Cause}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::BodyParts,
-       "部位",
-       {"部位"},
-       K::kValue,
-       {{vkSurgical, Field::BodyPart1}, {vkSurgical, Field::BodyPart2}, {vkSurgical, Field::BodyPart3}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kTotal},
-      {TableId::Treatments,
-       "処置",
-       {"処置"},
-       K::kValue,
-       {{vkInternal, Field::Treatment}, {vkSurgical, Field::Treatment}},
-       Empty::kSkip,
-       Order::kByCount,
-       Counts::kByKind},
-      {TableId::Temperatures,
-       "体温",
-       {"体温"},
-       K::kTemperature,
-       {{vkInternal, Field::Temperature}, {vkSurgical, Field::Temperature}},
-       Empty::kUnrecorded,
-       Order::kFixed,
-       Counts::kByKind},
-      {TableId::DailyLife,
-       "生活の様子",
-       {"項目", "回答"},
-       K::kAnswer,
-       {{vkInternal, Field::Sleep},
-        {vkInternal, Field::Fatigue},
-        {vkInternal, Field::Worries},
-        {vkInternal, Field::Appetite},
-        {vkInternal, Field::FamilyTalk},
-        {vkInternal, Field::SchoolLife}},
-       Empty::kUnrecorded,
-       Order::kByRankThenCount,
-       Counts::kTotal},
-      {TableId::StayLengths,
-       "利用時間",
-       {"利用時間"},
-       K::kStayLength,
-       {{vkSurgical, Field::StayLength}},
-       Empty::kSkip,
-       Order::kByRank,
-       Counts::kTotal},
-  };
-  return rules;
-}
 
 // The fixed texts of the report in code page 932, converted once.
 struct Texts {
@@ -276,129 +99,6 @@ DateTexts DateTextsOf(const records::Date& date) {
   return {MonthText(date.year, date.month), DateText(date), WeekdayIndex(date),
           (date.year * 100L + date.month) * 100L + date.day};
 }
-
-// The arrival hour: the digits before the first ":", 0 to 23.
-std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
-  const std::size_t colon = arrival.find(':');
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  std::size_t hour = 0;
-  for (const char c : arrival.substr(0, colon)) {
-    if (c < '0' || c > '9') return std::nullopt;
-    hour = hour * 10 + static_cast<std::size_t>(c - '0');
-    if (hour > 23) return std::nullopt;
-  }
-  return hour;
-}
-
-// The digits of a value as half-width digits: full-width digits (0x82 0x4F
-// to 0x82 0x58) and the full-width full stop (0x81 0x44) are read as their
-// half-width forms. Nothing when another character stands in the value.
-std::optional<std::string> HalfWidthNumber(std::string_view value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size();) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if ((c >= '0' && c <= '9') || c == '.') {
-      out += static_cast<char>(c);
-      ++i;
-    } else if (c == 0x82 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x4F &&
-               static_cast<unsigned char>(value[i + 1]) <= 0x58) {
-      out += static_cast<char>('0' + (static_cast<unsigned char>(value[i + 1]) - 0x4F));
-      i += 2;
-    } else if (c == 0x81 && i + 1 < value.size() && value[i + 1] == '\x44') {
-      out += '.';
-      i += 2;
-    } else {
-      return std::nullopt;
-    }
-  }
-  return out;
-}
-
-// The band of a temperature: 0 below 37.0, 1 from 37.0 to 37.4, 2 from 37.5
-// (fever), 3 empty or not a number. A number is digits, perhaps with a
-// decimal point and more digits, perhaps followed by ℃ or 度.
-std::size_t TemperatureBand(std::string_view value) {
-  for (const std::string_view unit : {std::string_view("\x81\x8E"), std::string_view("\x93\x78")}) {
-    if (value.size() >= unit.size() && value.substr(value.size() - unit.size()) == unit) {
-      value.remove_suffix(unit.size());
-      break;
-    }
-  }
-  const auto number = HalfWidthNumber(value);
-  if (!number || number->empty()) return 3;
-  const std::size_t point = number->find('.');
-  const std::string whole = number->substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : number->substr(point + 1);
-  if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
-  if (point != std::string::npos && fraction.empty()) return 3;
-  // Tenths, cut rather than rounded: 37.49 is still below 37.5.
-  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
-  return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
-}
-
-// The minutes that a stay length such as ５分, １時間３０分 or １日 names, or
-// nothing.
-std::optional<std::int64_t> StayMinutes(std::string_view value) {
-  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
-      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
-  // No stay is meant beyond these, and the sum stays far from overflowing.
-  constexpr std::size_t kMostDigits = 9;
-  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
-  std::int64_t minutes = 0;
-  bool any = false;
-  while (!value.empty()) {
-    std::size_t bytes = 0;
-    std::size_t digits = 0;
-    while (bytes < value.size() && digits <= kMostDigits) {
-      const auto c = static_cast<unsigned char>(value[bytes]);
-      if (c >= '0' && c <= '9') {
-        bytes += 1;
-      } else if (c == 0x82 && bytes + 1 < value.size() &&
-                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
-                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
-        bytes += 2;
-      } else {
-        break;
-      }
-      ++digits;
-    }
-    if (digits == 0 || digits > kMostDigits) return std::nullopt;
-    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
-    value.remove_prefix(bytes);
-    bool matched = false;
-    for (const auto& [unit, size] : units) {
-      if (value.substr(0, unit.size()) == unit) {
-        minutes += number * size;
-        value.remove_prefix(unit.size());
-        matched = true;
-        break;
-      }
-    }
-    if (!matched || minutes > kMostMinutes) return std::nullopt;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  return minutes;
-}
-
-// The value without any of its blanks, half-width or full-width, found
-// character by character.
-Bytes WithoutBlanks(std::string_view value) {
-  Bytes kept;
-  for (std::size_t at = 0; at < value.size();) {
-    const auto byte = static_cast<unsigned char>(value[at]);
-    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
-    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
-      at += pair ? 2 : 1;
-      continue;
-    }
-    kept.append(value.substr(at, pair ? 2 : 1));
-    at += pair ? 2 : 1;
-  }
-  return kept;
-}
-
-std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
 
 class TableCounter {
  public:
@@ -504,7 +204,8 @@ class TableCounter {
   void CountStudent(std::string_view className, std::string_view number, std::string_view name,
                     std::size_t kind, std::int64_t count) {
     if (number.empty() && name.empty()) return;
-    Add(Key{{className, number, name}, 3}, 0, kind, count);
+    // Either code of a character is the same student.
+    Add(Key{{Matching(className), Matching(number), Matching(name)}, 3}, 0, kind, count);
   }
 
   Table Finish(const ReportOptions& options) {
@@ -592,6 +293,12 @@ class TableCounter {
     rows_[it->second].counts[kind] += count;
   }
 
+  // The value in MatchingForm, kept for the key to view when it differs.
+  std::string_view Matching(std::string_view value) {
+    records::Bytes form = MatchingForm(value);
+    return form == value ? value : std::string_view(compacted_.emplace_back(std::move(form)));
+  }
+
   std::int64_t ClassRank(std::string_view className, std::int64_t afterList) const {
     const auto it = classRanks_.find(className);
     return it == classRanks_.end() ? afterList : it->second;
@@ -626,123 +333,6 @@ class TableCounter {
   std::deque<Bytes> compacted_;  // the values without blanks that keys view
   std::vector<Row> rows_;
   std::unordered_map<Key, std::size_t, KeyHash> index_;
-};
-
-// Distinct values, each with an id in the order of their first appearance
-// and the number of times it was counted; each value's bytes are kept, as
-// the logs it was read from go once they are counted.
-class ValueTally {
- public:
-  void Count(std::string_view value) {
-    const auto found = ids_.find(value);
-    if (found != ids_.end()) {
-      ++counts_[found->second];
-      return;
-    }
-    const auto added = ids_.emplace(std::string(value), counts_.size()).first;
-    values_.push_back(&added->first);
-    counts_.push_back(1);
-  }
-
-  std::size_t Size() const { return counts_.size(); }
-  std::string_view ValueOf(std::size_t id) const { return *values_[id]; }
-  std::int64_t CountOf(std::size_t id) const { return counts_[id]; }
-
- private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view value) const noexcept {
-      return std::hash<std::string_view>{}(value);
-    }
-  };
-  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> ids_;
-  std::vector<const std::string*> values_;  // the keys of ids_, by id
-  std::vector<std::int64_t> counts_;
-};
-
-// What a rule tallies of a visit of one kind: the value of one column, or
-// of the student, the columns from class to name as one stretch of the line.
-struct Stretch {
-  TVisitKind kind;
-  std::size_t first;
-  std::size_t last;
-  KeyFrom part;        // kHour and kStudent read less or more than the value
-  std::size_t source;  // the rule's source that it reads
-  friend bool operator==(const Stretch& a, const Stretch& b) {
-    return a.kind == b.kind && a.first == b.first && a.last == b.last && a.part == b.part;
-  }
-};
-
-std::vector<Stretch> StretchesOf(const TableRule& rule) {
-  std::vector<Stretch> stretches;
-  for (std::size_t s = 0; s < rule.sources.size(); ++s) {
-    const Source& source = rule.sources[s];
-    if (rule.from == KeyFrom::kStudent) {
-      stretches.push_back({source.kind, records::ColumnOf(source.kind, Field::Class),
-                           records::ColumnOf(source.kind, Field::Name), KeyFrom::kStudent, s});
-    } else {
-      const KeyFrom part = rule.from == KeyFrom::kHour ? KeyFrom::kHour : KeyFrom::kValue;
-      stretches.push_back({source.kind, source.Column(), source.Column(), part, s});
-    }
-  }
-  return stretches;
-}
-
-// The part of a visit line that a stretch tallies: its columns from the
-// first one's value to the last one's, or for the hour only the arrival
-// time up to its first ":".
-std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
-  const std::string_view first = visit.Column(stretch.first);
-  if (stretch.part == KeyFrom::kHour) return first.substr(0, first.find(':') + 1);
-  if (stretch.first == stretch.last) return first;
-  const std::string_view last = visit.Column(stretch.last);
-  return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
-}
-
-// The distinct tallied parts of every stretch that a rule reads, counted
-// over the readable visits of each kind.
-class ColumnTallies {
- public:
-  ColumnTallies() : stretches_(AllStretches()), tallies_(stretches_.size()) {}
-
-  // Counts the visits of the logs.
-  void Count(const std::vector<DayLogVisits>& logs) {
-    std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
-    for (std::size_t i = 0; i < stretches_.size(); ++i) {
-      byKind[stretches_[i].kind == vkInternal ? 0 : 1].emplace_back(&stretches_[i], &tallies_[i]);
-    }
-    for (const DayLogVisits& log : logs) {
-      const auto& entries = byKind[log.kind == vkInternal ? 0 : 1];
-      for (const Visit& visit : log.visits) {
-        if (!visit.Readable()) continue;
-        for (const auto& [stretch, tally] : entries) tally->Count(TalliedPart(visit, *stretch));
-      }
-    }
-  }
-
-  // The tally of a stretch.
-  const ValueTally& Of(const Stretch& stretch) const {
-    const auto found = std::find(stretches_.begin(), stretches_.end(), stretch);
-    if (found == stretches_.end()) throw std::logic_error("a stretch that no rule reads");
-    return tallies_[static_cast<std::size_t>(found - stretches_.begin())];
-  }
-
- private:
-  // The stretches of every rule, each once.
-  static std::vector<Stretch> AllStretches() {
-    std::vector<Stretch> stretches;
-    for (const TableRule& rule : Rules()) {
-      for (const Stretch& stretch : StretchesOf(rule)) {
-        if (std::find(stretches.begin(), stretches.end(), stretch) == stretches.end()) {
-          stretches.push_back(stretch);
-        }
-      }
-    }
-    return stretches;
-  }
-
-  std::vector<Stretch> stretches_;
-  std::vector<ValueTally> tallies_;  // a tally for each stretch
 };
 
 // The file name of a log's path: what follows its last folder separator.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
@@ -26,6 +27,8 @@
 #include "records/reflists.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
+#include "windows/reportdialogs.h"
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
@@ -85,10 +88,18 @@ void SetChoices(QComboBox* box, const records::Lines& choices) {
   FitListWidth(box);
 }
 
+ReportDialogs& PlatformReportDialogs() {
+  static QtReportDialogs dialogs;
+  return dialogs;
+}
+
 }  // namespace
 
 EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(services), layout_(layout) {
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      layout_(layout),
+      reportDialogs_(&PlatformReportDialogs()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8(layout_.caption));
   ApplyFont(this, layout_.windowFont);
@@ -104,6 +115,9 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildVisitList();
   BuildBoxes();
   notice_ = std::make_unique<VisitNotice>(this, Kind());
+  notice_->Caption()->installEventFilter(this);
+  connect(new QShortcut(VisitNotice::kHistoryKey, this), &QShortcut::activated, this,
+          &EntryForm::OpenHistory);
   SetTabOrder();
   FitToScreen();
   FitHorizontalExtent();
@@ -162,7 +176,8 @@ void EntryForm::AddShortcuts() {
   const Shortcut shortcuts[] = {
       {"BitBtn1", {QKeySequence(Qt::CTRL | Qt::Key_S)}, QStringLiteral("Ctrl+S")},
       {"BitBtn2",
-       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))},
+       {QKeySequence(Qt::CTRL | Qt::Key_Return),
+        QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))},
        QStringLiteral("Ctrl+Enter")},
   };
   for (const Shortcut& shortcut : shortcuts) {
@@ -182,7 +197,7 @@ void EntryForm::BuildDateBox() {
   // The substitute face's digits fill the box to its last pixel: the text may
   // come a little closer to the frame, so that "設定日:" and the date show whole.
   Edit1->setTextMargins(-1, 0, -2, 0);
-  AcceptOnlyStorableText(Edit1);
+  AcceptOnlyStorableText(Edit1, StoredAs::NotStored);
   connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
     dateBoxBytes_ = TypedBytes(text);
     FitDateBoxText();
@@ -236,7 +251,8 @@ void EntryForm::BuildBoxes() {
     ApplyFont(box, row.font);
     ApplyPlace(box, row.place);
     SetChoices(box, row.choices);
-    AcceptOnlyStorableText(box->lineEdit());
+    AcceptOnlyStorableText(box->lineEdit(),
+                           row.field.role == FieldRole::Student ? StoredAs::RosterLine : StoredAs::Value);
     // The field outlives every window of the kind, and Enter writes what it
     // holds: the box shows that, so what is written is what is seen. Setting
     // the text is no edit of the user's: nothing is stored, no roster read.
@@ -330,6 +346,15 @@ bool EntryForm::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == notice_->Caption() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    OpenHistory();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void EntryForm::closeEvent(QCloseEvent* event) {
   if (unsaved_ && services_.dialogs.AskCloseUnsaved(this) != Dialogs::Answer::Yes) {
     event->ignore();
@@ -366,16 +391,75 @@ void EntryForm::BoxChanged(const BoxRow& row, records::Bytes text) {
   Guarded([&] {
     if (row.field.role == FieldRole::Student) {
       row.field.ref() = records::NormaliseStudent(text);
-      notice_->StudentChosen(services_, FieldOf(FieldRole::StudentClass), row.field.ref(), dateBoxBytes_,
-                             Visits().All());
+      RefreshNotice();
       return;
     }
     row.field.ref() = text;
     if (row.field.role == FieldRole::StudentClass) {
       // The student keeps its text and its field: only the choices change.
       SetChoices(BoxOf(FieldRole::Student), records::LoadRoster(text));
+      RefreshNotice();
     }
   });
+}
+
+void EntryForm::RefreshNotice() {
+  // Enter leaves blanks in the student box: the student just entered is
+  // done with, and so is the notice.
+  if (BoxOf(FieldRole::Student)->currentText().trimmed().isEmpty()) {
+    notice_->Clear();
+    return;
+  }
+  notice_->StudentChosen(services_, FieldOf(FieldRole::StudentClass), FieldOf(FieldRole::Student),
+                         dateBoxBytes_, Visits().All());
+}
+
+void EntryForm::OpenHistory() {
+  const std::optional<reports::StudentKey> student = notice_->Student();
+  if (!student) return;
+  if (!history_) {
+    // Its counts are those around the date of the visits being logged.
+    records::Date day = services_.now().date;
+    try {
+      day = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
+    } catch (const records::PlatformError&) {
+      // Save will say so; the history counts around today.
+    }
+    // A window of this one's: usable while this one keeps the others from
+    // input, and gone when it closes.
+    history_ = new THistoryForm(services_, *reportDialogs_, day, this);
+  }
+  history_->ShowStudentOf(*student);
+  BringToFront(history_);
+}
+
+std::optional<records::Date> EntryForm::SaveDate(const records::Date& dateBoxDate) {
+  if (saveDateAsked_) return dateBoxDate;
+  std::optional<records::Date> opened;
+  try {
+    opened = records::ReadDateBox(openedDateText_, services_.settings, services_.now());
+  } catch (const records::PlatformError&) {
+    return dateBoxDate;
+  }
+  const records::Date today = services_.now().date;
+  // Only a window that was opened for the day it was opened on, and still
+  // holds that date, can have crossed midnight unnoticed.
+  if (dateBoxDate != *opened || *opened != openedOn_ || today <= *opened) return dateBoxDate;
+  switch (services_.dialogs.AskSaveDate(this, records::ShortDateText(*opened, services_.settings),
+                                        records::ShortDateText(today, services_.settings))) {
+    case Dialogs::DayAnswer::Cancel:
+      return std::nullopt;
+    case Dialogs::DayAnswer::Opened:
+      saveDateAsked_ = true;
+      return *opened;
+    case Dialogs::DayAnswer::Today:
+      break;
+  }
+  saveDateAsked_ = true;
+  // The date box says where the visits go, should the save have to be
+  // tried again.
+  SetDateBoxShown(records::DateBoxText(today, services_.settings));
+  return today;
 }
 
 void EntryForm::SetClassChoices(const records::Lines& classes) {
@@ -387,8 +471,13 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
 }
 
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
-  dateBoxBytes_ = text;
   openedDateText_ = text;
+  openedOn_ = services_.now().date;
+  SetDateBoxShown(text);
+}
+
+void EntryForm::SetDateBoxShown(const records::Bytes& text) {
+  dateBoxBytes_ = text;
   Edit1->setText(ToDisplay(text));
   FitDateBoxText();
   Edit1->setCursorPosition(0);  // the start shows, should the text be wider than the box
@@ -439,12 +528,15 @@ void EntryForm::BitBtn1Click() {
       case Dialogs::Answer::Yes:
         break;
     }
-    const records::Date date = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
+    const std::optional<records::Date> date =
+        SaveDate(records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now()));
+    if (!date) return;
     const records::Bytes path =
-        records::DayLogPath(records::WorkingFolder(), date, Kind(), services_.settings);
+        records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
     const records::MergedSave saved = visits_->Save(base_, path, services_.now());
     unsaved_ = false;
-    services_.dialogs.ShowMessage(this, SavedMessage(saved, date));
+    emit Saved();
+    services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
     close();
   });
 }
@@ -480,6 +572,7 @@ void EntryForm::BitBtn2Click() {
     FitHorizontalExtent();
     ListBox1->scrollTo(visits_->index(row));
     BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
+    RefreshNotice();
   });
 }
 
@@ -494,6 +587,8 @@ void EntryForm::BitBtn4Click() {
     // One press removes one line: nothing stays selected for the next.
     ListBox1->clearSelection();
     FitHorizontalExtent();
+    // The line deleted may have been one the notice counted.
+    RefreshNotice();
   });
 }
 

@@ -4,8 +4,10 @@
 // Enter, Delete, Save and Close buttons. TForm1 and TForm2 give only their
 // layout tables (windows/entrylayout.h).
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "records/bytes.h"
@@ -22,7 +24,9 @@ class QTimer;
 
 namespace windows {
 
+class ReportDialogs;
 class TBitBtn;
+class THistoryForm;
 class VisitListModel;
 class VisitNotice;
 
@@ -61,11 +65,23 @@ class EntryForm : public QWidget {
   void BitBtn3Click();  // Close
   void BitBtn4Click();  // Delete
 
+  // The history of the student the notice names, in a window beside this
+  // one; nothing while no student is chosen.
+  void OpenHistory();
+  // The file and print dialogs of that history window; the platform's
+  // unless the main window or a test gives its own.
+  void SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
+
+ signals:
+  // A save has replaced a day log.
+  void Saved();
+
  protected:
   // The window is built from layout, which must outlive it.
   EntryForm(Services& services, const EntryLayout& layout, QWidget* parent);
 
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Every way of closing but a save asks first when visits would be lost.
   void closeEvent(QCloseEvent* event) override;
 
@@ -74,6 +90,8 @@ class EntryForm : public QWidget {
   void BuildButtons();
   void AddShortcuts();
   void BuildDateBox();
+  // Shows the text in the date box; what Save reads from then on.
+  void SetDateBoxShown(const records::Bytes& text);
   void FitDateBoxText();
   void BuildVisitList();
   void BuildBoxes();
@@ -89,6 +107,13 @@ class EntryForm : public QWidget {
   // The entry-state field that the box of the role sets.
   const records::Bytes& FieldOf(FieldRole role) const;
   void BoxChanged(const BoxRow& row, records::Bytes text);
+  // The notice of the student the student box shows, or none when it shows
+  // no one.
+  void RefreshNotice();
+  // The date the visits are saved under. Left open past midnight, a window
+  // opened for that day's date asks once whether they belong to it or to
+  // today; nothing when the teacher cancels.
+  std::optional<records::Date> SaveDate(const records::Date& dateBoxDate);
 
   // Runs one event: a records::PlatformError ends it and is shown in the
   // error box; the window stays as the event left it.
@@ -102,7 +127,9 @@ class EntryForm : public QWidget {
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
   records::Bytes openedDateText_;  // the date box as the opening wrote it
-  records::DayLogBase base_;       // what the list was loaded from
+  records::Date openedOn_;         // the clock's day when the opening wrote it
+  bool saveDateAsked_ = false;
+  records::DayLogBase base_;  // what the list was loaded from
   bool outerSizeFitted_ = false;
   double scale_ = 1.0;  // of the layout, below 1 on a small screen
   // Visits entered or deleted since the list was loaded or saved.
@@ -115,6 +142,8 @@ class EntryForm : public QWidget {
   std::vector<QComboBox*> boxes_;  // in the order of layout_.boxes
   VisitListModel* visits_ = nullptr;
   std::unique_ptr<VisitNotice> notice_;
+  QPointer<THistoryForm> history_;
+  ReportDialogs* reportDialogs_;
 };
 
 }  // namespace windows

@@ -1,5 +1,6 @@
 #include "windows/StatsForm.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -10,8 +11,10 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "exports/charts.h"
 #include "exports/heading.h"
@@ -23,18 +26,20 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
+#include "reports/outputguard.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
-#include "windows/datetimepicker.h"
+#include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
 
 namespace windows {
 namespace {
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-  auto* button = new QPushButton(caption, parent);
+  auto* button = new TBitBtn(caption, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
   return button;
@@ -47,6 +52,8 @@ QTableWidget* TableView(const reports::Table& table) {
   view->setObjectName(ToDisplay(table.title));
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setAlternatingRowColors(true);
+  // Tab goes on to the buttons rather than from cell to cell.
+  view->setTabKeyNavigation(false);
   view->verticalHeader()->hide();
   QStringList header;
   for (const records::Bytes& cell : table.header) header << ToDisplay(cell);
@@ -121,11 +128,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   setFont(LayoutFont({Face::PGothic, 14, false, colour::clWindowText()}));
   resize(1040, 760);
 
-  fromDate_ = new TDateTimePicker(this);
+  fromDate_ = new TPeriodDateBox(services_.settings, this);
   fromDate_->setObjectName(QStringLiteral("FromDate"));
-  toDate_ = new TDateTimePicker(this);
+  toDate_ = new TPeriodDateBox(services_.settings, this);
   toDate_->setObjectName(QStringLiteral("ToDate"));
-  for (TDateTimePicker* picker : {fromDate_, toDate_}) picker->ShowShortDateForm(services_.settings);
 
   auto* periodRow = new QHBoxLayout;
   periodRow->addWidget(new QLabel(QStringLiteral("期間"), this));
@@ -169,6 +175,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
+  // The arrow keys move between the tabs and scroll them: their scroll
+  // buttons are for the mouse.
+  for (QToolButton* scroll : tabs_->tabBar()->findChildren<QToolButton*>())
+    scroll->setFocusPolicy(Qt::NoFocus);
 
   auto* buttonRow = new QHBoxLayout;
   status_ = new QLabel(this);
@@ -185,6 +195,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
   print->setToolTip(QStringLiteral("印刷します"));
   for (QPushButton* button : {excel, csv, pdf, print, close}) buttonRow->addWidget(button);
+  for (QPushButton* button : {excel, csv, pdf, print}) outputs_.push_back({button, button->toolTip()});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
@@ -196,8 +207,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   fromDate_->SetValue(month.first);
   toDate_->SetValue(month.last);
 
-  connect(fromDate_, &QDateEdit::dateChanged, this, &TStatsForm::FromChanged);
-  connect(toDate_, &QDateEdit::dateChanged, this, &TStatsForm::ToChanged);
+  connect(fromDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::FromChanged);
+  connect(toDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::ToChanged);
   connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
   connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
   connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
@@ -205,6 +216,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(this);
 
   Refresh();
 }
@@ -248,14 +260,25 @@ void TStatsForm::Refresh() {
     report_ =
         reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
   } catch (const records::PlatformError& error) {
-    // Nothing of the period is shown rather than a part of it.
+    // Nothing of the period is shown rather than a part of it, and nothing
+    // of it can be written or printed.
     report_ = reports::Report{period, {}, {}};
     ShowReport();
-    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    const QString text = ToDisplay(records::ErrorBoxText(error.text()));
+    status_->setText(text);
+    SetExportable(QStringLiteral("記録を読めなかったため、書き出せません：") + text);
     services_.dialogs.ShowError(this, error.text());
     return;
   }
   ShowReport();
+  SetExportable({});
+}
+
+void TStatsForm::SetExportable(const QString& whyNot) {
+  for (const auto& [button, hint] : outputs_) {
+    button->setEnabled(whyNot.isEmpty());
+    button->setToolTip(whyNot.isEmpty() ? hint : whyNot);
+  }
 }
 
 void TStatsForm::ShowReport() {
@@ -289,6 +312,8 @@ void TStatsForm::ShowReport() {
       auto* view = new ChartView(charts[i], chartFont, page);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
+      // A chart is read, not used: Tab goes past it, the page scrolls.
+      view->setFocusPolicy(Qt::NoFocus);
       // The months take the whole width, the others two by two.
       if (i == 0) {
         grid->addWidget(view, 0, 0, 1, 2);
@@ -299,6 +324,7 @@ void TStatsForm::ShowReport() {
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("Charts"));
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::StrongFocus);
     scroll->setWidget(page);
     tabs_->addTab(scroll, QStringLiteral("グラフ"));
   }
@@ -332,6 +358,16 @@ void TStatsForm::FillTab(int index) {
   page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
 }
 
+// The pages come and go with each period: Tab goes by what shows, row by
+// row, rather than by the order the controls were made in.
+bool TStatsForm::focusNextPrevChild(bool next) {
+  if (QWidget* target = NextInReadingOrder(this, QApplication::focusWidget(), next)) {
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
+}
+
 template <typename Write>
 void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
                         Write write) {
@@ -345,6 +381,9 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
     if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
+      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
+    }
     write(*path);
   } catch (const records::PlatformError& error) {
     status_->setText(ToDisplay(records::ErrorBoxText(error.text())));

@@ -3,7 +3,10 @@
 // to Excel, CSV, PDF and the printer. It renders the report values of the
 // reports library; it counts nothing itself.
 
+#include <QString>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "records/regional.h"
 #include "reports/calendar.h"
@@ -18,7 +21,7 @@ class QTabWidget;
 namespace windows {
 
 class ReportDialogs;
-class TDateTimePicker;
+class TPeriodDateBox;
 
 // The quick choices of the period, around a date: its month, the school
 // terms of its school year and the whole school year.
@@ -40,11 +43,17 @@ class TStatsForm : public QWidget {
   // Reads the period's day logs of the working folder afresh and shows them.
   void Refresh();
 
+ protected:
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void ChooseQuickPeriod(QuickPeriod choice);
   void FromChanged();
   void ToChanged();
   void ShowReport();
+  // The export and print buttons enabled, or disabled with the reason as
+  // their tooltip.
+  void SetExportable(const QString& whyNot);
   void FillTab(int index);
   void ExportExcel();
   void ExportCsv();
@@ -59,12 +68,13 @@ class TStatsForm : public QWidget {
   ReportDialogs& reportDialogs_;
   reports::Report report_;
 
-  TDateTimePicker* fromDate_;
-  TDateTimePicker* toDate_;
+  TPeriodDateBox* fromDate_;
+  TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;
+  std::vector<std::pair<QPushButton*, QString>> outputs_;  // with their own tooltips
 };
 
 }  // namespace windows

@@ -216,8 +216,15 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
     services_.dialogs.ShowError(this, error.text());
     return;
   }
+  connect(window.get(), &EntryForm::Saved, this, &TForm_top::RefreshOpenReports);
+  window->SetReportDialogs(*reportDialogs_);
   // The window disposes of itself when it closes.
   window.release()->ExecModal();
+}
+
+void TForm_top::RefreshOpenReports() {
+  if (statistics_) statistics_->Refresh();
+  if (history_) history_->Refresh();
 }
 
 void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
@@ -226,21 +233,23 @@ void TForm_top::BitBtn3Click() { OpenEntryWindow(records::vkSurgical); }
 
 void TForm_top::BitBtn2Click() { close(); }
 
-// The statistics of the month of the picker's date, in a window that keeps
-// the main window from input while it is open, as the entry windows do.
+// The statistics of the month of the picker's date. The window stays open
+// beside the main window, whose entry buttons go on working: a student who
+// walks in is logged at once.
 void TForm_top::BitBtn4Click() {
-  auto* statistics = new TStatsForm(services_, *reportDialogs_, InputPickerDate(), this);
-  statistics->setAttribute(Qt::WA_DeleteOnClose);
-  statistics->setWindowModality(Qt::ApplicationModal);
-  statistics->show();
-  statistics->raise();
-  statistics->activateWindow();
+  if (!statistics_) {
+    statistics_ = new TStatsForm(services_, *reportDialogs_, InputPickerDate(), this);
+    statistics_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  BringToFront(statistics_);
 }
 
 void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
 
+// The history window, beside the main window as the statistics are.
 void TForm_top::BitBtn5Click() {
-  (new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this))->ExecModal();
+  if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this);
+  BringToFront(history_);
 }
 
 void TForm_top::BitBtn6Click() {

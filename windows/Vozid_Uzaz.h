@@ -20,6 +20,8 @@ class TDateTimePicker;
 class TForm1;
 class TForm2;
 class TStaticText;
+class TStatsForm;
+class THistoryForm;
 
 // The newest entry window of each kind; each opening points its kind's
 // reference at a new window, and a closed window leaves it empty.
@@ -61,6 +63,9 @@ class TForm_top : public QWidget {
 
  private:
   void PlaceOnScreen();
+  // After a save: the statistics and history windows show the logs as
+  // they now are.
+  void RefreshOpenReports();
 
   Services& services_;
   records::Date InputDate;  // the picker's date at the last opening
@@ -87,6 +92,9 @@ class TForm_top : public QWidget {
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
   TBitBtn* BitBtn6;  // バージョン情報
+  // At most one of each, open beside the main window.
+  QPointer<TStatsForm> statistics_;
+  QPointer<THistoryForm> history_;
 };
 
 }  // namespace windows

@@ -34,4 +34,16 @@ class TStaticText : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 };
 
+// Brings a window to the front, restored if it was minimised.
+void BringToFront(QWidget* window);
+
+// The control that Tab (next) or Shift+Tab reaches from `from` when the
+// window's controls are taken in reading order: row by row from the top,
+// each row from the left. Nothing when the window has none to reach.
+QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool next);
+
+// Esc closes the window, wherever its focus is; a list or calendar dropped
+// down takes that Esc for itself and closes first.
+void CloseOnEscape(QWidget* window);
+
 }  // namespace windows

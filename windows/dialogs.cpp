@@ -29,7 +29,8 @@ void FitTitle(QMessageBox& box) {
                 grid->columnCount());
 }
 
-void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title, const records::Bytes& text) {
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title,
+               const records::Bytes& text) {
   QMessageBox box(icon, ToDisplay(title), ToDisplay(text), QMessageBox::NoButton, parent);
   QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.setDefaultButton(ok);
@@ -74,6 +75,27 @@ Dialogs::Answer QtDialogs::AskCloseUnsaved(QWidget* parent) {
   FitTitle(box);
   box.exec();
   return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+}
+
+Dialogs::DayAnswer QtDialogs::AskSaveDate(QWidget* parent, const records::Bytes& opened,
+                                          const records::Bytes& today) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("この画面を開いたのは %1 で、日付が変わって今日は %2 です。\n"
+                                 "記入した来室記録をどちらの日の記録として保存しますか？")
+                      .arg(ToDisplay(opened), ToDisplay(today)),
+                  QMessageBox::NoButton, parent);
+  QPushButton* openedDay =
+      box.addButton(QStringLiteral("%1 の記録(&O)").arg(ToDisplay(opened)), QMessageBox::AcceptRole);
+  QPushButton* todayButton =
+      box.addButton(QStringLiteral("%1 の記録(&T)").arg(ToDisplay(today)), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(openedDay);
+  box.setEscapeButton(cancel);
+  FitTitle(box);
+  box.exec();
+  if (box.clickedButton() == openedDay) return DayAnswer::Opened;
+  if (box.clickedButton() == todayButton) return DayAnswer::Today;
+  return DayAnswer::Cancel;
 }
 
 }  // namespace windows

@@ -29,6 +29,14 @@ class Dialogs {
   // program title as caption, a warning icon and the buttons はい(&Y) and
   // いいえ(&N); No is the default and the answer of Esc. Yes or No.
   virtual Answer AskCloseUnsaved(QWidget* parent) = 0;
+
+  // For a window left open past midnight: whether its visits belong to the
+  // day it was opened for (the default, and the answer of Enter) or to
+  // today; Cancel (Esc) saves nothing. The dates as the short date form
+  // writes them.
+  enum class DayAnswer { Opened, Today, Cancel };
+  virtual DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened,
+                                const records::Bytes& today) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -38,6 +46,7 @@ class QtDialogs : public Dialogs {
   void ShowError(QWidget* parent, const records::Bytes& errorText) override;
   Answer AskSaveChanges(QWidget* parent) override;
   Answer AskCloseUnsaved(QWidget* parent) override;
+  DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened, const records::Bytes& today) override;
 
  private:
   records::Bytes title_;

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,8 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/outputguard.h"
+#include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
@@ -67,6 +68,8 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setWordWrap(false);
+  // Tab goes on to the next control rather than from cell to cell.
+  grid->setTabKeyNavigation(false);
   ApplyFont(grid, {Face::PGothic, 15, false, clNavy});
   ApplyPlace(grid, place);
   return grid;
@@ -139,6 +142,8 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
       {QStringLiteral("内科"), QStringLiteral("外科"), QStringLiteral("計")});
   StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Three counts to read, nothing to do: Tab passes them by.
+  StringGrid1->setFocusPolicy(Qt::NoFocus);
 
   auto* print = MakeButton(this, "BitBtn1", "印刷", "履歴を印刷します", {876, 60, 96, 40}, clNavy);
   auto* pdf = MakeButton(this, "BitBtn2", "PDF", "履歴をPDFに書き出します", {876, 108, 96, 40}, clNavy);
@@ -171,6 +176,8 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   connect(pdf, &QPushButton::clicked, this, &THistoryForm::BitBtn2Click);
   connect(csv, &QPushButton::clicked, this, &THistoryForm::BitBtn3Click);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  CloseOnEscape(this);
+  outputButtons_ = {print, pdf, csv};
 
   // The classes of the class list first, then every other roster there is:
   // a class of an earlier year may still have its roster.
@@ -185,7 +192,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   }
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setFocus();
-  ShowCounts();
+  ShowNoStudent();
   resize(kClientSize);
 }
 
@@ -198,20 +205,13 @@ void THistoryForm::Guarded(Event event) {
   }
 }
 
-void THistoryForm::ExecModal() {
-  QEventLoop loop;
-  connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-  setWindowModality(Qt::ApplicationModal);
-  show();
-  raise();
-  activateWindow();
-  loop.exec(QEventLoop::DialogExec);
-}
-
 void THistoryForm::ComboBox1Change() {
+  // Another class: the boxes no longer name the student shown.
+  ShowNoStudent();
   Guarded([this] {
     const records::Lines roster = records::LoadRoster(DataOf(ComboBox1->currentData()));
     ComboBox2->clear();
+    ComboBox2->setPlaceholderText(QString());
     for (const records::Bytes& line : roster) ComboBox2->addItem(ToDisplay(line), AsData(line));
     ComboBox2->setCurrentIndex(-1);
   });
@@ -251,7 +251,49 @@ void THistoryForm::Edit1Change() {
 void THistoryForm::ListBox1Click() {
   const int row = ListBox1->currentRow();
   if (row < 0 || row >= static_cast<int>(found_.size())) return;
-  ShowStudent(found_[static_cast<std::size_t>(row)].key);
+  ShowStudentOf(found_[static_cast<std::size_t>(row)].key);
+}
+
+void THistoryForm::ShowStudentOf(const reports::StudentKey& key) {
+  SetBoxesTo(key);
+  ShowStudent(key);
+}
+
+void THistoryForm::SetBoxesTo(const reports::StudentKey& key) {
+  ComboBox1->setCurrentIndex(ComboBox1->findData(AsData(key.studentClass)));
+  ComboBox1->setPlaceholderText(ComboBox1->currentIndex() < 0 ? ToDisplay(key.studentClass) : QString());
+  ComboBox2->clear();
+  ComboBox2->setPlaceholderText(QString());
+  if (ComboBox1->currentIndex() >= 0) {
+    try {
+      for (const records::Bytes& line : records::LoadRoster(key.studentClass)) {
+        ComboBox2->addItem(ToDisplay(line), AsData(line));
+      }
+    } catch (const records::PlatformError&) {
+      // The roster was read when the class was listed; gone since, it
+      // offers no one.
+    }
+  }
+  int row = -1;
+  for (int i = 0; i < ComboBox2->count() && row < 0; ++i) {
+    const records::Bytes line = DataOf(ComboBox2->itemData(i));
+    if (reports::KeyOfStudent(key.studentClass, records::NormaliseStudent(line)) == key) row = i;
+  }
+  ComboBox2->setCurrentIndex(row);
+  if (row < 0)
+    ComboBox2->setPlaceholderText(ToDisplay(key.number) + QStringLiteral("番　") + ToDisplay(key.name));
+}
+
+void THistoryForm::ShowNoStudent() {
+  student_.reset();
+  visits_.clear();
+  StaticText5->clear();
+  ShowCounts();
+  ShowVisits();
+}
+
+void THistoryForm::Refresh() {
+  if (student_) ShowStudent(*student_);
 }
 
 void THistoryForm::ShowStudent(const reports::StudentKey& key) {
@@ -268,6 +310,8 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
 }
 
 void THistoryForm::ShowCounts() {
+  // Nothing to print or write without a student.
+  for (QWidget* button : outputButtons_) button->setEnabled(student_.has_value());
   const auto rows = CountRows(reports::CountHistory(visits_, day_), day_);
   StringGrid1->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
@@ -361,6 +405,9 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
     // A name that code page 932 cannot hold has no byte path to write to.
     const auto bytes = FromDisplay(path);
     if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
+      throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
+    }
     records::ReplaceFile(*bytes, content);
     written = true;
   });

@@ -29,8 +29,11 @@ class THistoryForm : public QWidget {
   // The counts are those of the month, term and school year of day.
   THistoryForm(Services& services, ReportDialogs& outputs, records::Date day, QWidget* parent = nullptr);
 
-  // Shows the window application-modal and returns once it has closed.
-  void ExecModal();
+  // Shows the student's history, the class and student boxes set to them.
+  void ShowStudentOf(const reports::StudentKey& key);
+
+  // Reads the shown student's history afresh, after a save.
+  void Refresh();
 
   // The student shown, with every visit; none before a student is chosen.
   const std::optional<reports::StudentKey>& Student() const { return student_; }
@@ -49,6 +52,10 @@ class THistoryForm : public QWidget {
 
  private:
   void ShowStudent(const reports::StudentKey& key);
+  // The class box on the class, the student box on the student's roster
+  // line; a class or a student that no roster names shows as a placeholder.
+  void SetBoxesTo(const reports::StudentKey& key);
+  void ShowNoStudent();
   void ShowCounts();
   void ShowVisits();
   bool WriteFile(const QString& path, const records::Bytes& content);
@@ -71,6 +78,7 @@ class THistoryForm : public QWidget {
   QLabel* StaticText5 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   QTableWidget* StringGrid2 = nullptr;
+  std::vector<QWidget*> outputButtons_;  // 印刷, PDF, CSV: only with a student
 };
 
 }  // namespace windows

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QToolTip>
+#include <utility>
 
 #include "windows/display.h"
 
@@ -11,6 +12,19 @@ QValidator::State StorableTextValidator::validate(QString& input, int&) const {
   // Code page 932 holds nothing beyond the basic plane; and half of a pair,
   // as a key event may bring it, would be converted to "?".
   refusedControl_ = false;
+  // The day log parts a visit's columns with commas and quotes none of
+  // them: a value takes their full-width forms, which read the same.
+  if (storedAs_ != StoredAs::NotStored) {
+    const qsizetype before = input.size();
+    QString replaced = input;
+    replaced.replace(QLatin1Char('"'), QChar(0xFF02));
+    if (storedAs_ == StoredAs::Value) replaced.replace(QLatin1Char(','), QChar(0xFF0C));
+    if (replaced != input) {
+      input = replaced;
+      replaced_ = true;
+    }
+    Q_ASSERT(input.size() == before);
+  }
   for (const QChar c : input) {
     if (c.unicode() < 0x20) {
       refusedControl_ = true;
@@ -29,15 +43,26 @@ QString StorableTextValidator::RefusalMessage() const {
   return refusedControl_ ? RefusedControlMessage() : RefusedTextMessage();
 }
 
+bool StorableTextValidator::TakeReplaced() const { return std::exchange(replaced_, false); }
+
+QString ReplacedSeparatorMessage() {
+  return QStringLiteral("「,」と「\"」は記録の区切りに使うため、全角の「，」「＂」にしました");
+}
+
 QString RefusedTextMessage() { return QStringLiteral("この文字は記録できません（シフトJISにない文字です）"); }
 
 QString RefusedControlMessage() { return QStringLiteral("改行やタブは記録できません（制御文字です）"); }
 
-void AcceptOnlyStorableText(QLineEdit* edit) {
-  auto* validator = new StorableTextValidator(edit);
+void AcceptOnlyStorableText(QLineEdit* edit, StoredAs storedAs) {
+  auto* validator = new StorableTextValidator(storedAs, edit);
   edit->setValidator(validator);
-  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
-    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), validator->RefusalMessage(), edit);
+  const auto tell = [edit](const QString& message) {
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), message, edit);
+  };
+  QObject::connect(edit, &QLineEdit::inputRejected, edit,
+                   [tell, validator] { tell(validator->RefusalMessage()); });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [tell, validator] {
+    if (validator->TakeReplaced()) tell(ReplacedSeparatorMessage());
   });
 }
 

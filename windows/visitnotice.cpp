@@ -5,7 +5,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/history.h"
+#include "reports/visitindex.h"
 #include "windows/display.h"
 #include "windows/look.h"
 
@@ -13,9 +13,20 @@ namespace windows {
 namespace {
 
 // Below the temperature box and above the arrival-time heading, the width of
-// the captions and boxes to its left, where neither window has a control.
+// the captions and boxes to its left, where neither window has a control;
+// in the largest face that the strip holds, never smaller than the student
+// box's.
 Place NoticePlace(records::TVisitKind kind) {
-  return kind == records::vkInternal ? Place{32, 176, 272, 22} : Place{32, 172, 268, 19};
+  return kind == records::vkInternal ? Place{32, 173, 272, 33} : Place{32, 172, 268, 20};
+}
+
+FontSpec NoticeFont(records::TVisitKind kind) {
+  return {Face::PGothic, kind == records::vkInternal ? 19 : 16, true, colour::clNavy};
+}
+
+QString HistoryHint() {
+  return QStringLiteral("クリックまたは %1 で来室履歴を開きます")
+      .arg(VisitNotice::kHistoryKey.toString(QKeySequence::NativeText));
 }
 
 const QColor kWarningText{255, 0, 0};
@@ -33,16 +44,17 @@ VisitNotice::VisitNotice(QWidget* window, records::TVisitKind kind)
   caption_->setObjectName(QStringLiteral("Label2"));
   caption_->setTextFormat(Qt::PlainText);
   caption_->setFocusPolicy(Qt::NoFocus);
-  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
   caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  ApplyFont(caption_, {Face::PGothic, 14, true, colour::clNavy});
+  ApplyFont(caption_, NoticeFont(kind));
   ApplyPlace(caption_, NoticePlace(kind));
   Clear();
 }
 
 void VisitNotice::Clear() {
+  student_.reset();
   caption_->clear();
   caption_->setToolTip(QString());
+  caption_->unsetCursor();
   caption_->setAutoFillBackground(false);
   QPalette palette = caption_->palette();
   palette.setColor(QPalette::WindowText, colour::clNavy);
@@ -55,6 +67,9 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
   Clear();
   const reports::StudentKey key = reports::KeyOfStudent(studentClass, student);
   if (key.number.empty() && key.name.empty()) return;
+  student_ = key;
+  caption_->setCursor(Qt::PointingHandCursor);
+  caption_->setToolTip(HistoryHint());
   records::Date day;
   try {
     day = records::ReadDateBox(dateBox, services.settings, services.now());
@@ -72,13 +87,13 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
       palette.setColor(QPalette::Window, kWarningBackground);
       caption_->setPalette(palette);
       caption_->setAutoFillBackground(true);
-      caption_->setToolTip(QStringLiteral("7日間で3回目以上の来室です"));
+      caption_->setToolTip(QStringLiteral("7日間で3回目以上の来室です\n") + HistoryHint());
     }
   } catch (const records::PlatformError& error) {
     // The notice only informs: a log it cannot read is named in its tooltip,
     // never in a box that would hold up the entry.
     caption_->setText(QStringLiteral("来室回数を数えられません"));
-    caption_->setToolTip(ToDisplay(error.text()));
+    caption_->setToolTip(ToDisplay(error.text()) + QLatin1Char('\n') + HistoryHint());
   }
 }
 

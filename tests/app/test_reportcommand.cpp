@@ -117,19 +117,32 @@ TEST_F(ReportCommand, ReplacesAnEarlierOutputAndTakesTheFormsWithEquals) {
             "\x8C\x76\r\n2027/03,3,2,5\r\n\x8D\x87\x8C\x76,3,2,5");
 }
 
-// The workbook and the PDF with no display: their own tests read them
-// back; here the program writes each in its place and nothing else.
-TEST_F(ReportCommand, WritesTheWorkbookAndThePdfWithNoDisplay) {
-  const struct { std::string name, starts; } cases[] = {{"Report.xlsx", "PK"}, {"Report.PDF", "%PDF"}};
-  for (const auto& c : cases) {
-    const auto before = testsupport::Snapshot(folder_.path());
-    const Outcome outcome =
-        RunProgram(folder_.path(), {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", c.name});
-    EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
-    EXPECT_TRUE(FileBytes(folder_.path() / c.name).starts_with(c.starts)) << c.name;
-    auto after = testsupport::Snapshot(folder_.path());
-    after.erase(c.name);
-    EXPECT_EQ(testsupport::Differences(before, after), "") << c.name;
+// Every format of every period with no display, visits or none (a day, a
+// month, a day of the sheet): their own tests read them back; here the
+// program writes each in its place and nothing else.
+TEST_F(ReportCommand, WritesEveryFormatOfAnyPeriodWithNoDisplay) {
+  const struct {
+    std::string name, starts;
+  } formats[] = {{"Report.xlsx", "PK"}, {"Report.PDF", "%PDF"}, {"Report.csv", "\x8C\x8E\x95\xCA"}};
+  const struct {
+    const char *from, *to;
+  } periods[] = {{"2027-03-30", "2027-04-02"},
+                 {"2027-03-31", "2027-03-31"},
+                 {"2027-01-05", "2027-01-05"},
+                 {"2026-05-01", "2026-05-31"}};
+  for (const auto& period : periods) {
+    for (const auto& format : formats) {
+      const std::string which = format.name + " " + period.from + "~" + period.to;
+      const auto before = testsupport::Snapshot(folder_.path());
+      const Outcome outcome = RunProgram(
+          folder_.path(), {"report", "--from", period.from, "--to", period.to, "--out", format.name});
+      EXPECT_EQ(outcome.status, 0) << which << ": " << outcome.err;
+      EXPECT_TRUE(FileBytes(folder_.path() / format.name).starts_with(format.starts)) << which;
+      auto after = testsupport::Snapshot(folder_.path());
+      after.erase(format.name);
+      EXPECT_EQ(testsupport::Differences(before, after), "") << which;
+      fs::remove(folder_.path() / format.name);
+    }
   }
 }
 
@@ -202,6 +215,22 @@ TEST_F(ReportCommand, AnUnreadableLogOrOutputIsAnErrorWithItsPathAndExitsWithOne
     EXPECT_EQ(outcome.err.find("YYYY"), std::string::npos) << c.name << ": no usage for a failure";
   }
   // Nothing half-written, no temporary file left, the earlier output kept.
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
+}
+
+// A report never replaces the folder's own data: refused before anything is
+// read (a log that cannot be read would end in 1), naming the file.
+TEST_F(ReportCommand, NeverWritesOverTheFoldersDataAndExitsWithTwo) {
+  folder_.Write("class/1-1.CSV", "01,a,m\r\n");
+  fs::create_directory(folder_.path() / "2027-04-01G.CSV");  // a folder in a log's place
+  const auto before = testsupport::Snapshot(folder_.path());
+  for (const char* out :
+       {"2027-03-31H.CSV", "2027-03-31h.csv", "Class.TXT", "class/1-1.CSV", "backup/r.csv"}) {
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", out});
+    EXPECT_EQ(outcome.status, 2) << out << ": " << outcome.err;
+    EXPECT_NE(outcome.err.find(out), std::string::npos) << out << ": " << outcome.err;
+  }
   EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
 }
 

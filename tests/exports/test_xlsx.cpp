@@ -13,6 +13,7 @@
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "reports/report.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
@@ -125,6 +126,20 @@ TEST_F(XlsxTest, ReplacesAnEarlierFile) {
 TEST_F(XlsxTest, AnEmptyReportStillMakesAWorkbook) {
   exports::WriteReportXlsx(reports::Report{report.period, {}, {}}, file.string());
   EXPECT_THAT(ReadBack(file).sheets, ElementsAre("保健室来室状況"));
+}
+
+TEST_F(XlsxTest, APeriodWithoutVisitsGivesEveryTableWithZerosAndNoRows) {
+  for (const reports::Period period :
+       {reports::Period{{2027, 1, 5}, {2027, 1, 5}}, reports::Period{{2026, 5, 1}, {2026, 5, 31}}}) {
+    const reports::Report empty = reports::ComputeReport({}, period, {}, {});
+    exports::WriteReportXlsx(empty, file.string());
+    const Workbook book = ReadBack(file);
+    EXPECT_EQ(book.sheets.size(), empty.tables.size());
+    // The month and its total, both zero.
+    EXPECT_EQ(book.cells.at("月別").at("A6"), (Cell{'s', "合計"}));
+    EXPECT_EQ(book.cells.at("月別").at("D6"), (Cell{'n', "0"}));
+    EXPECT_FALSE(book.cells.at("主訴").contains("A5"));
+  }
 }
 
 TEST_F(XlsxTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {

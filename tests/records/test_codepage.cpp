@@ -205,7 +205,10 @@ TEST(Errors, TextsAndTheFullStopOfTheErrorBox) {
   EXPECT_EQ(NotADateError("x").text(), Sjis("'x' は日付ではありません"));
   EXPECT_EQ(UnstorableLineError("/w/Class.TXT", 12).text(),
             Sjis("ファイル /w/Class.TXT の 12 行目にシフトJISで記録できない文字があります"));
-  EXPECT_EQ(ErrorBoxText(StreamWriteError().text()), Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ."));
+  EXPECT_EQ(FileCreateError("/w/a.lock", "/w/a").text(),
+            Sjis("ﾌｧｲﾙ /w/a.lock を作成できません。ファイル /w/a は変更していません"));
+  EXPECT_EQ(ErrorBoxText(StreamWriteError("/w/.a.Xy12z9", "/w/a").text()),
+            Sjis("ｽﾄﾘｰﾑへの書き込みｴﾗｰ (ﾌｧｲﾙ /w/.a.Xy12z9)。ファイル /w/a は変更していません."));
   EXPECT_EQ(ErrorBoxText("done."), "done.");
   EXPECT_EQ(ErrorBoxText("a-"), "a-");
   EXPECT_EQ(ErrorBoxText(""), "");

@@ -413,17 +413,25 @@ std::string SaveOnAFullDisk(VisitList& list, const Bytes& path) {
   });
 }
 
+// The write error of the temporary file beside the log, which says that the
+// log is as it was.
+std::string WriteErrorOfTheTemporaryFile(const Bytes& folder, const Bytes& log) {
+  return StreamWriteError(JoinPath(folder, ".2010-04-09H.CSV.XXXXXX"), log).text();
+}
+
 TEST_F(DayLogFiles, AFullDiskIsAWriteErrorAndKeepsTheEarlierLog) {
   folder_.Write(logFile_.filename().string(), kEarlierLog);
   VisitList list = ListOf({kHeadache, kStomach});
-  EXPECT_EQ(SaveOnAFullDisk(list, log_), StreamWriteError().text());
+  EXPECT_EQ(testsupport::WithTemporaryNamesMasked(SaveOnAFullDisk(list, log_), "2010-04-09H.CSV"),
+            WriteErrorOfTheTemporaryFile(PathOf(folder_.path()), log_));
   EXPECT_EQ(folder_.Read(logFile_.filename().string()), kEarlierLog);
   EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{logFile_.filename().string()});
 }
 
 TEST_F(DayLogFiles, AFullDiskLeavesNoNewLogBehind) {
   VisitList list = ListOf({kHeadache, kStomach});
-  EXPECT_EQ(SaveOnAFullDisk(list, log_), StreamWriteError().text());
+  EXPECT_EQ(testsupport::WithTemporaryNamesMasked(SaveOnAFullDisk(list, log_), "2010-04-09H.CSV"),
+            WriteErrorOfTheTemporaryFile(PathOf(folder_.path()), log_));
   EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{});
 }
 

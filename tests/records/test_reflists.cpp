@@ -11,6 +11,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#include "records/visit.h"
 #ifndef _WIN32
 #include "tests/support/childprocess.h"
 #endif
@@ -100,6 +101,38 @@ TEST_F(ReferenceLists, RostersAreNamedByTheClassNameByteForByte) {
   for (const Row& row : rows) {
     EXPECT_EQ(LoadRoster(row.name), row.roster) << row.name;
   }
+}
+
+// School systems export rosters with every field quoted: such a line gives
+// the student that the same line unquoted gives.
+TEST_F(ReferenceLists, RosterLinesQuotedAsInCsvFilesComeUnquoted) {
+  struct Row {
+    const char* what;
+    std::string line;  // UTF-8
+    std::string read;  // UTF-8
+  } rows[] = {
+      {"every field quoted", R"("01","髙橋　一郎","男")", "01,髙橋　一郎,男"},
+      {"some fields quoted", R"(01,"髙橋　一郎",男)", "01,髙橋　一郎,男"},
+      {"an empty quoted field", R"("01","","男")", "01,,男"},
+      {"a doubled quote inside a field", R"("01","a""b","男")", R"(01,a"b,男)"},
+      {"a quoted comma", R"("01","髙橋, 一郎","男")", "01,髙橋, 一郎,男"},
+      {"no quotes at all, blanks kept", " 01 , 髙橋 ,男", " 01 , 髙橋 ,男"},
+      // Not quoted the CSV way: the line as it stands.
+      {"a quote inside an unquoted field", R"(01,髙"橋,男)", R"(01,髙"橋,男)"},
+      {"a quoted field not closed", R"("01","髙橋,男)", R"("01","髙橋,男)"},
+      {"text after a closing quote", R"("01"x,髙橋,男)", R"("01"x,髙橋,男)"},
+      {"a blank before an opening quote", R"(01, "髙橋",男)", R"(01, "髙橋",男)"},
+  };
+  for (const Row& row : rows) {
+    folder_.Write("class/1-1.CSV", Sjis(row.line) + "\r\n");
+    EXPECT_EQ(LoadRoster("1-1"), Lines{Sjis(row.read)}) << row.what;
+  }
+  // The student value is that of the unquoted line, byte for byte.
+  folder_.Write("class/1-1.CSV", Sjis(R"("01","髙橋　一郎","男")") + "\r\n");
+  EXPECT_EQ(NormaliseStudent(LoadRoster("1-1").at(0)), NormaliseStudent(Sjis("01,髙橋　一郎,男")));
+  // Class lists and complaint lists keep their quotes.
+  folder_.Write("Class.TXT", "\"1-1\"\r\n");
+  EXPECT_EQ(LoadClassList(), Lines{"\"1-1\""});
 }
 
 TEST_F(ReferenceLists, TheWorkingFolderIsReadAtEveryCall) {

@@ -8,8 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "records/codepage.h"
 #include "records/daylog.h"
@@ -156,27 +158,100 @@ TEST(SaveMerging, AChangedListReplacesAnUnchangedLogByteForByteAsTheOldSaveDid) 
 
 // --- Backups ---------------------------------------------------------------
 
+// The backups of 2026-12-16H.CSV in the folder, by name, with their bytes.
+std::map<std::string, Bytes> BackupsOf(const TempFolder& folder) {
+  std::map<std::string, Bytes> backups;
+  for (const std::string& name : EntriesOf(folder.path() / "backup")) {
+    if (name.starts_with("2026-12-16H.CSV.")) backups[name] = folder.Read("backup/" + name);
+  }
+  return backups;
+}
+
+// Saves over a log that changed on the disk since the window loaded it, at
+// the moment of that PC's clock.
+void SaveVersion(const TempFolder& folder, int version, const Moment& now) {
+  folder.Write("2026-12-16H.CSV", "version " + std::to_string(version) + "\r\n");
+  VisitList list = ListOf({"x"});
+  SaveDayLogMerging(list, {}, PathOf(folder.path() / "2026-12-16H.CSV"), now);
+}
+
 TEST(Backup, EveryReplacedVersionIsKeptAndOnlyTheNewestTenOfEachLogStay) {
   const TempFolder folder;
-  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
   folder.Write("backup/2026-12-15H.CSV.20261215-090000", "other log");
   folder.Write("backup/notes.txt", "not a backup");
-  // Twelve saves within one second, each after the log changed on the disk.
-  for (int i = 1; i <= 12; ++i) {
-    folder.Write("2026-12-16H.CSV", "version " + std::to_string(i) + "\r\n");
-    VisitList list = ListOf({"x"});
-    SaveDayLogMerging(list, {}, path, kNow);
+  // Backups named by earlier versions of the program: older than any other.
+  folder.Write("backup/2026-12-16H.CSV.20261216-235959", "earlier form");
+  folder.Write("backup/2026-12-16H.CSV.20261216-235959-2", "earlier form, within the second");
+  // Twelve saves within one second.
+  for (int i = 1; i <= 12; ++i) SaveVersion(folder, i, kNow);
+  std::map<std::string, Bytes> expected;
+  for (int i = 3; i <= 12; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "2026-12-16H.CSV.%04d-20261216-103015", i);
+    expected[name] = "version " + std::to_string(i) + "\r\n";
   }
-  std::set<std::string> expected{"2026-12-15H.CSV.20261215-090000", "notes.txt"};
-  for (int i = 3; i <= 12; ++i) expected.insert("2026-12-16H.CSV.20261216-103015-" + std::to_string(i));
-  EXPECT_EQ(EntriesOf(folder.path() / "backup"), expected);
-  EXPECT_EQ(folder.Read("backup/2026-12-16H.CSV.20261216-103015-12"), "version 12\r\n");
+  EXPECT_EQ(BackupsOf(folder), expected);
+  EXPECT_EQ(folder.Read("backup/2026-12-15H.CSV.20261215-090000"), "other log");
+  EXPECT_EQ(folder.Read("backup/notes.txt"), "not a backup");
+}
 
-  // A later second sorts after every number of an earlier one.
-  VisitList list = ListOf({"y"});
-  SaveDayLogMerging(list, {}, path, Moment{{2026, 12, 16}, 10, 30, 16});
-  EXPECT_EQ(folder.Read("backup/2026-12-16H.CSV.20261216-103016"), "\"x\"\r\nversion 12\r\n");
-  EXPECT_FALSE(fs::exists(folder.path() / "backup/2026-12-16H.CSV.20261216-103015-3"));
+// Two PCs save one log, one of them with its clock three hours slow: the
+// backup of its save is the newest but one, and stays when the next save
+// prunes.
+TEST(Backup, TheNewestVersionsStayWhateverThePCsClocksSay) {
+  const TempFolder folder;
+  const Moment slow{{2026, 12, 16}, 7, 30, 15};
+  for (int i = 1; i <= 9; ++i) SaveVersion(folder, i, kNow);
+  SaveVersion(folder, 10, slow);
+  SaveVersion(folder, 11, Moment{{2026, 12, 16}, 10, 31, 0});
+  const std::map<std::string, Bytes> backups = BackupsOf(folder);
+  ASSERT_EQ(backups.size(), kBackupsKept);
+  std::set<Bytes> versions;
+  for (const auto& [name, bytes] : backups) versions.insert(bytes);
+  std::set<Bytes> expected;
+  for (int i = 2; i <= 11; ++i) expected.insert("version " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(versions, expected);
+  EXPECT_EQ(backups.at("2026-12-16H.CSV.0010-20261216-073015"), "version 10\r\n");
+  EXPECT_EQ(backups.at("2026-12-16H.CSV.0011-20261216-103100"), "version 11\r\n");
+}
+
+// Refused saves, pressed again and again, leave the backups as they were.
+TEST(Backup, ASaveThatIsRefusedKeepsNoBackup) {
+  const TempFolder folder;
+  for (int i = 1; i <= 10; ++i) SaveVersion(folder, i, kNow);
+  const std::map<std::string, Bytes> before = BackupsOf(folder);
+  const fs::path log = folder.path() / "2026-12-16H.CSV";
+  fs::permissions(log, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (int press = 0; press < 10; ++press) {
+    VisitList list;
+    const DayLogBase base = LoadDayLogWithBase(list, PathOf(log));
+    list.Add("10:00, 10:05,2-1,C");
+    EXPECT_EQ(ErrorTextOf([&] { SaveDayLogMerging(list, base, PathOf(log), kNow); }),
+              FileCreateError(PathOf(log)).text());
+  }
+  EXPECT_EQ(BackupsOf(folder), before);
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), "\"x\"\r\nversion 10\r\n");
+}
+
+// A save that stops after keeping its backup (here by an error), made again:
+// the version it kept is not kept a second time.
+void StopAfterBackup(std::string_view step) {
+  if (step == "backup") throw std::runtime_error("stopped after the backup");
+}
+
+TEST(Backup, AVersionAlreadyKeptIsNotKeptTwice) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / "2026-12-16H.CSV");
+  folder.Write("2026-12-16H.CSV", kA);
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  list.Add("10:00, 10:05,2-1,C");
+  ObserveSaveSteps(StopAfterBackup);
+  EXPECT_THROW(SaveDayLogMerging(list, base, path, kNow), std::runtime_error);
+  ObserveSaveSteps(nullptr);
+  EXPECT_EQ(folder.Read("2026-12-16H.CSV"), kA);
+  SaveDayLogMerging(list, base, path, kNow);
+  EXPECT_EQ(BackupsOf(folder), (std::map<std::string, Bytes>{{"2026-12-16H.CSV.0001-20261216-103015", kA}}));
 }
 
 TEST(Backup, ABackupThatCannotBeWrittenStopsTheSaveAndLeavesLogAndListAsTheyWere) {
@@ -210,7 +285,9 @@ TEST(Backup, ARefusedLogLeavesNoLockBehind) {
     VisitList list = ListOf({"x"});
     return DecodeCp932(ErrorTextOf([&] { SaveDayLogMerging(list, {}, path, kNow); }));
   });
-  EXPECT_EQ(report, "ﾌｧｲﾙ " + DecodeCp932(path) + " を作成できません");
+  // The lock file is the first file the save makes.
+  EXPECT_EQ(report, "ﾌｧｲﾙ " + DecodeCp932(path) + ".lock を作成できません。ファイル " + DecodeCp932(path) +
+                        " は変更していません");
   EXPECT_EQ(EntriesOf(folder.path() / "sub"), (std::set<std::string>{"2026-12-16H.CSV"}));
 }
 #endif

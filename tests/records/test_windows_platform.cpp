@@ -9,8 +9,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -147,6 +150,78 @@ TEST_F(WindowsFiles, ALogThatAnotherProgramHoldsOpenIsReadButNotReplaced) {
   excel.End();
   SaveDayLog(list, log_);
   EXPECT_EQ(folder_.Read("2010-04-09H.CSV"), "\"x\"\r\n");
+}
+
+// An antivirus program or the search indexer holds a new file for a moment:
+// the save waits for it instead of telling the teacher it is open elsewhere.
+TEST_F(WindowsFiles, ALogHeldOpenForAMomentIsReplacedOnceItIsLetGo) {
+  OtherProgramHolding scanner(logFile_);
+  ASSERT_TRUE(scanner.started());
+  std::thread letGo([&] {
+    Sleep(150);
+    scanner.End();
+  });
+  VisitList list;
+  list.Add("x");
+  const std::string outcome = ErrorTextOf([&] { SaveDayLog(list, log_); });
+  letGo.join();
+  EXPECT_EQ(outcome, "no error") << DecodeCp932(outcome);
+  EXPECT_EQ(folder_.Read("2010-04-09H.CSV"), "\"x\"\r\n");
+  EXPECT_EQ(EntriesOf(folder_.path()), std::set<std::string>{"2010-04-09H.CSV"});
+}
+
+// Paths that no file can stand for read as no file, as files.h says, not as
+// files that cannot be read.
+TEST_F(WindowsFiles, PathsThatNameNoFileGiveNothing) {
+  const Bytes paths[] = {
+      log_ + "\\x.CSV",                             // a file on the way
+      PathOf(folder_.path()) + "\\a?b.CSV",         // a character no name holds
+      PathOf(folder_.path()) + "\\missing\\x.CSV",  // no folder on the way
+      "\\\\no-such-server.invalid\\share\\x.CSV",   // no file server of that name
+  };
+  for (const Bytes& path : paths) {
+    std::string outcome;
+    try {
+      outcome = ReadFileUnlessMissing(path) ? "read" : "nothing";
+      outcome += FileHoldsExactly(path, "") ? ", holds nothing" : ", holds something";
+    } catch (const PlatformError& error) {
+      outcome = DecodeCp932(error.text());
+    }
+    EXPECT_EQ(outcome, "nothing, holds nothing") << path;
+  }
+}
+
+// A file server that gives no file numbers with its listings is listed the
+// older way, with the same names, kinds, sizes and times, and a save's
+// replacement of a file still shows.
+TEST_F(WindowsFiles, ListingsWithoutFileNumbersTellTheSameAndSeeReplacements) {
+  fs::create_directory(folder_.path() / "backup");
+  folder_.Write("表ソ.CSV", "12345");
+  const Bytes folder = PathOf(folder_.path());
+  const auto byName = [&](bool withoutFileIds) {
+    ListFoldersWithoutFileIds(withoutFileIds);
+    std::vector<FolderEntry> entries = ListFolderEntries(folder, EntryDetail::Stamps);
+    ListFoldersWithoutFileIds(false);
+    std::map<Bytes, FolderEntry> found;
+    for (FolderEntry& entry : entries) found[entry.name] = entry;
+    return found;
+  };
+  std::map<Bytes, FolderEntry> plain = byName(false);
+  std::map<Bytes, FolderEntry> older = byName(true);
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(older.size(), 3u);
+  for (auto& [name, entry] : plain) {
+    EXPECT_EQ(older[name].isFile, entry.isFile) << name;
+    EXPECT_EQ(older[name].size, entry.size) << name;
+    EXPECT_EQ(older[name].modified, entry.modified) << name;
+  }
+  EXPECT_EQ(older[Sjis("表ソ.CSV")].size, 5u);
+  EXPECT_FALSE(older["backup"].isFile);
+
+  // Replaced by a save of the same size: a new identity, the creation time.
+  Sleep(20);
+  ReplaceFile(log_, kEarlierLog);
+  EXPECT_NE(byName(true)["2010-04-09H.CSV"].identity, older["2010-04-09H.CSV"].identity);
 }
 
 TEST(WindowsProgram, TitleFromTheRunningProgramFile) {

@@ -31,4 +31,13 @@ std::string ErrorTextOf(const std::function<void()>& action) {
   return "no error";
 }
 
+std::string WithTemporaryNamesMasked(std::string text, std::string_view name) {
+  const std::string prefix = "." + std::string(name) + ".";
+  for (std::size_t at = 0; (at = text.find(prefix, at)) != std::string::npos;) {
+    at += prefix.size();
+    if (text.size() - at >= 6) text.replace(at, 6, "XXXXXX");
+  }
+  return text;
+}
+
 }  // namespace testsupport

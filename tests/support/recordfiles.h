@@ -25,4 +25,9 @@ std::set<std::string> EntriesOf(const std::filesystem::path& folder);
 // "no error" when it did not.
 std::string ErrorTextOf(const std::function<void()>& action);
 
+// The text with the six drawn characters of each temporary file of the file
+// named name ("." + name + "." + six characters) written as XXXXXX, so that
+// an error text naming one can be compared.
+std::string WithTemporaryNamesMasked(std::string text, std::string_view name);
+
 }  // namespace testsupport

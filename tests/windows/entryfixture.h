@@ -21,7 +21,8 @@ namespace entrytest {
 
 // Answers the save question from a queue (Cancel once it is empty), the
 // question before closing with unsaved visits from another (No once it is
-// empty), and keeps every text shown.
+// empty), the question of the date past midnight with dayAnswer, and keeps
+// every text shown.
 class FakeDialogs : public windows::Dialogs {
  public:
   std::deque<Answer> answers;
@@ -31,6 +32,10 @@ class FakeDialogs : public windows::Dialogs {
   std::vector<records::Bytes> messages;
   std::vector<records::Bytes> errors;
   std::function<void()> whileMessageShown;
+  // The question of a window left open past midnight: the dates it named,
+  // and the answer it gets.
+  std::vector<std::pair<records::Bytes, records::Bytes>> dateQuestions;
+  DayAnswer dayAnswer = DayAnswer::Opened;
 
   void ShowMessage(QWidget*, const records::Bytes& text) override {
     messages.push_back(text);
@@ -50,6 +55,10 @@ class FakeDialogs : public windows::Dialogs {
     const Answer answer = closeAnswers.front();
     closeAnswers.pop_front();
     return answer;
+  }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes& opened, const records::Bytes& today) override {
+    dateQuestions.push_back({opened, today});
+    return dayAnswer;
   }
 };
 

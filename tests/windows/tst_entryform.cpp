@@ -31,6 +31,8 @@
 
 using namespace entrytest;
 using Answer = windows::Dialogs::Answer;
+using DayAnswer = windows::Dialogs::DayAnswer;
+using records::Date;
 
 namespace {
 
@@ -94,6 +96,10 @@ class Scene {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Date)
+Q_DECLARE_METATYPE(std::optional<Date>)
+Q_DECLARE_METATYPE(DayAnswer)
+
 class EntryFormTest : public QObject {
   Q_OBJECT
 
@@ -114,6 +120,8 @@ class EntryFormTest : public QObject {
   void utf8Roster();
   void refusedText_data();
   void refusedText();
+  void separatorsBecomeFullWidth_data();
+  void separatorsBecomeFullWidth();
 
   void enterWithUntouchedBoxes_data();
   void enterWithUntouchedBoxes();
@@ -143,6 +151,9 @@ class EntryFormTest : public QObject {
   void dateBoxWithoutDate_data();
   void dateBoxWithoutDate();
   void unwritableLogKeepsWindowAndList();
+  void savePastMidnight_data();
+  void savePastMidnight();
+  void savePastMidnightAsksOnce();
 
   void closing_data();
   void closing();
@@ -335,9 +346,54 @@ void EntryFormTest::refusedText_data() {
       << "ComboBox3" << false << QStringLiteral("髙熱") << QString();
   QTest::newRow("Japanese pasted into the date box is taken")
       << "Edit1" << true << QStringLiteral("設定日:") << QString();
-  // Commas and double quotes are values' own characters.
-  QTest::newRow("comma and quote pasted are taken")
-      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QString();
+}
+
+void EntryFormTest::separatorsBecomeFullWidth_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("paste");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("taken");  // what the box then holds after "a"
+  const QString told = windows::ReplacedSeparatorMessage();
+  QTest::newRow("comma and quotes pasted into a value")
+      << "ComboBox18" << true << QStringLiteral("休養,\"保健\"") << QStringLiteral("休養，＂保健＂");
+  QTest::newRow("a quote typed into the complaint")
+      << "ComboBox3" << false << QStringLiteral("x\"") << QStringLiteral("x＂");
+  QTest::newRow("a comma typed into the class")
+      << "ComboBox1" << false << QStringLiteral("1,2") << QStringLiteral("1，2");
+  // The student box holds a roster line: its commas part number, name and sex.
+  QTest::newRow("a roster line pasted into the student box")
+      << "ComboBox2" << true << QStringLiteral(",5,\"新\",男") << QStringLiteral(",5,＂新＂,男");
+}
+
+void EntryFormTest::separatorsBecomeFullWidth() {
+  QFETCH(QString, control);
+  QFETCH(bool, paste);
+  QFETCH(QString, text);
+  QFETCH(QString, taken);
+  Scene scene;
+  QWidget* widget = scene.form->findChild<QWidget*>(control);
+  auto* edit = qobject_cast<QComboBox*>(widget)->lineEdit();
+  edit->setFocus();
+  edit->setText("a");
+  QToolTip::hideText();
+  if (paste) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keySequence(edit, QKeySequence::Paste);
+  } else {
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+  }
+  QCOMPARE(edit->text(), QStringLiteral("a") + taken);
+  QTRY_VERIFY(QToolTip::isVisible());
+  QCOMPARE(QToolTip::text(), windows::ReplacedSeparatorMessage());
+  // What is stored holds no separator of the day log's own.
+  const auto& state = records::InternalEntryState();
+  const records::Bytes stored = control == "ComboBox3"    ? state.Complaint
+                                : control == "ComboBox18" ? state.Treatment
+                                : control == "ComboBox1"  ? state.StudentClass
+                                                          : state.Student;
+  QVERIFY(stored.find('"') == records::Bytes::npos);
+  if (control != "ComboBox2") QVERIFY(stored.find(',') == records::Bytes::npos);
+  QVERIFY(!stored.empty());
 }
 
 void EntryFormTest::refusedText() {
@@ -794,7 +850,7 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
            StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,,,,,,,,,,", "12:00,later"}));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
-  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.20100409-090507")), Decoded(dayBefore));
+  QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
            std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
                                             "その日にすでにあった来室記録 2 件もそのまま残っています。")});
@@ -902,6 +958,96 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
   scene.Click("BitBtn1");
   // The window loaded nothing, so the line already there stays beside its own.
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), old + StoredLog(lines));
+}
+
+void EntryFormTest::savePastMidnight_data() {
+  QTest::addColumn<Date>("openedFor");             // the date box at the opening, on 9 April
+  QTest::addColumn<std::optional<Date>>("typed");  // the date box changed by the teacher
+  QTest::addColumn<Date>("savedOn");
+  QTest::addColumn<DayAnswer>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<QString>("written");  // the day log saved, none after Cancel
+  const Date ninth{2010, 4, 9}, tenth{2010, 4, 10}, eighth{2010, 4, 8};
+  const std::optional<Date> untouched;
+  QTest::newRow("past midnight: the day it was opened for")
+      << ninth << untouched << tenth << DayAnswer::Opened << true << "2010-04-09H.CSV";
+  QTest::newRow("past midnight: today")
+      << ninth << untouched << tenth << DayAnswer::Today << true << "2010-04-10H.CSV";
+  QTest::newRow("past midnight: cancelled") << ninth << untouched << tenth << DayAnswer::Cancel << true << "";
+  QTest::newRow("over a weekend") << ninth << untouched << Date{2010, 4, 12} << DayAnswer::Today << true
+                                  << "2010-04-12H.CSV";
+  QTest::newRow("the same day") << ninth << untouched << ninth << DayAnswer::Today << false
+                                << "2010-04-09H.CSV";
+  QTest::newRow("opened for the day before")
+      << eighth << untouched << tenth << DayAnswer::Today << false << "2010-04-08H.CSV";
+  QTest::newRow("the date box changed")
+      << ninth << std::optional<Date>(eighth) << tenth << DayAnswer::Today << false << "2010-04-08H.CSV";
+}
+
+// A window opened for today and left open past midnight asks once whether
+// its visits belong to the day it was opened for or to today; any date the
+// teacher chose is saved as chosen.
+void EntryFormTest::savePastMidnight() {
+  QFETCH(Date, openedFor);
+  QFETCH(std::optional<Date>, typed);
+  QFETCH(Date, savedOn);
+  QFETCH(DayAnswer, answer);
+  QFETCH(bool, asked);
+  QFETCH(QString, written);
+  Scene scene;
+  const records::RegionalSettings& settings = scene.fixture.services.settings;
+  scene.form->SetDateBoxText(records::DateBoxText(openedFor, settings));
+  if (typed) {
+    auto* dateBox = scene.Control<QLineEdit>("Edit1");
+    dateBox->selectAll();
+    TypeText(dateBox, Decoded(records::DateBoxText(*typed, settings)));
+  }
+  scene.Click("BitBtn2");
+  const auto before = testsupport::Snapshot(scene.folder.path());
+  scene.fixture.services.now = [savedOn] { return records::Moment{savedOn, 0, 10, 0}; };
+  scene.fixture.dialogs.dayAnswer = answer;
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+
+  using Question = std::pair<records::Bytes, records::Bytes>;
+  const std::vector<Question> question{
+      {records::ShortDateText(openedFor, settings), records::ShortDateText(savedOn, settings)}};
+  QCOMPARE(scene.fixture.dialogs.dateQuestions, asked ? question : std::vector<Question>{});
+  if (written.isEmpty()) {
+    QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
+    QVERIFY(scene.form && scene.form->isVisible());
+    // Not answered, so asked again at the next save.
+    scene.fixture.dialogs.dayAnswer = DayAnswer::Opened;
+    scene.fixture.dialogs.answers = {Answer::Yes};
+    scene.Click("BitBtn1");
+    QCOMPARE(scene.fixture.dialogs.dateQuestions, (std::vector<Question>{question[0], question[0]}));
+    written = QStringLiteral("2010-04-09H.CSV");
+  }
+  std::vector<std::string> logs;
+  for (const auto& entry : std::filesystem::directory_iterator(scene.folder.path())) {
+    if (entry.path().filename().string().ends_with("H.CSV")) logs.push_back(entry.path().filename().string());
+  }
+  QCOMPARE(logs, std::vector<std::string>{written.toStdString()});
+  QTRY_VERIFY(scene.form.isNull());
+}
+
+// Answered once, the question is not asked again when the save has to be
+// tried again.
+void EntryFormTest::savePastMidnightAsksOnce() {
+  Scene scene;
+  const auto log = scene.folder.Write("2010-04-09H.CSV", "");
+  std::filesystem::permissions(log, std::filesystem::perms::owner_read);
+  scene.Click("BitBtn2");
+  scene.fixture.services.now = [] { return records::Moment{{2010, 4, 10}, 0, 10, 0}; };
+  scene.fixture.dialogs.dayAnswer = DayAnswer::Opened;
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.errors.size(), 1u);
+  std::filesystem::permissions(log, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  QCOMPARE(scene.fixture.dialogs.dateQuestions.size(), 1u);
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
 }
 
 void EntryFormTest::closing_data() {

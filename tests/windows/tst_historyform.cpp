@@ -121,6 +121,8 @@ class HistoryFormTest : public QObject {
   void studentByClassShowsRowsAndCounts();
   void studentByNameAcrossRostersAndLogs_data();
   void studentByNameAcrossRostersAndLogs();
+  void outputsWaitForAStudent();
+  void refreshReadsTheLogsAgain();
   void pdfAndPrintoutHoldTheHistory_data();
   void pdfAndPrintoutHoldTheHistory();
   void csvIsTheHistoryAndAFailedWriteChangesNothing();
@@ -152,26 +154,79 @@ void HistoryFormTest::studentByNameAcrossRostersAndLogs_data() {
   QTest::addColumn<QStringList>("found");
   QTest::addColumn<int>("chosen");
   QTest::addColumn<int>("rows");
+  // The class and student boxes after the choice: the text shown, a
+  // placeholder where no roster has the class or the student.
+  QTest::addColumn<QString>("classBox");
+  QTest::addColumn<QString>("studentBox");
   QTest::newRow("山田: both classes")
-      << "山田" << QStringList{"1-1　1番　山田　花子", "2-1　12番　山田　花子"} << 1 << 3;
-  QTest::newRow("髙 as typed") << "髙" << QStringList{"1-1　2番　髙橋一郎"} << 0 << 2;
-  QTest::newRow("﨑 as typed") << "山﨑" << QStringList{"1-2　3番　山﨑太郎"} << 0 << 1;
+      << "山田" << QStringList{"1-1　1番　山田　花子", "2-1　12番　山田　花子"} << 1 << 3 << "2-1"
+      << "12,山田　花子,女";
+  QTest::newRow("髙 as typed") << "髙" << QStringList{"1-1　2番　髙橋一郎"} << 0 << 2 << "1-1"
+                               << "2,髙橋一郎,男";
+  QTest::newRow("﨑 as typed") << "山﨑" << QStringList{"1-2　3番　山﨑太郎"} << 0 << 1 << "1-2"
+                               << "3,山﨑太郎,男";
   QTest::newRow("a name cut by the student value")
-      << "長谷川" << QStringList{"2-2　17番　長谷川小百合子美奈代江"} << 0 << 1;
-  QTest::newRow("in the logs only") << "次郎" << QStringList{"3-9　5番　佐藤次郎（名簿になし）"} << 0 << 1;
+      << "長谷川" << QStringList{"2-2　17番　長谷川小百合子美奈代江"} << 0 << 1 << "2-2"
+      << "17,長谷川小百合子美奈代江,女";
+  QTest::newRow("in the logs only") << "次郎" << QStringList{"3-9　5番　佐藤次郎（名簿になし）"} << 0 << 1
+                                    << "3-9"
+                                    << "5番　佐藤次郎";
 }
 
+// The boxes follow the student found: the window never names two students.
 void HistoryFormTest::studentByNameAcrossRostersAndLogs() {
   QFETCH(QString, typed);
   QFETCH(QStringList, found);
   QFETCH(int, chosen);
   QFETCH(int, rows);
+  QFETCH(QString, classBox);
+  QFETCH(QString, studentBox);
   Scene scene;
+  scene.ChooseStudent(0, 0);  // someone else first
   TypeText(scene.Control<QLineEdit>("Edit1"), typed);
   QCOMPARE(scene.Found(), found);
   auto* list = scene.Control<QListWidget>("ListBox1");
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(chosen)).center());
   QCOMPARE(scene.Rows("StringGrid2").size(), rows);
+  const auto shown = [](QComboBox* box) {
+    return box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+  };
+  QCOMPARE(shown(scene.Control<QComboBox>("ComboBox1")), classBox);
+  QCOMPARE(shown(scene.Control<QComboBox>("ComboBox2")), studentBox);
+}
+
+// 印刷, PDF and CSV wait for a student; another class chosen puts the
+// student shown away with them.
+void HistoryFormTest::outputsWaitForAStudent() {
+  Scene scene;
+  const auto enabled = [&] {
+    QList<bool> states;
+    for (const char* name : {"BitBtn1", "BitBtn2", "BitBtn3"})
+      states << scene.Control<QPushButton>(name)->isEnabled();
+    return states;
+  };
+  QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+  scene.ChooseStudent(2, 0);
+  QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+  ChooseFromList(scene.Control<QComboBox>("ComboBox1"), 1);
+  QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+  QCOMPARE(scene.Rows("StringGrid2"), QStringList());
+  QCOMPARE(scene.Control<QLabel>("StaticText5")->text(), QString());
+  QCOMPARE(scene.Rows("StringGrid1").last(), QStringLiteral("今年度（2026年度）|0|0|0"));
+}
+
+// After a save, the student shown has the new visit.
+void HistoryFormTest::refreshReadsTheLogsAgain() {
+  Scene scene;
+  scene.ChooseStudent(2, 0);  // 2-1, 12 山田
+  QCOMPARE(scene.Rows("StringGrid2").size(), 3);
+  const records::Bytes line =
+      testsupport::InternalLine("08:30", "", "2-1", testsupport::Yamada2(), "頭痛", "", "休養", "37.8");
+  scene.folder.Write("2026-04-15H.CSV", testsupport::Stored({line}));
+  scene.form->Refresh();
+  QCOMPARE(scene.Rows("StringGrid2").size(), 4);
+  QVERIFY(scene.Rows("StringGrid2").front().startsWith(QStringLiteral("2026/04/15(水)|内科|08:30")));
+  QCOMPARE(scene.Rows("StringGrid1").first(), QStringLiteral("今月（2026年4月）|4|0|4"));
 }
 
 void HistoryFormTest::pdfAndPrintoutHoldTheHistory_data() {

@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
@@ -48,6 +49,10 @@ class ErrorsOnlyDialogs : public windows::Dialogs {
   Answer AskCloseUnsaved(QWidget*) override {
     QTest::qFail("unexpected question before closing", __FILE__, __LINE__);
     return Answer::No;
+  }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    QTest::qFail("unexpected question of the date", __FILE__, __LINE__);
+    return DayAnswer::Cancel;
   }
 };
 
@@ -148,9 +153,8 @@ class MainWindowTest : public QObject {
   void keyboardOrder();
   void entryButtons_data();
   void entryButtons();
-  void statisticsButtonOpensTheMonthOfThePicker_data();
-  void statisticsButtonOpensTheMonthOfThePicker();
-  void historyButton();
+  void reportWindowsStayBesideTheMainWindow_data();
+  void reportWindowsStayBesideTheMainWindow();
   void aboutButton();
   void ending_data();
   void ending();
@@ -486,58 +490,82 @@ void MainWindowTest::entryButtons() {
   QVERIFY(main.window.isVisible());
 }
 
-void MainWindowTest::statisticsButtonOpensTheMonthOfThePicker_data() {
+void MainWindowTest::reportWindowsStayBesideTheMainWindow_data() {
+  QTest::addColumn<QString>("button");
   QTest::addColumn<bool>("byEnter");  // else by mouse
-  QTest::newRow("click") << false;
-  QTest::newRow("Enter") << true;
+  QTest::newRow("集計, click") << "BitBtn4" << false;
+  QTest::newRow("集計, Enter") << "BitBtn4" << true;
+  QTest::newRow("来室履歴, click") << "BitBtn5" << false;
+  QTest::newRow("来室履歴, Enter") << "BitBtn5" << true;
 }
 
-// The statistics window opens over the main window, which takes no input
-// until it closes; the main window then works as before.
-void MainWindowTest::statisticsButtonOpensTheMonthOfThePicker() {
+namespace {
+
+// The statistics or the history window of the main window, whichever the
+// button opens.
+QList<QWidget*> ReportWindows(TForm_top& main, const QString& button) {
+  QList<QWidget*> windows;
+  if (button == QLatin1String("BitBtn4")) {
+    for (auto* window : main.findChildren<windows::TStatsForm*>()) windows << window;
+  } else {
+    for (auto* window : main.findChildren<windows::THistoryForm*>()) windows << window;
+  }
+  return windows;
+}
+
+// A click as the window system delivers it: to the control's window, which
+// a modal window elsewhere would block.
+void ClickOnScreen(QWidget* control) {
+  QWidget* window = control->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                    control->mapTo(window, control->rect().center()));
+}
+
+}  // namespace
+
+// The statistics and history windows open beside the main window, whose
+// entry buttons go on working; pressed again, the button brings the open
+// window to the front rather than opening a second.
+void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
+  QFETCH(QString, button);
   QFETCH(bool, byEnter);
   MainWindow main;
   main.showActive();
   main.child<QDateEdit>("DateTimePicker1")->setDate(QDate(2011, 2, 14));
-  QWidget* button = main.child("BitBtn4");
-  if (byEnter) {
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Return);
-  } else {
-    QTest::mouseClick(button, Qt::LeftButton);
+  QWidget* opener = main.child(qPrintable(button));
+  const auto press = [&] {
+    if (byEnter) {
+      QApplication::setActiveWindow(&main.window);
+      opener->setFocus();
+      QTest::keyClick(opener, Qt::Key_Return);
+    } else {
+      ClickOnScreen(opener);
+    }
+  };
+  press();
+  QCOMPARE(ReportWindows(main.window, button).size(), 1);
+  QPointer<QWidget> shown = ReportWindows(main.window, button).front();
+  QVERIFY(shown->isVisible());
+  QVERIFY(QTest::qWaitForWindowActive(shown));
+  if (auto* statistics = qobject_cast<windows::TStatsForm*>(shown)) {
+    QCOMPARE(statistics->CurrentReport().period, (reports::Period{{2011, 2, 1}, {2011, 2, 28}}));
   }
-  auto* statistics = main.window.findChild<windows::TStatsForm*>();
-  QVERIFY(statistics);
-  QVERIFY(statistics->isVisible());
-  QCOMPARE(statistics->windowModality(), Qt::ApplicationModal);
-  QCOMPARE(statistics->CurrentReport().period, (reports::Period{{2011, 2, 1}, {2011, 2, 28}}));
-  QVERIFY(main.dialogs.errors.empty());
 
-  QPointer<windows::TStatsForm> closed = statistics;
-  statistics->close();
-  QTRY_VERIFY(closed.isNull());
-  QVERIFY(main.window.isVisible());
-  QTest::mouseClick(main.child("BitBtn3"), Qt::LeftButton);
+  // A student walks in: the entry button answers at once.
+  ClickOnScreen(main.child("BitBtn3"));
   QCOMPARE(main.opened(), std::vector<TVisitKind>{records::vkSurgical});
-}
 
-// The history window opens modally over the main window and goes when
-// closed.
-void MainWindowTest::historyButton() {
-  MainWindow main;
-  main.showActive();
-  QPointer<windows::THistoryForm> shown;
-  bool modal = false;
-  QTimer::singleShot(0, &main.window, [&] {
-    shown = main.window.findChild<windows::THistoryForm*>();
-    if (!shown) return;
-    modal = shown->isVisible() && shown->windowModality() == Qt::ApplicationModal;
-    shown->close();
-  });
-  QTest::mouseClick(main.child("BitBtn5"), Qt::LeftButton);
-  QVERIFY(modal);
+  // Minimised, then asked for again: the same window comes back.
+  shown->showMinimized();
+  press();
+  QCOMPARE(ReportWindows(main.window, button), QList<QWidget*>{shown.data()});
+  QVERIFY(!shown->isMinimized());
+  QVERIFY(QTest::qWaitForWindowActive(shown));
+
+  shown->close();
   QTRY_VERIFY(shown.isNull());
-  QVERIFY(main.opened().empty());
+  press();
+  QCOMPARE(ReportWindows(main.window, button).size(), 1);
 }
 
 // バージョン情報 shows the version, the licence and every library with the

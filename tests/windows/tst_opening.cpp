@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -23,8 +24,10 @@
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
+#include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/datetimepicker.h"
+#include "windows/historyform.h"
 
 using namespace entrytest;
 using records::TVisitKind;
@@ -271,6 +274,7 @@ class OpeningTest : public QObject {
   void editedListsTakeEffectAtTheNextOpening_data();
   void editedListsTakeEffectAtTheNextOpening();
   void bothKindsOnOneDateWriteTwoLogs();
+  void aSaveShowsAtOnceInTheOpenReports();
 };
 
 void OpeningTest::opensWithTheDaysLog_data() {
@@ -643,6 +647,43 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   records::Lines internalAgain;
   QVERIFY(scene.Press(vkInternal, [&](EntryForm* form) { internalAgain = ShownLines(List(form)); }).shown);
   QCOMPARE(internalAgain, internal);
+}
+
+// The statistics and the history stay open while a student is logged: the
+// entry button answers, and the save shows in both at once, while
+// 保存しました！ is still up.
+void OpeningTest::aSaveShowsAtOnceInTheOpenReports() {
+  Scene scene;
+  ClickOnScreen(Button(&scene.main, "BitBtn4"));  // 集計
+  ClickOnScreen(Button(&scene.main, "BitBtn5"));  // 来室履歴
+  auto* statistics = scene.main.findChild<windows::TStatsForm*>();
+  auto* history = scene.main.findChild<windows::THistoryForm*>();
+  QVERIFY(statistics && statistics->isVisible() && history && history->isVisible());
+  ChooseFromList(history->findChild<QComboBox*>("ComboBox1"), 0);  // 1-1
+  ChooseFromList(history->findChild<QComboBox*>("ComboBox2"), 1);  // 鈴木一郎
+  auto* summary = statistics->findChild<QLabel*>("Summary");
+  auto* visits = history->findChild<QTableWidget*>("StringGrid2");
+  QVERIFY(!summary->text().contains(QStringLiteral("来室 1 件")));
+  QCOMPARE(visits->rowCount(), 0);
+
+  QString summaryWhileSaved;
+  int visitsWhileSaved = -1;
+  scene.dialogs().whileMessageShown = [&] {
+    summaryWhileSaved = summary->text();
+    visitsWhileSaved = visits->rowCount();
+  };
+  QVERIFY(scene
+              .Press(vkInternal,
+                     [&](EntryForm* form) {
+                       ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
+                       ChooseFromList(Box(form, "ComboBox2"), 1);  // 鈴木一郎
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       scene.Save(form);
+                     })
+              .shown);
+  QVERIFY2(summaryWhileSaved.contains(QStringLiteral("来室 1 件（内科 1 件・外科 0 件）")),
+           qPrintable(summaryWhileSaved));
+  QCOMPARE(visitsWhileSaved, 1);
 }
 
 QTEST_MAIN(OpeningTest)

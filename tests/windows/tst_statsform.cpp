@@ -1,7 +1,7 @@
 // The statistics window: its period, tables, charts and exports, on a small
 // working folder.
 
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,10 +16,12 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
 
 using records::Date;
@@ -37,6 +39,9 @@ class RecordingDialogs : public windows::Dialogs {
   }
   Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
   Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
+  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
+    return DayAnswer::Opened;
+  }
 };
 
 // Answers the save dialog with a set path (nothing: Cancel) and the print
@@ -108,14 +113,9 @@ struct Window {
     if (!found) qWarning("no control %s", name);
     return found;
   }
+  windows::TPeriodDateBox* box(const char* name) { return child<windows::TPeriodDateBox>(name); }
   void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-  Period shownPeriod() {
-    auto value = [](QDateEdit* picker) {
-      const QDate d = picker->date();
-      return Date{d.year(), d.month(), d.day()};
-    };
-    return {value(child<QDateEdit>("FromDate")), value(child<QDateEdit>("ToDate"))};
-  }
+  Period shownPeriod() { return {box("FromDate")->Value(), box("ToDate")->Value()}; }
   // The cells of the table under the title, row by row, its tab chosen.
   QList<QStringList> table(const QString& title) {
     auto* tabs = child<QTabWidget>("Tabs");
@@ -157,6 +157,7 @@ QByteArray FileBytes(const std::filesystem::path& file) {
 
 Q_DECLARE_METATYPE(Period)
 Q_DECLARE_METATYPE(Date)
+Q_DECLARE_METATYPE(std::optional<Date>)
 
 class StatsFormTest : public QObject {
   Q_OBJECT
@@ -176,7 +177,12 @@ class StatsFormTest : public QObject {
   void exports();
   void exportCancelledWritesNothing();
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
+  void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
+  void periodBoxTakesATypedDate_data();
+  void periodBoxTakesATypedDate();
+  void periodBoxDropsACalendarDown_data();
+  void periodBoxDropsACalendarDown();
 };
 
 void StatsFormTest::opensOnTheMonthOfTheDate() {
@@ -220,7 +226,7 @@ void StatsFormTest::quickChoices() {
   QFETCH(QString, button);
   QFETCH(Period, period);
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(from.year, from.month, from.day));
+  window.box("FromDate")->SetValue(from);
   window.click(qPrintable(button));
   QCOMPARE(window.shownPeriod(), period);
   QCOMPARE(window.form.CurrentReport().period, period);
@@ -238,11 +244,9 @@ void StatsFormTest::choosingAPeriodRefreshesTheTables() {
   QVERIFY(!complaints.isEmpty());
   QCOMPARE(complaints.first(), (QStringList{"頭痛", "2", "0", "2"}));
 
-  // Typing a date in the picker refreshes too: the first date back a month.
-  auto* from = window.child<QDateEdit>("FromDate");
-  from->setFocus();
-  from->setCurrentSection(QDateTimeEdit::MonthSection);
-  QTest::keyClick(from, Qt::Key_Up);  // 2026/05/01
+  // Typing a date in the box refreshes too: the first date a month later.
+  auto* from = window.box("FromDate");
+  from->SetValue({2026, 5, 1});
   QCOMPARE(window.form.CurrentReport().period, (Period{{2026, 5, 1}, {2027, 3, 31}}));
   QCOMPARE(window.table("月別").size(), 12);
   // The table shown stays shown.
@@ -254,9 +258,9 @@ void StatsFormTest::choosingAPeriodRefreshesTheTables() {
 
 void StatsFormTest::aFirstDateAfterTheLastMovesTheLast() {
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(2027, 1, 15));
+  window.box("FromDate")->SetValue({2027, 1, 15});
   QCOMPARE(window.shownPeriod(), (Period{{2027, 1, 15}, {2027, 1, 15}}));
-  window.child<QDateEdit>("ToDate")->setDate(QDate(2026, 11, 30));
+  window.box("ToDate")->SetValue({2026, 11, 30});
   QCOMPARE(window.shownPeriod(), (Period{{2026, 11, 30}, {2026, 11, 30}}));
   QCOMPARE(window.form.CurrentReport().period, window.shownPeriod());
 }
@@ -272,7 +276,7 @@ void StatsFormTest::thresholdRefreshesTheFrequentVisitors() {
 
 void StatsFormTest::aDayShowsItsSheet() {
   Window window;
-  window.child<QDateEdit>("FromDate")->setDate(QDate(2026, 12, 1));
+  window.box("FromDate")->SetValue({2026, 12, 1});
   window.click("DayButton");
   QCOMPARE(window.currentTab(), QStringLiteral("保健日誌（内科）"));
   QVERIFY(window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>());
@@ -294,6 +298,18 @@ void StatsFormTest::anUnreadableDayLogIsReportedWithItsPath() {
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(QString::fromStdString(path))});
   QVERIFY(window.form.CurrentReport().tables.empty());
   QVERIFY(window.child<QLabel>("Status")->text().contains(QString::fromStdString(path)));
+
+  // What could not be counted cannot be written or printed: each button
+  // says why, and a later period that reads enables them again.
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(!window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
+  window.click("MonthButton");
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(window.child<QPushButton>(button)->isEnabled(), button);
+    QVERIFY2(!window.child<QPushButton>(button)->toolTip().contains(QString::fromStdString(path)), button);
+  }
 }
 
 void StatsFormTest::exports_data() {
@@ -354,6 +370,30 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
 }
 
+void StatsFormTest::exportNeverReplacesTheFoldersData() {
+  Window window;
+  const std::filesystem::path folder = window.data.folder.path();
+  window.data.folder.Write("2026-12-16H.CSV", "kept");
+  window.data.folder.Write("backup/2026-12-16H.CSV.1", "kept");
+  const struct {
+    const char* button;
+    const char* chosen;
+  } cases[] = {
+      {"CsvButton", "2026-12-16h.csv"}, {"PdfButton", "class/1-1.pdf"}, {"ExcelButton", "backup/x.xlsx"}};
+  for (const auto& c : cases) {
+    const auto before = testsupport::Snapshot(folder);
+    window.dialogs.errors.clear();
+    const std::string chosen = (folder / c.chosen).string();
+    window.reportDialogs.savePath = QString::fromStdString(chosen);
+    window.click(c.button);
+    QCOMPARE(window.dialogs.errors.size(), 1);
+    QVERIFY2(window.dialogs.errors[0].contains(QString::fromStdString(chosen)),
+             qPrintable(window.dialogs.errors[0]));
+    QCOMPARE(QString::fromStdString(testsupport::Differences(before, testsupport::Snapshot(folder))),
+             QString());
+  }
+}
+
 void StatsFormTest::printsThroughThePrintDialog() {
   Window window;
   const std::filesystem::path printed = window.data.folder.path() / "printed.pdf";
@@ -361,6 +401,91 @@ void StatsFormTest::printsThroughThePrintDialog() {
   window.click("PrintButton");
   QVERIFY(window.dialogs.errors.empty());
   QVERIFY(FileBytes(printed).startsWith("%PDF"));
+}
+
+void StatsFormTest::periodBoxTakesATypedDate_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("byTab");  // else by Enter
+  QTest::addColumn<std::optional<Date>>("read");
+  QTest::newRow("the short date form") << "2026/11/5" << false << std::optional<Date>{{2026, 11, 5}};
+  QTest::newRow("full width, as an input method types it")
+      << "２０２６／１１／５" << false << std::optional<Date>{{2026, 11, 5}};
+  QTest::newRow("with hyphens") << "2026-11-05" << false << std::optional<Date>{{2026, 11, 5}};
+  QTest::newRow("month and day: the year shown") << "11/5" << true << std::optional<Date>{{2026, 11, 5}};
+  QTest::newRow("no such month") << "2026/13/5" << false << std::optional<Date>{};
+  QTest::newRow("no date, left by Tab") << "あした" << true << std::optional<Date>{};
+}
+
+// A click into the box selects the whole date, so that what is typed
+// replaces it; Enter or Tab takes it. A text that names no date turns red
+// and changes nothing; left, the box shows the date in use again.
+void StatsFormTest::periodBoxTakesATypedDate() {
+  QFETCH(QString, typed);
+  QFETCH(bool, byTab);
+  QFETCH(std::optional<Date>, read);
+  Window window;
+  window.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+  auto* from = window.box("FromDate");
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(8, from->height() / 2));
+  QTRY_COMPARE(from->selectedText(), QStringLiteral("2026/12/01"));
+  for (const QChar c : typed)
+    QTest::sendKeyEvent(QTest::Click, from, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  QCOMPARE(from->text(), typed);
+  if (read) {
+    QTest::keyClick(from, byTab ? Qt::Key_Tab : Qt::Key_Return);
+    QCOMPARE(window.form.CurrentReport().period.first, *read);
+    QCOMPARE(from->text(), QStringLiteral("%1/%2/%3")
+                               .arg(read->year)
+                               .arg(read->month, 2, 10, QLatin1Char('0'))
+                               .arg(read->day, 2, 10, QLatin1Char('0')));
+    return;
+  }
+  QTest::keyClick(from, Qt::Key_Return);
+  QCOMPARE(from->text(), typed);
+  QCOMPARE(from->palette().color(QPalette::Text), QColor(255, 0, 0));
+  QCOMPARE(window.form.CurrentReport().period.first, (Date{2026, 12, 1}));
+  if (byTab) {
+    QTest::keyClick(from, Qt::Key_Tab);
+    QCOMPARE(from->text(), QStringLiteral("2026/12/01"));
+    QVERIFY(from->palette().color(QPalette::Text) != QColor(255, 0, 0));
+  }
+}
+
+void StatsFormTest::periodBoxDropsACalendarDown_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("its button") << "button";
+  QTest::newRow("F4") << "F4";
+  QTest::newRow("Alt+Down") << "Alt+Down";
+}
+
+// The calendar opens on the box's date, under the box; a day chosen in it
+// with the keys becomes the box's date.
+void StatsFormTest::periodBoxDropsACalendarDown() {
+  QFETCH(QString, how);
+  Window window;
+  window.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+  auto* to = window.box("ToDate");
+  to->setFocus();
+  if (how == QLatin1String("button")) {
+    QTest::mouseClick(to->findChild<QWidget*>("DropDown"), Qt::LeftButton);
+  } else {
+    QTest::keyClick(to, how == QLatin1String("F4") ? Qt::Key_F4 : Qt::Key_Down,
+                    how == QLatin1String("F4") ? Qt::NoModifier : Qt::AltModifier);
+  }
+  QCalendarWidget* calendar = to->Calendar();
+  QTRY_VERIFY(calendar->isVisible());
+  QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 31));
+  QVERIFY(calendar->geometry().top() >= to->mapToGlobal(QPoint(0, to->height())).y() - 1 ||
+          calendar->geometry().bottom() <= to->mapToGlobal(QPoint()).y() + 1);
+  QWidget* days = QApplication::focusWidget();
+  QVERIFY(calendar->isAncestorOf(days));
+  QTest::keyClick(days, Qt::Key_Left);
+  QTest::keyClick(days, Qt::Key_Return);
+  QTRY_VERIFY(!calendar->isVisible());
+  QCOMPARE(window.form.CurrentReport().period, (Period{{2026, 12, 1}, {2026, 12, 30}}));
+  QCOMPARE(to->text(), QStringLiteral("2026/12/30"));
 }
 
 QTEST_MAIN(StatsFormTest)

@@ -3,6 +3,8 @@
 // where it stands, and that it changes nothing else.
 
 #include <QLabel>
+#include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
+#include "windows/historyform.h"
 
 using namespace entrytest;
 
@@ -28,7 +31,7 @@ const QColor kWarning{255, 0, 0};
 // opening sequence opens it.
 class Scene {
  public:
-  Scene(int window, records::Date date) {
+  Scene(int window, records::Date date, Qt::WindowModality modality = Qt::NonModal) {
     testsupport::WriteHistoryFolder(folder);
     fixture.services.now = [date] { return records::Moment{date, 10, 0, 0}; };
     if (window == kInternal) {
@@ -41,6 +44,7 @@ class Scene {
     const auto log = records::DayLogExists(kind, date, fixture.services.settings);
     if (log.present) form->LoadVisits(*log.path);
     form->SetDateBoxText(records::DateBoxText(date, fixture.services.settings));
+    form->setWindowModality(modality);
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form)) qFatal("window not active");
@@ -76,8 +80,11 @@ class VisitNoticeTest : public QObject {
   void afterChoosingAStudent();
   void countsAVisitEnteredButNotSaved();
   void followsALogSavedMeanwhile();
+  void goesWithTheStudent();
   void standsInFreeSpaceAndTakesNoFocus_data();
   void standsInFreeSpaceAndTakesNoFocus();
+  void opensTheStudentsHistory_data();
+  void opensTheStudentsHistory();
 };
 
 void VisitNoticeTest::afterChoosingAStudent_data() {
@@ -135,6 +142,31 @@ void VisitNoticeTest::followsALogSavedMeanwhile() {
   QCOMPARE(scene.Notice()->palette().color(QPalette::WindowText), kWarning);
 }
 
+// The notice names the student the student box shows: Enter leaves blanks
+// there and the notice goes; Delete takes a visit it counted away.
+void VisitNoticeTest::goesWithTheStudent() {
+  Scene scene(kInternal, {2026, 4, 10});
+  scene.Choose(1, 0);
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("初めての来室"));
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  QCOMPARE(scene.Notice()->text(), QString());
+  QCOMPARE(scene.Notice()->toolTip(), QString());
+  QVERIFY(!scene.Notice()->autoFillBackground());
+
+  scene.Choose(1, 0);
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 2回目・今年度 2回目"));
+  auto* list = scene.form->findChild<QListView*>("ListBox1");
+  const records::Lines lines = ShownLines(list);
+  const auto entered = std::find_if(lines.begin(), lines.end(), [](const records::Bytes& line) {
+    return line.find(",1-2,") != records::Bytes::npos;
+  });
+  QVERIFY(entered != lines.end());
+  const QModelIndex row = list->model()->index(static_cast<int>(entered - lines.begin()), 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn4"), Qt::LeftButton);
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("初めての来室"));
+}
+
 void VisitNoticeTest::standsInFreeSpaceAndTakesNoFocus_data() {
   QTest::addColumn<int>("window");
   QTest::newRow("TForm1") << kInternal;
@@ -166,6 +198,9 @@ void VisitNoticeTest::standsInFreeSpaceAndTakesNoFocus() {
   QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
   QCOMPARE(QApplication::focusWidget(), focused);
 
+  // Readable at a glance: no smaller than the student box's text.
+  QVERIFY(notice->font().pixelSize() >= scene.Box("ComboBox2")->font().pixelSize());
+  QVERIFY(notice->font().bold());
   // The longest text a school year gives still fits, and covers no control.
   notice->setText(QStringLiteral("今月 23回目・今年度 199回目"));
   QVERIFY2(notice->sizeHint().width() <= notice->width(),
@@ -177,6 +212,64 @@ void VisitNoticeTest::standsInFreeSpaceAndTakesNoFocus() {
   }
   QVERIFY(records::InternalEntryState() == internal);
   QVERIFY(records::SurgicalEntryState() == surgical);
+}
+
+void VisitNoticeTest::opensTheStudentsHistory_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<bool>("byKey");  // else by a click on the notice
+  QTest::newRow("TForm1, F3") << kInternal << true;
+  QTest::newRow("TForm1, click") << kInternal << false;
+  QTest::newRow("TForm2, F3") << kSurgical << true;
+}
+
+// While the entry window keeps the others from input, the history of the
+// student chosen opens beside it, and is used there; the entry window keeps
+// its list. With no student chosen, nothing opens.
+void VisitNoticeTest::opensTheStudentsHistory() {
+  QFETCH(int, window);
+  QFETCH(bool, byKey);
+  Scene scene(window, {2026, 4, 10}, Qt::ApplicationModal);
+  const auto open = [&] {
+    if (byKey) {
+      QApplication::setActiveWindow(scene.form);
+      scene.Box("ComboBox2")->setFocus();
+      QTest::keyClick(scene.Box("ComboBox2"), Qt::Key_F3);
+    } else {
+      QTest::mouseClick(scene.form->windowHandle(), Qt::LeftButton, {},
+                        scene.Notice()->geometry().topLeft() + QPoint(4, 4));
+    }
+  };
+  open();
+  QVERIFY(scene.form->findChildren<windows::THistoryForm*>().isEmpty());
+
+  scene.Choose(2, 0);  // 2-1, 12 山田
+  QVERIFY(scene.Notice()->toolTip().contains(QStringLiteral("F3")));
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  scene.Choose(2, 0);
+  const records::Lines list = scene.form->Visits().All();
+  open();
+  QList<windows::THistoryForm*> histories = scene.form->findChildren<windows::THistoryForm*>();
+  QCOMPARE(histories.size(), 1);
+  QPointer<windows::THistoryForm> history = histories.front();
+  QTRY_VERIFY(history->isVisible());
+  QCOMPARE(history->Student(), reports::KeyOfStudent("2-1", testsupport::Yamada2()));
+  QCOMPARE(history->findChild<QComboBox*>("ComboBox1")->currentText(), QStringLiteral("2-1"));
+
+  // Another student: the same window shows them.
+  scene.Choose(0, 1);  // 1-1, 2 髙橋
+  open();
+  QCOMPARE(scene.form->findChildren<windows::THistoryForm*>(), QList<windows::THistoryForm*>{history.data()});
+  QCOMPARE(history->Student(),
+           reports::KeyOfStudent("1-1", records::NormaliseStudent(testsupport::TakahashiLine())));
+
+  // The history takes input as the window system delivers it; closed, it
+  // leaves the entry window open with its list.
+  QPushButton* close = history->findChild<QPushButton*>("BitBtn4");
+  QTest::mouseClick(history->windowHandle(), Qt::LeftButton, {},
+                    close->mapTo(history, close->rect().center()));
+  QTRY_VERIFY(history.isNull());
+  QVERIFY(scene.form->isVisible());
+  QCOMPARE(scene.form->Visits().All(), list);
 }
 
 QTEST_MAIN(VisitNoticeTest)

@@ -1,0 +1,71 @@
+#include "reports/outputguard.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "records/codepage.h"
+
+namespace reports {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ASCII letters in lower case; every other byte as it is.
+std::string Folded(std::string_view bytes) {
+  std::string folded(bytes);
+  std::transform(folded.begin(), folded.end(), folded.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return folded;
+}
+
+// Where a path leads: made absolute against folder, its links and ".."
+// followed as far as it exists.
+std::optional<fs::path> Resolved(const fs::path& folder, const fs::path& path) {
+  std::error_code error;
+  const fs::path whole = weakly_canonical(path.is_absolute() ? path : folder / path, error);
+  if (error) return std::nullopt;
+  return whole;
+}
+
+bool IsDataFileName(std::string_view name) {
+  const std::string folded = Folded(name);
+  if (folded == "class.txt" || folded == "class" || folded == "backup") return true;
+  for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
+    if (folded == Folded(records::Sjis(list))) return true;
+  }
+  // Every date form holds digits; no trail byte of a CP932 character is one.
+  for (const std::string_view ending : {"h.csv", "g.csv"}) {
+    if (folded.size() > ending.size() && folded.ends_with(ending)) {
+      const std::string_view stem = std::string_view(folded).substr(0, folded.size() - ending.size());
+      if (std::any_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
+  const auto nativeFolder = records::ToNativePath(folder);
+  const auto nativePath = records::ToNativePath(path);
+  if (!nativeFolder || !nativePath || nativePath->empty()) return false;
+  const auto base = Resolved(fs::current_path(), fs::path(*nativeFolder));
+  if (!base) return false;
+  const auto target = Resolved(*base, fs::path(*nativePath));
+  if (!target) return false;
+  const fs::path inside = target->lexically_relative(*base);
+  if (inside.empty() || *inside.begin() == "..") return false;
+  if (inside == ".") return true;  // the folder itself
+  const std::string first = Folded(records::FromNativePath(inside.begin()->string()));
+  if (std::next(inside.begin()) != inside.end()) return first == "class" || first == "backup";
+  return IsDataFileName(records::FromNativePath(inside.string()));
+}
+
+records::Bytes WorkingFolderDataMessage(std::string_view path) {
+  return records::Sjis("作業フォルダの記録や一覧のファイルには書き出せません（上書きしません）: ") +
+         records::Bytes(path);
+}
+
+}  // namespace reports

@@ -1,0 +1,150 @@
+#include "reports/students.h"
+
+#include <set>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/visit.h"
+
+namespace reports {
+namespace {
+
+using records::Bytes;
+using records::Date;
+using records::Field;
+using records::Sjis;
+
+// A text for comparing names: UTF-8 without blanks of either width and
+// without what stands for bytes that are no text (a character cut in half).
+std::string ComparableText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::string_view rest = utf8.substr(i);
+    if (rest.starts_with(' ')) {
+      i += 1;
+    } else if (rest.starts_with("\xE3\x80\x80") || rest.starts_with("\xEF\xBF\xBD")) {  // U+3000, U+FFFD
+      i += 3;
+    } else {
+      out += utf8[i++];
+    }
+  }
+  return out;
+}
+
+// The second field of a roster line, up to its second comma or its end.
+std::string_view SecondField(std::string_view line) {
+  const std::size_t first = line.find(',');
+  if (first == std::string_view::npos) return {};
+  const std::string_view rest = line.substr(first + 1);
+  return rest.substr(0, rest.find(','));
+}
+
+}  // namespace
+
+bool HasSecondCode(unsigned char lead, unsigned char trail) {
+  switch (lead) {
+    case 0x87:  // NEC row 13: ≒ ≡ ∫ √ ⊥ ∠ ∵ ∩ ∪ and the Roman numerals
+    case 0xED:  // NEC-selected IBM extensions
+    case 0xEE:
+    case 0xFA:  // IBM extensions
+    case 0xFB:
+    case 0xFC:
+      return true;
+    case 0x81:  // the symbols that the rows above hold again
+      for (const unsigned char symbol : {0xBE, 0xBF, 0xCA, 0xDA, 0xDB, 0xDF, 0xE0, 0xE3, 0xE6, 0xE7}) {
+        if (trail == symbol) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+records::Bytes MatchingForm(std::string_view cp932) {
+  records::Bytes form;
+  form.reserve(cp932.size());
+  for (std::size_t at = 0; at < cp932.size();) {
+    const auto lead = static_cast<unsigned char>(cp932[at]);
+    if (!records::IsLeadByte(lead) || at + 1 == cp932.size()) {
+      form += cp932[at++];
+      continue;
+    }
+    const std::string_view character = cp932.substr(at, 2);
+    at += 2;
+    if (!HasSecondCode(lead, static_cast<unsigned char>(character[1]))) {
+      form += character;
+      continue;
+    }
+    const std::optional<records::Bytes> written = records::EncodeCp932(records::DecodeCp932(character));
+    form += written && written->size() == 2 ? std::string_view(*written) : character;
+  }
+  return form;
+}
+
+std::optional<StudentKey> KeyOfVisit(const Visit& visit) {
+  if (visit.ColumnCount() <= records::ColumnOf(visit.Kind(), Field::Name)) return std::nullopt;
+  return StudentKey{MatchingForm(visit.Value(Field::Class)), MatchingForm(visit.Value(Field::Number)),
+                    MatchingForm(visit.Value(Field::Name))};
+}
+
+StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student) {
+  // The line the entry window would write, read back as any saved line is.
+  records::TSurgicalEntryState state;
+  state.StudentClass = studentClass;
+  state.Student = student;
+  return *KeyOfVisit(Visit(records::vkSurgical, records::ComposeSurgicalLine(state)));
+}
+
+bool NameMatches(std::string_view name, std::string_view typedUtf8) {
+  const std::string wanted = ComparableText(typedUtf8);
+  if (wanted.empty()) return false;
+  return ComparableText(records::DecodeCp932(name)).find(wanted) != std::string::npos;
+}
+
+std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
+                                       const std::vector<StudentKey>& seenInLogs) {
+  std::vector<FoundStudent> found;
+  std::set<StudentKey> fromRosters;
+  for (const Roster& roster : rosters) {
+    for (const Bytes& line : roster.lines) {
+      const StudentKey key = KeyOfStudent(roster.studentClass, records::NormaliseStudent(line));
+      fromRosters.insert(key);
+      const std::string_view name = SecondField(line);
+      if (NameMatches(name, typedUtf8)) found.push_back({roster.studentClass, line, key, Bytes(name)});
+    }
+  }
+  for (const StudentKey& key : seenInLogs) {
+    if (!fromRosters.contains(key) && NameMatches(key.name, typedUtf8)) {
+      found.push_back({key.studentClass, std::nullopt, key, key.name});
+    }
+  }
+  return found;
+}
+
+records::Lines RosterClasses(std::string_view folder, const records::Lines& classList) {
+  const Bytes classFolder = records::JoinPath(folder, "class");
+  std::set<Bytes> files;
+  try {
+    for (const records::FolderEntry& entry :
+         records::ListFolderEntries(classFolder, records::EntryDetail::Names)) {
+      if (entry.isFile && entry.name.size() > 4 && entry.name.ends_with(".CSV")) {
+        files.insert(entry.name.substr(0, entry.name.size() - 4));
+      }
+    }
+  } catch (const records::PlatformError&) {
+    return {};  // no folder "class": no rosters
+  }
+  records::Lines classes;
+  std::set<Bytes> taken;
+  for (const Bytes& name : classList) {
+    if (files.contains(name) && taken.insert(name).second) classes.push_back(name);
+  }
+  for (const Bytes& name : files) {
+    if (!taken.contains(name)) classes.push_back(name);
+  }
+  return classes;
+}
+
+}  // namespace reports

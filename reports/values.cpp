@@ -1,0 +1,125 @@
+#include "reports/values.h"
+
+#include <array>
+#include <utility>
+
+#include "records/codepage.h"
+
+namespace reports {
+
+using records::Bytes;
+using records::Sjis;
+
+std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
+  const std::size_t colon = arrival.find(':');
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  std::size_t hour = 0;
+  for (const char c : arrival.substr(0, colon)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    hour = hour * 10 + static_cast<std::size_t>(c - '0');
+    if (hour > 23) return std::nullopt;
+  }
+  return hour;
+}
+
+std::optional<std::string> HalfWidthNumber(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if ((c >= '0' && c <= '9') || c == '.') {
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c == 0x82 && i + 1 < value.size() && static_cast<unsigned char>(value[i + 1]) >= 0x4F &&
+               static_cast<unsigned char>(value[i + 1]) <= 0x58) {
+      out += static_cast<char>('0' + (static_cast<unsigned char>(value[i + 1]) - 0x4F));
+      i += 2;
+    } else if (c == 0x81 && i + 1 < value.size() && value[i + 1] == '\x44') {
+      out += '.';
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+std::size_t TemperatureBand(std::string_view value) {
+  for (const std::string_view unit : {std::string_view("\x81\x8E"), std::string_view("\x93\x78")}) {
+    if (value.size() >= unit.size() && value.substr(value.size() - unit.size()) == unit) {
+      value.remove_suffix(unit.size());
+      break;
+    }
+  }
+  const auto number = HalfWidthNumber(value);
+  if (!number || number->empty()) return 3;
+  const std::size_t point = number->find('.');
+  const std::string whole = number->substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : number->substr(point + 1);
+  if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
+  if (point != std::string::npos && fraction.empty()) return 3;
+  // Tenths, cut rather than rounded: 37.49 is still below 37.5.
+  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
+}
+
+std::optional<std::int64_t> StayMinutes(std::string_view value) {
+  static const std::array<std::pair<Bytes, std::int64_t>, 3> units = {
+      {{Sjis("時間"), 60}, {Sjis("分"), 1}, {Sjis("日"), 24 * 60}}};
+  // No stay is meant beyond these, and the sum stays far from overflowing.
+  constexpr std::size_t kMostDigits = 9;
+  constexpr std::int64_t kMostMinutes = 1'000'000'000'000'000;
+  std::int64_t minutes = 0;
+  bool any = false;
+  while (!value.empty()) {
+    std::size_t bytes = 0;
+    std::size_t digits = 0;
+    while (bytes < value.size() && digits <= kMostDigits) {
+      const auto c = static_cast<unsigned char>(value[bytes]);
+      if (c >= '0' && c <= '9') {
+        bytes += 1;
+      } else if (c == 0x82 && bytes + 1 < value.size() &&
+                 static_cast<unsigned char>(value[bytes + 1]) >= 0x4F &&
+                 static_cast<unsigned char>(value[bytes + 1]) <= 0x58) {
+        bytes += 2;
+      } else {
+        break;
+      }
+      ++digits;
+    }
+    if (digits == 0 || digits > kMostDigits) return std::nullopt;
+    const std::int64_t number = std::stoll(*HalfWidthNumber(value.substr(0, bytes)));
+    value.remove_prefix(bytes);
+    bool matched = false;
+    for (const auto& [unit, size] : units) {
+      if (value.substr(0, unit.size()) == unit) {
+        minutes += number * size;
+        value.remove_prefix(unit.size());
+        matched = true;
+        break;
+      }
+    }
+    if (!matched || minutes > kMostMinutes) return std::nullopt;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return minutes;
+}
+
+Bytes WithoutBlanks(std::string_view value) {
+  Bytes kept;
+  for (std::size_t at = 0; at < value.size();) {
+    const auto byte = static_cast<unsigned char>(value[at]);
+    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
+    if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
+      at += pair ? 2 : 1;
+      continue;
+    }
+    kept.append(value.substr(at, pair ? 2 : 1));
+    at += pair ? 2 : 1;
+  }
+  return kept;
+}
+
+std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
+
+}  // namespace reports

@@ -1,0 +1,86 @@
+#pragma once
+// The index behind the notice of the entry windows: every student's visits
+// by date and kind across the working folder, kept up to date as logs are
+// saved, and the notice it gives for a student. No Qt.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "records/bytes.h"
+#include "records/files.h"
+#include "records/kind.h"
+#include "records/regional.h"
+#include "reports/calendar.h"
+#include "reports/daylogfiles.h"
+#include "reports/students.h"
+
+namespace reports {
+
+// The visits of every student per day log, kept up to date with the folder.
+// Refresh reads only the logs that are new or changed since the last call
+// (a save replaces the file, so it always counts as changed) and forgets
+// those that are gone; another folder starts it afresh. Kept for the whole
+// run, it reads a folder of many years once, and after that only what was
+// saved meanwhile, from this program or from another computer sharing the
+// folder.
+class VisitIndex {
+ public:
+  // Throws records::FileOpenError for a folder or a log that cannot be read;
+  // the index then keeps what it knew.
+  void Refresh(std::string_view folder, const records::RegionalSettings& settings,
+               const records::Moment& now);
+
+  // The student's visits by date and kind, leaving out the log of one date
+  // and kind when asked (an entry window's list stands in for it).
+  std::map<std::pair<records::Date, records::TVisitKind>, int> VisitsOf(
+      const StudentKey& student,
+      std::optional<std::pair<records::Date, records::TVisitKind>> except = std::nullopt) const;
+
+  // Every student that some log names.
+  std::vector<StudentKey> Students() const;
+
+  std::size_t LogCount() const { return logs_.size(); }
+
+ private:
+  struct Log {
+    records::Date date;
+    records::TVisitKind kind;
+    records::FolderEntry entry;
+    std::vector<std::pair<std::size_t, int>> visitors;  // student id, visits
+  };
+  void Forget(const Log& log);
+  void Learn(Log& log, const std::vector<Visit>& visits);
+
+  records::Bytes folder_;
+  std::map<records::Bytes, Log> logs_;  // by file name
+  std::map<StudentKey, std::size_t> ids_;
+  std::vector<std::map<std::pair<records::Date, records::TVisitKind>, int>> byStudent_;
+};
+
+// What the notice of an entry window says of the visit about to be logged:
+// its place among the student's visits of the month and of the school year
+// up to the day, and whether the last seven days (with this one) hold three
+// or more.
+struct Notice {
+  int month = 1;
+  int year = 1;
+  bool firstEver = true;
+  bool frequent = false;
+  friend bool operator==(const Notice&, const Notice&) = default;
+};
+
+// The notice for a student on the day of a window of the kind: the saved
+// visits of the index (without the log that the window's list replaces) and
+// the lines already in the list.
+Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const records::Date& day,
+                     records::TVisitKind kind, const records::Lines& windowList,
+                     const SchoolTerms& terms = {});
+
+// 今月 3回目・今年度 11回目, or 初めての来室 (CP932).
+records::Bytes NoticeText(const Notice& notice);
+
+}  // namespace reports
