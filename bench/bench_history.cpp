@@ -295,6 +295,8 @@ void ChooseStudent(benchmark::State& state, Folder& (*which)(), bool cold) {
 BENCHMARK_CAPTURE(ChooseStudent, day log only, DayOnly, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChooseStudent, school year warm, SchoolYear, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChooseStudent, school year cold, SchoolYear, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChooseStudent, 10 years warm, TenYears, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ChooseStudent, 10 years cold, TenYears, true)->Unit(benchmark::kMillisecond);
 
 // The opening sequence from the main window to the entry window shown,
 // painted and closed.
@@ -319,6 +321,7 @@ BENCHMARK_CAPTURE(OpenEntryWindow, day log only, DayOnly)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(OpenEntryWindow, busy day 10000 lines, BusyDay10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenEntryWindow, busy day 100000 lines, BusyDay100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenEntryWindow, school year, SchoolYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenEntryWindow, 10 years, TenYears)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

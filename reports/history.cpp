@@ -20,10 +20,24 @@ using records::Sjis;
 
 // A byte string that every line of the student holds, to pass over the
 // others without splitting them: the longest of the key's values.
+// A character with a second code may stand in a line in either, so the
+// needle is the longest stretch of the key's values without one.
 std::string_view NeedleOf(const StudentKey& key) {
-  std::string_view needle = key.name;
-  for (const std::string_view value : {std::string_view(key.studentClass), std::string_view(key.number)}) {
-    if (value.size() > needle.size()) needle = value;
+  std::string_view needle;
+  for (const std::string_view value :
+       {std::string_view(key.name), std::string_view(key.studentClass), std::string_view(key.number)}) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= value.size();) {
+      const bool end = at == value.size();
+      const auto lead = end ? 0 : static_cast<unsigned char>(value[at]);
+      const bool pair = !end && records::IsLeadByte(lead) && at + 1 < value.size();
+      if (end || (pair && HasSecondCode(lead, static_cast<unsigned char>(value[at + 1])))) {
+        if (at - start > needle.size()) needle = value.substr(start, at - start);
+        if (end) break;
+        start = at + 2;
+      }
+      at += pair ? 2 : 1;
+    }
   }
   return needle;
 }

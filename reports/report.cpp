@@ -15,6 +15,7 @@
 #include "records/columns.h"
 #include "reports/calendar.h"
 #include "reports/rules.h"
+#include "reports/students.h"
 #include "reports/tally.h"
 #include "reports/values.h"
 
@@ -203,7 +204,8 @@ class TableCounter {
   void CountStudent(std::string_view className, std::string_view number, std::string_view name,
                     std::size_t kind, std::int64_t count) {
     if (number.empty() && name.empty()) return;
-    Add(Key{{className, number, name}, 3}, 0, kind, count);
+    // Either code of a character is the same student.
+    Add(Key{{Matching(className), Matching(number), Matching(name)}, 3}, 0, kind, count);
   }
 
   Table Finish(const ReportOptions& options) {
@@ -289,6 +291,12 @@ class TableCounter {
     const auto [it, added] = index_.try_emplace(key, rows_.size());
     if (added) rows_.push_back(Row{key, rank, {}});
     rows_[it->second].counts[kind] += count;
+  }
+
+  // The value in MatchingForm, kept for the key to view when it differs.
+  std::string_view Matching(std::string_view value) {
+    records::Bytes form = MatchingForm(value);
+    return form == value ? value : std::string_view(compacted_.emplace_back(std::move(form)));
   }
 
   std::int64_t ClassRank(std::string_view className, std::int64_t afterList) const {

@@ -43,10 +43,50 @@ std::string_view SecondField(std::string_view line) {
 
 }  // namespace
 
+bool HasSecondCode(unsigned char lead, unsigned char trail) {
+  switch (lead) {
+    case 0x87:  // NEC row 13: ≒ ≡ ∫ √ ⊥ ∠ ∵ ∩ ∪ and the Roman numerals
+    case 0xED:  // NEC-selected IBM extensions
+    case 0xEE:
+    case 0xFA:  // IBM extensions
+    case 0xFB:
+    case 0xFC:
+      return true;
+    case 0x81:  // the symbols that the rows above hold again
+      for (const unsigned char symbol : {0xBE, 0xBF, 0xCA, 0xDA, 0xDB, 0xDF, 0xE0, 0xE3, 0xE6, 0xE7}) {
+        if (trail == symbol) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+records::Bytes MatchingForm(std::string_view cp932) {
+  records::Bytes form;
+  form.reserve(cp932.size());
+  for (std::size_t at = 0; at < cp932.size();) {
+    const auto lead = static_cast<unsigned char>(cp932[at]);
+    if (!records::IsLeadByte(lead) || at + 1 == cp932.size()) {
+      form += cp932[at++];
+      continue;
+    }
+    const std::string_view character = cp932.substr(at, 2);
+    at += 2;
+    if (!HasSecondCode(lead, static_cast<unsigned char>(character[1]))) {
+      form += character;
+      continue;
+    }
+    const std::optional<records::Bytes> written = records::EncodeCp932(records::DecodeCp932(character));
+    form += written && written->size() == 2 ? std::string_view(*written) : character;
+  }
+  return form;
+}
+
 std::optional<StudentKey> KeyOfVisit(const Visit& visit) {
   if (visit.ColumnCount() <= records::ColumnOf(visit.Kind(), Field::Name)) return std::nullopt;
-  return StudentKey{Bytes(visit.Value(Field::Class)), Bytes(visit.Value(Field::Number)),
-                    Bytes(visit.Value(Field::Name))};
+  return StudentKey{MatchingForm(visit.Value(Field::Class)), MatchingForm(visit.Value(Field::Number)),
+                    MatchingForm(visit.Value(Field::Name))};
 }
 
 StudentKey KeyOfStudent(std::string_view studentClass, std::string_view student) {

@@ -14,7 +14,8 @@
 namespace reports {
 
 // Who a visit is: class, number and name (columns 3, 4 and 5), each without
-// its blanks at either end.
+// its blanks at either end and in MatchingForm, so that a name written in
+// either code of a character is the same student.
 struct StudentKey {
   records::Bytes studentClass;
   records::Bytes number;
@@ -22,7 +23,18 @@ struct StudentKey {
   friend auto operator<=>(const StudentKey&, const StudentKey&) = default;
 };
 
-// The key of a visit line; none when it has too few columns to name one.
+// The bytes by which two texts are matched: code page 932 has two codes for
+// some characters (髙 and 﨑 among the IBM extensions FA40–FC4B and again
+// among the NEC-selected ED40–EEFC; ¬, ∵ and the Roman numerals in both
+// the NEC and IBM rows), and each such character is taken in the one code
+// that the program itself would write. Every other byte stays as it is.
+records::Bytes MatchingForm(std::string_view cp932);
+
+// Whether a character has a second code (lead and trail byte).
+bool HasSecondCode(unsigned char lead, unsigned char trail);
+
+// The key of a visit line, in MatchingForm; none when it has too few columns
+// to name one.
 std::optional<StudentKey> KeyOfVisit(const Visit& visit);
 
 // The key that an entry window writes for this class box text and student

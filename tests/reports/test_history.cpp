@@ -8,6 +8,7 @@
 #include "records/lines.h"
 #include "records/visit.h"
 #include "reports/history.h"
+#include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
@@ -370,6 +371,43 @@ TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
   EXPECT_THROW(index.Refresh(FolderOf(folder), kSettings, kNow), records::PlatformError);
   EXPECT_EQ(index.VisitsOf(yamada),
             (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 15}, vkSurgical}, 1}}));
+}
+
+// 髙 has two codes, FBFC among the IBM extensions and EEE0 among the
+// NEC-selected ones: a roster in one and logs in the other name one student
+// in the history, the notice, the search and the frequent visitors.
+TEST(TwoCodesOfACharacter, NameOneStudentEverywhere) {
+  const Bytes ibm = "\xFB\xFC" + Sjis("橋　一郎");
+  const Bytes nec = "\xEE\xE0" + Sjis("橋　一郎");
+  ASSERT_EQ(records::DecodeCp932(ibm), records::DecodeCp932(nec));
+  for (const auto& [inRoster, inLogs] : {std::pair{ibm, nec}, std::pair{nec, ibm}}) {
+    TempFolder folder;
+    folder.Write(
+        "2026-04-08H.CSV",
+        records::QuoteLine("09:00, 09:30,1-1,1," + inLogs + Sjis(",男,頭痛,,,,,,,,,,,休養,36.5")) + "\r\n");
+    folder.Write("2026-04-09G.CSV",
+                 records::QuoteLine("10:00,10:10,1-1,1," + inRoster + Sjis(",男,,すり傷,,,,,,,")) + "\r\n");
+    const Bytes rosterLine = "1," + inRoster + Sjis(",男");
+    const reports::StudentKey key = reports::KeyOfStudent("1-1", records::NormaliseStudent(rosterLine));
+
+    const auto logs = reports::FindDayLogs(FolderOf(folder), kSettings, kNow);
+    EXPECT_EQ(reports::ReadHistory(logs, key).size(), 2u);
+
+    reports::VisitIndex index;
+    index.Refresh(FolderOf(folder), kSettings, kNow);
+    EXPECT_EQ(reports::ComputeNotice(index, key, {2026, 4, 10}, vkInternal, {}).month, 3);
+    EXPECT_EQ(index.Students().size(), 1u);
+
+    const auto found = reports::FindStudents("髙橋", {{"1-1", {rosterLine}}}, index.Students());
+    EXPECT_EQ(found.size(), 1u);
+
+    const reports::Report report = reports::ReadReport(FolderOf(folder), {{2026, 4, 1}, {2026, 4, 30}},
+                                                       kSettings, {"1-1"}, {.frequentVisits = 2});
+    const reports::Table* frequent = report.Find(reports::TableId::FrequentVisitors);
+    ASSERT_NE(frequent, nullptr);
+    ASSERT_EQ(frequent->rows.size(), 1u);
+    EXPECT_EQ(frequent->rows[0].back(), "2");
+  }
 }
 
 }  // namespace
