@@ -12,22 +12,27 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/report.h"
+#include "reports/schoolsettings.h"
 #include "reports/visits.h"
 
 namespace app {
 namespace {
 
 constexpr std::string_view kUsage =
-    "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] --out FILE\n"
-    "  作業フォルダーの来室記録を集計し、FILE に書き出します。\n"
+    "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
+    "        hokenshitsu report --monthly YYYY-MM [--frequent N] [--no-names] --out FILE\n"
+    "  作業フォルダーの来室記録を集計し（--monthly はその月の月報）、FILE に書き出します。\n"
     "  形式は FILE の拡張子で決まります:";
 
 std::string Usage() {
   std::string usage(kUsage);
   for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
-  return usage + "\n  --frequent N: 頻回来室者とする来室回数（既定 3）\n";
+  return usage +
+         "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
+         "\n  --no-names: 生徒の氏名を出さず、クラスと番号で示します\n";
 }
 
 struct BadArguments {
@@ -76,9 +81,17 @@ const ReportFormat* FormatOf(std::string_view path) {
   return nullptr;
 }
 
+// A month written exactly as YYYY-MM.
+std::optional<records::Date> ReadIsoMonth(std::string_view text) {
+  if (text.size() != 7) return std::nullopt;
+  return ReadIsoDate(std::string(text) + "-01");
+}
+
 struct Request {
   reports::Period period;
-  reports::ReportOptions options;
+  bool monthly = false;  // the monthly report of the period's month
+  std::optional<int> frequent;
+  bool hideNames = false;
   std::string out;  // native
   const ReportFormat* format = nullptr;
 };
@@ -93,7 +106,12 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    if (name != "--from" && name != "--to" && name != "--frequent" && name != "--out") {
+    if (name == "--no-names" && !value) {
+      if (!values.emplace(name, "").second) throw BadArguments{name + " が二度あります"};
+      continue;
+    }
+    if (name != "--from" && name != "--to" && name != "--monthly" && name != "--frequent" &&
+        name != "--out") {
       throw BadArguments{"知らない引数です: " + name};
     }
     if (!value) {
@@ -102,17 +120,29 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
     }
     if (!values.emplace(name, *value).second) throw BadArguments{name + " が二度あります"};
   }
+  Request request;
+  request.monthly = values.contains("--monthly");
+  request.hideNames = values.contains("--no-names");
+  if (request.monthly && (values.contains("--from") || values.contains("--to"))) {
+    throw BadArguments{"--monthly と --from・--to は一緒に使えません"};
+  }
   for (const char* required : {"--from", "--to", "--out"}) {
+    if (request.monthly && std::string_view(required) != "--out") continue;
     if (!values.contains(required)) throw BadArguments{std::string(required) + " がありません"};
   }
 
-  Request request;
-  const auto from = ReadIsoDate(values["--from"]);
-  const auto to = ReadIsoDate(values["--to"]);
-  if (!from) throw BadArguments{"--from の日付が読めません: " + values["--from"]};
-  if (!to) throw BadArguments{"--to の日付が読めません: " + values["--to"]};
-  if (*to < *from) throw BadArguments{"--to が --from より前です"};
-  request.period = {*from, *to};
+  if (request.monthly) {
+    const auto month = ReadIsoMonth(values["--monthly"]);
+    if (!month) throw BadArguments{"--monthly の月が読めません: " + values["--monthly"]};
+    request.period = reports::MonthOf(*month);
+  } else {
+    const auto from = ReadIsoDate(values["--from"]);
+    const auto to = ReadIsoDate(values["--to"]);
+    if (!from) throw BadArguments{"--from の日付が読めません: " + values["--from"]};
+    if (!to) throw BadArguments{"--to の日付が読めません: " + values["--to"]};
+    if (*to < *from) throw BadArguments{"--to が --from より前です"};
+    request.period = {*from, *to};
+  }
 
   if (values.contains("--frequent")) {
     const std::string& text = values["--frequent"];
@@ -121,7 +151,7 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < 1) {
       throw BadArguments{"--frequent は 1 以上の整数です: " + text};
     }
-    request.options.frequentVisits = frequent;
+    request.frequent = frequent;
   }
 
   request.out = values["--out"];
@@ -154,10 +184,21 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
     err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
     return kBadArguments;
   }
+  // A malformed settings file is told of, and the report made with the
+  // defaults.
+  const reports::SettingsReading school = reports::ReadSchoolSettings(folder);
+  if (!school.problem.empty()) err << records::DecodeCp932(school.problem) << "\n";
+  reports::ReportOptions options = reports::OptionsOf(school.settings);
+  if (request.frequent) options.frequentVisits = *request.frequent;
+  options.hideNames = request.hideNames;
   reports::Report report;
   try {
-    report = reports::ReadReport(folder, request.period, records::SystemRegionalSettings(),
-                                 reports::ReadClassOrder(folder), request.options);
+    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::RegionalSettings settings = records::SystemRegionalSettings();
+    report = request.monthly
+                 ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,
+                                              settings, classList, options)
+                 : reports::ReadReport(folder, request.period, settings, classList, options);
   } catch (const records::PlatformError& error) {
     // The texts of the errors that reading raises hold the file's path.
     err << records::DecodeCp932(records::ErrorBoxText(error.text())) << "\n";

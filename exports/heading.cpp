@@ -1,25 +1,24 @@
 #include "exports/heading.h"
 
-#include <cstdio>
-
 #include "records/codepage.h"
+#include "reports/names.h"
 
 namespace exports {
-namespace {
 
-records::Bytes DateText(const records::Date& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d/%02d/%02d", date.year, date.month, date.day);
-  return text;
+records::Bytes ReportTitle(const reports::Report& report) {
+  return report.heading.title.empty() ? records::Sjis("保健室来室状況") : report.heading.title;
 }
 
-}  // namespace
-
-records::Bytes ReportTitle() { return records::Sjis("保健室来室状況"); }
-
-records::Bytes PeriodText(const reports::Period& period) {
-  if (period.first == period.last) return DateText(period.first);
-  return DateText(period.first) + records::Sjis("～") + DateText(period.last);
+records::Lines HeadingLines(const reports::Report& report) {
+  records::Lines lines;
+  records::Bytes who = report.heading.school;
+  if (!report.heading.teacher.empty()) {
+    who += (who.empty() ? "" : records::Sjis("　")) + records::Sjis("養護教諭 ") + report.heading.teacher;
+  }
+  if (!who.empty()) lines.push_back(who);
+  if (report.heading.namesHidden) lines.push_back(reports::NamesHiddenNote());
+  lines.insert(lines.end(), report.heading.notes.begin(), report.heading.notes.end());
+  return lines;
 }
 
 }  // namespace exports

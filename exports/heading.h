@@ -2,14 +2,15 @@
 // The heading that every rendering of a report carries. No Qt.
 
 #include "records/bytes.h"
-#include "reports/visits.h"
+#include "reports/report.h"
 
 namespace exports {
 
-// 保健室来室状況, CP932.
-records::Bytes ReportTitle();
+// The report's title: its heading's, or 保健室来室状況 (CP932).
+records::Bytes ReportTitle(const reports::Report& report);
 
-// "2026/04/01～2027/03/31", or the one date of a one-day period, CP932.
-records::Bytes PeriodText(const reports::Period& period);
+// The lines under the title (CP932): the school and the teacher when the
+// settings give them, that the names are hidden, and the report's notes.
+records::Lines HeadingLines(const reports::Report& report);
 
 }  // namespace exports

@@ -61,11 +61,19 @@ class PagePainter {
     painter_.setPen(Qt::black);
     const double titleHeight = QFontMetricsF(painter_.font()).height();
     painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      ToDisplay(ReportTitle()));
+                      ToDisplay(ReportTitle(report)));
     painter_.setFont(Font(11));
     painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("期間 ") + ToDisplay(PeriodText(report.period)));
-    y_ += titleHeight + 10;
+                      QStringLiteral("期間 ") + ToDisplay(reports::PeriodText(report.period)));
+    y_ += titleHeight + 4;
+    painter_.setFont(Font(kCellFont));
+    for (const records::Bytes& line : HeadingLines(report)) {
+      const QRectF bounds = painter_.boundingRect(QRectF(0, y_, area_.width(), area_.height()),
+                                                  Qt::AlignLeft | Qt::TextWordWrap, ToDisplay(line));
+      painter_.drawText(bounds, Qt::AlignLeft | Qt::TextWordWrap, ToDisplay(line));
+      y_ += bounds.height();
+    }
+    y_ += 6;
   }
 
   // The first chart (the months) across the page, the others two by two.
@@ -208,7 +216,7 @@ void WriteReportPdf(const reports::Report& report, std::string_view path) {
   if (!file.open(QIODevice::WriteOnly)) throw records::FileCreateError(path);
   {
     QPdfWriter writer(&file);
-    writer.setTitle(ToDisplay(ReportTitle() + " " + PeriodText(report.period)));
+    writer.setTitle(ToDisplay(ReportTitle(report) + " " + reports::PeriodText(report.period)));
     writer.setCreator(QStringLiteral("hokenshitsu"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));

@@ -66,8 +66,12 @@ class Workbook {
     const std::string name = UniqueName(SheetName(Utf8(table.title)));
     lxw_worksheet* sheet = workbook_add_worksheet(book_, name.c_str());
     sheets_.push_back({name, sheet});
-    worksheet_write_string(sheet, 0, 0, Utf8(ReportTitle() + " " + table.title).c_str(), heading_);
-    worksheet_write_string(sheet, 1, 0, Utf8(PeriodText(report.period)).c_str(), nullptr);
+    worksheet_write_string(sheet, 0, 0, Utf8(ReportTitle(report) + " " + table.title).c_str(), heading_);
+    worksheet_write_string(sheet, 1, 0, Utf8(reports::PeriodText(report.period)).c_str(), nullptr);
+    records::Bytes under;
+    for (const records::Bytes& line : HeadingLines(report))
+      under += (under.empty() ? "" : records::Sjis("　")) + line;
+    if (!under.empty()) worksheet_write_string(sheet, 2, 0, Utf8(under).c_str(), nullptr);
     for (std::size_t column = 0; column < table.header.size(); ++column) {
       worksheet_write_string(sheet, kHeaderRow, static_cast<lxw_col_t>(column),
                              Utf8(table.header[column]).c_str(), headerCell_);
@@ -220,7 +224,7 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path) {
     Workbook book(temporary.string());
     if (!book.Opened()) throw records::FileCreateError(path);
     // A workbook holds at least one sheet.
-    if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle()});
+    if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
     for (const reports::Table& table : report.tables) book.AddTable(report, table);
     for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
     if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);

@@ -98,8 +98,10 @@ Lines LoadComplaintList(TVisitKind kind) {
   return LoadListFile(JoinPath(WorkingFolder(), Sjis(kind == vkInternal ? "内科ITEM.CSV" : "外科ITEM.CSV")));
 }
 
-Lines LoadRoster(std::string_view className) {
-  const Bytes path = JoinPath(JoinPath(WorkingFolder(), "class"), Bytes(className) + ".CSV");
+Lines LoadRoster(std::string_view className) { return LoadRoster(WorkingFolder(), className); }
+
+Lines LoadRoster(std::string_view folder, std::string_view className) {
+  const Bytes path = JoinPath(JoinPath(folder, "class"), Bytes(className) + ".CSV");
   if (!StaysInClassFolder(className)) throw FileOpenError(path);
   Lines lines = LoadListFile(path);
   for (Bytes& line : lines) line = UnquotedRosterLine(line);

@@ -14,5 +14,7 @@ Lines LoadComplaintList(TVisitKind kind);
 // "class" opens nothing and fails like a missing file. A line whose fields are
 // quoted as in a CSV file of another program comes unquoted.
 Lines LoadRoster(std::string_view className);
+// The same in another folder than the working one.
+Lines LoadRoster(std::string_view folder, std::string_view className);
 
 }  // namespace records

@@ -88,6 +88,11 @@ records::Bytes DateText(const records::Date& date) {
   return MonthText(date.year, date.month) + "/" + Digits(date.day, 2);
 }
 
+records::Bytes PeriodText(const Period& period) {
+  if (period.first == period.last) return DateText(period.first);
+  return DateText(period.first) + records::Sjis("～") + DateText(period.last);
+}
+
 std::vector<records::Bytes> MonthsOf(const Period& period) {
   std::vector<records::Bytes> months;
   if (period.last < period.first) return months;
@@ -102,7 +107,9 @@ std::vector<records::Bytes> MonthsOf(const Period& period) {
   return months;
 }
 
-SchoolTerms::SchoolTerms() : starts_{{4, 1}, {8, 1}, {1, 1}} {}
+SchoolTerms::SchoolTerms() : starts_{{4, 1}, {9, 1}, {1, 1}} {}
+
+bool SchoolTerms::CanStart(const MonthDay& day) { return IsDayOfMonth(day); }
 
 std::optional<SchoolTerms> SchoolTerms::From(const std::vector<MonthDay>& starts) {
   if (starts.size() < 2 || starts.size() > 3) return std::nullopt;

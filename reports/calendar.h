@@ -49,6 +49,8 @@ Period MonthOf(const records::Date& date);
 records::Bytes MonthText(int year, int month);
 // 2026/04/30
 records::Bytes DateText(const records::Date& date);
+// 2026/04/01～2027/03/31, or the one date of a one-day period.
+records::Bytes PeriodText(const Period& period);
 
 // Every month that the period touches, first to last, as MonthText gives it.
 std::vector<records::Bytes> MonthsOf(const Period& period);
@@ -65,7 +67,8 @@ struct MonthDay {
 // school year.
 class SchoolTerms {
  public:
-  // Three terms from 1 April, 1 August and 1 January.
+  // Three terms from 1 April, 1 September and 1 January: the second term of
+  // a Japanese school starts after the summer holiday.
   SchoolTerms();
 
   // Two or three starts, the first one the school year's, each later in the
@@ -73,6 +76,8 @@ class SchoolTerms {
   // and day falls in the next calendar year); nothing otherwise. 29 February
   // starts no term: most years have none.
   static std::optional<SchoolTerms> From(const std::vector<MonthDay>& starts);
+  // Whether a term may start on the day: a day of every year.
+  static bool CanStart(const MonthDay& day);
 
   std::size_t Count() const { return starts_.size(); }
   const std::vector<MonthDay>& Starts() const { return starts_; }

@@ -1,18 +1,35 @@
 #include "reports/csv.h"
 
+#include <charconv>
+
 #include "records/files.h"
+#include "reports/names.h"
 
 namespace reports {
 namespace {
 
-void AppendField(records::Bytes& out, std::string_view field) {
+// A text that a spreadsheet opening the file would run as a formula.
+bool LooksLikeFormula(std::string_view field) {
+  return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
+bool IsWholeNumber(std::string_view field) {
+  long long number = 0;
+  const char* end = field.data() + field.size();
+  const auto [stop, error] = std::from_chars(field.data(), end, number);
+  return !field.empty() && error == std::errc() && stop == end;
+}
+
+void AppendField(records::Bytes& out, std::string_view field, bool number) {
+  const records::Bytes text =
+      !number && LooksLikeFormula(field) ? "'" + records::Bytes(field) : records::Bytes(field);
   // None of these four bytes is ever the second byte of a CP932 character.
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out += field;
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
     return;
   }
   out += '"';
-  for (const char c : field) {
+  for (const char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
@@ -21,21 +38,28 @@ void AppendField(records::Bytes& out, std::string_view field) {
 
 }  // namespace
 
-void AppendCsvLine(records::Bytes& out, const records::Lines& cells) {
+void AppendCsvLine(records::Bytes& out, const records::Lines& cells, std::size_t firstNumberColumn) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += ',';
-    AppendField(out, cells[i]);
+    AppendField(out, cells[i], i >= firstNumberColumn && IsWholeNumber(cells[i]));
   }
   out += "\r\n";
 }
 
 records::Bytes ReportCsv(const Report& report) {
   records::Bytes out;
-  for (const Table& table : report.tables) {
-    AppendField(out, table.title);
+  if (!report.heading.notes.empty() || report.heading.namesHidden) {
+    records::Lines first{report.heading.title, PeriodText(report.period)};
+    if (!report.heading.school.empty()) first.push_back(report.heading.school);
+    AppendCsvLine(out, first);
+    if (report.heading.namesHidden) AppendCsvLine(out, {NamesHiddenNote()});
+    for (const records::Bytes& note : report.heading.notes) AppendCsvLine(out, {note});
     out += "\r\n";
+  }
+  for (const Table& table : report.tables) {
+    AppendCsvLine(out, {table.title});
     AppendCsvLine(out, table.header);
-    for (const records::Lines& row : table.rows) AppendCsvLine(out, row);
+    for (const records::Lines& row : table.rows) AppendCsvLine(out, row, table.firstCountColumn);
     out += "\r\n";
   }
   return out;

@@ -9,6 +9,7 @@
 #include "records/files.h"
 #include "records/lines.h"
 #include "reports/csv.h"
+#include "reports/names.h"
 
 namespace reports {
 namespace {
@@ -104,7 +105,8 @@ records::Lines HistoryHeader() {
   return header;
 }
 
-records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSettings& settings) {
+records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSettings& settings,
+                            bool hideNames) {
   const Visit& visit = row.visit;
   auto column = [&](Field field) { return Bytes(visit.Value(field)); };
   auto joined = [&](std::initializer_list<Field> fields) {
@@ -123,7 +125,8 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
   if (!visit.Readable()) {
-    cells.insert(cells.end(), {visit.Line(), Bytes(), Bytes(), Bytes()});
+    cells.insert(cells.end(),
+                 {hideNames ? LineWithoutName(visit.LineView()) : visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
     cells.insert(cells.end(),
                  {column(Field::Complaint), joined({Field::Cause1, Field::Cause2, Field::Cause3}),
@@ -137,14 +140,15 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
 }
 
 Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
-                 const records::RegionalSettings& settings) {
+                 const records::RegionalSettings& settings, bool hideNames) {
   Bytes csv;
   records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
   for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
   AppendCsvLine(csv, header);
   for (const HistoryVisit& visit : visits) {
-    records::Lines fields{student.studentClass, student.number, student.name};
-    for (Bytes& cell : HistoryCells(visit, settings)) fields.push_back(std::move(cell));
+    records::Lines fields{student.studentClass, student.number,
+                          hideNames ? StudentLabel(student.studentClass, student.number) : student.name};
+    for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
     AppendCsvLine(csv, fields);
   }
   return csv;

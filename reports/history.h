@@ -31,16 +31,19 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
 // The cells a history row shows: date with weekday, kind, arrival, leaving,
 // complaint, causes or body parts (joined by "・"), treatment, temperature.
 // A line that does not read in its kind's layout shows its whole text as
-// the complaint.
-records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSettings& settings);
+// the complaint, without the name when names are hidden.
+records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSettings& settings,
+                            bool hideNames = false);
 records::Lines HistoryHeader();
 
 // The history as CSV: the header クラス,番号,氏名 and those of HistoryHeader,
 // then one line per visit; CR LF line ends, a field in double quotes only
 // when it holds a comma, a double quote or a line end (a double quote inside
 // doubled). The bytes of these four never occur inside a character.
+// With names hidden, the name column gives the class and number
+// (StudentLabel).
 records::Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
-                          const records::RegionalSettings& settings);
+                          const records::RegionalSettings& settings, bool hideNames = false);
 
 struct KindCounts {
   int internal = 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/codepage.h"
+#include "reports/schoolsettings.h"
 
 namespace reports {
 namespace {
@@ -31,7 +32,8 @@ std::optional<fs::path> Resolved(const fs::path& folder, const fs::path& path) {
 
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
-  if (folded == "class.txt" || folded == "class" || folded == "backup") return true;
+  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
+    return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }

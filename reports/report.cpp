@@ -14,6 +14,7 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
+#include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
 #include "reports/tally.h"
@@ -90,25 +91,41 @@ struct DayCount {
 // The texts of each day's date, made once for every table that needs them.
 struct DateTexts {
   Bytes month;              // 2026/04
+  Bytes schoolYear;         // 2026年度
   Bytes date;               // 2026/04/30
   std::size_t weekday = 0;  // 0 Monday … 6 Sunday
   std::int64_t number = 0;  // 20260430, for the order
 };
 
-DateTexts DateTextsOf(const records::Date& date) {
-  return {MonthText(date.year, date.month), DateText(date), WeekdayIndex(date),
-          (date.year * 100L + date.month) * 100L + date.day};
+Bytes SchoolYearText(int schoolYear) { return std::to_string(schoolYear) + Sjis("年度"); }
+
+DateTexts DateTextsOf(const records::Date& date, const SchoolTerms& terms) {
+  return {MonthText(date.year, date.month), SchoolYearText(terms.SchoolYearNumber(date)), DateText(date),
+          WeekdayIndex(date), (date.year * 100L + date.month) * 100L + date.day};
 }
+
+// The keys that every report of the period holds, with or without visits.
+struct PeriodKeys {
+  std::vector<Bytes> months;       // 2026/04 …
+  std::vector<Bytes> schoolYears;  // 2026年度 …
+
+  PeriodKeys(const Period& period, const SchoolTerms& terms) : months(MonthsOf(period)) {
+    if (period.last < period.first) return;
+    for (int year = terms.SchoolYearNumber(period.first); year <= terms.SchoolYearNumber(period.last); ++year)
+      schoolYears.push_back(SchoolYearText(year));
+  }
+};
 
 class TableCounter {
  public:
   TableCounter(const TableRule& rule, const std::vector<DateTexts>& dates,
-               const std::unordered_map<std::string_view, std::int64_t>& classRanks,
-               const std::vector<Bytes>& months)
+               const std::unordered_map<std::string_view, std::int64_t>& classRanks, const PeriodKeys& keys)
       : rule_(rule), dates_(dates), classRanks_(classRanks) {
     const Texts& text = Text();
     if (rule.from == KeyFrom::kMonth) {
-      for (const Bytes& month : months) Seed(Key{{month}, 1});
+      for (const Bytes& month : keys.months) Seed(Key{{month}, 1});
+    } else if (rule.from == KeyFrom::kSchoolYear) {
+      for (const Bytes& year : keys.schoolYears) Seed(Key{{year}, 1});
     } else if (rule.from == KeyFrom::kWeekday) {
       for (const Bytes& day : text.weekdays) Seed(Key{{day}, 1});
     } else if (rule.from == KeyFrom::kTemperature) {
@@ -125,6 +142,9 @@ class TableCounter {
       switch (rule_.from) {
         case KeyFrom::kMonth:
           Add(Key{{date.month}, 1}, 0, kind, day.visits[kind]);
+          break;
+        case KeyFrom::kSchoolYear:
+          Add(Key{{date.schoolYear}, 1}, 0, kind, day.visits[kind]);
           break;
         case KeyFrom::kWeekday:
           Add(Key{{text.weekdays[date.weekday]}, 1}, 0, kind, day.visits[kind]);
@@ -403,10 +423,10 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
 // The table of a rule: the days counted for keys read from the date, or else
 // the tallies of the rule's stretches.
 Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
-                   const std::vector<DateTexts>& dates, const std::vector<Bytes>& months,
+                   const std::vector<DateTexts>& dates, const PeriodKeys& keys,
                    const std::unordered_map<std::string_view, std::int64_t>& classRanks,
                    const ColumnTallies& tallies, const ReportOptions& options) {
-  TableCounter counter(rule, dates, classRanks, months);
+  TableCounter counter(rule, dates, classRanks, keys);
   if (FromLog(rule.from)) {
     for (std::size_t i = 0; i < days.size(); ++i) counter.CountDay(i, days[i]);
     return counter.Finish(options);
@@ -451,16 +471,17 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
 
   std::vector<DateTexts> dates;
   dates.reserve(counted.days.size());
-  for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date));
-  const std::vector<Bytes> months = MonthsOf(period);
+  for (const DayCount& day : counted.days) dates.push_back(DateTextsOf(day.date, options.terms));
+  const PeriodKeys keys(period, options.terms);
 
-  Report report{period, {}, {}};
+  Report report{period, {}, {}, HeadingOf("保健室来室状況", options)};
   for (const DayCount& day : counted.days) {
     report.visits.internal += day.visits[0];
     report.visits.surgical += day.visits[1];
   }
   for (const TableRule& rule : Rules()) {
-    report.tables.push_back(CountedTable(rule, counted.days, dates, months, classRanks, tallies, options));
+    if (rule.longPeriodsOnly && keys.months.size() <= kMonthsOfAShortPeriod) continue;
+    report.tables.push_back(CountedTable(rule, counted.days, dates, keys, classRanks, tallies, options));
   }
   if (period.first == period.last) {
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
@@ -471,10 +492,15 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
                                 {Sjis("ファイル"), Sjis("行番号"), Sjis("行")},
                                 counted.unreadable,
                                 3});
+  if (options.hideNames) HideNames(report);
   return report;
 }
 
 }  // namespace
+
+ReportHeading HeadingOf(const char* titleUtf8, const ReportOptions& options) {
+  return {Sjis(titleUtf8), options.school, options.teacher, options.hideNames, {}};
+}
 
 const Table* Report::Find(TableId id) const {
   for (const Table& table : tables) {

@@ -34,6 +34,19 @@ enum class TableId {
   DaySheetInternal,  // 保健日誌（内科）
   DaySheetSurgical,  // 保健日誌（外科）
   Unreadable,        // 読み取れない行
+  SchoolYears,       // 年度別: the visits of a period longer than two years by school year
+  // The monthly report's own tables.
+  VisitDays,                // 来室日数
+  UsageByGradeAndSex,       // 来室者数・利用率
+  EnrolmentByGrade,         // 在籍数（学年）
+  EnrolmentByClass,         // 在籍数（クラス）
+  CompareTotals,            // 比較（合計）
+  CompareComplaints,        // 比較（主訴）
+  CompareClasses,           // 比較（クラス）
+  CompareSexes,             // 比較（性別）
+  CompareWeekdays,          // 比較（曜日）
+  CompareHours,             // 比較（時間帯）
+  CompareFrequentVisitors,  // 比較（頻回来室者）
 };
 
 struct Table {
@@ -50,6 +63,21 @@ struct Table {
 
 struct ReportOptions {
   int frequentVisits = 3;  // 頻回来室者: at least this many visits
+  // Every student's name in every table given as class and number instead,
+  // for a report that leaves the health room.
+  bool hideNames = false;
+  SchoolTerms terms;      // the school years of 年度別
+  records::Bytes school;  // the heading's school and teacher (CP932), empty when not known
+  records::Bytes teacher;
+};
+
+// What a report's every rendering says above its tables.
+struct ReportHeading {
+  records::Bytes title;   // CP932: 保健室来室状況, or 保健室月報 of a monthly report
+  records::Bytes school;  // from the school's settings; empty when not given
+  records::Bytes teacher;
+  bool namesHidden = false;  // the names are given as class and number
+  records::Lines notes;      // sentences on what the tables count (CP932)
 };
 
 // The visits of a period by kind.
@@ -63,12 +91,19 @@ struct VisitTotals {
 struct Report {
   Period period;
   std::vector<Table> tables;  // 月別, 主訴, クラス, 性別, 曜日, 時間帯, 頻回来室者, then the others,
-                              // 読み取れない行 last; a one-day period adds the day's sheet
+                              // 読み取れない行 last; a one-day period adds the day's sheet, a
+                              // period longer than two years 年度別 after 月別
   VisitTotals visits;  // every visit line of the period, readable or not
+  ReportHeading heading;
+  bool monthly = false;  // the monthly report: its comparisons and enrolment, a box for comments
 
   // The table of that identity, or none when the report lacks it.
   const Table* Find(TableId id) const;
 };
+
+// The heading of a report of the period: its title, and the school, the
+// teacher and whether names are hidden as the options give them.
+ReportHeading HeadingOf(const char* titleUtf8, const ReportOptions& options);
 
 // Every table of the period from its day logs. classList gives the order of
 // the classes (the lines of Class.TXT).

@@ -7,13 +7,25 @@ using records::vkInternal;
 using records::vkSurgical;
 
 bool FromLog(KeyFrom from) {
-  return from == KeyFrom::kMonth || from == KeyFrom::kDate || from == KeyFrom::kWeekday;
+  return from == KeyFrom::kMonth || from == KeyFrom::kSchoolYear || from == KeyFrom::kDate ||
+         from == KeyFrom::kWeekday;
 }
 
 const std::vector<TableRule>& Rules() {
   using K = KeyFrom;
   static const std::vector<TableRule> rules = {
       {TableId::Months, "月別", {"月"}, K::kMonth, {}, Empty::kSkip, Order::kFixed, Counts::kByKind, true},
+      {TableId::SchoolYears,
+       "年度別",
+       {"年度"},
+       K::kSchoolYear,
+       {},
+       Empty::kSkip,
+       Order::kFixed,
+       Counts::kByKind,
+       true,
+       false,
+       true},
       {TableId::Complaints,
        "主訴",
        {"主訴"},

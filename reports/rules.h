@@ -15,6 +15,7 @@ namespace reports {
 // How the key of a row is read from a visit, or from its day log.
 enum class KeyFrom {
   kMonth,          // the log's month: 2026/04
+  kSchoolYear,     // the log's school year: 2026年度
   kDate,           // the log's date and weekday: 2026/04/30, 木
   kWeekday,        // the log's weekday: 月 … 日
   kValue,          // the column's value
@@ -59,9 +60,14 @@ struct TableRule {
   Empty empty;
   Order order;
   Counts counts;
-  bool totalRow = false;      // a last row 合計
-  bool frequentOnly = false;  // only the keys with at least ReportOptions::frequentVisits
+  bool totalRow = false;         // a last row 合計
+  bool frequentOnly = false;     // only the keys with at least ReportOptions::frequentVisits
+  bool longPeriodsOnly = false;  // only in a report of more than kMonthsOfAShortPeriod months
 };
+
+// A period of more months than this is counted by school year as well: a
+// chart of its months would crowd them past reading.
+inline constexpr std::size_t kMonthsOfAShortPeriod = 24;
 
 // Every counted table, in the order of the report.
 const std::vector<TableRule>& Rules();

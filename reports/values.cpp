@@ -122,4 +122,24 @@ Bytes WithoutBlanks(std::string_view value) {
 
 std::string_view ClassGrade(std::string_view className) { return className.substr(0, className.find('-')); }
 
+records::Bytes SexOf(std::string_view value) {
+  struct Spelling {
+    records::Bytes sex;
+    records::Lines forms;
+  };
+  static const Spelling spellings[] = {
+      {records::Sjis("男"), {records::Sjis("男"), "M", "m", records::Sjis("Ｍ"), records::Sjis("ｍ")}},
+      {records::Sjis("女"), {records::Sjis("女"), "F", "f", records::Sjis("Ｆ"), records::Sjis("ｆ")}},
+  };
+  static const records::Bytes unrecorded = records::Sjis("（未記入）");
+  const records::Bytes kept = WithoutBlanks(value);
+  if (kept.empty()) return unrecorded;
+  for (const Spelling& spelling : spellings) {
+    for (const records::Bytes& form : spelling.forms) {
+      if (kept == form) return spelling.sex;
+    }
+  }
+  return kept;
+}
+
 }  // namespace reports

@@ -37,4 +37,10 @@ records::Bytes WithoutBlanks(std::string_view value);
 // The grade of a class: its name up to its first "-".
 std::string_view ClassGrade(std::string_view className);
 
+// The sex as the monthly report counts it, from the sex of a visit line or
+// the third field of a roster line, without its blanks: 男 for 男, M or Ｍ;
+// 女 for 女, F or Ｆ (either case); （未記入） for none; any other value as
+// it is.
+records::Bytes SexOf(std::string_view value);
+
 }  // namespace reports

@@ -74,14 +74,15 @@ QTableWidget* TableView(const reports::Table& table) {
 }
 
 // The file name that an export suggests: the title and the period.
-QString SuggestedName(const reports::Period& period, const QString& extension) {
+QString SuggestedName(const reports::Report& report, const QString& extension) {
+  const reports::Period& period = report.period;
   const auto text = [](const records::Date& date) {
     return QStringLiteral("%1%2%3")
         .arg(date.year, 4, 10, QLatin1Char('0'))
         .arg(date.month, 2, 10, QLatin1Char('0'))
         .arg(date.day, 2, 10, QLatin1Char('0'));
   };
-  QString name = ToDisplay(exports::ReportTitle()) + QLatin1Char('_') + text(period.first);
+  QString name = ToDisplay(exports::ReportTitle(report)) + QLatin1Char('_') + text(period.first);
   if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
   return name + extension;
 }
@@ -147,8 +148,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   } quick[] = {
       {"DayButton", "日", QuickPeriod::Day, "開始日の一日（保健日誌）"},
       {"MonthButton", "月", QuickPeriod::Month, "開始日の月"},
-      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～7月"},
-      {"Term2Button", "2学期", QuickPeriod::Term2, "8月～12月"},
+      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～8月"},
+      {"Term2Button", "2学期", QuickPeriod::Term2, "9月～12月"},
       {"Term3Button", "3学期", QuickPeriod::Term3, "1月～3月"},
       {"YearButton", "年度", QuickPeriod::SchoolYear, "4月～翌年3月"},
   };
@@ -290,7 +291,7 @@ void TStatsForm::ShowReport() {
   }
 
   // The counts of the period in one line.
-  QString summary = ToDisplay(exports::PeriodText(report_.period));
+  QString summary = ToDisplay(reports::PeriodText(report_.period));
   if (!report_.tables.empty()) {
     summary += QStringLiteral("　来室 %1 件（内科 %2 件・外科 %3 件）")
                    .arg(report_.visits.Total())
@@ -372,7 +373,7 @@ template <typename Write>
 void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
                         Write write) {
   std::optional<QString> chosen =
-      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_.period, extension), filter);
+      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_, extension), filter);
   if (!chosen) return;
   QString name = *chosen;
   if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
@@ -412,7 +413,7 @@ void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle() + " " + exports::PeriodText(report_.period)));
+  printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
   if (!reportDialogs_.AskPrint(this, printer)) return;
   if (!exports::PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "records/codepage.h"
+#include "tests/support/monthlyfolder.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
 
 namespace {
 
@@ -179,6 +182,12 @@ TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
       {"no extension", {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "csv"}},
       {"an extension of the folder only",
        {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "a.csv/r"}},
+      {"a month and a period", {"report", "--monthly", "2027-03", "--from", "2027-03-30", "--out", "r.csv"}},
+      {"a month that does not exist", {"report", "--monthly", "2027-13", "--out", "r.csv"}},
+      {"a month without its zero", {"report", "--monthly", "2027-3", "--out", "r.csv"}},
+      {"a month as a date", {"report", "--monthly", "2027-03-01", "--out", "r.csv"}},
+      {"a value for --no-names",
+       {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--no-names=1"}},
   };
   const auto before = testsupport::Snapshot(folder_.path());
   for (const auto& c : cases) {
@@ -240,6 +249,91 @@ TEST_F(ReportCommand, AFolderWithoutClassListOrLogsStillGivesAReport) {
       RunProgram(empty.path(), {"report", "--from", "2027-03-30", "--to", "2027-03-30", "--out", "r.csv"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(FileBytes(empty.path() / "r.csv").substr(0, 4), "\x8C\x8E\x95\xCA");
+}
+
+// A folder of the monthly report's logs and rosters.
+class MonthlyCommand : public testing::Test {
+ protected:
+  MonthlyCommand() { testsupport::WriteMonthlyFolder(folder_); }
+  TempFolder folder_;
+};
+
+TEST_F(MonthlyCommand, WritesTheMonthlyReportWithTheSchoolsSettings) {
+  folder_.Write("hokenshitsu.ini", "[school]\nname=市立さくら中学校\n\n[report]\nfrequent=2\n");
+  const Outcome outcome = RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "m.csv"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  const std::string csv = records::DecodeCp932(FileBytes(folder_.path() / "m.csv"));
+  EXPECT_TRUE(csv.starts_with("保健室月報,2026/11/01～2026/11/30,市立さくら中学校\r\n")) << csv;
+  // The file's threshold, and the command's over it.
+  const std::string frequent = "頻回来室者\r\nクラス,番号,氏名,内科,外科,計\r\n";
+  EXPECT_NE(csv.find(frequent + "1-1,01,青木　一郎,2,1,3\r\n"), std::string::npos) << csv;
+  EXPECT_EQ(
+      RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--frequent", "4", "--out", "m.csv"})
+          .status,
+      0);
+  EXPECT_NE(records::DecodeCp932(FileBytes(folder_.path() / "m.csv")).find(frequent + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(MonthlyCommand, AMalformedSettingsFileIsToldOfAndTheDefaultsServe) {
+  folder_.Write("hokenshitsu.ini", "[school]\nname\n");
+  const Outcome outcome = RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "m.csv"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err,
+            "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。既定の設定で続けます\n");
+  EXPECT_TRUE(records::DecodeCp932(FileBytes(folder_.path() / "m.csv"))
+                  .starts_with("保健室月報,2026/11/01～2026/11/30\r\n"));
+}
+
+// What each format holds as text: the CSV's bytes decoded, the workbook's
+// XML parts, the PDF's text.
+std::string TextOfOutput(const fs::path& file) {
+  const std::string extension = file.extension().string();
+  if (extension == ".csv") return records::DecodeCp932(FileBytes(file));
+  if (extension == ".xlsx") {
+    const testsupport::ToolRun run = testsupport::RunTool(
+        {"python3", "-c",
+         "import sys, zipfile\n"
+         "z = zipfile.ZipFile(sys.argv[1])\n"
+         "sys.stdout.write(''.join(z.read(n).decode('utf-8') for n in z.namelist() if n.endswith('.xml')))\n",
+         file.string()});
+    EXPECT_TRUE(run.succeeded) << file;
+    EXPECT_NE(run.output.find("sharedStrings"), std::string::npos) << "no shared strings read";
+    return run.output;
+  }
+  const testsupport::ToolRun run = testsupport::RunTool({"pdftotext", "-enc", "UTF-8", file.string(), "-"});
+  EXPECT_TRUE(run.succeeded) << file;
+  return run.output;
+}
+
+TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
+  // A day's report (with its sheets and unreadable line) and the month's.
+  const std::vector<std::vector<std::string>> reports = {
+      {"report", "--from", "2026-11-10", "--to", "2026-11-10", "--frequent", "1"},
+      {"report", "--monthly", "2026-11", "--frequent", "1"},
+  };
+  for (const auto& report : reports) {
+    for (const char* name : {"r.csv", "r.xlsx", "r.pdf"}) {
+      std::vector<std::string> named = report;
+      named.insert(named.end(), {"--out", name});
+      ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
+      const std::string withNames = TextOfOutput(folder_.path() / name);
+      // Family names: a PDF's text may part them from the given names.
+      EXPECT_NE(withNames.find("佐藤"), std::string::npos) << name << " " << report[1];
+
+      named.push_back("--no-names");
+      const Outcome outcome = RunProgram(folder_.path(), named);
+      ASSERT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+      const std::string text = TextOfOutput(folder_.path() / name);
+      for (const std::string& full : testsupport::MonthlyFolderNames()) {
+        const std::string family = full.substr(0, full.find("　"));
+        EXPECT_EQ(text.find(family), std::string::npos) << name << " " << report[1] << ": " << family;
+      }
+      EXPECT_NE(text.find("2-1 01番"), std::string::npos) << name << " " << report[1];
+      EXPECT_NE(text.find("氏名は出していません"), std::string::npos) << name << " " << report[1];
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::string Text(const Date& date) {
 }
 
 TEST(SchoolTerms, TermsAndYearsChangeOnTheirFirstDays) {
-  const SchoolTerms three;  // 4/1, 8/1, 1/1
+  const SchoolTerms three;  // 4/1, 9/1, 1/1
   const SchoolTerms two = *SchoolTerms::From({{4, 1}, {10, 1}});
   const SchoolTerms lateSummer = *SchoolTerms::From({{4, 6}, {8, 25}, {1, 8}});
   struct Case {
@@ -30,9 +30,9 @@ TEST(SchoolTerms, TermsAndYearsChangeOnTheirFirstDays) {
   };
   const Case cases[] = {
       {&three, {2026, 3, 31}, 2, {{2026, 1, 1}, {2026, 3, 31}}, {{2025, 4, 1}, {2026, 3, 31}}},
-      {&three, {2026, 4, 1}, 0, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {&three, {2026, 7, 31}, 0, {{2026, 4, 1}, {2026, 7, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
-      {&three, {2026, 8, 1}, 1, {{2026, 8, 1}, {2026, 12, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {&three, {2026, 4, 1}, 0, {{2026, 4, 1}, {2026, 8, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {&three, {2026, 8, 31}, 0, {{2026, 4, 1}, {2026, 8, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
+      {&three, {2026, 9, 1}, 1, {{2026, 9, 1}, {2026, 12, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
       {&three, {2027, 1, 1}, 2, {{2027, 1, 1}, {2027, 3, 31}}, {{2026, 4, 1}, {2027, 3, 31}}},
       {&three, {2028, 3, 31}, 2, {{2028, 1, 1}, {2028, 3, 31}}, {{2027, 4, 1}, {2028, 3, 31}}},
       {&two, {2026, 9, 30}, 0, {{2026, 4, 1}, {2026, 9, 30}}, {{2026, 4, 1}, {2027, 3, 31}}},
@@ -66,7 +66,7 @@ TEST(SchoolTerms, RefusesStartsThatMakeNoSchoolYear) {
       {{4, 0}, {9, 1}},
   };
   for (const auto& starts : refused) EXPECT_FALSE(SchoolTerms::From(starts)) << starts.size();
-  EXPECT_EQ(SchoolTerms::From({{4, 1}, {8, 1}, {1, 1}}), SchoolTerms());
+  EXPECT_EQ(SchoolTerms::From({{4, 1}, {9, 1}, {1, 1}}), SchoolTerms());
   EXPECT_TRUE(SchoolTerms::From({{4, 1}, {3, 31}}));  // the last day of the year starts the last term
 }
 

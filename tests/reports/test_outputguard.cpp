@@ -31,6 +31,7 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {Sjis("2026年12月16日H.CSV"), true},
       {"Class.TXT", true},
       {"CLASS.txt", true},
+      {"Hokenshitsu.INI", true},  // the school's settings
       {Sjis("内科ITEM.CSV"), true},
       {Sjis("外科item.csv"), true},
       {"class/1-1.CSV", true},

@@ -214,6 +214,47 @@ TEST_F(FixtureFolder, AOneDayPeriodGivesTheDaysSheet) {
   EXPECT_EQ(tables.at("月別"), "月別\n月|内科|外科|計\n2027/04|4|2|6\n合計|4|2|6\n");
 }
 
+TEST_F(FixtureFolder, APeriodOfMoreThanTwoYearsIsCountedBySchoolYearToo) {
+  const Period longer{{2025, 4, 1}, {2027, 4, 30}};  // 25 months
+  const Report report = Compute(longer);
+  ASSERT_GT(report.tables.size(), 1u);
+  EXPECT_EQ(report.tables[1].id, TableId::SchoolYears);
+  EXPECT_EQ(TablesByTitle(report).at("年度別"),
+            "年度別\n年度|内科|外科|計\n2025年度|0|0|0\n2026年度|3|2|5\n2027年度|4|2|6\n合計|7|4|11\n");
+  // The school's own year: one that starts on 6 April holds 2 April in the
+  // year before.
+  ReportOptions late;
+  late.terms = *SchoolTerms::From({{4, 6}, {9, 1}, {1, 8}});
+  EXPECT_EQ(TextOf(*ComputeReport(ReadPeriod(path_, longer, testsupport::Japanese()), longer, classList_, late)
+                        .Find(TableId::SchoolYears)),
+            "年度別\n年度|内科|外科|計\n2024年度|0|0|0\n2025年度|0|0|0\n2026年度|7|4|11\n2027年度|0|0|0\n"
+            "合計|7|4|11\n");
+  // Two years exactly are counted by month alone.
+  EXPECT_EQ(Compute({{2025, 5, 1}, {2027, 4, 30}}).Find(TableId::SchoolYears), nullptr);
+}
+
+TEST_F(FixtureFolder, HiddenNamesGiveClassAndNumberInEveryTable) {
+  ReportOptions options{1};
+  options.hideNames = true;
+  const Period day{{2027, 4, 2}, {2027, 4, 2}};
+  const Report report = ComputeReport(ReadPeriod(path_, day, testsupport::Japanese()), day, classList_, options);
+  EXPECT_TRUE(report.heading.namesHidden);
+  const auto tables = TablesByTitle(report);
+  EXPECT_EQ(tables.at("頻回来室者"),
+            "頻回来室者\nクラス|番号|生徒|内科|外科|計\n1-1|1|1-1 1番|1|1|2\n1-2|2|1-2 2番|1|0|1\n"
+            "2-1|3|2-1 3番|1|0|1\n");
+  EXPECT_NE(tables.at("保健日誌（内科）").find("|2-1|3|2-1 3番|男|頭痛|"), std::string::npos);
+  EXPECT_EQ(tables.at("読み取れない行"),
+            "読み取れない行\nファイル|行番号|行\n"
+            "2027-04-02H.CSV|3|11:00, 11:10,2-1,4,2-1 4番,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
+            "2027-04-02G.CSV|2|16:00,16:10,3-1\n");
+  for (const Table& table : report.tables) {
+    for (const char* name : {"青木", "佐藤", "鈴木", "田中"}) {
+      EXPECT_EQ(TextOf(table).find(name), std::string::npos) << TextOf(table);
+    }
+  }
+}
+
 TEST_F(FixtureFolder, APeriodWithoutVisitsKeepsEveryTableAndItsFixedRows) {
   const auto tables = TablesByTitle(Compute({{2027, 12, 30}, {2028, 1, 2}}));
   EXPECT_EQ(tables.at("月別"), "月別\n月|内科|外科|計\n2027/12|0|0|0\n2028/01|0|0|0\n合計|0|0|0\n");

@@ -209,8 +209,8 @@ void StatsFormTest::quickChoices_data() {
   QTest::newRow("月 of February") << february << "MonthButton" << Period{{2027, 2, 1}, {2027, 2, 28}};
   QTest::newRow("月 of a leap February")
       << Date{2028, 2, 3} << "MonthButton" << Period{{2028, 2, 1}, {2028, 2, 29}};
-  QTest::newRow("1学期") << december << "Term1Button" << Period{{2026, 4, 1}, {2026, 7, 31}};
-  QTest::newRow("2学期") << december << "Term2Button" << Period{{2026, 8, 1}, {2026, 12, 31}};
+  QTest::newRow("1学期") << december << "Term1Button" << Period{{2026, 4, 1}, {2026, 8, 31}};
+  QTest::newRow("2学期") << december << "Term2Button" << Period{{2026, 9, 1}, {2026, 12, 31}};
   QTest::newRow("3学期 from December") << december << "Term3Button" << Period{{2027, 1, 1}, {2027, 3, 31}};
   QTest::newRow("3学期 from February") << february << "Term3Button" << Period{{2027, 1, 1}, {2027, 3, 31}};
   QTest::newRow("年度 from December") << december << "YearButton" << Period{{2026, 4, 1}, {2027, 3, 31}};
@@ -218,7 +218,7 @@ void StatsFormTest::quickChoices_data() {
   QTest::newRow("年度 from April 1") << Date{2027, 4, 1} << "YearButton"
                                      << Period{{2027, 4, 1}, {2028, 3, 31}};
   QTest::newRow("1学期 from March 31")
-      << Date{2027, 3, 31} << "Term1Button" << Period{{2026, 4, 1}, {2026, 7, 31}};
+      << Date{2027, 3, 31} << "Term1Button" << Period{{2026, 4, 1}, {2026, 8, 31}};
 }
 
 void StatsFormTest::quickChoices() {

@@ -1,0 +1,380 @@
+#include "reports/schoolsettings.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <optional>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/lines.h"
+
+namespace reports {
+namespace {
+
+enum class Entry { Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
+
+struct EntrySpec {
+  std::string_view group;
+  std::string_view key;
+  Entry entry;
+};
+
+// Every entry of the file, in the order QSettings writes them: groups and
+// keys in alphabetical order.
+constexpr std::array<EntrySpec, 6> kEntries{{
+    {"report", "frequent", Entry::Frequent},
+    {"school", "name", Entry::SchoolName},
+    {"school", "teacher", Entry::Teacher},
+    {"terms", "term1", Entry::Term1},
+    {"terms", "term2", Entry::Term2},
+    {"terms", "term3", Entry::Term3},
+}};
+
+// QSettings keeps the entries outside every group under this one.
+constexpr std::string_view kGeneralGroup = "general";
+
+constexpr int kMostFrequentVisits = 999;
+
+// What is wrong with a line of the file, in UTF-8.
+struct Problem {
+  int line;
+  std::string reason;
+};
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || lead == 0xC0 || lead == 0xC1 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// A value as QSettings reads a text: blanks at either end dropped, parts in
+// double quotes kept as they are, backslash escapes read, "@@" at the start
+// for "@". Nothing for what QSettings would not read as a text: a quote left
+// open, an escape it does not know, a value of another type ("@Variant(…)").
+std::optional<std::string> ReadValue(std::string_view raw) {
+  std::string_view text = TrimBlanks(raw);
+  if (text.starts_with("@@")) {
+    text.remove_prefix(1);
+  } else if (text.starts_with('@')) {
+    return std::nullopt;
+  }
+  std::string value;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (c != '\\') {
+      value += c;
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+      case '"':
+      case '\'':
+      case '?':
+        value += text[i];
+        break;
+      case 'a':
+        value += '\a';
+        break;
+      case 'b':
+        value += '\b';
+        break;
+      case 'f':
+        value += '\f';
+        break;
+      case 'n':
+        value += '\n';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case 'v':
+        value += '\v';
+        break;
+      case 'x': {
+        char32_t code = 0;
+        std::size_t digits = 0;
+        for (; i + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) && digits < 6;
+             ++digits) {
+          const char digit = text[++i];
+          code = code * 16 + static_cast<char32_t>(digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10);
+        }
+        if (digits == 0 || code > 0x10FFFF) return std::nullopt;
+        AppendUtf8(value, code);
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+  if (quoted) return std::nullopt;
+  return value;
+}
+
+// A text as QSettings writes it: "@" at the start doubled, backslashes,
+// double quotes and control characters escaped, and the whole in double
+// quotes when blanks at either end or one of ",;=" would read otherwise.
+std::string WrittenValue(std::string_view text) {
+  std::string value = text.starts_with('@') ? "@" : "";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\':
+        value += "\\\\";
+        break;
+      case '"':
+        value += "\\\"";
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          static const char hex[] = "0123456789abcdef";
+          value += "\\x";
+          if (byte >= 0x10) value += hex[byte >> 4];
+          value += hex[byte & 0xF];
+        } else {
+          value += c;
+        }
+    }
+  }
+  const bool quote =
+      text.starts_with(' ') || text.ends_with(' ') || text.find_first_of(",;=") != std::string_view::npos;
+  return quote ? "\"" + value + "\"" : value;
+}
+
+// 4/1, or nothing.
+std::optional<MonthDay> ReadMonthDay(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view digits) -> std::optional<int> {
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || digits.size() > 2 || error != std::errc() || end != digits.data() + digits.size())
+      return std::nullopt;
+    return value;
+  };
+  const auto month = number(TrimBlanks(text.substr(0, slash)));
+  const auto day = number(TrimBlanks(text.substr(slash + 1)));
+  if (!month || !day) return std::nullopt;
+  return MonthDay{*month, *day};
+}
+
+struct Found {
+  std::string value;  // UTF-8
+  int line;
+};
+
+SchoolSettings SettingsOf(const std::map<Entry, Found>& found) {
+  SchoolSettings settings;
+  const auto value = [&found](Entry entry) -> const Found* {
+    const auto it = found.find(entry);
+    return it == found.end() ? nullptr : &it->second;
+  };
+  for (const auto& [entry, target] :
+       {std::pair{Entry::SchoolName, &settings.schoolName}, std::pair{Entry::Teacher, &settings.teacher}}) {
+    if (const Found* name = value(entry)) {
+      const std::optional<records::Bytes> bytes = records::EncodeCp932(name->value);
+      if (!bytes) throw Problem{name->line, "シフトJIS で書けない文字があります"};
+      *target = *bytes;
+    }
+  }
+  if (const Found* frequent = value(Entry::Frequent)) {
+    const std::string_view text = TrimBlanks(frequent->value);
+    int count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
+        count > kMostFrequentVisits) {
+      throw Problem{frequent->line, "頻回来室者の回数は 1 から 999 までの整数で書きます"};
+    }
+    settings.frequentVisits = count;
+  }
+  const Found* terms[] = {value(Entry::Term1), value(Entry::Term2), value(Entry::Term3)};
+  if (terms[0] || terms[1] || terms[2]) {
+    std::vector<MonthDay> starts;
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!terms[i]) continue;
+      if (i > 0 && !terms[i - 1]) {
+        throw Problem{terms[i]->line, "term" + std::to_string(i) + " がありません"};
+      }
+      const std::optional<MonthDay> start = ReadMonthDay(terms[i]->value);
+      if (!start || !SchoolTerms::CanStart(*start))
+        throw Problem{terms[i]->line, "学期の始まりは 9/1 のように 月/日 で書きます"};
+      starts.push_back(*start);
+      if (i > 0 && !SchoolTerms::From(starts)) {
+        throw Problem{terms[i]->line, "学期の始まりは年度の中で前の学期より後の日にします"};
+      }
+    }
+    if (starts.size() < 2) throw Problem{terms[0]->line, "学期は二つか三つです（term1 と term2、term3）"};
+    settings.terms = *SchoolTerms::From(starts);
+  }
+  return settings;
+}
+
+SchoolSettings Parse(std::string_view text) {
+  if (text.starts_with(records::kUtf8Mark)) text.remove_prefix(records::kUtf8Mark.size());
+  std::map<Entry, Found> found;
+  std::string group = kGeneralGroup.data();
+  int number = 0;
+  records::ForEachLine(text, [&](std::string_view raw) {
+    ++number;
+    if (!IsUtf8(raw)) throw Problem{number, "UTF-8 でない文字があります（UTF-8 で保存してください）"};
+    const std::string_view line = TrimBlanks(raw);
+    if (line.empty() || line.starts_with(';') || line.starts_with('#')) return;
+    if (line.starts_with('[')) {
+      if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
+      group = Lower(TrimBlanks(line.substr(1, line.size() - 2)));
+      bool known = group == kGeneralGroup;
+      for (const EntrySpec& spec : kEntries) known = known || spec.group == group;
+      if (!known) throw Problem{number, "知らないグループです"};
+      return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
+    const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
+    const EntrySpec* spec = nullptr;
+    for (const EntrySpec& each : kEntries) {
+      if (each.group == group && each.key == key) spec = &each;
+    }
+    if (!spec) throw Problem{number, "知らない項目です"};
+    const std::optional<std::string> value = ReadValue(line.substr(equals + 1));
+    if (!value) throw Problem{number, "値が読めません"};
+    if (!found.emplace(spec->entry, Found{*value, number}).second) {
+      throw Problem{number, "同じ項目が二度あります"};
+    }
+  });
+  return SettingsOf(found);
+}
+
+records::Bytes ProblemText(const std::string& what) {
+  return records::Sjis("設定ファイル " + std::string(kSettingsFileName) + " " + what +
+                       "。既定の設定で続けます");
+}
+
+}  // namespace
+
+ReportOptions OptionsOf(const SchoolSettings& settings) {
+  ReportOptions options;
+  options.frequentVisits = settings.frequentVisits;
+  options.terms = settings.terms;
+  options.school = settings.schoolName;
+  options.teacher = settings.teacher;
+  return options;
+}
+
+std::string MonthDayText(const MonthDay& day) {
+  return std::to_string(day.month) + "/" + std::to_string(day.day);
+}
+
+SettingsReading ParseSchoolSettings(std::string_view text) {
+  try {
+    return {Parse(text), {}};
+  } catch (const Problem& problem) {
+    return {SchoolSettings{}, ProblemText("の " + std::to_string(problem.line) + " 行目: " + problem.reason)};
+  }
+}
+
+SettingsReading ReadSchoolSettings(std::string_view folder) {
+  records::Bytes text;
+  try {
+    if (!records::EntryExists(folder, kSettingsFileName)) return {};
+    text = records::ReadWholeFile(records::JoinPath(folder, kSettingsFileName));
+  } catch (const records::PlatformError&) {
+    return {SchoolSettings{}, ProblemText("を読めません")};
+  }
+  return ParseSchoolSettings(text);
+}
+
+std::string SchoolSettingsText(const SchoolSettings& settings) {
+  std::map<Entry, std::string> values = {
+      {Entry::Frequent, std::to_string(settings.frequentVisits)},
+      {Entry::SchoolName, records::DecodeCp932(settings.schoolName)},
+      {Entry::Teacher, records::DecodeCp932(settings.teacher)},
+  };
+  const std::vector<MonthDay>& starts = settings.terms.Starts();
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    values[static_cast<Entry>(static_cast<int>(Entry::Term1) + static_cast<int>(i))] =
+        MonthDayText(starts[i]);
+  }
+  std::string text;
+  std::string_view group;
+  for (const EntrySpec& spec : kEntries) {
+    const auto value = values.find(spec.entry);
+    if (value == values.end()) continue;
+    if (spec.group != group) {
+      if (!group.empty()) text += "\n";
+      group = spec.group;
+      text += "[" + std::string(group) + "]\n";
+    }
+    text += std::string(spec.key) + "=" + WrittenValue(value->second) + "\n";
+  }
+  return text;
+}
+
+void WriteSchoolSettings(std::string_view folder, const SchoolSettings& settings) {
+  records::ReplaceFile(records::JoinPath(folder, kSettingsFileName), SchoolSettingsText(settings));
+}
+
+}  // namespace reports

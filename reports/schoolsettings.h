@@ -1,0 +1,76 @@
+#pragma once
+// The school's own settings: its name and the teacher's for the reports,
+// its terms, and how many visits make a frequent visitor. They are kept in
+// the working folder's "hokenshitsu.ini", in Qt's INI form and UTF-8:
+//
+//   [report]
+//   frequent=3
+//
+//   [school]
+//   name=市立さくら中学校
+//   teacher=山田　花子
+//
+//   [terms]
+//   term1=4/1
+//   term2=9/1
+//   term3=1/1
+//
+// Every entry may be left out; without the file the program works with the
+// defaults. No Qt: QSettings reads and writes the same file (the windows'
+// tests hold both to it). Texts are CP932 byte strings unless they say
+// otherwise.
+
+#include <string_view>
+
+#include "records/bytes.h"
+#include "reports/calendar.h"
+#include "reports/report.h"
+
+namespace reports {
+
+inline constexpr std::string_view kSettingsFileName = "hokenshitsu.ini";
+
+struct SchoolSettings {
+  records::Bytes schoolName;  // empty: not given
+  records::Bytes teacher;
+  SchoolTerms terms;       // three terms from 4/1, 9/1 and 1/1
+  int frequentVisits = 3;  // 頻回来室者: at least this many visits
+  friend bool operator==(const SchoolSettings&, const SchoolSettings&) = default;
+};
+
+// What reading the file gave: its settings, or the defaults and what is
+// wrong with it.
+struct SettingsReading {
+  SchoolSettings settings;
+  // Empty when the file is fine or missing; otherwise the message for the
+  // teacher (CP932), naming the file and the line.
+  records::Bytes problem;
+};
+
+// The settings that a file's text (UTF-8, perhaps with a byte-order mark)
+// holds. A line that is not an entry, an entry this program does not know,
+// a value that does not read, or a text that code page 932 cannot hold
+// makes the whole file fall back to the defaults, with the problem's line.
+SettingsReading ParseSchoolSettings(std::string_view text);
+
+// The settings of the folder's file; the defaults without one. A file that
+// cannot be read is a problem too: the program carries on with the defaults.
+SettingsReading ReadSchoolSettings(std::string_view folder);
+
+// The file's text for the settings (UTF-8, LF line ends), as QSettings
+// writes it. Entries that hold the default are written too, so that the
+// teacher sees what there is to change.
+std::string SchoolSettingsText(const SchoolSettings& settings);
+
+// Writes the folder's file in one step (records::ReplaceFile). Throws
+// records::PlatformError when it cannot be written.
+void WriteSchoolSettings(std::string_view folder, const SchoolSettings& settings);
+
+// The options of a report for the school: its terms, its threshold of
+// 頻回来室者, its name and the teacher's for the heading.
+ReportOptions OptionsOf(const SchoolSettings& settings);
+
+// 4/1: a term's start as the file and the window write it.
+std::string MonthDayText(const MonthDay& day);
+
+}  // namespace reports

@@ -1,0 +1,121 @@
+// The school's settings file: what it holds, what a malformed one says, and
+// that the program writes what it reads.
+
+#include <gtest/gtest.h>
+
+#include "records/codepage.h"
+#include "records/files.h"
+#include "reports/schoolsettings.h"
+#include "tests/support/tempfolder.h"
+
+namespace reports {
+namespace {
+
+using records::Sjis;
+
+std::string Problem(const SettingsReading& reading) { return records::DecodeCp932(reading.problem); }
+
+TEST(SchoolSettings, ReadsEveryEntryAndLeavesTheRestAtTheDefaults) {
+  const SettingsReading full = ParseSchoolSettings(
+      "\xEF\xBB\xBF; written by hand\r\n"
+      "[school]\r\n"
+      "name = 市立さくら中学校\r\n"
+      "teacher=\"山田　花子, 養護教諭\"\r\n"
+      "\r\n"
+      "[Terms]\r\n"
+      "term1=4/6\r\n"
+      "term2 = 10/1\r\n"
+      "[report]\r\n"
+      "frequent=5\r\n");
+  EXPECT_EQ(Problem(full), "");
+  EXPECT_EQ(full.settings.schoolName, Sjis("市立さくら中学校"));
+  EXPECT_EQ(full.settings.teacher, Sjis("山田　花子, 養護教諭"));
+  EXPECT_EQ(full.settings.terms, *SchoolTerms::From({{4, 6}, {10, 1}}));
+  EXPECT_STREQ(full.settings.terms.TermName(1), "後期");
+  EXPECT_EQ(full.settings.frequentVisits, 5);
+
+  const SettingsReading some = ParseSchoolSettings("[school]\nname=北小学校\n");
+  EXPECT_EQ(Problem(some), "");
+  SchoolSettings expected;
+  expected.schoolName = Sjis("北小学校");
+  EXPECT_EQ(some.settings, expected);
+  EXPECT_EQ(ParseSchoolSettings("").settings, SchoolSettings());
+  EXPECT_EQ(SchoolSettings().terms.Term(2026, 1), (Period{{2026, 9, 1}, {2026, 12, 31}}));
+}
+
+TEST(SchoolSettings, AMalformedFileNamesItsLineAndFallsBackToTheDefaults) {
+  struct Case {
+    std::string text;
+    std::string problem;  // after "設定ファイル hokenshitsu.ini の "
+  };
+  const Case cases[] = {
+      {"[school]\nname=北小学校\nbad line\n", "3 行目: 「項目=値」の形ではありません"},
+      {"[school\nname=x\n", "1 行目: グループの名前が ] で閉じていません"},
+      {"[schools]\nname=x\n", "1 行目: 知らないグループです"},
+      {"[school]\nnmae=x\n", "2 行目: 知らない項目です"},
+      {"name=x\n", "1 行目: 知らない項目です"},  // outside its group
+      {"[school]\nname=x\nname=y\n", "3 行目: 同じ項目が二度あります"},
+      {"[school]\nname=\"x\n", "2 行目: 値が読めません"},
+      {"[school]\nname=@Variant(x)\n", "2 行目: 値が読めません"},
+      {"[school]\nname=北\xF0\x9F\x98\x80\n", "2 行目: シフトJIS で書けない文字があります"},
+      {"[school]\r\nname=" + Sjis("北小学校") + "\r\n",
+       "2 行目: UTF-8 でない文字があります（UTF-8 で保存してください）"},
+      {"[report]\nfrequent=0\n", "2 行目: 頻回来室者の回数は 1 から 999 までの整数で書きます"},
+      {"[report]\nfrequent=3回\n", "2 行目: 頻回来室者の回数は 1 から 999 までの整数で書きます"},
+      {"[terms]\nterm1=4/1\nterm2=9/31\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
+      {"[terms]\nterm1=4/1\nterm2=2/29\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
+      {"[terms]\nterm1=4/1\nterm2=9月1日\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
+      {"[terms]\nterm1=4/1\nterm2=1/1\nterm3=9/1\n",
+       "4 行目: 学期の始まりは年度の中で前の学期より後の日にします"},
+      {"[terms]\nterm1=4/1\nterm3=1/1\n", "3 行目: term2 がありません"},
+      {"[terms]\nterm1=4/1\n", "2 行目: 学期は二つか三つです（term1 と term2、term3）"},
+  };
+  for (const Case& c : cases) {
+    const SettingsReading reading = ParseSchoolSettings(c.text);
+    EXPECT_EQ(Problem(reading), "設定ファイル hokenshitsu.ini の " + c.problem + "。既定の設定で続けます")
+        << c.text;
+    EXPECT_EQ(reading.settings, SchoolSettings()) << c.text;
+  }
+}
+
+TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
+  SchoolSettings settings;
+  EXPECT_EQ(
+      SchoolSettingsText(settings),
+      "[report]\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\nterm3=1/1\n");
+  const char* const names[] = {"市立さくら中学校", " 先頭に空白", "末尾に空白 ", "a,b;c=d",
+                               "\"引用\"と\\",     "@学校",       "ＡＢＣ　学園"};
+  for (const char* name : names) {
+    settings.schoolName = Sjis(name);
+    settings.teacher = Sjis(name);
+    settings.terms = *SchoolTerms::From({{4, 1}, {10, 10}});
+    settings.frequentVisits = 7;
+    const SettingsReading reading = ParseSchoolSettings(SchoolSettingsText(settings));
+    EXPECT_EQ(Problem(reading), "") << name;
+    EXPECT_EQ(reading.settings, settings) << name;
+  }
+}
+
+TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {
+  testsupport::TempFolder folder;
+  const records::Bytes path = records::FromNativePath(testsupport::NativeOf(folder.path()));
+  const SettingsReading none = ReadSchoolSettings(path);
+  EXPECT_EQ(none.settings, SchoolSettings());
+  EXPECT_EQ(Problem(none), "");
+
+  SchoolSettings settings;
+  settings.schoolName = Sjis("南中学校");
+  WriteSchoolSettings(path, settings);
+  EXPECT_EQ(folder.Read("hokenshitsu.ini"), SchoolSettingsText(settings));
+  EXPECT_EQ(ReadSchoolSettings(path).settings, settings);
+
+  testsupport::TempFolder other;
+  std::filesystem::create_directory(other.path() / "hokenshitsu.ini");
+  const SettingsReading unreadable =
+      ReadSchoolSettings(records::FromNativePath(testsupport::NativeOf(other.path())));
+  EXPECT_EQ(Problem(unreadable), "設定ファイル hokenshitsu.ini を読めません。既定の設定で続けます");
+  EXPECT_EQ(unreadable.settings, SchoolSettings());
+}
+
+}  // namespace
+}  // namespace reports
