@@ -53,12 +53,15 @@ test-windows: windows
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(WINDOWS_DIR) dist
 
-# dist/hokenshitsu-windows-x64.zip and the Debian package, each checked:
-# the zip starts in a clean Wine prefix, the package installs, starts from
-# its menu entry and goes away again.
+# dist/hokenshitsu-windows-x64.zip, dist/hokenshitsu-setup-x64.exe and the
+# Debian package, each checked: the zip starts in a clean Wine prefix; the
+# installer installs, starts from its shortcut and uninstalls in another; the
+# package passes lintian, installs, starts from its menu entry and goes away
+# again.
 dist: windows build
 	scripts/windows/dist $(WINDOWS_DIR) dist
 	cd $(BUILD_DIR) && cpack -G DEB -B $(CURDIR)/dist
 	rm -rf dist/_CPack_Packages
 	bash tests/package/zip.sh dist/hokenshitsu-windows-x64.zip
+	bash tests/package/installer.sh dist/hokenshitsu-setup-x64.exe
 	bash tests/package/deb.sh dist/hokenshitsu_$$(sed -n 's/^project(hokenshitsu VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)_amd64.deb

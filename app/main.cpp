@@ -14,6 +14,7 @@
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
 #include "windows/look.h"
+#include "windows/qttexts.h"
 
 int main(int argc, char* argv[]) {
   // Before any Qt application exists, so that the command needs no display.
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
 
   QApplication application(argc, argv);
   windows::RegisterFontSubstitutes();
+  windows::InstallJapaneseQtTexts();
 
   // The boxes' caption: the program file's name, as the title of the program.
   windows::QtDialogs dialogs(

@@ -232,4 +232,6 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path) {
   records::ReplaceFile(path, ReadNativeFile(temporary));
 }
 
+std::string XlsxWriterVersion() { return lxw_version(); }
+
 }  // namespace exports

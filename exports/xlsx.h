@@ -18,4 +18,7 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path);
 // characters and none of []:*?/\ in a name. UTF-8.
 std::string SheetName(std::string_view titleUtf8);
 
+// The version of libxlsxwriter that writes the workbooks.
+std::string XlsxWriterVersion();
+
 }  // namespace exports

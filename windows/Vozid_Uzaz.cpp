@@ -18,6 +18,7 @@
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
+#include "windows/aboutbox.h"
 #include "windows/controls.h"
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
@@ -75,6 +76,7 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn3",         {512, 256, 137, 49}, " 外科入力",      "外科的データを入力します", {Face::RoundGothic, 29, false, clPurple}},
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
+    {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
   };
   // clang-format on
   return layout;
@@ -128,6 +130,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn3 = Make<TBitBtn>(this, "BitBtn3");
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
+  BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -142,6 +145,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   // Added after the buttons of the program's first layout.
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
+  setTabOrder(BitBtn5, BitBtn6);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -150,6 +154,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn3, &QAbstractButton::clicked, this, &TForm_top::BitBtn3Click);
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
+  connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -245,6 +250,11 @@ void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dia
 void TForm_top::BitBtn5Click() {
   if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this);
   BringToFront(history_);
+}
+
+void TForm_top::BitBtn6Click() {
+  TAboutBox about(this);
+  about.exec();
 }
 
 void TForm_top::showEvent(QShowEvent* event) {

@@ -53,6 +53,7 @@ class TForm_top : public QWidget {
   void BitBtn3Click();
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
+  void BitBtn6Click();  // バージョン情報
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -90,6 +91,7 @@ class TForm_top : public QWidget {
   QtReportDialogs platformReportDialogs_;
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
+  TBitBtn* BitBtn6;  // バージョン情報
   // At most one of each, open beside the main window.
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;

@@ -13,8 +13,23 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # Japanese file names and code page 932 under Wine need a UTF-8 locale that
-# Debian generates only on request; it is made once, into the cache.
+# Debian generates only on request; it is made once, into the cache, by
+# windows_make_locales before the first Wine program runs.
 export LOCPATH=$windows_cache/locale
+
+# Makes each named locale (ja_JP, en_US …) in its UTF-8 form where it is not
+# made yet.
+windows_make_locales() {
+  local locale made
+  for locale in "$@"; do
+    made=$LOCPATH/$locale.UTF-8
+    [ -d "$made" ] && continue
+    mkdir -p "$LOCPATH"
+    rm -rf "$made.partial"
+    localedef -i "$locale" -f UTF-8 "$made.partial"
+    mv "$made.partial" "$made"
+  done
+}
 
 # Wine's path list (Windows form) for the DLLs of Qt and of the runtime.
 windows_wine_path() {

@@ -15,9 +15,17 @@ on_own_display "$@"
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/hokenshitsu ./usr/share/applications/hokenshitsu.desktop \
   ./usr/share/icons/hicolor/scalable/apps/hokenshitsu.svg ./usr/share/hokenshitsu/hokenshitsu-start \
-  ./usr/share/hokenshitsu/sample/Class.TXT; do
+  ./usr/share/hokenshitsu/sample/Class.TXT ./usr/share/doc/hokenshitsu/copyright \
+  ./usr/share/doc/hokenshitsu/changelog.gz ./usr/share/man/man1/hokenshitsu.1.gz; do
   grep -q " $file\$" <<<"$contents" || fail "the package holds no $file"
 done
+# Debian's checks: no error, and no warning that packaging/linux/lintian-overrides
+# does not give its reason for.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log" >&2
+  fail "lintian finds errors or warnings"
+}
+echo "$name: lintian finds no error or warning"
 # desktop-file-validate comes from scripts/install-deps (desktop-file-utils).
 command -v desktop-file-validate >/dev/null || fail "no desktop-file-validate: run scripts/install-deps"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/hokenshitsu.desktop >"$work/entry.desktop"

@@ -10,17 +10,21 @@ name=zip
 archive=$(realpath "$1")
 source "$(dirname "$0")/../e2e/lib/display.bash"
 source "$(dirname "$0")/../../scripts/windows/env.bash"
+source "$(dirname "$0")/windows.bash"
 on_own_display "$@"
+# Wine's server outlives a failed step: it stops before the prefix goes.
+trap '[ -z "${WINEPREFIX:-}" ] || "${wine%/*}/wineserver" -k 2>/dev/null || true; cleanup' EXIT
 
 [ -f "$archive" ] || fail "no zip at $archive"
 unzip -q "$archive" -d "$work/unzipped"
 folder=$work/unzipped/hokenshitsu
-for file in hokenshitsu.exe platforms/qwindows.dll styles/qwindowsvistastyle.dll Class.TXT \
-  内科ITEM.CSV 外科ITEM.CSV はじめにお読みください.txt; do
+check_program_folder "$folder"
+for file in Class.TXT 内科ITEM.CSV 外科ITEM.CSV はじめにお読みください.txt; do
   [ -f "$folder/$file" ] || fail "the zip holds no $file"
 done
 iconv -f CP932 -t UTF-8 "$folder/はじめにお読みください.txt" >/dev/null || fail "the note is not in code page 932"
 
+windows_make_locales ja_JP
 export WINEPREFIX=$work/prefix
 unset WINEPATH
 start_window_manager

@@ -14,6 +14,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "reports/history.h"
+#include "reports/outputguard.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
@@ -283,6 +284,18 @@ void HistoryFormTest::csvIsTheHistoryAndAFailedWriteChangesNothing() {
   QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
   const records::Bytes error = records::FileCreateError(scene.PathOf("taken.csv").toStdString()).text();
   QCOMPARE(scene.fixture.dialogs.errors, (std::vector<records::Bytes>{error, error}));
+
+  // A day log of the folder is never written over, by either export.
+  scene.folder.Write("2026-04-20H.CSV", "kept");
+  scene.fixture.dialogs.errors.clear();
+  const auto withLog = testsupport::Snapshot(scene.folder.path());
+  scene.outputs.savePath = scene.PathOf("2026-04-20h.csv");
+  scene.Click("BitBtn3");
+  scene.Click("BitBtn2");
+  QCOMPARE(testsupport::Differences(withLog, testsupport::Snapshot(scene.folder.path())), std::string());
+  const records::Bytes refused =
+      reports::WorkingFolderDataMessage(scene.PathOf("2026-04-20h.csv").toStdString());
+  QCOMPARE(scene.fixture.dialogs.errors, (std::vector<records::Bytes>{refused, refused}));
 }
 
 QTEST_MAIN(HistoryFormTest)

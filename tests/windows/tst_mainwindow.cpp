@@ -1,13 +1,18 @@
 // The main window: its layout, clock, date picker, keyboard and ending.
 
+#include <zlib.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -150,6 +155,7 @@ class MainWindowTest : public QObject {
   void entryButtons();
   void reportWindowsStayBesideTheMainWindow_data();
   void reportWindowsStayBesideTheMainWindow();
+  void aboutButton();
   void ending_data();
   void ending();
 };
@@ -188,6 +194,8 @@ void MainWindowTest::controls_data() {
                                    << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("BitBtn5")         << Kind::Button  << QRect(512, 432, 137, 49) << " 来室履歴 " << "生徒ごとの来室履歴を見ます"
                                    << round << 29 << false << QColor(0, 0, 128);
+  QTest::newRow("BitBtn6")         << Kind::Button  << QRect(512, 520, 137, 33) << "バージョン情報" << "版数とライセンスを表示します"
+                                   << round << 16 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -431,12 +439,13 @@ void MainWindowTest::pickerChangedByTheUser() {
 void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
-  // The statistics and history buttons come last, after the four of the layout.
+  // The statistics, history and version buttons come last, after the four of
+  // the layout.
   QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3",
-                                                          "BitBtn4", "BitBtn5",         "BitBtn1"};
+                                                          "BitBtn4", "BitBtn5",         "BitBtn6", "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn5",         "BitBtn4", "BitBtn3",
-                                            "BitBtn2", "DateTimePicker1", "BitBtn1"};
+                             << QStringList{"BitBtn1", "BitBtn6", "BitBtn5",         "BitBtn4",
+                                            "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
@@ -557,6 +566,47 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
   QTRY_VERIFY(shown.isNull());
   press();
   QCOMPARE(ReportWindows(main.window, button).size(), 1);
+}
+
+// バージョン情報 shows the version, the licence and every library with the
+// version the program runs with, modally; OK closes it.
+void MainWindowTest::aboutButton() {
+  MainWindow main;
+  main.showActive();
+  bool modal = false;
+  QString title, heading, licence;
+  QStringList libraries;
+  QTimer::singleShot(0, &main.window, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    modal = box->isModal();
+    title = box->windowTitle();
+    heading = box->findChild<QLabel*>(QStringLiteral("Heading"))->text();
+    licence = box->findChild<QLabel*>(QStringLiteral("Licence"))->text();
+    auto* table = box->findChild<QTableWidget*>(QStringLiteral("Libraries"));
+    for (int row = 0; row < table->rowCount(); ++row) {
+      libraries << table->item(row, 0)->text() + " " + table->item(row, 1)->text() + " " +
+                       table->item(row, 2)->text();
+    }
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+  });
+  QTest::mouseClick(main.child("BitBtn6"), Qt::LeftButton);
+  QVERIFY(modal);
+  QCOMPARE(title, QStringLiteral("バージョン情報"));
+  QVERIFY2(heading.contains(QLatin1String("1.20")), qPrintable(heading));
+  QVERIFY2(licence.contains(QStringLiteral("GNU 一般公衆利用許諾書（GPL）バージョン 3、またはそれ以降")),
+           qPrintable(licence));
+  const QString qt = QString::fromLatin1(qVersion());
+  QStringList expected{"Qt (Core, Gui, Widgets, PrintSupport) " + qt + " LGPL-3.0-only",
+                       "libxlsxwriter 1.1.4 BSD-2-Clause",
+                       "zlib " + QString::fromLatin1(zlibVersion()) + " Zlib", "minizip 1.1 Zlib"};
+#ifdef _WIN32
+  expected << "MinGW-w64 runtime 10.0.0 ZPL-2.1 AND MIT AND BSD-3-Clause"
+           << "GCC runtime libraries 12.2.0 GPL-3.0-or-later WITH GCC-exception-3.1";
+#endif
+  QCOMPARE(libraries, expected);
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  QVERIFY(main.opened().empty());
 }
 
 void MainWindowTest::ending_data() {
