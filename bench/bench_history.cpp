@@ -7,6 +7,9 @@
 // - ChooseStudent on a school year of logs against the same choice with only
 //   the day's log (warm: the index kept from an earlier window; cold: its
 //   first reading of the folder);
+// - ChooseClass in the internal-medicine window, which counts the class's
+//   fevers, over the same choice in the surgical window, which does not
+//   (ten school years, the index warm; cold: its first reading);
 // - OpenEntryWindow on a school year of logs, and on a very busy day of
 //   10000 and 100000 lines, over the same with only the day's log.
 
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,7 @@
 #include "reports/history.h"
 #include "reports/visitindex.h"
 #include "windows/H_Raisitu.h"
+#include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
 #include "windows/historyform.h"
@@ -162,6 +167,8 @@ struct Folder {
               state.SchoolLife = Sjis("楽しい");
               state.Treatment = Sjis("休養");
               state.Temperature = "36." + std::to_string(pick(10));
+              // A few fevers a day, for the fever count.
+              if (v % 17 == 0) state.Temperature = "38.1";
               line = records::ComposeInternalLine(state);
             } else {
               records::TSurgicalEntryState state;
@@ -297,6 +304,51 @@ BENCHMARK_CAPTURE(ChooseStudent, school year warm, SchoolYear, false)->Unit(benc
 BENCHMARK_CAPTURE(ChooseStudent, school year cold, SchoolYear, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChooseStudent, 10 years warm, TenYears, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ChooseStudent, 10 years cold, TenYears, true)->Unit(benchmark::kMillisecond);
+
+// Choosing a class in an entry window on the last day of ten school years,
+// the student box blank as 記入 leaves it. The internal-medicine window
+// counts the class's fevers of the last three school days; the surgical
+// window, which does the same without the count, is the floor. Warm: the
+// index kept from an earlier choice; cold: the first choice of the run,
+// which reads the folder into the index, as the visit notice does.
+void ChooseClass(benchmark::State& state, records::TVisitKind kind, bool cold) {
+  const Folder& folder = TenYears();
+  const InFolder inFolder(folder);
+  AnswerAtOnce dialogs;
+  windows::Services services{dialogs, [&] { return records::Moment{folder.lastDay, 10, 0, 0}; }, kSettings};
+  records::InternalEntryState() = {};
+  records::SurgicalEntryState() = {};
+  std::unique_ptr<windows::EntryForm> form;
+  if (kind == records::vkInternal) {
+    form = std::make_unique<windows::TForm1>(services);
+  } else {
+    form = std::make_unique<windows::TForm2>(services);
+  }
+  form->SetClassChoices({"2-3", "2-4"});
+  form->LoadVisits(records::DayLogPath(folder.bytes, folder.lastDay, kind, kSettings));
+  form->SetDateBoxText(records::DateBoxText(folder.lastDay, kSettings));
+  auto* classes = form->findChild<QComboBox*>("ComboBox1");
+  windows::SharedVisitIndex().Refresh(folder.bytes, kSettings, {folder.lastDay, 10, 0, 0});
+  int choice = 0;
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      windows::SharedVisitIndex() = reports::VisitIndex();
+      state.ResumeTiming();
+    }
+    choice = 1 - choice;
+    classes->setCurrentIndex(choice);
+    emit classes->activated(choice);
+  }
+  auto* fever = form->findChild<QLabel*>("Label3");
+  state.SetLabel(fever ? fever->text().toStdString() : "no count");
+}
+BENCHMARK_CAPTURE(ChooseClass, surgical no count warm, records::vkSurgical, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChooseClass, internal fever count warm, records::vkInternal, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ChooseClass, internal fever count cold, records::vkInternal, true)
+    ->Unit(benchmark::kMillisecond);
 
 // The opening sequence from the main window to the entry window shown,
 // painted and closed.

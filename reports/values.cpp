@@ -50,7 +50,18 @@ std::size_t TemperatureBand(std::string_view value) {
       break;
     }
   }
-  const auto number = HalfWidthNumber(value);
+  // 37,5 and ３７，５ are 37.5 written with a decimal comma, or with the key
+  // beside the full stop's: a fever is not to be missed for it.
+  Bytes decimal(value);
+  for (std::size_t at = 0; at < decimal.size(); ++at) {
+    if (decimal[at] == ',') {
+      decimal[at] = '.';
+    } else if (records::IsLeadByte(static_cast<unsigned char>(decimal[at])) && at + 1 < decimal.size()) {
+      if (decimal[at] == '\x81' && decimal[at + 1] == '\x43') decimal[at + 1] = '\x44';  // ， to ．
+      ++at;  // the second byte of a character
+    }
+  }
+  const auto number = HalfWidthNumber(decimal);
   if (!number || number->empty()) return 3;
   const std::size_t point = number->find('.');
   const std::string whole = number->substr(0, point);

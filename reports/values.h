@@ -23,7 +23,7 @@ std::optional<std::string> HalfWidthNumber(std::string_view value);
 
 // The band of a temperature: 0 below 37.0, 1 from 37.0 to 37.4, 2 from 37.5
 // (fever), 3 empty or not a number. A number is digits, perhaps with a
-// decimal point and more digits, perhaps followed by ℃ or 度.
+// decimal point (or comma) and more digits, perhaps followed by ℃ or 度.
 std::size_t TemperatureBand(std::string_view value);
 
 // The minutes that a stay length such as ５分, １時間３０分 or １日 names, or

@@ -6,6 +6,7 @@
 #include "records/daylog.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "reports/fever.h"
 
 namespace reports {
 namespace {
@@ -32,6 +33,13 @@ std::vector<Visit> ReadLogVisits(std::string_view path, records::TVisitKind kind
 }  // namespace
 
 void VisitIndex::Forget(const Log& log) {
+  const auto [first, last] = byDay_.equal_range({log.date, log.kind});
+  for (auto at = first; at != last; ++at) {
+    if (at->second == &log) {
+      byDay_.erase(at);
+      break;
+    }
+  }
   for (const auto& [id, visits] : log.visitors) {
     auto& dates = byStudent_[id];
     const auto at = dates.find({log.date, log.kind});
@@ -41,14 +49,20 @@ void VisitIndex::Forget(const Log& log) {
 
 void VisitIndex::Learn(Log& log, const std::vector<Visit>& visits) {
   std::map<std::size_t, int> counted;
+  std::set<std::size_t> feverish;
   for (const Visit& visit : visits) {
     const auto key = KeyOfVisit(visit);
     if (!key) continue;
     const auto [at, added] = ids_.try_emplace(*key, byStudent_.size());
-    if (added) byStudent_.emplace_back();
+    if (added) {
+      byStudent_.emplace_back();
+      keys_.push_back(&at->first);
+    }
     ++counted[at->second];
+    if (IsFeverVisit(visit) && feverish.insert(at->second).second) log.feverish.push_back(at->second);
   }
   log.visitors.assign(counted.begin(), counted.end());
+  byDay_.emplace(std::pair{log.date, log.kind}, &log);
   for (const auto& [id, count] : log.visitors) byStudent_[id][{log.date, log.kind}] += count;
 }
 
@@ -57,8 +71,11 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now, records::EntryDetail::Stamps);
   if (folder != folder_) {
     folder_ = folder;
+    read_ = false;
     logs_.clear();
+    byDay_.clear();
     ids_.clear();
+    keys_.clear();
     byStudent_.clear();
   }
   // Read first, change after: a log that cannot be read leaves the index as
@@ -87,6 +104,7 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     }
     Learn(at->second, visits);
   }
+  read_ = true;
 }
 
 std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(
@@ -102,6 +120,15 @@ std::vector<StudentKey> VisitIndex::Students() const {
   std::vector<StudentKey> students;
   for (const auto& [key, id] : ids_) {
     if (!byStudent_[id].empty()) students.push_back(key);
+  }
+  return students;
+}
+
+std::vector<StudentKey> VisitIndex::FeverStudents(const Date& date, records::TVisitKind kind) const {
+  std::vector<StudentKey> students;
+  const auto [first, last] = byDay_.equal_range({date, kind});
+  for (auto at = first; at != last; ++at) {
+    for (const std::size_t id : at->second->feverish) students.push_back(*keys_[id]);
   }
   return students;
 }

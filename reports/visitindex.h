@@ -29,6 +29,13 @@ namespace reports {
 // folder.
 class VisitIndex {
  public:
+  VisitIndex() = default;
+  // Its lookups point into its own maps: moved, never copied.
+  VisitIndex(VisitIndex&&) = default;
+  VisitIndex& operator=(VisitIndex&&) = default;
+  VisitIndex(const VisitIndex&) = delete;
+  VisitIndex& operator=(const VisitIndex&) = delete;
+
   // Throws records::FileOpenError for a folder or a log that cannot be read;
   // the index then keeps what it knew.
   void Refresh(std::string_view folder, const records::RegionalSettings& settings,
@@ -43,6 +50,14 @@ class VisitIndex {
   // Every student that some log names.
   std::vector<StudentKey> Students() const;
 
+  // The students with a fever visit (IsFeverVisit) in the log of the date
+  // and kind, in the order of the log.
+  std::vector<StudentKey> FeverStudents(const records::Date& date, records::TVisitKind kind) const;
+
+  // Whether the index has read the folder once: later counts may use it as
+  // it stands, without reading the folder again.
+  bool Holds(std::string_view folder) const { return read_ && folder == folder_; }
+
   std::size_t LogCount() const { return logs_.size(); }
 
  private:
@@ -51,13 +66,18 @@ class VisitIndex {
     records::TVisitKind kind;
     records::FolderEntry entry;
     std::vector<std::pair<std::size_t, int>> visitors;  // student id, visits
+    std::vector<std::size_t> feverish;                  // student ids, each once
   };
   void Forget(const Log& log);
   void Learn(Log& log, const std::vector<Visit>& visits);
 
   records::Bytes folder_;
+  bool read_ = false;
   std::map<records::Bytes, Log> logs_;  // by file name
+  // The logs by date and kind, for the counts of a few days.
+  std::multimap<std::pair<records::Date, records::TVisitKind>, const Log*> byDay_;
   std::map<StudentKey, std::size_t> ids_;
+  std::vector<const StudentKey*> keys_;  // by id
   std::vector<std::map<std::pair<records::Date, records::TVisitKind>, int>> byStudent_;
 };
 

@@ -27,6 +27,7 @@
 #include "records/reflists.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/fevernotice.h"
 #include "windows/historyform.h"
 #include "windows/reportdialogs.h"
 #include "windows/storabletext.h"
@@ -115,6 +116,8 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildVisitList();
   BuildBoxes();
   notice_ = std::make_unique<VisitNotice>(this, Kind());
+  // Outbreaks show first as illness: the count stands in the window of it.
+  if (Kind() == records::vkInternal) fever_ = std::make_unique<FeverNotice>(this);
   notice_->Caption()->installEventFilter(this);
   connect(new QShortcut(VisitNotice::kHistoryKey, this), &QShortcut::activated, this,
           &EntryForm::OpenHistory);
@@ -398,6 +401,7 @@ void EntryForm::BoxChanged(const BoxRow& row, records::Bytes text) {
     if (row.field.role == FieldRole::StudentClass) {
       // The student keeps its text and its field: only the choices change.
       SetChoices(BoxOf(FieldRole::Student), records::LoadRoster(text));
+      RefreshFever();
       RefreshNotice();
     }
   });
@@ -412,6 +416,11 @@ void EntryForm::RefreshNotice() {
   }
   notice_->StudentChosen(services_, FieldOf(FieldRole::StudentClass), FieldOf(FieldRole::Student),
                          dateBoxBytes_, Visits().All());
+}
+
+void EntryForm::RefreshFever() {
+  if (!fever_) return;
+  fever_->ClassChosen(services_, FieldOf(FieldRole::StudentClass), dateBoxBytes_, Visits().All());
 }
 
 void EntryForm::OpenHistory() {
@@ -573,6 +582,7 @@ void EntryForm::BitBtn2Click() {
     ListBox1->scrollTo(visits_->index(row));
     BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
     RefreshNotice();
+    RefreshFever();
   });
 }
 
@@ -587,8 +597,9 @@ void EntryForm::BitBtn4Click() {
     // One press removes one line: nothing stays selected for the next.
     ListBox1->clearSelection();
     FitHorizontalExtent();
-    // The line deleted may have been one the notice counted.
+    // The line deleted may have been one the notices counted.
     RefreshNotice();
+    RefreshFever();
   });
 }
 

@@ -24,6 +24,7 @@ class QTimer;
 
 namespace windows {
 
+class FeverNotice;
 class ReportDialogs;
 class TBitBtn;
 class THistoryForm;
@@ -110,6 +111,9 @@ class EntryForm : public QWidget {
   // The notice of the student the student box shows, or none when it shows
   // no one.
   void RefreshNotice();
+  // The count of fevers in the class of the class box, in the window that
+  // has one.
+  void RefreshFever();
   // The date the visits are saved under. Left open past midnight, a window
   // opened for that day's date asks once whether they belong to it or to
   // today; nothing when the teacher cancels.
@@ -142,6 +146,7 @@ class EntryForm : public QWidget {
   std::vector<QComboBox*> boxes_;  // in the order of layout_.boxes
   VisitListModel* visits_ = nullptr;
   std::unique_ptr<VisitNotice> notice_;
+  std::unique_ptr<FeverNotice> fever_;  // internal medicine only
   QPointer<THistoryForm> history_;
   ReportDialogs* reportDialogs_;
 };

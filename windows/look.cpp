@@ -26,6 +26,14 @@ void ApplyPlace(QWidget* widget, const Place& place) {
   widget->setGeometry(place.left, place.top, place.width, place.height);
 }
 
+void ApplyWarning(QWidget* caption, bool warning, const QColor& ownColour) {
+  QPalette palette = caption->palette();
+  palette.setColor(QPalette::WindowText, warning ? colour::clWarningText : ownColour);
+  if (warning) palette.setColor(QPalette::Window, colour::clWarningBackground);
+  caption->setPalette(palette);
+  caption->setAutoFillBackground(warning);
+}
+
 QColor colour::clBtnFace() { return QApplication::palette().color(QPalette::Button); }
 
 QColor colour::clWindowText() { return QApplication::palette().color(QPalette::WindowText); }

@@ -30,6 +30,10 @@ QFont LayoutFont(const FontSpec& wanted);
 void ApplyFont(QWidget* widget, const FontSpec& wanted);
 void ApplyPlace(QWidget* widget, const Place& place);
 
+// A caption in the warning colours, or back in its own text colour on the
+// window's background.
+void ApplyWarning(QWidget* caption, bool warning, const QColor& ownColour);
+
 // The fixed colours of the layouts.
 namespace colour {
 inline const QColor clBlack{0, 0, 0};
@@ -41,6 +45,10 @@ inline const QColor clBlue{0, 0, 255};
 inline const QColor clTeal{0, 128, 128};
 inline const QColor clPurple{128, 0, 128};
 inline const QColor clFuchsia{255, 0, 255};
+
+// The warnings of the entry windows' notices: red on pale yellow.
+inline const QColor clWarningText{255, 0, 0};
+inline const QColor clWarningBackground{255, 255, 192};
 
 // The system colours, as the application's palette gives them.
 QColor clBtnFace();

@@ -29,9 +29,6 @@ QString HistoryHint() {
       .arg(VisitNotice::kHistoryKey.toString(QKeySequence::NativeText));
 }
 
-const QColor kWarningText{255, 0, 0};
-const QColor kWarningBackground{255, 255, 192};
-
 }  // namespace
 
 reports::VisitIndex& SharedVisitIndex() {
@@ -55,10 +52,7 @@ void VisitNotice::Clear() {
   caption_->clear();
   caption_->setToolTip(QString());
   caption_->unsetCursor();
-  caption_->setAutoFillBackground(false);
-  QPalette palette = caption_->palette();
-  palette.setColor(QPalette::WindowText, colour::clNavy);
-  caption_->setPalette(palette);
+  ApplyWarning(caption_, false, colour::clNavy);
 }
 
 void VisitNotice::StudentChosen(const Services& services, std::string_view studentClass,
@@ -82,11 +76,7 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
     const reports::Notice notice = reports::ComputeNotice(index, key, day, kind_, list);
     caption_->setText(ToDisplay(reports::NoticeText(notice)));
     if (notice.frequent) {
-      QPalette palette = caption_->palette();
-      palette.setColor(QPalette::WindowText, kWarningText);
-      palette.setColor(QPalette::Window, kWarningBackground);
-      caption_->setPalette(palette);
-      caption_->setAutoFillBackground(true);
+      ApplyWarning(caption_, true, colour::clNavy);
       caption_->setToolTip(QStringLiteral("7日間で3回目以上の来室です\n") + HistoryHint());
     }
   } catch (const records::PlatformError& error) {

@@ -65,6 +65,29 @@ class Scene {
   windows::EntryForm* form = nullptr;
 };
 
+// Fevers around Friday 10 April 2026 beside the history folder's (髙橋, 1-1
+// number 2, came with 発熱 on the 10th; 山田, 2-1, with 37.6 on the 8th):
+// in 1-1 on the 9th number 8 (37，5) and 2 again, number 7 with an injury
+// and 37.5度; number 9 on the 7th, before the three school days.
+void WriteFevers(const testsupport::TempFolder& folder) {
+  using testsupport::InternalLine;
+  using testsupport::Stored;
+  const auto student = [](int number) {
+    return std::to_string(number) + Sjis(",生徒　") + std::to_string(number) + Sjis(",男");
+  };
+  folder.Write(
+      "2026-04-09H.CSV",
+      Stored({InternalLine("09:00", "9:20", "1-1", student(8), "頭痛", "", "休養", Sjis("37，5").c_str()),
+              InternalLine("10:00", "10:20", "1-1", testsupport::Takahashi(), "頭痛", "", "休養", "38.0")}));
+  folder.Write("2026-04-09G.CSV",
+               Stored({testsupport::SurgicalLine("11:00", "11:10", "1-1", student(7), Sjis("37.5度").c_str(),
+                                                 "打撲", "右手", "", "患部冷却")}));
+  folder.Write("2026-04-07H.CSV",
+               Stored({InternalLine("09:00", "9:20", "1-1", student(9), "発熱", "", "休養", "38.4")}));
+}
+
+QLabel* Fever(windows::EntryForm* form) { return form->findChild<QLabel*>("Label3"); }
+
 }  // namespace
 
 class VisitNoticeTest : public QObject {
@@ -85,6 +108,10 @@ class VisitNoticeTest : public QObject {
   void standsInFreeSpaceAndTakesNoFocus();
   void opensTheStudentsHistory_data();
   void opensTheStudentsHistory();
+  void feverCountBesideTheClassBox();
+  void feverCountFollowsTheList();
+  void feverCountReadsNoFolderPerChoice();
+  void feverCountStandsInFreeSpace();
 };
 
 void VisitNoticeTest::afterChoosingAStudent_data() {
@@ -270,6 +297,92 @@ void VisitNoticeTest::opensTheStudentsHistory() {
   QTRY_VERIFY(history.isNull());
   QVERIFY(scene.form->isVisible());
   QCOMPARE(scene.form->Visits().All(), list);
+}
+
+// The students of the class chosen who came with a fever in the three
+// school days up to the date box's: in the warning colour from three, the
+// days and numbers in the tooltip, never a name.
+void VisitNoticeTest::feverCountBesideTheClassBox() {
+  Scene scene(kInternal, {2026, 4, 10});
+  WriteFevers(scene.folder);
+  QCOMPARE(Fever(scene.form)->text(), QString());
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱3人"));
+  QCOMPARE(Fever(scene.form)->palette().color(QPalette::WindowText), kWarning);
+  QVERIFY(Fever(scene.form)->autoFillBackground());
+  QCOMPARE(Fever(scene.form)->toolTip(), QStringLiteral("1-1 の発熱（37.5度以上または主訴「発熱」）\n"
+                                                        "2026/04/10(金) 2番\n"
+                                                        "2026/04/09(木) 8番、2番、7番\n"
+                                                        "2026/04/08(水) なし"));
+
+  ChooseFromList(scene.Box("ComboBox1"), 2);  // 2-1
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
+  QCOMPARE(Fever(scene.form)->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+  QVERIFY(!Fever(scene.form)->autoFillBackground());
+  ChooseFromList(scene.Box("ComboBox1"), 1);  // 1-2
+  QCOMPARE(Fever(scene.form)->text(), QString());
+  QCOMPARE(Fever(scene.form)->toolTip(), QString());
+
+  // Only the internal-medicine window counts.
+  Scene surgical(kSurgical, {2026, 4, 10});
+  QCOMPARE(Fever(surgical.form), nullptr);
+}
+
+// A fever entered in the window counts at once; deleted, it goes.
+void VisitNoticeTest::feverCountFollowsTheList() {
+  Scene scene(kInternal, {2026, 4, 10});
+  ChooseFromList(scene.Box("ComboBox1"), 1);  // 1-2
+  QCOMPARE(Fever(scene.form)->text(), QString());
+  ChooseFromList(scene.Box("ComboBox2"), 0);  // 3 山﨑
+  TypeInto(scene.Box("ComboBox19"), "38.5");
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
+
+  auto* list = scene.form->findChild<QListView*>("ListBox1");
+  const records::Lines lines = ShownLines(list);
+  const auto entered = std::find_if(lines.begin(), lines.end(), [](const records::Bytes& line) {
+    return line.find(",1-2,") != records::Bytes::npos;
+  });
+  QVERIFY(entered != lines.end());
+  const QModelIndex row = list->model()->index(static_cast<int>(entered - lines.begin()), 0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn4"), Qt::LeftButton);
+  QCOMPARE(Fever(scene.form)->text(), QString());
+}
+
+// Choosing a class counts with the index as it stands; choosing a student
+// brings it up to date, as the visit notice always has.
+void VisitNoticeTest::feverCountReadsNoFolderPerChoice() {
+  Scene scene(kInternal, {2026, 4, 10});
+  ChooseFromList(scene.Box("ComboBox1"), 2);  // 2-1
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
+  WriteFevers(scene.folder);
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
+  ChooseFromList(scene.Box("ComboBox2"), 0);
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱3人"));
+}
+
+void VisitNoticeTest::feverCountStandsInFreeSpace() {
+  Scene scene(kInternal, {2026, 4, 10});
+  QWidget* const focused = QApplication::focusWidget();
+  WriteFevers(scene.folder);
+  ChooseFromList(scene.Box("ComboBox1"), 0);
+  QLabel* fever = Fever(scene.form);
+  QCOMPARE(fever->focusPolicy(), Qt::NoFocus);
+  QCOMPARE(QApplication::focusWidget(),
+           focused == scene.Box("ComboBox1") ? focused : QApplication::focusWidget());
+  QVERIFY(fever->font().pixelSize() >= scene.Box("ComboBox2")->font().pixelSize());
+  // A class of a whole grade's worth still fits, and covers no control.
+  fever->setText(QStringLiteral("発熱40人"));
+  QVERIFY2(fever->sizeHint().width() <= fever->width(),
+           qPrintable(QString::number(fever->sizeHint().width())));
+  QVERIFY(fever->fontMetrics().height() <= fever->height());
+  for (const QWidget* control : scene.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (control == fever || !control->isVisible()) continue;
+    QVERIFY2(!control->geometry().intersects(fever->geometry()), qPrintable(control->objectName()));
+  }
 }
 
 QTEST_MAIN(VisitNoticeTest)
