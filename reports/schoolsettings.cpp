@@ -14,7 +14,7 @@
 namespace reports {
 namespace {
 
-enum class Entry { Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
+enum class Entry { Fever, Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
 
 struct EntrySpec {
   std::string_view group;
@@ -24,7 +24,8 @@ struct EntrySpec {
 
 // Every entry of the file, in the order QSettings writes them: groups and
 // keys in alphabetical order.
-constexpr std::array<EntrySpec, 6> kEntries{{
+constexpr std::array<EntrySpec, 7> kEntries{{
+    {"report", "fever", Entry::Fever},
     {"report", "frequent", Entry::Frequent},
     {"school", "name", Entry::SchoolName},
     {"school", "teacher", Entry::Teacher},
@@ -37,6 +38,7 @@ constexpr std::array<EntrySpec, 6> kEntries{{
 constexpr std::string_view kGeneralGroup = "general";
 
 constexpr int kMostFrequentVisits = 999;
+constexpr int kMostFeverStudents = 99;
 
 // What is wrong with a line of the file, in UTF-8.
 struct Problem {
@@ -241,16 +243,25 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found) {
       *target = *bytes;
     }
   }
-  if (const Found* frequent = value(Entry::Frequent)) {
-    const std::string_view text = TrimBlanks(frequent->value);
-    int count = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 1 ||
-        count > kMostFrequentVisits) {
-      throw Problem{frequent->line, "頻回来室者の回数は 1 から 999 までの整数で書きます"};
+  // A count from 1 to most, or the problem of its line.
+  const auto count = [&value](Entry entry, int most, const char* reason) -> std::optional<int> {
+    const Found* found = value(entry);
+    if (!found) return std::nullopt;
+    const std::string_view text = TrimBlanks(found->value);
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 1 ||
+        number > most) {
+      throw Problem{found->line, reason};
     }
-    settings.frequentVisits = count;
-  }
+    return number;
+  };
+  settings.frequentVisits =
+      count(Entry::Frequent, kMostFrequentVisits, "頻回来室者の回数は 1 から 999 までの整数で書きます")
+          .value_or(settings.frequentVisits);
+  settings.feverStudents =
+      count(Entry::Fever, kMostFeverStudents, "発熱の人数は 1 から 99 までの整数で書きます")
+          .value_or(settings.feverStudents);
   const Found* terms[] = {value(Entry::Term1), value(Entry::Term2), value(Entry::Term3)};
   if (terms[0] || terms[1] || terms[2]) {
     std::vector<MonthDay> starts;
@@ -349,6 +360,7 @@ SettingsReading ReadSchoolSettings(std::string_view folder) {
 
 std::string SchoolSettingsText(const SchoolSettings& settings) {
   std::map<Entry, std::string> values = {
+      {Entry::Fever, std::to_string(settings.feverStudents)},
       {Entry::Frequent, std::to_string(settings.frequentVisits)},
       {Entry::SchoolName, records::DecodeCp932(settings.schoolName)},
       {Entry::Teacher, records::DecodeCp932(settings.teacher)},

@@ -1,9 +1,11 @@
 #pragma once
 // The school's own settings: its name and the teacher's for the reports,
-// its terms, and how many visits make a frequent visitor. They are kept in
-// the working folder's "hokenshitsu.ini", in Qt's INI form and UTF-8:
+// its terms, how many visits make a frequent visitor, and from how many
+// students with a fever a class's count warns. They are kept in the working
+// folder's "hokenshitsu.ini", in Qt's INI form and UTF-8:
 //
 //   [report]
+//   fever=3
 //   frequent=3
 //
 //   [school]
@@ -24,6 +26,7 @@
 
 #include "records/bytes.h"
 #include "reports/calendar.h"
+#include "reports/fever.h"
 #include "reports/report.h"
 
 namespace reports {
@@ -35,6 +38,8 @@ struct SchoolSettings {
   records::Bytes teacher;
   SchoolTerms terms;       // three terms from 4/1, 9/1 and 1/1
   int frequentVisits = 3;  // 頻回来室者: at least this many visits
+  // The fever count of a class warns from this many students on.
+  int feverStudents = kFeverWarningStudents;
   friend bool operator==(const SchoolSettings&, const SchoolSettings&) = default;
 };
 

@@ -6,6 +6,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/fever.h"
+#include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
 #include "windows/display.h"
 #include "windows/look.h"
@@ -21,7 +22,11 @@ const FontSpec kFont{Face::PGothic, 19, true, colour::clNavy};
 
 }  // namespace
 
-FeverNotice::FeverNotice(QWidget* window) : caption_(new QLabel(window)) {
+FeverNotice::FeverNotice(QWidget* window)
+    : caption_(new QLabel(window)),
+      // A malformed file is the statistics window's to report; here its
+      // defaults stand.
+      threshold_(reports::ReadSchoolSettings(records::WorkingFolder()).settings.feverStudents) {
   caption_->setObjectName(QStringLiteral("Label3"));
   caption_->setTextFormat(Qt::PlainText);
   caption_->setFocusPolicy(Qt::NoFocus);
@@ -54,7 +59,7 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
     // brings the index up to date.
     if (!index.Holds(folder)) index.Refresh(folder, services.settings, services.now());
     const reports::FeverCount count =
-        reports::CountFever(index, studentClass, day, records::vkInternal, list);
+        reports::CountFever(index, studentClass, day, records::vkInternal, list, threshold_);
     caption_->setText(ToDisplay(reports::FeverText(count)));
     if (count.students > 0) {
       caption_->setToolTip(ToDisplay(reports::FeverDetails(studentClass, count, services.settings)));

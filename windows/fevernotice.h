@@ -1,9 +1,10 @@
 #pragma once
 // The caption beside the class box of the internal-medicine window that
 // tells how many students of the chosen class came with a fever in the last
-// school days (発熱2人), in the warning colour from reports'
-// kFeverWarningStudents on; its tooltip lists the days and the students'
-// numbers, never their names. It takes no focus and changes no field.
+// school days (発熱2人), in the warning colour from the school settings'
+// number of students on (three by default); its tooltip lists the days and
+// the students' numbers, never their names. It takes no focus and changes
+// no field.
 
 #include <string_view>
 
@@ -17,7 +18,8 @@ namespace windows {
 
 class FeverNotice {
  public:
-  // The caption, empty, in the free space right of the class box.
+  // The caption, empty, in the free space right of the class box; the
+  // threshold of the warning is that of the working folder's settings.
   explicit FeverNotice(QWidget* window);
 
   // Shows the count for the class on the date of the date box, the window's
@@ -34,6 +36,7 @@ class FeverNotice {
 
  private:
   QLabel* caption_;
+  int threshold_;
 };
 
 }  // namespace windows

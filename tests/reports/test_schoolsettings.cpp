@@ -26,13 +26,15 @@ TEST(SchoolSettings, ReadsEveryEntryAndLeavesTheRestAtTheDefaults) {
       "term1=4/6\r\n"
       "term2 = 10/1\r\n"
       "[report]\r\n"
-      "frequent=5\r\n");
+      "frequent=5\r\n"
+      "fever=2\r\n");
   EXPECT_EQ(Problem(full), "");
   EXPECT_EQ(full.settings.schoolName, Sjis("市立さくら中学校"));
   EXPECT_EQ(full.settings.teacher, Sjis("山田　花子, 養護教諭"));
   EXPECT_EQ(full.settings.terms, *SchoolTerms::From({{4, 6}, {10, 1}}));
   EXPECT_STREQ(full.settings.terms.TermName(1), "後期");
   EXPECT_EQ(full.settings.frequentVisits, 5);
+  EXPECT_EQ(full.settings.feverStudents, 2);
 
   const SettingsReading some = ParseSchoolSettings("[school]\nname=北小学校\n");
   EXPECT_EQ(Problem(some), "");
@@ -62,6 +64,8 @@ TEST(SchoolSettings, AMalformedFileNamesItsLineAndFallsBackToTheDefaults) {
        "2 行目: UTF-8 でない文字があります（UTF-8 で保存してください）"},
       {"[report]\nfrequent=0\n", "2 行目: 頻回来室者の回数は 1 から 999 までの整数で書きます"},
       {"[report]\nfrequent=3回\n", "2 行目: 頻回来室者の回数は 1 から 999 までの整数で書きます"},
+      {"[report]\nfever=0\n", "2 行目: 発熱の人数は 1 から 99 までの整数で書きます"},
+      {"[report]\nfever=100\n", "2 行目: 発熱の人数は 1 から 99 までの整数で書きます"},
       {"[terms]\nterm1=4/1\nterm2=9/31\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
       {"[terms]\nterm1=4/1\nterm2=2/29\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
       {"[terms]\nterm1=4/1\nterm2=9月1日\n", "3 行目: 学期の始まりは 9/1 のように 月/日 で書きます"},
@@ -80,9 +84,9 @@ TEST(SchoolSettings, AMalformedFileNamesItsLineAndFallsBackToTheDefaults) {
 
 TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
   SchoolSettings settings;
-  EXPECT_EQ(
-      SchoolSettingsText(settings),
-      "[report]\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\nterm3=1/1\n");
+  EXPECT_EQ(SchoolSettingsText(settings),
+            "[report]\nfever=3\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/"
+            "1\nterm3=1/1\n");
   const char* const names[] = {"市立さくら中学校", " 先頭に空白", "末尾に空白 ", "a,b;c=d",
                                "\"引用\"と\\",     "@学校",       "ＡＢＣ　学園"};
   for (const char* name : names) {
@@ -90,6 +94,7 @@ TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
     settings.teacher = Sjis(name);
     settings.terms = *SchoolTerms::From({{4, 1}, {10, 10}});
     settings.frequentVisits = 7;
+    settings.feverStudents = 4;
     const SettingsReading reading = ParseSchoolSettings(SchoolSettingsText(settings));
     EXPECT_EQ(Problem(reading), "") << name;
     EXPECT_EQ(reading.settings, settings) << name;

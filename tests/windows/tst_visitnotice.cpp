@@ -112,6 +112,7 @@ class VisitNoticeTest : public QObject {
   void feverCountFollowsTheList();
   void feverCountReadsNoFolderPerChoice();
   void feverCountStandsInFreeSpace();
+  void feverThresholdFromTheSettings();
 };
 
 void VisitNoticeTest::afterChoosingAStudent_data() {
@@ -382,6 +383,28 @@ void VisitNoticeTest::feverCountStandsInFreeSpace() {
   for (const QWidget* control : scene.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (control == fever || !control->isVisible()) continue;
     QVERIFY2(!control->geometry().intersects(fever->geometry()), qPrintable(control->objectName()));
+  }
+}
+
+// The school's settings file sets from how many students the count warns.
+void VisitNoticeTest::feverThresholdFromTheSettings() {
+  for (const auto& [settings, warning] :
+       {std::pair{"[report]\nfever=4\n", false}, std::pair{"[report]\nfever=2\n", true}}) {
+    testsupport::TempFolder folder;
+    testsupport::WorkingFolderGuard inFolder{folder.path()};
+    testsupport::WriteHistoryFolder(folder);
+    WriteFevers(folder);
+    folder.Write("hokenshitsu.ini", settings);
+    ServicesFixture fixture;
+    fixture.services.now = [] { return records::Moment{{2026, 4, 10}, 10, 0, 0}; };
+    windows::TForm1 form(fixture.services);
+    form.SetClassChoices({"1-1"});
+    form.SetDateBoxText(records::DateBoxText({2026, 4, 10}, fixture.services.settings));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ChooseFromList(form.findChild<QComboBox*>("ComboBox1"), 0);
+    QCOMPARE(Fever(&form)->text(), QStringLiteral("発熱3人"));
+    QCOMPARE(Fever(&form)->autoFillBackground(), warning);
   }
 }
 
