@@ -363,7 +363,8 @@ Bytes FileNameOf(const Bytes& path) {
 
 // The day logs of a period as the tables count them, beside the tallies of
 // their visits: the days with visits, in date order, and the lines that no
-// table could read, each as its file's name and the line.
+// table could read, each as its file's name, its line number and the line; a
+// file in UTF-16 or UTF-32 as one row of its name and what it is.
 struct CountedLogs {
   std::vector<DayCount> days;
   std::vector<Lines> unreadable;
@@ -371,10 +372,16 @@ struct CountedLogs {
   // Logs by date, after those already counted.
   void Add(const std::vector<DayLogVisits>& logs) {
     for (const DayLogVisits& log : logs) {
+      if (log.notCp932) {
+        unreadable.push_back(
+            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-16 など）")});
+        continue;
+      }
       if (days.empty() || !(days.back().date == log.date)) days.push_back({log.date, {}});
       days.back().visits[log.kind == vkInternal ? 0 : 1] += static_cast<std::int64_t>(log.visits.size());
       for (const Visit& visit : log.visits) {
-        if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
+        if (visit.Readable()) continue;
+        unreadable.push_back({FileNameOf(log.path), std::to_string(LineNumberOf(log, visit)), visit.Line()});
       }
     }
   }
@@ -480,8 +487,11 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
     report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
   }
-  report.tables.push_back(Table{
-      TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
+  report.tables.push_back(Table{TableId::Unreadable,
+                                Sjis("読み取れない行"),
+                                {Sjis("ファイル"), Sjis("行番号"), Sjis("行")},
+                                counted.unreadable,
+                                3});
   if (options.hideNames) HideNames(report);
   return report;
 }
