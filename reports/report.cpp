@@ -404,17 +404,20 @@ Table FeverTable(const CountedLogs& counted,
     return it == classRanks.end() ? static_cast<std::int64_t>(classRanks.size()) : it->second;
   };
   using Entry = std::pair<const std::pair<records::Date, Bytes>, std::array<std::int64_t, 2>>;
-  std::vector<const Entry*> order;
-  for (const Entry& entry : counted.fevers) order.push_back(&entry);
-  std::stable_sort(order.begin(), order.end(), [&rank](const Entry* a, const Entry* b) {
-    if (a->first.first != b->first.first) return a->first.first < b->first.first;
-    return rank(a->first.second) < rank(b->first.second);
+  // The map holds them by date, then by the bytes of the class.
+  std::vector<std::pair<std::int64_t, const Entry*>> order;
+  for (const Entry& entry : counted.fevers) order.emplace_back(rank(entry.first.second), &entry);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.second->first.first != b.second->first.first) return a.second->first.first < b.second->first.first;
+    return a.first < b.first;
   });
   std::array<std::int64_t, 2> sums{};
-  for (const Entry* entry : order) {
-    const auto& [date, className] = entry->first;
-    const auto& counts = entry->second;
-    table.rows.push_back({DateText(date), text.weekdays[WeekdayIndex(date)],
+  Bytes dateText;  // of the rows' date, written once for its classes
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto& [date, className] = order[i].second->first;
+    const auto& counts = order[i].second->second;
+    if (i == 0 || date != order[i - 1].second->first.first) dateText = DateText(date);
+    table.rows.push_back({dateText, text.weekdays[WeekdayIndex(date)],
                           className.empty() ? text.unrecorded : className, std::to_string(counts[0]),
                           std::to_string(counts[1]), std::to_string(counts[0] + counts[1])});
     sums[0] += counts[0];
