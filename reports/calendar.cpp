@@ -156,6 +156,41 @@ Period SchoolTerms::TermOf(const records::Date& date) const {
   return Term(SchoolYearNumber(date), TermIndexOf(date));
 }
 
+Period PeriodHolding(PeriodKind kind, const records::Date& date, const SchoolTerms& terms) {
+  switch (kind) {
+    case PeriodKind::Month:
+      return MonthOf(date);
+    case PeriodKind::Term:
+      return terms.TermOf(date);
+    case PeriodKind::SchoolYear:
+      return terms.SchoolYearOf(date);
+    case PeriodKind::Day:
+    case PeriodKind::Days:
+      break;
+  }
+  return {date, date};
+}
+
+PeriodKind KindOf(const Period& period, const SchoolTerms& terms) {
+  for (const PeriodKind kind :
+       {PeriodKind::Day, PeriodKind::Month, PeriodKind::Term, PeriodKind::SchoolYear}) {
+    if (PeriodHolding(kind, period.first, terms) == period) return kind;
+  }
+  return PeriodKind::Days;
+}
+
+Period Step(const Period& period, int steps, const SchoolTerms& terms) {
+  const PeriodKind kind = KindOf(period, terms);
+  if (kind == PeriodKind::Days) {
+    const long length = static_cast<long>(DaysIn(period)) * steps;
+    return {AddDays(period.first, length), AddDays(period.last, length)};
+  }
+  Period stepped = period;
+  for (; steps < 0; ++steps) stepped = PeriodHolding(kind, AddDays(stepped.first, -1), terms);
+  for (; steps > 0; --steps) stepped = PeriodHolding(kind, AddDays(stepped.last, 1), terms);
+  return stepped;
+}
+
 const char* SchoolTerms::TermName(std::size_t term) const {
   if (starts_.size() == 2) return term == 0 ? "前期" : "後期";
   static const char* const names[] = {"1学期", "2学期", "3学期"};

@@ -106,4 +106,19 @@ class SchoolTerms {
   std::vector<MonthDay> starts_;
 };
 
+// The kinds of period that the statistics choose at a press: a day, a
+// month, a school term, a school year; any other span of days.
+enum class PeriodKind { Day, Month, Term, SchoolYear, Days };
+
+// The period of the kind that holds date (Days: the day alone).
+Period PeriodHolding(PeriodKind kind, const records::Date& date, const SchoolTerms& terms);
+
+// The kind of a period: the first of day, month, term and school year that
+// it is, or Days.
+PeriodKind KindOf(const Period& period, const SchoolTerms& terms);
+
+// The period of the same kind just before (steps -1) or after (+1) the
+// period, and so on; a span of other days moves by its own length.
+Period Step(const Period& period, int steps, const SchoolTerms& terms);
+
 }  // namespace reports

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -15,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "exports/charts.h"
 #include "exports/heading.h"
@@ -26,6 +30,7 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/csv.h"
+#include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
@@ -65,11 +70,8 @@ QTableWidget* TableView(const reports::Table& table) {
       view->setItem(static_cast<int>(r), static_cast<int>(c), item);
     }
   }
-  // The widths from the first rows: measuring every row of a school year
-  // would keep the window waiting.
-  view->horizontalHeader()->setResizeContentsPrecision(100);
-  view->resizeColumnsToContents();
-  for (int c = 0; c < view->columnCount(); ++c) view->setColumnWidth(c, std::min(view->columnWidth(c), 400));
+  view->setWordWrap(false);
+  view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   return view;
 }
 
@@ -99,26 +101,34 @@ records::Bytes StorableApproximation(const QString& name) {
 // The property of a tab's page that holds the index of its table.
 constexpr char kTableIndex[] = "tableIndex";
 
+// The size the window takes where the screen has room for it.
+constexpr QSize kPreferredSize{1040, 760};
+
 }  // namespace
 
-reports::Period PeriodAround(QuickPeriod choice, const records::Date& date,
-                             const reports::SchoolTerms& terms) {
-  const int schoolYear = terms.SchoolYearNumber(date);
-  switch (choice) {
-    case QuickPeriod::Day:
-      return {date, date};
-    case QuickPeriod::Month:
-      return reports::MonthOf(date);
-    case QuickPeriod::Term1:
-      return terms.Term(schoolYear, 0);
-    case QuickPeriod::Term2:
-      return terms.Term(schoolYear, 1);
-    case QuickPeriod::Term3:
-      return terms.Term(schoolYear, 2);
-    case QuickPeriod::SchoolYear:
-      return terms.SchoolYear(schoolYear);
+void FitColumnsToContents(QTableWidget* view) {
+  view->ensurePolished();
+  const QFontMetrics metrics(view->font());
+  for (int column = 0; column < view->columnCount(); ++column) {
+    // The widest text of the column decides, measured in the view's font;
+    // the delegate then gives the room that cell needs, margins and all.
+    int widestRow = -1;
+    int widest = -1;
+    for (int row = 0; row < view->rowCount(); ++row) {
+      const QTableWidgetItem* item = view->item(row, column);
+      if (!item) continue;
+      const int width = metrics.horizontalAdvance(item->text());
+      if (width > widest) {
+        widest = width;
+        widestRow = row;
+      }
+    }
+    int width = view->horizontalHeader()->sectionSizeHint(column);
+    if (widestRow >= 0) {
+      width = std::max(width, view->sizeHintForIndex(view->model()->index(widestRow, column)).width());
+    }
+    view->setColumnWidth(column, width);
   }
-  return {date, date};
 }
 
 TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const records::Date& date,
@@ -127,7 +137,10 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   setObjectName(QStringLiteral("StatsForm"));
   setWindowTitle(QStringLiteral("集計 - 保健室来室状況"));
   setFont(LayoutFont({Face::PGothic, 14, false, colour::clWindowText()}));
-  resize(1040, 760);
+  resize(kPreferredSize);
+  mainDate_ = [date] { return date; };
+  const reports::SettingsReading reading = reports::ReadSchoolSettings(records::WorkingFolder());
+  school_ = reading.settings;
 
   fromDate_ = new TPeriodDateBox(services_.settings, this);
   fromDate_->setObjectName(QStringLiteral("FromDate"));
@@ -139,40 +152,59 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   periodRow->addWidget(fromDate_);
   periodRow->addWidget(new QLabel(QStringLiteral("～"), this));
   periodRow->addWidget(toDate_);
-  periodRow->addSpacing(12);
+  periodRow->addSpacing(8);
+  QPushButton* previous = Button(this, "PreviousButton", QStringLiteral("◀"));
+  previous->setToolTip(QStringLiteral("前の期間（同じ長さ）"));
+  connect(previous, &QPushButton::clicked, this, [this] { StepPeriod(-1); });
+  periodRow->addWidget(previous);
   const struct {
     const char* name;
     const char* caption;
-    QuickPeriod choice;
+    reports::PeriodKind kind;
     const char* hint;
   } quick[] = {
-      {"DayButton", "日", QuickPeriod::Day, "開始日の一日（保健日誌）"},
-      {"MonthButton", "月", QuickPeriod::Month, "開始日の月"},
-      {"Term1Button", "1学期", QuickPeriod::Term1, "4月～8月"},
-      {"Term2Button", "2学期", QuickPeriod::Term2, "9月～12月"},
-      {"Term3Button", "3学期", QuickPeriod::Term3, "1月～3月"},
-      {"YearButton", "年度", QuickPeriod::SchoolYear, "4月～翌年3月"},
+      {"DayButton", "日", reports::PeriodKind::Day, "メイン画面の設定日の一日（保健日誌）"},
+      {"MonthButton", "月", reports::PeriodKind::Month, "設定日の月"},
+      {"TermButton", "学期", reports::PeriodKind::Term, "設定日の学期"},
+      {"YearButton", "年度", reports::PeriodKind::SchoolYear, "設定日の年度"},
   };
   for (const auto& each : quick) {
     QPushButton* button = Button(this, each.name, QString::fromUtf8(each.caption));
     button->setToolTip(QString::fromUtf8(each.hint));
-    const QuickPeriod choice = each.choice;
-    connect(button, &QPushButton::clicked, this, [this, choice] { ChooseQuickPeriod(choice); });
+    const reports::PeriodKind kind = each.kind;
+    connect(button, &QPushButton::clicked, this, [this, kind] { ChooseQuickPeriod(kind); });
     periodRow->addWidget(button);
   }
-  periodRow->addSpacing(12);
-  periodRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
-  frequentBox_ = new QSpinBox(this);
-  frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
-  frequentBox_->setRange(1, 999);
-  frequentBox_->setValue(reports::ReportOptions{}.frequentVisits);
-  frequentBox_->setSuffix(QStringLiteral(" 回以上"));
-  periodRow->addWidget(frequentBox_);
+  QPushButton* next = Button(this, "NextButton", QStringLiteral("▶"));
+  next->setToolTip(QStringLiteral("次の期間（同じ長さ）"));
+  connect(next, &QPushButton::clicked, this, [this] { StepPeriod(1); });
+  periodRow->addWidget(next);
+  periodRow->addSpacing(8);
+  monthlyButton_ = Button(this, "MonthlyButton", QStringLiteral("月報"));
+  monthlyButton_->setCheckable(true);
+  monthlyButton_->setToolTip(QStringLiteral("月の報告（在籍数と利用率、前月・前年同月との比較）"));
+  periodRow->addWidget(monthlyButton_);
   periodRow->addStretch();
 
+  auto* optionRow = new QHBoxLayout;
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
   summary_->setFont(LayoutFont({Face::PGothic, 16, true, colour::clWindowText()}));
+  optionRow->addWidget(summary_, 1);
+  optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
+  frequentBox_ = new QSpinBox(this);
+  frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
+  frequentBox_->setRange(1, 999);
+  frequentBox_->setValue(school_.frequentVisits);
+  frequentBox_->setSuffix(QStringLiteral(" 回以上"));
+  optionRow->addWidget(frequentBox_);
+  hideNamesBox_ = new QCheckBox(QStringLiteral("氏名を出さない"), this);
+  hideNamesBox_->setObjectName(QStringLiteral("HideNamesBox"));
+  hideNamesBox_->setToolTip(QStringLiteral("表と書き出しの生徒の氏名を、クラスと番号にします"));
+  optionRow->addWidget(hideNamesBox_);
+  QPushButton* settings = Button(this, "SettingsButton", QStringLiteral("設定"));
+  settings->setToolTip(QStringLiteral("学校名・養護教諭・学期・頻回来室者の回数"));
+  optionRow->addWidget(settings);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
@@ -200,17 +232,20 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
-  layout->addWidget(summary_);
+  layout->addLayout(optionRow);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttonRow);
 
-  const reports::Period month = PeriodAround(QuickPeriod::Month, date);
+  const reports::Period month = reports::MonthOf(date);
   fromDate_->SetValue(month.first);
   toDate_->SetValue(month.last);
 
   connect(fromDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::FromChanged);
   connect(toDate_, &TPeriodDateBox::dateChanged, this, &TStatsForm::ToChanged);
   connect(frequentBox_, &QSpinBox::valueChanged, this, &TStatsForm::Refresh);
+  connect(hideNamesBox_, &QCheckBox::toggled, this, &TStatsForm::Refresh);
+  connect(monthlyButton_, &QPushButton::toggled, this, &TStatsForm::MonthlyToggled);
+  connect(settings, &QPushButton::clicked, this, &TStatsForm::EditSettings);
   connect(tabs_, &QTabWidget::currentChanged, this, &TStatsForm::FillTab);
   connect(excel, &QPushButton::clicked, this, &TStatsForm::ExportExcel);
   connect(csv, &QPushButton::clicked, this, &TStatsForm::ExportCsv);
@@ -218,12 +253,16 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   CloseOnEscape(this);
+  FitToScreen();
 
   Refresh();
+  // Told once the window is there, over it.
+  if (!reading.problem.empty()) services_.dialogs.ShowError(this, reading.problem);
 }
 
-void TStatsForm::ChooseQuickPeriod(QuickPeriod choice) {
-  const reports::Period period = PeriodAround(choice, fromDate_->Value());
+void TStatsForm::FollowMainDate(std::function<records::Date()> mainDate) { mainDate_ = std::move(mainDate); }
+
+void TStatsForm::ShowPeriod(const reports::Period& period) {
   {
     const QSignalBlocker fromBlocked(fromDate_);
     const QSignalBlocker toBlocked(toDate_);
@@ -233,9 +272,76 @@ void TStatsForm::ChooseQuickPeriod(QuickPeriod choice) {
   Refresh();
 }
 
+// Each takes the period of its kind that holds the main window's date; 月
+// keeps the monthly report, the others leave it.
+void TStatsForm::ChooseQuickPeriod(reports::PeriodKind kind) {
+  if (kind != reports::PeriodKind::Month && monthlyButton_->isChecked()) {
+    const QSignalBlocker blocked(monthlyButton_);
+    monthlyButton_->setChecked(false);
+  }
+  ShowPeriod(reports::PeriodHolding(kind, mainDate_(), school_.terms));
+}
+
+void TStatsForm::StepPeriod(int steps) {
+  ShowPeriod(reports::Step({fromDate_->Value(), toDate_->Value()}, steps, school_.terms));
+}
+
+// The monthly report is of a month: the one that the period starts in.
+void TStatsForm::MonthlyToggled(bool monthly) {
+  if (monthly) {
+    ShowPeriod(reports::MonthOf(fromDate_->Value()));
+  } else {
+    Refresh();
+  }
+}
+
+void TStatsForm::EditSettings() {
+  reports::SchoolSettings edited = school_;
+  if (!reportDialogs_.EditSettings(this, edited)) return;
+  try {
+    reports::WriteSchoolSettings(records::WorkingFolder(), edited);
+  } catch (const records::PlatformError& error) {
+    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  school_ = edited;
+  {
+    const QSignalBlocker blocked(frequentBox_);
+    frequentBox_->setValue(school_.frequentVisits);
+  }
+  Refresh();
+  status_->setText(QStringLiteral("設定を保存しました"));
+}
+
+void TStatsForm::FitToScreen() {
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shown) return;
+  const QRect area = shown->availableGeometry();
+  // The frame, once the window system has drawn one; a usual title bar and
+  // border before.
+  QMargins frame(8, 31, 8, 8);
+  if (windowHandle() && !windowHandle()->frameMargins().isNull()) frame = windowHandle()->frameMargins();
+  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  const QRect outer = frameGeometry();
+  move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+       std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+}
+
+void TStatsForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitToScreen();
+}
+
 // A first date after the last moves the last along, and the other way round:
-// the period is never empty.
+// the period is never empty. The monthly report takes the month of the date
+// chosen.
 void TStatsForm::FromChanged() {
+  if (monthlyButton_->isChecked()) {
+    ShowPeriod(reports::MonthOf(fromDate_->Value()));
+    return;
+  }
   if (toDate_->Value() < fromDate_->Value()) {
     const QSignalBlocker blocked(toDate_);
     toDate_->SetValue(fromDate_->Value());
@@ -244,6 +350,10 @@ void TStatsForm::FromChanged() {
 }
 
 void TStatsForm::ToChanged() {
+  if (monthlyButton_->isChecked()) {
+    ShowPeriod(reports::MonthOf(toDate_->Value()));
+    return;
+  }
   if (toDate_->Value() < fromDate_->Value()) {
     const QSignalBlocker blocked(fromDate_);
     fromDate_->SetValue(toDate_->Value());
@@ -253,13 +363,17 @@ void TStatsForm::ToChanged() {
 
 void TStatsForm::Refresh() {
   const reports::Period period{fromDate_->Value(), toDate_->Value()};
-  reports::ReportOptions options;
+  reports::ReportOptions options = reports::OptionsOf(school_);
   options.frequentVisits = frequentBox_->value();
+  options.hideNames = hideNamesBox_->isChecked();
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();
-    report_ =
-        reports::ReadReport(folder, period, services_.settings, reports::ReadClassOrder(folder), options);
+    const records::Lines classList = reports::ReadClassOrder(folder);
+    report_ = monthlyButton_->isChecked()
+                  ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month,
+                                               services_.settings, classList, options)
+                  : reports::ReadReport(folder, period, services_.settings, classList, options);
   } catch (const records::PlatformError& error) {
     // Nothing of the period is shown rather than a part of it, and nothing
     // of it can be written or printed.
@@ -356,7 +470,10 @@ void TStatsForm::FillTab(int index) {
   bool isTable = false;
   const int table = page->property(kTableIndex).toInt(&isTable);
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
-  page->layout()->addWidget(TableView(report_.tables[static_cast<std::size_t>(table)]));
+  QTableWidget* view = TableView(report_.tables[static_cast<std::size_t>(table)]);
+  page->layout()->addWidget(view);
+  // Measured in the font the view shows once in its place.
+  FitColumnsToContents(view);
 }
 
 // The pages come and go with each period: Tab goes by what shows, row by

@@ -5,39 +5,49 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "records/regional.h"
 #include "reports/calendar.h"
 #include "reports/report.h"
+#include "reports/schoolsettings.h"
 #include "windows/services.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class QTableWidget;
 
 namespace windows {
 
 class ReportDialogs;
 class TPeriodDateBox;
 
-// The quick choices of the period, around a date: its month, the school
-// terms of its school year and the whole school year.
-enum class QuickPeriod { Day, Month, Term1, Term2, Term3, SchoolYear };
-reports::Period PeriodAround(QuickPeriod choice, const records::Date& date,
-                             const reports::SchoolTerms& terms = {});
+// The columns of a table view wide enough for the whole of their header
+// and of every cell, whatever the rows: a view wider than its place
+// scrolls across.
+void FitColumnsToContents(QTableWidget* view);
 
 class TStatsForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Opens on the month of date (the main window's input date).
+  // Opens on the month of date (the main window's input date), with the
+  // settings of the working folder's hokenshitsu.ini; a malformed one is
+  // told of, and the defaults serve.
   TStatsForm(Services& services, ReportDialogs& reportDialogs, const records::Date& date,
              QWidget* parent = nullptr);
 
   const reports::Report& CurrentReport() const { return report_; }
+
+  // The date that the quick choices 日, 月, 学期 and 年度 take the period
+  // around: the main window's input date as it is at the press. Without
+  // it, the date the window opened on.
+  void FollowMainDate(std::function<records::Date()> mainDate);
 
  public slots:
   // Reads the period's day logs of the working folder afresh and shows them.
@@ -45,9 +55,17 @@ class TStatsForm : public QWidget {
 
  protected:
   bool focusNextPrevChild(bool next) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
-  void ChooseQuickPeriod(QuickPeriod choice);
+  // Sets the period boxes to the period and counts it.
+  void ShowPeriod(const reports::Period& period);
+  void ChooseQuickPeriod(reports::PeriodKind kind);
+  void StepPeriod(int steps);
+  void MonthlyToggled(bool monthly);
+  void EditSettings();
+  // The window within the free area of its screen, its frame included.
+  void FitToScreen();
   void FromChanged();
   void ToChanged();
   void ShowReport();
@@ -67,10 +85,14 @@ class TStatsForm : public QWidget {
   Services& services_;
   ReportDialogs& reportDialogs_;
   reports::Report report_;
+  reports::SchoolSettings school_;
+  std::function<records::Date()> mainDate_;
 
   TPeriodDateBox* fromDate_;
   TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
+  QCheckBox* hideNamesBox_;
+  QPushButton* monthlyButton_;
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;

@@ -239,6 +239,7 @@ void TForm_top::BitBtn2Click() { close(); }
 void TForm_top::BitBtn4Click() {
   if (!statistics_) {
     statistics_ = new TStatsForm(services_, *reportDialogs_, InputPickerDate(), this);
+    statistics_->FollowMainDate([this] { return InputPickerDate(); });
     statistics_->setAttribute(Qt::WA_DeleteOnClose);
   }
   BringToFront(statistics_);

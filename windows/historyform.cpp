@@ -19,6 +19,7 @@
 #include "records/reflists.h"
 #include "records/visit.h"
 #include "reports/outputguard.h"
+#include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
@@ -75,19 +76,16 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
   return grid;
 }
 
-QString TermName(const records::Date& day) {
-  const reports::SchoolTerms terms;
-  return QString::fromUtf8(terms.TermName(terms.TermIndexOf(day)));
-}
-
 // The rows of the counts: a title, then the counts of internal medicine,
-// surgical visits and both.
-std::vector<std::pair<QString, reports::KindCounts>> CountRows(const reports::PeriodCounts& counts,
-                                                               const records::Date& day) {
-  const int schoolYear = reports::SchoolTerms().SchoolYearNumber(day);
+// surgical visits and both; the term and year as the school's.
+std::vector<std::pair<QString, reports::KindCounts>> CountRows(
+    const std::vector<reports::HistoryVisit>& visits, const records::Date& day,
+    const reports::SchoolTerms& terms) {
+  const reports::PeriodCounts counts = reports::CountHistory(visits, day, terms);
   return {{QStringLiteral("今月（%1年%2月）").arg(day.year).arg(day.month), counts.month},
-          {QStringLiteral("今学期（%1）").arg(TermName(day)), counts.term},
-          {QStringLiteral("今年度（%1年度）").arg(schoolYear), counts.year}};
+          {QStringLiteral("今学期（%1）").arg(QString::fromUtf8(terms.TermName(terms.TermIndexOf(day)))),
+           counts.term},
+          {QStringLiteral("今年度（%1年度）").arg(terms.SchoolYearNumber(day)), counts.year}};
 }
 
 QString StudentText(const reports::StudentKey& key, std::string_view name) {
@@ -100,7 +98,11 @@ QString StudentText(const reports::StudentKey& key) { return StudentText(key, ke
 }  // namespace
 
 THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::Date day, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(services), outputs_(outputs), day_(day) {
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      outputs_(outputs),
+      day_(day),
+      terms_(reports::ReadSchoolSettings(records::WorkingFolder()).settings.terms) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("来室履歴"));
   ApplyFont(this, {Face::PGothic, 15, false, colour::clWindowText()});
@@ -312,7 +314,7 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
 void THistoryForm::ShowCounts() {
   // Nothing to print or write without a student.
   for (QWidget* button : outputButtons_) button->setEnabled(student_.has_value());
-  const auto rows = CountRows(reports::CountHistory(visits_, day_), day_);
+  const auto rows = CountRows(visits_, day_, terms_);
   StringGrid1->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const auto& [title, counts] = rows[static_cast<std::size_t>(row)];
@@ -351,7 +353,7 @@ QString THistoryForm::DocumentHtml() const {
   html += QStringLiteral(
       "<table border=\"1\" cellspacing=\"0\" "
       "cellpadding=\"3\"><tr><th></th><th>内科</th><th>外科</th><th>計</th></tr>");
-  for (const auto& [title, counts] : CountRows(reports::CountHistory(visits_, day_), day_)) {
+  for (const auto& [title, counts] : CountRows(visits_, day_, terms_)) {
     html += QStringLiteral(
                 "<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
                 "<td align=\"right\">%4</td></tr>")

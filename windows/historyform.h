@@ -67,6 +67,8 @@ class THistoryForm : public QWidget {
   Services& services_;
   ReportDialogs& outputs_;
   records::Date day_;
+  // The terms of the school's settings (the defaults when it has none).
+  reports::SchoolTerms terms_;
   std::optional<reports::StudentKey> student_;
   std::vector<reports::HistoryVisit> visits_;
   std::vector<reports::FoundStudent> found_;

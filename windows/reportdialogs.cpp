@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 
+#include "windows/settingsdialog.h"
+
 namespace windows {
 
 std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QString& caption,
@@ -15,6 +17,13 @@ std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QStri
 bool QtReportDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtReportDialogs::EditSettings(QWidget* parent, reports::SchoolSettings& settings) {
+  TSettingsDialog dialog(settings, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  settings = dialog.Settings();
+  return true;
 }
 
 }  // namespace windows

@@ -1,9 +1,12 @@
 #pragma once
-// The file and print dialogs of the statistics and history windows, behind
-// an interface that tests answer. QtReportDialogs shows the platform's.
+// The file and print dialogs of the statistics and history windows, and
+// the dialog of the school's settings, behind an interface that tests
+// answer. QtReportDialogs shows the real ones.
 
 #include <QString>
 #include <optional>
+
+#include "reports/schoolsettings.h"
 
 class QPrinter;
 class QWidget;
@@ -21,6 +24,15 @@ class ReportDialogs {
 
   // The print dialog for the printer; true when the user chose to print.
   virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
+
+  // The dialog 設定 on the settings; true when the user saved them, which
+  // then hold what was chosen. A stand-in that has nothing to edit saves
+  // nothing.
+  virtual bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) {
+    (void)parent;
+    (void)settings;
+    return false;
+  }
 };
 
 class QtReportDialogs : public ReportDialogs {
@@ -28,6 +40,7 @@ class QtReportDialogs : public ReportDialogs {
   std::optional<QString> AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
+  bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };
 
 }  // namespace windows

@@ -70,6 +70,78 @@ TEST(SchoolTerms, RefusesStartsThatMakeNoSchoolYear) {
   EXPECT_TRUE(SchoolTerms::From({{4, 1}, {3, 31}}));  // the last day of the year starts the last term
 }
 
+TEST(Periods, EachKindHoldsTheDateAndStepsToItsNeighbours) {
+  using reports::PeriodKind;
+  const SchoolTerms three;
+  const SchoolTerms two = *SchoolTerms::From({{4, 6}, {10, 1}});
+  struct Case {
+    const SchoolTerms* terms;
+    PeriodKind kind;
+    Date date;
+    Period held;
+    Period before;
+    Period after;
+  };
+  const Case cases[] = {
+      {&three,
+       PeriodKind::Day,
+       {2027, 3, 1},
+       {{2027, 3, 1}, {2027, 3, 1}},
+       {{2027, 2, 28}, {2027, 2, 28}},
+       {{2027, 3, 2}, {2027, 3, 2}}},
+      {&three,
+       PeriodKind::Month,
+       {2028, 3, 15},
+       {{2028, 3, 1}, {2028, 3, 31}},
+       {{2028, 2, 1}, {2028, 2, 29}},
+       {{2028, 4, 1}, {2028, 4, 30}}},
+      {&three,
+       PeriodKind::Month,
+       {2027, 1, 31},
+       {{2027, 1, 1}, {2027, 1, 31}},
+       {{2026, 12, 1}, {2026, 12, 31}},
+       {{2027, 2, 1}, {2027, 2, 28}}},
+      {&three,
+       PeriodKind::Term,
+       {2026, 12, 10},
+       {{2026, 9, 1}, {2026, 12, 31}},
+       {{2026, 4, 1}, {2026, 8, 31}},
+       {{2027, 1, 1}, {2027, 3, 31}}},
+      // The first term's neighbour before is the last of the year before.
+      {&three,
+       PeriodKind::Term,
+       {2026, 4, 1},
+       {{2026, 4, 1}, {2026, 8, 31}},
+       {{2026, 1, 1}, {2026, 3, 31}},
+       {{2026, 9, 1}, {2026, 12, 31}}},
+      {&two,
+       PeriodKind::Term,
+       {2026, 4, 5},
+       {{2025, 10, 1}, {2026, 4, 5}},
+       {{2025, 4, 6}, {2025, 9, 30}},
+       {{2026, 4, 6}, {2026, 9, 30}}},
+      {&three,
+       PeriodKind::SchoolYear,
+       {2027, 2, 14},
+       {{2026, 4, 1}, {2027, 3, 31}},
+       {{2025, 4, 1}, {2026, 3, 31}},
+       {{2027, 4, 1}, {2028, 3, 31}}},
+  };
+  for (const Case& c : cases) {
+    const Period held = reports::PeriodHolding(c.kind, c.date, *c.terms);
+    EXPECT_EQ(held, c.held) << Text(c.date);
+    EXPECT_EQ(reports::KindOf(held, *c.terms), c.kind) << Text(c.date);
+    EXPECT_EQ(reports::Step(held, -1, *c.terms), c.before) << Text(c.date);
+    EXPECT_EQ(reports::Step(held, 1, *c.terms), c.after) << Text(c.date);
+    EXPECT_EQ(reports::Step(reports::Step(held, -2, *c.terms), 2, *c.terms), held) << Text(c.date);
+  }
+  // Any other span moves by its own length.
+  const Period week{{2026, 11, 2}, {2026, 11, 8}};
+  EXPECT_EQ(reports::KindOf(week, three), PeriodKind::Days);
+  EXPECT_EQ(reports::Step(week, 1, three), (Period{{2026, 11, 9}, {2026, 11, 15}}));
+  EXPECT_EQ(reports::Step(week, -1, three), (Period{{2026, 10, 26}, {2026, 11, 1}}));
+}
+
 TEST(Calendar, WeekdaysMonthsAndDays) {
   // 2026/04/27 is a Monday; the week of the tables starts on Monday.
   EXPECT_EQ(reports::WeekdayIndex({2026, 4, 27}), 0u);

@@ -50,8 +50,10 @@ class FakeOutputs : public windows::ReportDialogs {
 
 class Scene {
  public:
-  Scene() {
+  // With the school's settings when ini holds them.
+  explicit Scene(const std::string& ini = {}) {
     testsupport::WriteHistoryFolder(folder);
+    if (!ini.empty()) folder.Write("hokenshitsu.ini", ini);
     fixture.services.now = [] { return records::Moment{{2026, 4, 15}, 10, 0, 0}; };
     form = new windows::THistoryForm(fixture.services, outputs, {2026, 4, 15});
     form->show();
@@ -120,6 +122,7 @@ class HistoryFormTest : public QObject {
 
  private slots:
   void studentByClassShowsRowsAndCounts();
+  void countsFollowTheSchoolsTerms();
   void studentByNameAcrossRostersAndLogs_data();
   void studentByNameAcrossRostersAndLogs();
   void outputsWaitForAStudent();
@@ -148,6 +151,19 @@ void HistoryFormTest::studentByClassShowsRowsAndCounts() {
   QCOMPARE(scene.Rows("StringGrid2").size(), 3);
   QVERIFY(scene.Rows("StringGrid2").front().startsWith(QStringLiteral("2026/03/31(火)|外科|13:05")));
   QCOMPARE(scene.Rows("StringGrid1").last(), QStringLiteral("今年度（2026年度）|0|0|0"));
+}
+
+void HistoryFormTest::countsFollowTheSchoolsTerms() {
+  // Two terms, the year from 6 April: 15 April 2026 is in its first term.
+  Scene scene("[terms]\nterm1=4/6\nterm2=10/1\n");
+  scene.ChooseStudent(0, 0);  // 1-1: visits on 2 and 30/31 March 2026
+  QCOMPARE(scene.Rows("StringGrid1"),
+           (QStringList{"今月（2026年4月）|0|0|0", "今学期（前期）|0|0|0", "今年度（2026年度）|0|0|0"}));
+  Scene late("[terms]\nterm1=4/16\nterm2=10/1\n");
+  late.ChooseStudent(0, 0);
+  // Until 15 April, the school year 2025 and its second term hold March.
+  QCOMPARE(late.Rows("StringGrid1"),
+           (QStringList{"今月（2026年4月）|0|0|0", "今学期（後期）|2|1|3", "今年度（2025年度）|2|1|3"}));
 }
 
 void HistoryFormTest::studentByNameAcrossRostersAndLogs_data() {

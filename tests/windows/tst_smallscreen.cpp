@@ -1,18 +1,23 @@
 // An entry window on a screen whose free area is smaller than the window: a
 // 1366×768 laptop with its taskbar, or a 1920×1080 screen at 150 %. The
-// window shrinks to fit, centred, and shows every control whole.
+// window shrinks to fit, centred, and shows every control whole. The
+// statistics window fits the free area too, its buttons on the screen.
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <memory>
 
+#include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
+#include "windows/StatsForm.h"
 #include "windows/controls.h"
 #include "windows/look.h"
+#include "windows/reportdialogs.h"
 
 using namespace entrytest;
 
@@ -23,6 +28,7 @@ class SmallScreenTest : public QObject {
   void initTestCase() { windows::RegisterFontSubstitutes(); }
   void entryWindowFits_data();
   void entryWindowFits();
+  void statisticsWindowFits();
 };
 
 void SmallScreenTest::entryWindowFits_data() {
@@ -76,6 +82,44 @@ void SmallScreenTest::entryWindowFits() {
   // buttons at the right.
   QVERIFY(form->findChild<QWidget*>("ListBox1")->geometry().top() >
           form->findChild<QWidget*>("ComboBox1")->geometry().bottom());
+}
+
+namespace {
+
+class NoReportDialogs : public windows::ReportDialogs {
+ public:
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
+};
+
+}  // namespace
+
+void SmallScreenTest::statisticsWindowFits() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  NoReportDialogs reportDialogs;
+  windows::TStatsForm form(fixture.services, reportDialogs, {2026, 12, 16});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  const QRect outer = form.frameGeometry();
+  QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                .arg(outer.x())
+                                                .arg(outer.y())
+                                                .arg(outer.width())
+                                                .arg(outer.height())
+                                                .arg(area.width())
+                                                .arg(area.height())));
+  // Every button whole inside the window, and none squeezed below its size.
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    const QRect place(button->mapTo(&form, QPoint(0, 0)), button->size());
+    QVERIFY2(form.rect().contains(place), qPrintable(button->objectName()));
+    QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->objectName()));
+  }
 }
 
 QTEST_MAIN(SmallScreenTest)

@@ -2,16 +2,24 @@
 // working folder.
 
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
+#include "bench/schoolyear.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/files.h"
@@ -23,10 +31,10 @@
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
+#include "windows/settingsdialog.h"
 
 using records::Date;
 using reports::Period;
-using windows::QuickPeriod;
 
 namespace {
 
@@ -62,6 +70,13 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
     printer.setOutputFileName(*printTo);
     return true;
   }
+  // The dialog 設定: what the user changes, or nothing (cancelled).
+  std::function<void(reports::SchoolSettings&)> edit;
+  bool EditSettings(QWidget*, reports::SchoolSettings& settings) override {
+    if (!edit) return false;
+    edit(settings);
+    return true;
+  }
 };
 
 // A visit line of the kind's layout in its stored form: every value quoted.
@@ -77,7 +92,9 @@ records::Bytes StoredLine(std::vector<const char*> values, std::size_t columns) 
 // Four internal and one surgical visit over November 2026 to January 2027;
 // 青木 comes three times.
 struct Folder {
-  Folder() {
+  // With the school's settings when ini holds them.
+  explicit Folder(const std::string& ini = {}) {
+    if (!ini.empty()) folder.Write("hokenshitsu.ini", ini);
     folder.Write("Class.TXT", "1-1\r\n1-2\r\n");
     Log({2026, 11, 30}, records::vkInternal,
         StoredLine({"9:05", "9:20", "1-1", "1", "青木　一郎", "男", "頭痛"}, 19) +
@@ -99,8 +116,9 @@ struct Folder {
 };
 
 struct Window {
-  explicit Window(Date date = {2026, 12, 10})
-      : services{dialogs,
+  explicit Window(Date date = {2026, 12, 10}, const std::string& ini = {})
+      : data(ini),
+        services{dialogs,
                  [] {
                    return records::Moment{{2026, 12, 10}, 9, 0, 0};
                  },
@@ -168,6 +186,14 @@ class StatsFormTest : public QObject {
   void opensOnTheMonthOfTheDate();
   void quickChoices_data();
   void quickChoices();
+  void previousAndNextStepThePeriodOfItsKind_data();
+  void previousAndNextStepThePeriodOfItsKind();
+  void theSchoolsSettingsGiveTermsAndThreshold();
+  void settingsAreEditedAndSavedAsQtsIniFile();
+  void theMonthlyReportFollowsTheMonth();
+  void namesHiddenGiveClassAndNumber();
+  void everyTableShowsItsContentsWhole();
+  void settingsDialogTakesOnlySettingsThatMakeSense();
   void choosingAPeriodRefreshesTheTables();
   void aFirstDateAfterTheLastMovesTheLast();
   void thresholdRefreshesTheFrequentVisitors();
@@ -200,7 +226,7 @@ void StatsFormTest::opensOnTheMonthOfTheDate() {
 }
 
 void StatsFormTest::quickChoices_data() {
-  QTest::addColumn<Date>("from");  // the first date before the choice
+  QTest::addColumn<Date>("mainDate");  // the main window's date at the press
   QTest::addColumn<QString>("button");
   QTest::addColumn<Period>("period");
   const Date december{2026, 12, 10};
@@ -209,27 +235,273 @@ void StatsFormTest::quickChoices_data() {
   QTest::newRow("月 of February") << february << "MonthButton" << Period{{2027, 2, 1}, {2027, 2, 28}};
   QTest::newRow("月 of a leap February")
       << Date{2028, 2, 3} << "MonthButton" << Period{{2028, 2, 1}, {2028, 2, 29}};
-  QTest::newRow("1学期") << december << "Term1Button" << Period{{2026, 4, 1}, {2026, 8, 31}};
-  QTest::newRow("2学期") << december << "Term2Button" << Period{{2026, 9, 1}, {2026, 12, 31}};
-  QTest::newRow("3学期 from December") << december << "Term3Button" << Period{{2027, 1, 1}, {2027, 3, 31}};
-  QTest::newRow("3学期 from February") << february << "Term3Button" << Period{{2027, 1, 1}, {2027, 3, 31}};
+  QTest::newRow("学期 in December") << december << "TermButton" << Period{{2026, 9, 1}, {2026, 12, 31}};
+  QTest::newRow("学期 on 31 August") << Date{2026, 8, 31} << "TermButton"
+                                     << Period{{2026, 4, 1}, {2026, 8, 31}};
+  QTest::newRow("学期 in February") << february << "TermButton" << Period{{2027, 1, 1}, {2027, 3, 31}};
   QTest::newRow("年度 from December") << december << "YearButton" << Period{{2026, 4, 1}, {2027, 3, 31}};
   QTest::newRow("年度 from February") << february << "YearButton" << Period{{2026, 4, 1}, {2027, 3, 31}};
   QTest::newRow("年度 from April 1") << Date{2027, 4, 1} << "YearButton"
                                      << Period{{2027, 4, 1}, {2028, 3, 31}};
-  QTest::newRow("1学期 from March 31")
-      << Date{2027, 3, 31} << "Term1Button" << Period{{2026, 4, 1}, {2026, 8, 31}};
 }
 
 void StatsFormTest::quickChoices() {
-  QFETCH(Date, from);
+  QFETCH(Date, mainDate);
   QFETCH(QString, button);
   QFETCH(Period, period);
   Window window;
-  window.box("FromDate")->SetValue(from);
+  // The period boxes show another time: the main window's date decides.
+  window.box("FromDate")->SetValue({2024, 6, 3});
+  window.form.FollowMainDate([mainDate] { return mainDate; });
   window.click(qPrintable(button));
   QCOMPARE(window.shownPeriod(), period);
   QCOMPARE(window.form.CurrentReport().period, period);
+}
+
+void StatsFormTest::previousAndNextStepThePeriodOfItsKind_data() {
+  QTest::addColumn<Period>("shown");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Period>("stepped");
+  QTest::newRow("a day back") << Period{{2027, 3, 1}, {2027, 3, 1}} << "PreviousButton"
+                              << Period{{2027, 2, 28}, {2027, 2, 28}};
+  QTest::newRow("a month on") << Period{{2026, 12, 1}, {2026, 12, 31}} << "NextButton"
+                              << Period{{2027, 1, 1}, {2027, 1, 31}};
+  QTest::newRow("a term back over the year")
+      << Period{{2026, 4, 1}, {2026, 8, 31}} << "PreviousButton" << Period{{2026, 1, 1}, {2026, 3, 31}};
+  QTest::newRow("a school year on") << Period{{2026, 4, 1}, {2027, 3, 31}} << "NextButton"
+                                    << Period{{2027, 4, 1}, {2028, 3, 31}};
+  QTest::newRow("a week by its length")
+      << Period{{2026, 11, 30}, {2026, 12, 6}} << "NextButton" << Period{{2026, 12, 7}, {2026, 12, 13}};
+}
+
+void StatsFormTest::previousAndNextStepThePeriodOfItsKind() {
+  QFETCH(Period, shown);
+  QFETCH(QString, button);
+  QFETCH(Period, stepped);
+  Window window;
+  window.box("ToDate")->SetValue(shown.last);
+  window.box("FromDate")->SetValue(shown.first);
+  QCOMPARE(window.shownPeriod(), shown);
+  window.click(qPrintable(button));
+  QCOMPARE(window.shownPeriod(), stepped);
+  QCOMPARE(window.form.CurrentReport().period, stepped);
+}
+
+void StatsFormTest::theSchoolsSettingsGiveTermsAndThreshold() {
+  Window window({2026, 12, 10}, "[terms]\nterm1=4/6\nterm2=10/1\n\n[report]\nfrequent=1\n");
+  QVERIFY(window.dialogs.errors.empty());
+  QCOMPARE(window.child<QSpinBox>("FrequentBox")->value(), 1);
+  window.click("TermButton");
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 10, 1}, {2027, 4, 5}}));
+  QCOMPARE(window.table("頻回来室者").size(), 2);
+  window.click("PreviousButton");
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 4, 6}, {2026, 9, 30}}));
+
+  // A malformed file is told of, naming its line; the defaults serve.
+  Window malformed({2026, 12, 10}, "[terms]\nterm1=4/6\nterm2 10/1\n");
+  QCOMPARE(
+      malformed.dialogs.errors,
+      QStringList{QStringLiteral(
+          "設定ファイル hokenshitsu.ini の 3 行目: 「項目=値」の形ではありません。既定の設定で続けます")});
+  malformed.click("TermButton");
+  QCOMPARE(malformed.shownPeriod(), (Period{{2026, 9, 1}, {2026, 12, 31}}));
+  QCOMPARE(malformed.child<QSpinBox>("FrequentBox")->value(), 3);
+}
+
+void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
+  Window window;
+  window.reportDialogs.edit = [](reports::SchoolSettings& settings) {
+    settings.schoolName = records::Sjis("市立さくら中学校");
+    settings.teacher = records::Sjis("山田　花子, 養護");
+    settings.terms = *reports::SchoolTerms::From({{4, 1}, {10, 1}});
+    settings.frequentVisits = 2;
+  };
+  window.click("SettingsButton");
+  QCOMPARE(window.child<QSpinBox>("FrequentBox")->value(), 2);
+  window.click("TermButton");
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 10, 1}, {2027, 3, 31}}));
+  QCOMPARE(records::DecodeCp932(window.form.CurrentReport().heading.school), std::string("市立さくら中学校"));
+
+  // Qt reads the file as written, and the window reads what Qt writes.
+  const QString file = QString::fromStdString((window.data.folder.path() / "hokenshitsu.ini").string());
+  {
+    QSettings qt(file, QSettings::IniFormat);
+    QCOMPARE(qt.status(), QSettings::NoError);
+    QCOMPARE(qt.value("school/name").toString(), QStringLiteral("市立さくら中学校"));
+    QCOMPARE(qt.value("school/teacher").toString(), QStringLiteral("山田　花子, 養護"));
+    QCOMPARE(qt.value("terms/term2").toString(), QStringLiteral("10/1"));
+    QVERIFY(!qt.contains("terms/term3"));
+    QCOMPARE(qt.value("report/frequent").toInt(), 2);
+    qt.setValue("school/name", QStringLiteral(" 北 ; 小学校\\分校 "));
+    qt.setValue("terms/term3", QStringLiteral("1/8"));
+  }
+  window.dialogs.errors.clear();
+  windows::TStatsForm again(window.services, window.reportDialogs, {2026, 12, 10});
+  QVERIFY(window.dialogs.errors.empty());
+  QCOMPARE(records::DecodeCp932(again.CurrentReport().heading.school), std::string(" 北 ; 小学校\\分校 "));
+  again.FollowMainDate([] { return Date{2027, 1, 7}; });
+  QTest::mouseClick(again.findChild<QPushButton*>("TermButton"), Qt::LeftButton);
+  QCOMPARE(again.CurrentReport().period, (Period{{2026, 10, 1}, {2027, 1, 7}}));
+
+  // Cancelled, nothing is written.
+  window.reportDialogs.edit = nullptr;
+  const QByteArray before = FileBytes(window.data.folder.path() / "hokenshitsu.ini");
+  window.click("SettingsButton");
+  QCOMPARE(FileBytes(window.data.folder.path() / "hokenshitsu.ini"), before);
+}
+
+void StatsFormTest::theMonthlyReportFollowsTheMonth() {
+  Window window;
+  window.click("MonthlyButton");
+  QVERIFY(window.form.CurrentReport().monthly);
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 12, 1}, {2026, 12, 31}}));
+  QCOMPARE(window.table("比較（合計）").first(), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
+  window.click("NextButton");
+  QCOMPARE(window.form.CurrentReport().period, (Period{{2027, 1, 1}, {2027, 1, 31}}));
+  QVERIFY(window.form.CurrentReport().monthly);
+  // A date chosen in a box gives its month.
+  window.box("FromDate")->SetValue({2026, 11, 20});
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 11, 1}, {2026, 11, 30}}));
+  QCOMPARE(window.table("来室日数").last(), (QStringList{"計", "1", "2", "2.0"}));
+  // Another quick choice than 月 leaves it.
+  window.click("YearButton");
+  QVERIFY(!window.form.CurrentReport().monthly);
+  QVERIFY(!window.child<QPushButton>("MonthlyButton")->isChecked());
+}
+
+void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
+  reports::SchoolSettings settings;
+  settings.schoolName = records::Sjis("北小学校");
+  windows::TSettingsDialog dialog(settings);
+  const auto box = [&dialog](const char* name) { return dialog.findChild<QSpinBox*>(name); };
+  QCOMPARE(dialog.findChild<QLineEdit*>("SchoolName")->text(), QStringLiteral("北小学校"));
+  QCOMPARE(box("Term2Month")->value(), 9);
+  dialog.findChild<QLineEdit*>("Teacher")->setText(QStringLiteral(" 山田　花子 "));
+  auto* count = dialog.findChild<QComboBox*>("TermCount");
+  count->setCurrentIndex(count->findData(2));
+  QVERIFY(!box("Term3Month")->isVisibleTo(&dialog));
+  box("Term1Day")->setValue(6);
+  box("Term2Month")->setValue(10);
+  box("Frequent")->setValue(5);
+  dialog.accept();
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  const reports::SchoolSettings taken = dialog.Settings();
+  QCOMPARE(records::DecodeCp932(taken.teacher), std::string("山田　花子"));
+  QVERIFY(taken.terms == *reports::SchoolTerms::From({{4, 6}, {10, 1}}));
+  QCOMPARE(taken.frequentVisits, 5);
+
+  // What makes no settings keeps the dialog open, saying why.
+  const struct {
+    const char* name;
+    std::function<void(windows::TSettingsDialog&)> change;
+    QString problem;
+  } cases[] = {
+      {"terms out of order",
+       [](windows::TSettingsDialog& d) {
+         d.findChild<QSpinBox*>("Term2Month")->setValue(1);
+         d.findChild<QSpinBox*>("Term3Month")->setValue(9);
+       },
+       QStringLiteral("学期の始まりは、年度の中で前の学期より後の日にしてください。")},
+      {"a day most years lack",
+       [](windows::TSettingsDialog& d) {
+         d.findChild<QSpinBox*>("Term3Month")->setValue(2);
+         d.findChild<QSpinBox*>("Term3Day")->setValue(29);
+       },
+       QStringLiteral("3学期の始まり 2/29 は毎年ある日ではありません。")},
+      {"a name Shift-JIS cannot hold",
+       [](windows::TSettingsDialog& d) {
+         d.findChild<QLineEdit*>("SchoolName")->setText(QString::fromUtf8("北小学校\xF0\x9F\x98\x80"));
+       },
+       QStringLiteral("学校名にシフトJISで書けない文字があります。")},
+  };
+  for (const auto& c : cases) {
+    windows::TSettingsDialog wrong({});
+    c.change(wrong);
+    wrong.setResult(QDialog::Rejected);
+    wrong.accept();
+    QVERIFY2(wrong.result() != QDialog::Accepted, c.name);
+    QCOMPARE(wrong.findChild<QLabel*>("Problem")->text(), c.problem);
+  }
+}
+
+// Every cell and heading of every tab, in reports of ten school years, of a
+// month and of a day: each column as wide as its widest text needs, so that
+// nothing is cut short with "…"; a table wider than its view scrolls.
+void StatsFormTest::everyTableShowsItsContentsWhole() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  const records::RegionalSettings settings = records::JapaneseDesktopSettings();
+  bench::WriteSchoolYears(records::WorkingFolder(), {2016, 10, 40, 15, 8, true}, settings);
+  folder.Write("Class.TXT", "1-1\r\n1-2\r\n1-3\r\n2-1\r\n2-2\r\n2-3\r\n3-1\r\n3-2\r\n3-3\r\n");
+  folder.Write("class/1-1.CSV", records::Sjis("01,髙木　翔太,男\r\n02,佐藤　陽菜,女\r\n"));
+  // A line edited by hand, far wider than the window.
+  const records::Bytes day =
+      records::DayLogPath(records::WorkingFolder(), {2025, 4, 10}, records::vkInternal, settings);
+  records::ReplaceFile(day, records::ReadWholeFile(day) + "\"" +
+                                records::Sjis(std::string(60, 'x') + "、手で書き足した行") + "\",\"" +
+                                std::string(200, 'y') + "\"\r\n");
+  RecordingDialogs dialogs;
+  AnsweringReportDialogs reportDialogs;
+  windows::Services services{dialogs, [] { return records::Moment{{2026, 3, 10}, 9, 0, 0}; }, settings};
+  windows::TStatsForm form(services, reportDialogs, {2025, 4, 10});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto* from = form.findChild<windows::TPeriodDateBox*>("FromDate");
+  auto* to = form.findChild<windows::TPeriodDateBox*>("ToDate");
+  auto* tabs = form.findChild<QTabWidget*>("Tabs");
+  // Whether some table scrolls across is told through scrolled.
+  const auto checkEveryTab = [&](const char* report, bool& scrolled) {
+    int tables = 0;
+    scrolled = false;
+    for (int t = 0; t < tabs->count(); ++t) {
+      tabs->setCurrentIndex(t);
+      auto* view = tabs->widget(t)->findChild<QTableWidget*>();
+      if (!view) continue;
+      ++tables;
+      QCoreApplication::processEvents();
+      for (int c = 0; c < view->columnCount(); ++c) {
+        const int width = view->columnWidth(c);
+        QVERIFY2(
+            view->horizontalHeader()->sectionSizeHint(c) <= width,
+            qPrintable(QStringLiteral("%1 %2: heading of column %3").arg(report, tabs->tabText(t)).arg(c)));
+        for (int r = 0; r < view->rowCount(); ++r) {
+          if (!view->item(r, c)) continue;
+          QVERIFY2(view->sizeHintForIndex(view->model()->index(r, c)).width() <= width,
+                   qPrintable(QStringLiteral("%1 %2: %3 cut short")
+                                  .arg(report, tabs->tabText(t), view->item(r, c)->text())));
+        }
+      }
+      scrolled = scrolled || view->horizontalScrollBar()->maximum() > 0;
+    }
+    QVERIFY2(tables > 10, report);
+  };
+  bool scrolled = false;
+  to->SetValue({2026, 3, 31});
+  from->SetValue({2016, 4, 1});
+  QCOMPARE(form.CurrentReport().Find(reports::TableId::Months)->rows.size(), 121u);
+  checkEveryTab("ten years", scrolled);
+  if (QTest::currentTestFailed()) return;
+  QVERIFY(scrolled);  // the line edited by hand
+  form.FollowMainDate([] { return Date{2025, 4, 10}; });
+  QTest::mouseClick(form.findChild<QPushButton*>("DayButton"), Qt::LeftButton);
+  checkEveryTab("a day", scrolled);
+  if (QTest::currentTestFailed()) return;
+  QVERIFY(scrolled);  // the day's sheet
+  QTest::mouseClick(form.findChild<QPushButton*>("MonthlyButton"), Qt::LeftButton);
+  QVERIFY(form.CurrentReport().monthly);
+  checkEveryTab("the monthly report", scrolled);
+}
+
+void StatsFormTest::namesHiddenGiveClassAndNumber() {
+  Window window;
+  window.click("YearButton");
+  window.child<QCheckBox>("HideNamesBox")->setChecked(true);
+  QCOMPARE(window.table("頻回来室者"), (QList<QStringList>{{"1-1", "1", "1-1 1番", "2", "1", "3"}}));
+  window.reportDialogs.savePath = QString::fromStdString((window.data.folder.path() / "r.csv").string());
+  window.click("CsvButton");
+  const QByteArray csv = FileBytes(window.data.folder.path() / "r.csv");
+  QVERIFY(!csv.isEmpty());
+  for (const char* name : {"青木", "田中"}) QVERIFY(!csv.contains(records::Sjis(name).c_str()));
 }
 
 void StatsFormTest::choosingAPeriodRefreshesTheTables() {
@@ -275,8 +547,7 @@ void StatsFormTest::thresholdRefreshesTheFrequentVisitors() {
 }
 
 void StatsFormTest::aDayShowsItsSheet() {
-  Window window;
-  window.box("FromDate")->SetValue({2026, 12, 1});
+  Window window({2026, 12, 1});
   window.click("DayButton");
   QCOMPARE(window.currentTab(), QStringLiteral("保健日誌（内科）"));
   QVERIFY(window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>());

@@ -1,0 +1,48 @@
+#pragma once
+// The dialog 設定 of the statistics window: the school's name and the
+// teacher's for the reports, its terms and how many visits make a frequent
+// visitor, as the working folder's hokenshitsu.ini keeps them.
+
+#include <QDialog>
+#include <QString>
+#include <variant>
+
+#include "reports/schoolsettings.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace windows {
+
+class TSettingsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TSettingsDialog(const reports::SchoolSettings& settings, QWidget* parent = nullptr);
+
+  // The settings as the boxes give them; call after the dialog is accepted.
+  reports::SchoolSettings Settings() const;
+
+  // Takes the boxes only when they make settings: names that Shift-JIS can
+  // hold, terms in order within the school year. Otherwise says what is
+  // wrong under the boxes and stays open.
+  void accept() override;
+
+ private:
+  // The settings of the boxes, or what is wrong with them (UTF-8).
+  std::variant<reports::SchoolSettings, QString> Read() const;
+  void ShowTermCount();
+
+  QLineEdit* schoolName_;
+  QLineEdit* teacher_;
+  QComboBox* termCount_;
+  QLabel* termNames_[3];
+  QSpinBox* months_[3];
+  QSpinBox* days_[3];
+  QSpinBox* frequent_;
+  QLabel* problem_;
+};
+
+}  // namespace windows
