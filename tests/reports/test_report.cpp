@@ -106,20 +106,22 @@ TEST_F(FixtureFolder, TablesComeInTheirOrderWithTheUnreadableLinesLast) {
   EXPECT_EQ(TitlesOf(Compute(period_)),
             (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
                                       "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
-                                      "利用時間", "読み取れない行"}));
-  EXPECT_EQ(TitlesOf(Compute({{2027, 4, 2}, {2027, 4, 2}})),
-            (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
-                                      "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
-                                      "利用時間", "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
+                                      "利用時間", "発熱", "読み取れない行"}));
+  EXPECT_EQ(
+      TitlesOf(Compute({{2027, 4, 2}, {2027, 4, 2}})),
+      (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者", "日別",
+                                "学年", "原因", "部位", "処置", "体温", "生活の様子", "利用時間", "発熱",
+                                "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
 }
 
 TEST_F(FixtureFolder, EachTableIsFoundByItsIdentityAndTheVisitsAreTotalled) {
   using enum TableId;
   const Report report = Compute({{2027, 4, 2}, {2027, 4, 2}});
   const TableId ids[] = {
-      Months,      Complaints,       Classes,          Sexes,     Weekdays,   Hours,        FrequentVisitors,
-      Days,        Grades,           Causes,           BodyParts, Treatments, Temperatures, DailyLife,
-      StayLengths, DaySheetInternal, DaySheetSurgical, Unreadable};
+      Months,           Complaints, Classes,     Sexes,  Weekdays,         Hours,
+      FrequentVisitors, Days,       Grades,      Causes, BodyParts,        Treatments,
+      Temperatures,     DailyLife,  StayLengths, Fevers, DaySheetInternal, DaySheetSurgical,
+      Unreadable};
   ASSERT_EQ(report.tables.size(), std::size(ids));
   for (std::size_t i = 0; i < std::size(ids); ++i) {
     EXPECT_EQ(report.Find(ids[i]), &report.tables[i]) << TextOf(report.tables[i]);
@@ -166,6 +168,9 @@ TEST_F(FixtureFolder, CountsEveryTableByHand) {
        "疲労度|（未記入）|5\n心配事|（未記入）|6\n食欲|食欲がある|1\n食欲|（未記入）|5\n"
        "家族会話|（未記入）|6\n学校生活|楽しい|1\n学校生活|（未記入）|5\n"},
       {"利用時間", "利用時間\n利用時間|件数\n５分|1\n１０分|1\n１時間３０分|1\n"},
+      // 37.5 or more, or the complaint 発熱, in a readable line: the 38.0
+      // of the line with a column too many is not read.
+      {"発熱", "発熱\n日付|曜日|クラス|内科|外科|計\n2027/03/31|水|1-1|1|0|1\n合計|||1|0|1\n"},
       {"読み取れない行",
        "読み取れない行\nファイル|行番号|行\n"
        "2027-04-02H.CSV|3|11:00, 11:10,2-1,4,鈴木　三郎,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
@@ -225,10 +230,11 @@ TEST_F(FixtureFolder, APeriodOfMoreThanTwoYearsIsCountedBySchoolYearToo) {
   // year before.
   ReportOptions late;
   late.terms = *SchoolTerms::From({{4, 6}, {9, 1}, {1, 8}});
-  EXPECT_EQ(TextOf(*ComputeReport(ReadPeriod(path_, longer, testsupport::Japanese()), longer, classList_, late)
-                        .Find(TableId::SchoolYears)),
-            "年度別\n年度|内科|外科|計\n2024年度|0|0|0\n2025年度|0|0|0\n2026年度|7|4|11\n2027年度|0|0|0\n"
-            "合計|7|4|11\n");
+  EXPECT_EQ(
+      TextOf(*ComputeReport(ReadPeriod(path_, longer, testsupport::Japanese()), longer, classList_, late)
+                  .Find(TableId::SchoolYears)),
+      "年度別\n年度|内科|外科|計\n2024年度|0|0|0\n2025年度|0|0|0\n2026年度|7|4|11\n2027年度|0|0|0\n"
+      "合計|7|4|11\n");
   // Two years exactly are counted by month alone.
   EXPECT_EQ(Compute({{2025, 5, 1}, {2027, 4, 30}}).Find(TableId::SchoolYears), nullptr);
 }
@@ -237,7 +243,8 @@ TEST_F(FixtureFolder, HiddenNamesGiveClassAndNumberInEveryTable) {
   ReportOptions options{1};
   options.hideNames = true;
   const Period day{{2027, 4, 2}, {2027, 4, 2}};
-  const Report report = ComputeReport(ReadPeriod(path_, day, testsupport::Japanese()), day, classList_, options);
+  const Report report =
+      ComputeReport(ReadPeriod(path_, day, testsupport::Japanese()), day, classList_, options);
   EXPECT_TRUE(report.heading.namesHidden);
   const auto tables = TablesByTitle(report);
   EXPECT_EQ(tables.at("頻回来室者"),
