@@ -4,9 +4,17 @@ sheet NAME
 cell SHEET REF n|s VALUE        (n: a number, s: a text)
 chart SHEET KIND GROUPING CATEGORIES VALUES[;CATEGORIES VALUES...]
 """
+import re
 import sys
 
 import openpyxl
+
+
+def unescaped(text):
+    """A text as Excel shows it: _xHHHH_ stands for a character XML cannot
+    hold (a control character); openpyxl leaves it as it is."""
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
 
 book = openpyxl.load_workbook(sys.argv[1])
 out = []
@@ -20,6 +28,8 @@ for sheet in book.worksheets:
             value = cell.value
             if kind == "n" and float(value).is_integer():
                 value = int(value)
+            if kind == "s":
+                value = unescaped(value)
             out.append(f"cell\t{sheet.title}\t{cell.coordinate}\t{kind}\t{value}")
     for chart in sheet._charts:
         kind = type(chart).__name__

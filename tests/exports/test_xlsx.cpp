@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -12,8 +13,12 @@
 
 #include "exports/xlsx.h"
 #include "records/codepage.h"
+#include "records/daylog.h"
 #include "records/errors.h"
+#include "records/regional.h"
+#include "records/visit.h"
 #include "reports/report.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
@@ -23,6 +28,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testsupport::Utf8;
+using namespace std::string_literals;
 
 struct Cell {
   char kind;  // 'n' a number, 's' a text
@@ -63,7 +69,30 @@ Workbook ReadBack(const std::filesystem::path& file) {
 }
 
 std::string CellName(std::size_t row, std::size_t column) {
-  return std::string(1, static_cast<char>('A' + column)) + std::to_string(row + 1);
+  std::string letters;
+  for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26)
+    letters.insert(0, 1, static_cast<char>('A' + (n - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
+// The table's heading and rows as the sheet holds them from its fourth row:
+// the count columns as numbers, the others as texts.
+void ExpectTableInSheet(const reports::Table& table, const std::map<std::string, Cell>& cells) {
+  for (std::size_t column = 0; column < table.header.size(); ++column) {
+    EXPECT_EQ(cells.at(CellName(3, column)), (Cell{'s', Utf8(table.header[column])}));
+  }
+  for (std::size_t row = 0; row < table.rows.size(); ++row) {
+    for (std::size_t column = 0; column < table.rows[row].size(); ++column) {
+      const char kind = column >= table.firstCountColumn ? 'n' : 's';
+      const std::string name = CellName(4 + row, column);
+      if (table.rows[row][column].empty()) {
+        EXPECT_FALSE(cells.contains(name)) << name;
+        continue;
+      }
+      ASSERT_TRUE(cells.contains(name)) << name;
+      EXPECT_EQ(cells.at(name), (Cell{kind, Utf8(table.rows[row][column])})) << name;
+    }
+  }
 }
 
 class XlsxTest : public ::testing::Test {
@@ -85,16 +114,7 @@ TEST_F(XlsxTest, OneSheetPerTableWithItsCellsCountsAsNumbers) {
     SCOPED_TRACE(book.sheets[t]);
     EXPECT_EQ(cells.at("A1").value, "保健室来室状況 " + Utf8(table.title));
     EXPECT_EQ(cells.at("A2").value, "2026/11/20～2026/12/19");
-    for (std::size_t column = 0; column < table.header.size(); ++column) {
-      EXPECT_EQ(cells.at(CellName(3, column)), (Cell{'s', Utf8(table.header[column])}));
-    }
-    for (std::size_t row = 0; row < table.rows.size(); ++row) {
-      for (std::size_t column = 0; column < table.rows[row].size(); ++column) {
-        const char kind = column >= table.firstCountColumn ? 'n' : 's';
-        EXPECT_EQ(cells.at(CellName(4 + row, column)), (Cell{kind, Utf8(table.rows[row][column])}))
-            << CellName(4 + row, column);
-      }
-    }
+    ExpectTableInSheet(table, cells);
   }
   // Digits outside the count columns stay text: a class number keeps its 0.
   EXPECT_EQ(book.cells.at("頻回来室者").at("B5"), (Cell{'s', "07"}));
@@ -139,6 +159,55 @@ TEST_F(XlsxTest, APeriodWithoutVisitsGivesEveryTableWithZerosAndNoRows) {
     EXPECT_EQ(book.cells.at("月別").at("A6"), (Cell{'s', "合計"}));
     EXPECT_EQ(book.cells.at("月別").at("D6"), (Cell{'n', "0"}));
     EXPECT_FALSE(book.cells.at("主訴").contains("A5"));
+  }
+}
+
+// Reports of odd day logs and periods, read from a folder as the program
+// reads them: every table is a sheet holding its cells, whatever the bytes.
+TEST_F(XlsxTest, OddReportsReadBackWithEveryTableAndCell) {
+  // A stored line of these columns, as many as a line of the kind has.
+  const auto line = [](records::TVisitKind kind, records::Bytes columns) {
+    const auto commas = static_cast<std::size_t>(std::count(columns.begin(), columns.end(), ','));
+    columns.append(records::ColumnCount(kind) - 1 - commas, ',');
+    return records::QuoteLine(columns) + "\r\n";
+  };
+  const records::Bytes visit = records::Sjis(" 9:05, 9:30,1-1,01,山田　太郎,男,頭痛");
+  const records::Bytes internal = line(records::vkInternal, visit);
+  const records::Bytes surgical = line(records::vkSurgical, visit);
+  const records::Bytes odd =
+      line(records::vkInternal, records::Sjis("10:05,10:20,1-2,02,ｶﾀｶﾅ,女,=1+1")) +  // a formula's form
+      line(records::vkInternal, "11:00,\x81,\x7f\x01<&>") +  // a lone lead byte, control characters
+      "\"10:30\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s +      // a zero byte
+      "\"11:30\",\"unclosed\r\n" +                           // an open quote
+      "\x82\xa0,\xff\xfe,\x80\r\n";                          // no code page 932
+  const struct {
+    const char* name;
+    reports::Period period;
+    std::vector<std::pair<const char*, records::Bytes>> logs;
+  } cases[] = {
+      {"a day of the holidays", {{2027, 1, 5}, {2027, 1, 5}}, {}},
+      {"a day of visits",
+       {{2026, 12, 16}, {2026, 12, 16}},
+       {{"2026-12-16H.CSV", internal}, {"2026-12-16G.CSV", surgical}}},
+      {"a month of one kind", {{2026, 11, 1}, {2026, 11, 30}}, {{"2026-11-04G.CSV", surgical + surgical}}},
+      {"ten school years",
+       {{2016, 4, 1}, {2026, 3, 31}},
+       {{"2016-04-08H.CSV", internal}, {"2021-02-01G.CSV", surgical}, {"2026-03-31H.CSV", internal}}},
+      {"odd bytes", {{2026, 12, 16}, {2026, 12, 16}}, {{"2026-12-16H.CSV", odd + internal}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder logs;
+    for (const auto& [name, bytes] : c.logs) logs.Write(name, bytes);
+    const reports::Report odd = reports::ReadReport(testsupport::PathOf(logs.path()), c.period,
+                                                    records::JapaneseDesktopSettings(), {}, {});
+    exports::WriteReportXlsx(odd, file.string());
+    const Workbook book = ReadBack(file);
+    ASSERT_EQ(book.sheets.size(), odd.tables.size());
+    for (std::size_t t = 0; t < odd.tables.size(); ++t) {
+      SCOPED_TRACE(book.sheets[t]);
+      ExpectTableInSheet(odd.tables[t], book.cells.at(book.sheets[t]));
+    }
   }
 }
 

@@ -1,113 +1,23 @@
-// A report of random day logs over a random period, rendered as CSV, as an
-// Excel workbook and as a PDF: none may crash, leak or write a file that
-// does not read back as its format.
-//
-// The input's fields (parted by 0xFF): the period (its first byte a day
-// offset from 1 April 2026, the next two its length in days, up to about
-// eleven years), the threshold of frequent visitors, the class list, then
-// the day logs, each on the next date, internal medicine and surgical by
-// turns.
+// A report of random day logs over a random period (see fuzzreport.h),
+// counted and written as CSV: neither may crash or leak, and the CSV holds
+// every table. The Excel and PDF renderers, a hundred times slower, have
+// targets of their own, so that this one meets many inputs.
 
-#include <unistd.h>
-
-#include <QGuiApplication>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-
-#include "exports/pdf.h"
-#include "exports/xlsx.h"
-#include "records/daylog.h"
-#include "records/lines.h"
-#include "reports/calendar.h"
 #include "reports/csv.h"
-#include "reports/report.h"
-#include "tests/fuzz/fuzzcheck.h"
-
-namespace {
-
-std::string FileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A place for the files, removed at exit.
-const std::filesystem::path& Folder() {
-  static const struct Made {
-    std::filesystem::path path;
-    Made() {
-      char pattern[] = "/tmp/hokenshitsu-fuzz-report-XXXXXX";
-      path = mkdtemp(pattern);
-    }
-    ~Made() { std::filesystem::remove_all(path); }
-  } made;
-  return made.path;
-}
-
-unsigned Byte(std::string_view field, std::size_t at) {
-  return at < field.size() ? static_cast<unsigned char>(field[at]) : 0;
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // The PDF draws with Qt's fonts, offscreen.
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication application(*argc, *argv);
-  return 0;
-}
+#include "tests/fuzz/fuzzreport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string_view> fields = fuzzcheck::Fields(fuzzcheck::Text(data, size));
-  const std::string_view when = fields[0];
-  const records::Date first = reports::AddDays({2026, 4, 1}, Byte(when, 0));
-  const long days = static_cast<long>(Byte(when, 1) << 4 | Byte(when, 2) >> 4);  // up to 4095
-  const reports::Period period{first, reports::AddDays(first, days)};
-  reports::ReportOptions options;
-  options.frequentVisits = 1 + static_cast<int>(fields.size() > 1 ? Byte(fields[1], 0) % 8 : 2);
-  const records::Lines classList = fields.size() > 2 ? records::SplitLines(fields[2]) : records::Lines{};
-
-  std::vector<reports::DayLogVisits> logs;
-  for (std::size_t i = 3; i < fields.size(); ++i) {
-    const std::size_t n = i - 3;
-    const auto kind = n % 2 == 0 ? records::vkInternal : records::vkSurgical;
-    const records::Date date = reports::AddDays(first, static_cast<long>(n / 2));
-    auto lines = std::make_shared<records::Bytes>(fields[i]);
-    reports::DayLogVisits log{date, kind, "log" + std::to_string(n), {}, lines};
-    for (const std::string_view line : records::LoadLinesInPlace(*lines)) {
-      if (!line.empty()) log.visits.emplace_back(kind, reports::Visit::kInLog, line);
-    }
-    if (!log.visits.empty()) logs.push_back(std::move(log));
-  }
-
-  const reports::Report report = reports::ComputeReport(logs, period, classList, options);
-  FUZZ_CHECK(report.Find(reports::TableId::Months) != nullptr);
-  FUZZ_CHECK(report.Find(reports::TableId::Unreadable) == &report.tables.back());
-
-  // CSV: each table's title line, then its rows.
+  const reports::Report report = fuzzreport::ReportOf(data, size);
+  // Each table's title line and heading line, in order.
   const records::Bytes csv = reports::ReportCsv(report);
-  FUZZ_CHECK(csv.starts_with(report.tables.front().title + "\r\n"));
-
-  // Excel: a whole zip archive, with its end record.
-  const std::filesystem::path workbook = Folder() / "r.xlsx";
-  exports::WriteReportXlsx(report, workbook.string());
-  const std::string xlsx = FileBytes(workbook);
-  FUZZ_CHECK(xlsx.starts_with("PK\x03\x04"));
-  FUZZ_CHECK(xlsx.find("PK\x05\x06") != std::string::npos);
-
-  // PDF: whole, to its end-of-file mark. Drawing pages takes a hundred
-  // times longer than the rest: one input in sixteen (the low bits of the
-  // period's third byte) draws it, so that the counting and the other
-  // renderers meet many inputs.
-  if ((Byte(when, 2) & 0x0F) == 0 && logs.size() < 40) {
-    const std::filesystem::path pdf = Folder() / "r.pdf";
-    exports::WriteReportPdf(report, pdf.string());
-    const std::string bytes = FileBytes(pdf);
-    FUZZ_CHECK(bytes.starts_with("%PDF-"));
-    FUZZ_CHECK(bytes.find("%%EOF") != std::string::npos);
+  std::size_t at = 0;
+  for (const reports::Table& table : report.tables) {
+    records::Bytes opening;
+    reports::AppendCsvLine(opening, {table.title});
+    reports::AppendCsvLine(opening, table.header);
+    at = csv.find(opening, at);
+    FUZZ_CHECK(at != records::Bytes::npos);
+    at += opening.size();
   }
   return 0;
 }
