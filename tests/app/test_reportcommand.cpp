@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "records/codepage.h"
+#include "records/columns.h"
+#include "records/daylog.h"
+#include "tests/support/attacks.h"
 #include "tests/support/monthlyfolder.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
@@ -21,6 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using testsupport::TempFolder;
 
 std::string ReadAll(int fd) {
@@ -335,5 +340,154 @@ TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
     }
   }
 }
+
+// Attacks on the working folder through the command line, as one table: the
+// faults that cost visits or crashed the program, each a folder state and a
+// report asked for; the folder is checked by bytes before and after. The
+// records library's own rows are in tests/records/test_attacks.cpp.
+namespace attacks {
+
+using records::Sjis;
+using testsupport::Attack;
+
+// A stored line of a visit of the kind with these first columns.
+std::string Stored(records::TVisitKind kind, std::string columns) {
+  const auto commas = static_cast<std::size_t>(std::count(columns.begin(), columns.end(), ','));
+  columns.append(records::ColumnCount(kind) - 1 - commas, ',');
+  return records::QuoteLine(columns) + "\r\n";
+}
+
+std::string Internal(const char* columns) { return Stored(records::vkInternal, Sjis(columns)); }
+
+// The lines of a table of a report's CSV (in UTF-8), from its heading to the
+// blank line after it.
+std::string TableIn(const std::string& csv, const std::string& title) {
+  const std::size_t start = csv.find(title + "\r\n");
+  if (start == std::string::npos) return "no table " + title;
+  const std::size_t end = csv.find("\r\n\r\n", start);
+  return csv.substr(start, end - start);
+}
+
+// What the command told, with the folder as <folder>: its exit status, and
+// what it wrote to the error output.
+std::string Told(const fs::path& folder, const Outcome& outcome) {
+  std::string err = outcome.err;
+  const std::string where = fs::canonical(folder).string();
+  for (std::size_t at = 0; (at = err.find(where, at)) != std::string::npos;)
+    err.replace(at, where.size(), "<folder>");
+  return "exit " + std::to_string(outcome.status) + "\n" + err;
+}
+
+// `hokenshitsu report` over December 2026, written to out (a name in the
+// folder, refused before anything is written).
+std::function<std::string(const fs::path&)> ReportTo(std::string out) {
+  return [out](const fs::path& folder) {
+    return Told(folder,
+                RunProgram(folder, {"report", "--from", "2026-12-01", "--to", "2026-12-31", "--out", out}));
+  };
+}
+
+// `hokenshitsu report` with these options, its CSV written outside the
+// folder; what it told, and these tables of the CSV.
+std::function<std::string(const fs::path&)> ReportTables(std::vector<std::string> options,
+                                                         std::vector<std::string> titles) {
+  return [options, titles](const fs::path& folder) {
+    const TempFolder outside;
+    std::vector<std::string> arguments = {"report", "--out", (outside.path() / "r.csv").string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::string told = Told(folder, RunProgram(folder, arguments));
+    const std::string csv = records::DecodeCp932(outside.Read("r.csv"));
+    for (const std::string& title : titles) told += TableIn(csv, title) + "\n";
+    return told;
+  };
+}
+
+// The same as an Excel workbook: what it told, and the sheets of the
+// workbook as openpyxl reads them, or that there is none.
+std::function<std::string(const fs::path&)> ReportWorkbook(const char* from, const char* to) {
+  return [from, to](const fs::path& folder) {
+    const TempFolder outside;
+    const fs::path workbook = outside.path() / "r.xlsx";
+    std::string told =
+        Told(folder, RunProgram(folder, {"report", "--from", from, "--to", to, "--out", workbook.string()}));
+    if (!fs::exists(workbook)) return told + "no workbook";
+    const testsupport::ToolRun run =
+        testsupport::RunTool({SYSTEM_PYTHON3, "-c",
+                              "import sys, openpyxl\n"
+                              "book = openpyxl.load_workbook(sys.argv[1])\n"
+                              "text = ' '.join(book.sheetnames) + ' ' + str(book['月別']['D6'].value)\n"
+                              "sys.stdout.buffer.write(text.encode('utf-8'))\n",
+                              workbook.string()});
+    return told + (run.succeeded ? run.output : "openpyxl could not read it");
+  };
+}
+
+const std::string kLog =
+    Internal(" 9:05, 9:30,1-1,01,山田　太郎,男,頭痛") + Internal("10:05,10:30,1-2,02,佐藤　花子,女,腹痛");
+
+std::vector<Attack> Attacks() {
+  const std::string damaged = "\"10:40\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s;
+  // 髙 in its IBM code (FBFC) in the roster, and in its NEC code (EEE0) or
+  // the IBM one in the logs: one student.
+  const std::string ibm = "01,\xFB\xFC" + Sjis("橋　一郎,男");
+  const std::string nec = "01,\xEE\xE0" + Sjis("橋　一郎,男");
+  const std::string refused = "exit 2\n";
+  return {
+      {"a report over a day log", [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); },
+       ReportTo("2026-12-16H.CSV"),
+       refused + "作業フォルダの記録や一覧のファイルには書き出せません（上書きしません）: 2026-12-16H.CSV\n"},
+      {"a report over a day log named in other letters and date form",
+       [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); }, ReportTo("20261216h.csv"),
+       refused + "作業フォルダの記録や一覧のファイルには書き出せません（上書きしません）: 20261216h.csv\n"},
+      {"a report over a class roster",
+       [](const TempFolder& f) { f.Write("class/1-1.CSV", Sjis("01,山田　太郎,男\r\n")); },
+       ReportTo("class/1-1.CSV"),
+       refused + "作業フォルダの記録や一覧のファイルには書き出せません（上書きしません）: class/1-1.CSV\n"},
+      {"a log with a line damaged by a zero byte, and one in UTF-16",
+       [=](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog + damaged + Internal("11:05,11:30,1-3,03,鈴木　次郎,男,頭痛"));
+         f.Write("2026-12-17G.CSV",
+                 "\xFF\xFE\"\0"
+                 "0\0"
+                 "9\0");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {"月別", "読み取れない行"}),
+       // Every line counts as a visit: the damaged one is unreadable, and so
+       // is the log in UTF-16, named as a whole.
+       "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,4,1,5\r\n合計,4,1,5\n"
+       "読み取れない行\r\nファイル,行番号,行\r\n"
+       "2026-12-16H.CSV,3,\"\"\"10:40\"\",\"\"1-2\"\",\"\"頭␀痛\"\"\"\r\n2026-12-17G.CSV,1,��\n"},
+      {"two codes of one kanji in the roster and the logs",
+       [=](const TempFolder& f) {
+         f.Write("Class.TXT", "1-1\r\n");
+         f.Write("class/1-1.CSV", ibm + "\r\n");
+         f.Write("2026-12-16H.CSV", Stored(records::vkInternal, Sjis(" 9:05, 9:30,1-1,") + nec));
+         f.Write("2026-12-17G.CSV", Stored(records::vkSurgical, Sjis(" 9:05, 9:30,1-1,") + ibm));
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31", "--frequent", "2"}, {"頻回来室者"}),
+       "exit 0\n頻回来室者\r\nクラス,番号,氏名,内科,外科,計\r\n1-1,01,髙橋　一郎,1,1,2\n"},
+      {"an Excel workbook of a day without visits",
+       [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); },
+       ReportWorkbook("2027-01-05", "2027-01-05"),
+       "exit 0\n月別 主訴 クラス 性別 曜日 時間帯 頻回来室者 日別 学年 原因 部位 処置 体温 生活の様子 "
+       "利用時間 発熱 "
+       "保健日誌（内科） 保健日誌（外科） 読み取れない行 0"},
+      {"an Excel workbook when a log cannot be read",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         fs::create_directory(f.path() / "2026-12-17G.CSV");
+       },
+       ReportWorkbook("2026-12-01", "2026-12-31"),
+       "exit 1\nﾌｧｲﾙ <folder>/2026-12-17G.CSV は開けません.\nno workbook"},
+  };
+}
+
+TEST(Attacks, NoReportCostsAVisitOrTellsTheTeacherSomethingUntrue) {
+  for (const Attack& attack : Attacks()) {
+    EXPECT_EQ(testsupport::Attempt(attack), "") << attack.name;
+  }
+}
+
+}  // namespace attacks
 
 }  // namespace
