@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/visitlines.h"
 #include "records/codepage.h"
@@ -140,8 +142,8 @@ void LoadDayLogPeakMemory(benchmark::State& state) {
       static_cast<double>(peak) / static_cast<double>(fixture.content.size());
 }
 
-// What a load cannot do without: read the file whole, split it into lines
-// and sort them.
+// What a load cannot do without: read the file whole, split it into views of
+// its lines and sort the views.
 void LoadFloor(benchmark::State& state) {
   DayLogFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
@@ -150,7 +152,8 @@ void LoadFloor(benchmark::State& state) {
     if (read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
       state.SkipWithError("short read");
     close(fd);
-    Lines lines = records::SplitLines(bytes);
+    std::vector<std::string_view> lines;
+    records::ForEachLine(bytes, [&lines](std::string_view line) { lines.push_back(line); });
     std::sort(lines.begin(), lines.end());
     benchmark::DoNotOptimize(lines.data());
   }

@@ -1,13 +1,10 @@
 #include "records/daylog.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "records/codepage.h"
@@ -83,34 +80,6 @@ class PieceWriter {
   std::size_t used_ = 0;
 };
 
-// A line of a loaded log on its way to its place in the list.
-struct SortEntry {
-  // The first 24 bytes of the stored line as numbers that order as the bytes
-  // do: the arrival and leaving times and the class of a visit, so that most
-  // comparisons need not reach the line itself.
-  std::array<std::uint64_t, 3> head;
-  std::string_view stored;
-  std::size_t index;  // of the line in the file
-};
-
-// Eight bytes of text from offset on, the first the most significant; zero
-// bytes fill up a short line. A line that one of them begins, or that holds
-// zero bytes of its own, may then have the same numbers as another: the
-// comparison goes on to the lines themselves.
-std::uint64_t HeadNumber(std::string_view text, std::size_t offset) {
-  if (offset + 8 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + offset, 8);
-    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-    return word;
-  }
-  std::uint64_t number = 0;
-  for (std::size_t i = offset; i < offset + 8; ++i) {
-    number = number << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-  }
-  return number;
-}
-
 }  // namespace
 
 bool IsDamagedLine(std::string_view line) { return line.find('\0') != std::string_view::npos; }
@@ -149,29 +118,15 @@ void SaveDayLog(VisitList& list, std::string_view path) {
 
 std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
   const std::string_view text(bytes);
-  // Exact for logs whose lines end in LF or CR LF, as they all do but those
-  // written by hand.
-  const std::size_t lineEnds = CountByte(text, '\n');
-
   // The order of the list is found from the stored forms before any line is
-  // unquoted.
+  // unquoted. Equal stored lines are the same bytes, so the order is the one
+  // that adding them one by one would give.
   std::vector<std::string_view> lines;
-  std::vector<SortEntry> order;
-  lines.reserve(lineEnds + 1);
-  order.reserve(lineEnds + 1);
-  ForEachLine(text, [&](std::string_view stored) {
-    order.push_back(
-        {{HeadNumber(stored, 0), HeadNumber(stored, 8), HeadNumber(stored, 16)}, stored, lines.size()});
-    lines.push_back(stored);
-  });
-  // Equal stored lines are the same bytes, so the order is the one that
-  // adding them one by one would give.
-  std::sort(order.begin(), order.end(), [](const SortEntry& a, const SortEntry& b) {
-    for (std::size_t i = 0; i < a.head.size(); ++i) {
-      if (a.head[i] != b.head[i]) return a.head[i] < b.head[i];
-    }
-    return a.stored < b.stored;
-  });
+  ForEachLine(text, [&lines](std::string_view stored) { lines.push_back(stored); });
+  std::vector<std::pair<std::string_view, std::size_t>> order;
+  order.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) order.emplace_back(lines[i], i);
+  std::sort(order.begin(), order.end());
 
   // Each line is unquoted in place, in file order so that the bytes pass
   // through the cache once; an unquoted line is never longer than its stored
@@ -183,7 +138,7 @@ std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
   }
   std::vector<std::string_view> loaded;
   loaded.reserve(order.size());
-  for (const SortEntry& entry : order) loaded.push_back(lines[entry.index]);
+  for (const auto& [stored, index] : order) loaded.push_back(lines[index]);
   return loaded;
 }
 
