@@ -28,4 +28,8 @@ void ForEachLine(std::string_view text, Take&& take) {
 // The lines of a text by the rule of ForEachLine, as copies.
 Lines SplitLines(std::string_view text);
 
+// The number, counted from 1, of the line of text that begins at offset, by
+// the rule of ForEachLine.
+std::size_t LineNumberAt(std::string_view text, std::size_t offset);
+
 }  // namespace records

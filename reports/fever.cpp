@@ -1,5 +1,6 @@
 #include "reports/fever.h"
 
+#include <array>
 #include <set>
 
 #include "records/codepage.h"
@@ -25,8 +26,23 @@ bool IsFeverVisit(const Visit& visit) {
   // The columns of a line that does not read in its kind's layout may have
   // moved: such a line is counted as unreadable, never as a fever.
   if (!visit.Readable()) return false;
-  return TemperatureBand(visit.Value(Field::Temperature)) == kFeverBand ||
-         WithoutBlanks(visit.Value(Field::Complaint)) == Sjis("発熱");
+  // Every visit of the statistics asks: the columns are looked up once, and
+  // the complaint is compared as it stands, only one with blanks inside
+  // copied.
+  static const std::array<std::size_t, 2> temperature = {
+      records::ColumnOf(records::vkInternal, Field::Temperature),
+      records::ColumnOf(records::vkSurgical, Field::Temperature)};
+  static const std::array<std::size_t, 2> complaints = {
+      records::ColumnOf(records::vkInternal, Field::Complaint),
+      records::ColumnOf(records::vkSurgical, Field::Complaint)};
+  static const Bytes fever = Sjis("発熱");
+  const std::size_t kind = visit.Kind() == records::vkInternal ? 0 : 1;
+  if (TemperatureBand(visit.Column(temperature[kind])) == kFeverBand) return true;
+  const std::string_view complaint = visit.Column(complaints[kind]);
+  if (complaint == fever) return true;
+  const bool blanks =
+      complaint.find(' ') != std::string_view::npos || complaint.find("\x81\x40") != std::string_view::npos;
+  return blanks && WithoutBlanks(complaint) == fever;
 }
 
 std::vector<Date> FeverDays(const Date& day) {

@@ -63,9 +63,13 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
     // The lines of the log as LoadDayLog reads them, in the file's order: the
     // history sorts by itself. A stored line holds the key's values as they
     // are, and no line holds a line end, so only the lines around a find of
-    // the needle need reading; the rest of the file is passed over whole.
+    // the needle need reading; the rest of the file is passed over whole. A
+    // line damaged by a zero byte is unquoted too, so that its student is
+    // known; it reads as no visit (Visit::Readable). A file in UTF-16 or
+    // UTF-32 holds no line of a student in code page 932.
     const Bytes bytes = records::ReadWholeFile(log.path);
-    const std::string_view text = std::string_view(bytes).substr(0, bytes.find('\0'));
+    if (records::IsUtf16Or32Text(bytes)) continue;
+    const std::string_view text = bytes;
     if (needle.empty()) {
       records::ForEachLine(text, take);
       continue;

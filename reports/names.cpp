@@ -61,8 +61,9 @@ void HideNames(Report& report) {
         HideNameColumn(table, 1 + kClassColumn, 1 + kNumberColumn, 1 + kNameColumn);
         break;
       case TableId::Unreadable:
+        // ファイル, 行番号, 行
         for (records::Lines& row : table.rows) {
-          if (row.size() > 1) row[1] = LineWithoutName(row[1]);
+          if (row.size() > 2) row[2] = LineWithoutName(row[2]);
         }
         break;
       default:

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
+#include "reports/fever.h"
 #include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
@@ -363,22 +365,80 @@ Bytes FileNameOf(const Bytes& path) {
 
 // The day logs of a period as the tables count them, beside the tallies of
 // their visits: the days with visits, in date order, and the lines that no
-// table could read, each as its file's name and the line.
+// table could read, each as its file's name, its line number and the line; a
+// file in UTF-16 or UTF-32 as one row of its name and what it is.
 struct CountedLogs {
   std::vector<DayCount> days;
   std::vector<Lines> unreadable;
+  // The fever visits (IsFeverVisit) of each kind by date and class.
+  std::map<std::pair<records::Date, Bytes>, std::array<std::int64_t, 2>> fevers;
 
   // Logs by date, after those already counted.
   void Add(const std::vector<DayLogVisits>& logs) {
     for (const DayLogVisits& log : logs) {
+      if (log.notCp932) {
+        unreadable.push_back(
+            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-16 など）")});
+        continue;
+      }
+      const std::size_t kind = log.kind == vkInternal ? 0 : 1;
       if (days.empty() || !(days.back().date == log.date)) days.push_back({log.date, {}});
-      days.back().visits[log.kind == vkInternal ? 0 : 1] += static_cast<std::int64_t>(log.visits.size());
+      days.back().visits[kind] += static_cast<std::int64_t>(log.visits.size());
       for (const Visit& visit : log.visits) {
-        if (!visit.Readable()) unreadable.push_back({FileNameOf(log.path), visit.Line()});
+        if (!visit.Readable()) {
+          unreadable.push_back({FileNameOf(log.path), std::to_string(LineNumberOf(log, visit)), visit.Line()});
+        }
+        if (IsFeverVisit(visit)) ++fevers[{log.date, Bytes(visit.Value(Field::Class))}][kind];
       }
     }
   }
 };
+
+// The fever visits of the period, a row for each day and class that had
+// one: by date, then the classes in the order of the class list (the others
+// after it by their bytes, （未記入） last), then the total.
+Table FeverTable(const CountedLogs& counted,
+                 const std::unordered_map<std::string_view, std::int64_t>& classRanks) {
+  const Texts& text = Text();
+  Table table{TableId::Fevers,
+              Sjis("発熱"),
+              {Sjis("日付"), Sjis("曜日"), Sjis("クラス"), text.internal, text.surgical, text.sum},
+              {},
+              3,
+              true};
+  const auto rank = [&classRanks](const Bytes& className) {
+    if (className.empty()) return static_cast<std::int64_t>(classRanks.size()) + 1;
+    const auto it = classRanks.find(className);
+    return it == classRanks.end() ? static_cast<std::int64_t>(classRanks.size()) : it->second;
+  };
+  using Entry = std::pair<const std::pair<records::Date, Bytes>, std::array<std::int64_t, 2>>;
+  // The map holds them by date, then by the bytes of the class.
+  std::vector<std::pair<std::int64_t, const Entry*>> order;
+  for (const Entry& entry : counted.fevers) order.emplace_back(rank(entry.first.second), &entry);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    if (a.second->first.first != b.second->first.first) return a.second->first.first < b.second->first.first;
+    return a.first < b.first;
+  });
+  std::array<std::int64_t, 2> sums{};
+  Bytes dateText;  // of the rows' date, written once for its classes
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto& [date, className] = order[i].second->first;
+    const auto& counts = order[i].second->second;
+    if (i == 0 || date != order[i - 1].second->first.first) dateText = DateText(date);
+    table.rows.push_back({dateText, text.weekdays[WeekdayIndex(date)],
+                          className.empty() ? text.unrecorded : className, std::to_string(counts[0]),
+                          std::to_string(counts[1]), std::to_string(counts[0] + counts[1])});
+    sums[0] += counts[0];
+    sums[1] += counts[1];
+  }
+  table.rows.push_back({text.total,
+                        {},
+                        {},
+                        std::to_string(sums[0]),
+                        std::to_string(sums[1]),
+                        std::to_string(sums[0] + sums[1])});
+  return table;
+}
 
 // The visits of one kind of one day, a row each under the headings of its
 // layout. A line of another column count keeps its values in order; what
@@ -476,12 +536,16 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
     if (rule.longPeriodsOnly && keys.months.size() <= kMonthsOfAShortPeriod) continue;
     report.tables.push_back(CountedTable(rule, counted.days, dates, keys, classRanks, tallies, options));
   }
+  report.tables.push_back(FeverTable(counted, classRanks));
   if (period.first == period.last) {
     report.tables.push_back(DaySheet(sheetLogs, vkInternal));
     report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
   }
-  report.tables.push_back(Table{
-      TableId::Unreadable, Sjis("読み取れない行"), {Sjis("ファイル"), Sjis("行")}, counted.unreadable, 2});
+  report.tables.push_back(Table{TableId::Unreadable,
+                                Sjis("読み取れない行"),
+                                {Sjis("ファイル"), Sjis("行番号"), Sjis("行")},
+                                counted.unreadable,
+                                3});
   if (options.hideNames) HideNames(report);
   return report;
 }

@@ -33,6 +33,7 @@ enum class TableId {
   StayLengths,       // 利用時間
   DaySheetInternal,  // 保健日誌（内科）
   DaySheetSurgical,  // 保健日誌（外科）
+  Fevers,            // 発熱: the fever visits by day and class
   Unreadable,        // 読み取れない行
   SchoolYears,       // 年度別: the visits of a period longer than two years by school year
   // The monthly report's own tables.
@@ -98,8 +99,8 @@ struct VisitTotals {
 struct Report {
   Period period;
   std::vector<Table> tables;  // 月別, 主訴, クラス, 性別, 曜日, 時間帯, 頻回来室者, then the others,
-                              // 読み取れない行 last; a one-day period adds the day's sheet, a
-                              // period longer than two years 年度別 after 月別
+                              // 発熱, 読み取れない行 last; a one-day period adds the day's sheet
+                              // before 読み取れない行, a period longer than two years 年度別 after 月別
   VisitTotals visits;  // every visit line of the period, readable or not
   ReportHeading heading;
   bool monthly = false;  // the monthly report: its comparisons and enrolment, a box for comments

@@ -44,32 +44,52 @@ std::optional<std::string> HalfWidthNumber(std::string_view value) {
 }
 
 std::size_t TemperatureBand(std::string_view value) {
+  constexpr std::size_t kNoNumber = 3;
   for (const std::string_view unit : {std::string_view("\x81\x8E"), std::string_view("\x93\x78")}) {
     if (value.size() >= unit.size() && value.substr(value.size() - unit.size()) == unit) {
       value.remove_suffix(unit.size());
       break;
     }
   }
-  // 37,5 and ３７，５ are 37.5 written with a decimal comma, or with the key
-  // beside the full stop's: a fever is not to be missed for it.
-  Bytes decimal(value);
-  for (std::size_t at = 0; at < decimal.size(); ++at) {
-    if (decimal[at] == ',') {
-      decimal[at] = '.';
-    } else if (records::IsLeadByte(static_cast<unsigned char>(decimal[at])) && at + 1 < decimal.size()) {
-      if (decimal[at] == '\x81' && decimal[at + 1] == '\x43') decimal[at + 1] = '\x44';  // ， to ．
-      ++at;  // the second byte of a character
+  // Read in place: every visit of the statistics asks for its band. Digits
+  // of either width; the point as . or ．, or as a comma , or ，: 37,5 is
+  // 37.5 written with a decimal comma, or with the key beside the full
+  // stop's, and a fever is not to be missed for it.
+  std::int64_t whole = 0;
+  std::size_t wholeDigits = 0;
+  std::size_t fractionDigits = 0;
+  std::int64_t tenth = 0;
+  bool point = false;
+  for (std::size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
+    int digit = -1;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+      i += 1;
+    } else if (c == '.' || c == ',') {
+      i += 1;
+    } else if (c == 0x82 && next >= 0x4F && next <= 0x58) {
+      digit = next - 0x4F;
+      i += 2;
+    } else if (c == 0x81 && (next == 0x44 || next == 0x43)) {
+      i += 2;
+    } else {
+      return kNoNumber;
+    }
+    if (digit < 0) {
+      if (point) return kNoNumber;
+      point = true;
+    } else if (!point) {
+      if (++wholeDigits > 4) return kNoNumber;
+      whole = whole * 10 + digit;
+    } else if (fractionDigits++ == 0) {
+      tenth = digit;
     }
   }
-  const auto number = HalfWidthNumber(decimal);
-  if (!number || number->empty()) return 3;
-  const std::size_t point = number->find('.');
-  const std::string whole = number->substr(0, point);
-  const std::string fraction = point == std::string::npos ? "" : number->substr(point + 1);
-  if (whole.empty() || whole.size() > 4 || fraction.find('.') != std::string::npos) return 3;
-  if (point != std::string::npos && fraction.empty()) return 3;
+  if (wholeDigits == 0 || (point && fractionDigits == 0)) return kNoNumber;
   // Tenths, cut rather than rounded: 37.49 is still below 37.5.
-  const std::int64_t tenths = std::stoll(whole) * 10 + (fraction.empty() ? 0 : fraction[0] - '0');
+  const std::int64_t tenths = whole * 10 + tenth;
   return tenths < 370 ? 0 : tenths < 375 ? 1 : 2;
 }
 

@@ -4,8 +4,8 @@
 
 #include "records/codepage.h"
 #include "records/daylog.h"
+#include "records/files.h"
 #include "records/lines.h"
-#include "records/visitlist.h"
 #include "reports/fever.h"
 
 namespace reports {
@@ -16,15 +16,17 @@ using records::Date;
 using records::Field;
 using records::Sjis;
 
-// The visits of one log, each non-empty line as it loads.
+// The visits of one log, each non-empty line unquoted, a line damaged by a
+// zero byte too, so that its student is known; none of a file in UTF-16 or
+// UTF-32, which holds no line of a student in code page 932.
 std::vector<Visit> ReadLogVisits(std::string_view path, records::TVisitKind kind) {
-  records::VisitList list;
-  records::LoadDayLog(list, path);
+  const Bytes bytes = records::ReadWholeFile(path);
   std::vector<Visit> visits;
-  visits.reserve(list.Count());
-  for (const Bytes& line : list.All()) {
-    if (!line.empty()) visits.emplace_back(kind, line);
-  }
+  if (records::IsUtf16Or32Text(bytes)) return visits;
+  records::ForEachLine(bytes, [&](std::string_view stored) {
+    Bytes line = records::UnquoteLine(stored);
+    if (!line.empty()) visits.emplace_back(kind, std::move(line));
+  });
   return visits;
 }
 

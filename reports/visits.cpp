@@ -8,6 +8,7 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/lines.h"
 
 namespace reports {
 namespace {
@@ -93,7 +94,8 @@ void Visit::Split(records::TVisitKind kind) {
     if (text[at] == ',') take(at);
   }
   take(size);
-  readable_ = count_ == records::ColumnCount(kind);
+  // A line damaged by a zero byte is kept as it stands, and read by no table.
+  readable_ = count_ == records::ColumnCount(kind) && !records::IsDamagedLine(line_);
 }
 
 std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
@@ -105,6 +107,11 @@ std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& 
     records::Bytes path = records::DayLogPath(folder, date, kind, settings);
     auto bytes = records::ReadFileUnlessMissing(path);
     if (!bytes) continue;
+    if (records::IsUtf16Or32Text(*bytes)) {
+      // Not one of its lines can be read as a visit; the tables name it.
+      logs.push_back({date, kind, std::move(path), {}, nullptr, true});
+      continue;
+    }
     auto lines = std::make_shared<records::Bytes>(std::move(*bytes));
     const std::vector<std::string_view> loaded = records::LoadLinesInPlace(*lines);
     DayLogVisits log{date, kind, std::move(path), {}, std::move(lines)};
@@ -115,6 +122,11 @@ std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& 
     if (!log.visits.empty()) logs.push_back(std::move(log));
   }
   return logs;
+}
+
+std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit) {
+  return records::LineNumberAt(*log.lines,
+                               static_cast<std::size_t>(visit.LineView().data() - log.lines->data()));
 }
 
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,

@@ -2,7 +2,8 @@
 // valid code page 932 and encoding the text again gives the same bytes, but
 // for the characters that code page 932 holds twice, which come back in the
 // one form that Windows writes for them; a path's native form converts back;
-// and no conversion ever yields invalid code page 932.
+// a zero byte shows as ␀; and no conversion ever yields invalid code page
+// 932.
 
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr std::string_view kZeroByteSymbol = "\xE2\x90\x80";
 
 bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
@@ -54,7 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = records::DecodeCp932(bytes);
   FUZZ_CHECK(IsValidUtf8(text));
 
-  if (text.find(kReplacement) == std::string::npos) {
+  // A zero byte shows as the symbol ␀, which is for display only: the caller
+  // keeps the damaged line's bytes, and no text of the program encodes it.
+  const bool holdsZeroByte = bytes.find('\0') != std::string_view::npos;
+  if (holdsZeroByte) {
+    FUZZ_CHECK(text.find(kZeroByteSymbol) != std::string::npos);
+  } else if (text.find(kReplacement) == std::string::npos) {
     const std::optional<records::Bytes> encoded = records::EncodeCp932(text);
     FUZZ_CHECK(encoded.has_value());
     FUZZ_CHECK(records::DecodeCp932(*encoded) == text);

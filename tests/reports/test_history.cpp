@@ -138,18 +138,34 @@ TEST_F(HistoryFolder, EachClassOfAStudentHasItsOwnHistoryNewestFirst) {
 
 TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
   // Every kind of line end, the student's name in another class's line, and
-  // a zero byte, after which nothing counts.
+  // a line damaged by a zero byte: shown as no visit can be read, with the
+  // lines after it as ever. A log in UTF-16 beside it holds nobody's line.
   const auto line = [](const char* arrival, const char* cls) {
     return records::QuoteLine(InternalLine(arrival, ":", cls, Yamada2(), "頭痛", "", "休養", "36.5"));
   };
+  Bytes damaged = line("11:00", "2-1");
+  damaged.insert(damaged.find(Sjis("頭痛")) + 2, 1, '\0');
+  using namespace std::string_literals;
   folder.Write("2026-04-20H.CSV", line("08:00", "2-1") + "\r" + line("09:00", "3-1") + "\n" +
-                                      line("10:00", "2-1") + "\r\n\r\n" + line("11:00", "2-1") + "\n" +
-                                      std::string(1, '\0') + line("12:00", "2-1") + "\r\n");
+                                      line("10:00", "2-1") + "\r\n\r\n" + damaged + "\n" +
+                                      line("12:00", "2-1") + "\r\n");
+  folder.Write("2026-04-20G.CSV",
+               "\xFF\xFE\"\0"
+               "1\0"
+               "2\0\"\0\r\0\n\0"s);
   std::vector<std::string> arrivals;
+  std::vector<bool> readable;
   for (const HistoryVisit& visit : ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2()))) {
-    if (visit.date == Date{2026, 4, 20}) arrivals.emplace_back(visit.visit.Value(records::Field::Arrival));
+    if (visit.date != Date{2026, 4, 20}) continue;
+    arrivals.emplace_back(visit.visit.Value(records::Field::Arrival));
+    readable.push_back(visit.visit.Readable());
   }
-  EXPECT_EQ(arrivals, (std::vector<std::string>{"11:00", "10:00", "08:00"}));
+  EXPECT_EQ(arrivals, (std::vector<std::string>{"12:00", "11:00", "10:00", "08:00"}));
+  EXPECT_EQ(readable, (std::vector<bool>{true, false, true, true}));
+
+  VisitIndex index;
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_EQ(index.VisitsOf(KeyOfStudent("2-1", Yamada2())).at({Date{2026, 4, 20}, vkInternal}), 4);
 }
 
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {

@@ -106,20 +106,22 @@ TEST_F(FixtureFolder, TablesComeInTheirOrderWithTheUnreadableLinesLast) {
   EXPECT_EQ(TitlesOf(Compute(period_)),
             (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
                                       "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
-                                      "利用時間", "読み取れない行"}));
-  EXPECT_EQ(TitlesOf(Compute({{2027, 4, 2}, {2027, 4, 2}})),
-            (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者",
-                                      "日別", "学年", "原因", "部位", "処置", "体温", "生活の様子",
-                                      "利用時間", "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
+                                      "利用時間", "発熱", "読み取れない行"}));
+  EXPECT_EQ(
+      TitlesOf(Compute({{2027, 4, 2}, {2027, 4, 2}})),
+      (std::vector<std::string>{"月別", "主訴", "クラス", "性別", "曜日", "時間帯", "頻回来室者", "日別",
+                                "学年", "原因", "部位", "処置", "体温", "生活の様子", "利用時間", "発熱",
+                                "保健日誌（内科）", "保健日誌（外科）", "読み取れない行"}));
 }
 
 TEST_F(FixtureFolder, EachTableIsFoundByItsIdentityAndTheVisitsAreTotalled) {
   using enum TableId;
   const Report report = Compute({{2027, 4, 2}, {2027, 4, 2}});
   const TableId ids[] = {
-      Months,      Complaints,       Classes,          Sexes,     Weekdays,   Hours,        FrequentVisitors,
-      Days,        Grades,           Causes,           BodyParts, Treatments, Temperatures, DailyLife,
-      StayLengths, DaySheetInternal, DaySheetSurgical, Unreadable};
+      Months,           Complaints, Classes,     Sexes,  Weekdays,         Hours,
+      FrequentVisitors, Days,       Grades,      Causes, BodyParts,        Treatments,
+      Temperatures,     DailyLife,  StayLengths, Fevers, DaySheetInternal, DaySheetSurgical,
+      Unreadable};
   ASSERT_EQ(report.tables.size(), std::size(ids));
   for (std::size_t i = 0; i < std::size(ids); ++i) {
     EXPECT_EQ(report.Find(ids[i]), &report.tables[i]) << TextOf(report.tables[i]);
@@ -166,10 +168,13 @@ TEST_F(FixtureFolder, CountsEveryTableByHand) {
        "疲労度|（未記入）|5\n心配事|（未記入）|6\n食欲|食欲がある|1\n食欲|（未記入）|5\n"
        "家族会話|（未記入）|6\n学校生活|楽しい|1\n学校生活|（未記入）|5\n"},
       {"利用時間", "利用時間\n利用時間|件数\n５分|1\n１０分|1\n１時間３０分|1\n"},
+      // 37.5 or more, or the complaint 発熱, in a readable line: the 38.0
+      // of the line with a column too many is not read.
+      {"発熱", "発熱\n日付|曜日|クラス|内科|外科|計\n2027/03/31|水|1-1|1|0|1\n合計|||1|0|1\n"},
       {"読み取れない行",
-       "読み取れない行\nファイル|行\n"
-       "2027-04-02H.CSV|11:00, 11:10,2-1,4,鈴木　三郎,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
-       "2027-04-02G.CSV|16:00,16:10,3-1\n"},
+       "読み取れない行\nファイル|行番号|行\n"
+       "2027-04-02H.CSV|3|11:00, 11:10,2-1,4,鈴木　三郎,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
+       "2027-04-02G.CSV|2|16:00,16:10,3-1\n"},
   };
   for (const auto& [title, text] : expected) EXPECT_EQ(tables.at(title), text) << title;
 }
@@ -225,10 +230,11 @@ TEST_F(FixtureFolder, APeriodOfMoreThanTwoYearsIsCountedBySchoolYearToo) {
   // year before.
   ReportOptions late;
   late.terms = *SchoolTerms::From({{4, 6}, {9, 1}, {1, 8}});
-  EXPECT_EQ(TextOf(*ComputeReport(ReadPeriod(path_, longer, testsupport::Japanese()), longer, classList_, late)
-                        .Find(TableId::SchoolYears)),
-            "年度別\n年度|内科|外科|計\n2024年度|0|0|0\n2025年度|0|0|0\n2026年度|7|4|11\n2027年度|0|0|0\n"
-            "合計|7|4|11\n");
+  EXPECT_EQ(
+      TextOf(*ComputeReport(ReadPeriod(path_, longer, testsupport::Japanese()), longer, classList_, late)
+                  .Find(TableId::SchoolYears)),
+      "年度別\n年度|内科|外科|計\n2024年度|0|0|0\n2025年度|0|0|0\n2026年度|7|4|11\n2027年度|0|0|0\n"
+      "合計|7|4|11\n");
   // Two years exactly are counted by month alone.
   EXPECT_EQ(Compute({{2025, 5, 1}, {2027, 4, 30}}).Find(TableId::SchoolYears), nullptr);
 }
@@ -237,7 +243,8 @@ TEST_F(FixtureFolder, HiddenNamesGiveClassAndNumberInEveryTable) {
   ReportOptions options{1};
   options.hideNames = true;
   const Period day{{2027, 4, 2}, {2027, 4, 2}};
-  const Report report = ComputeReport(ReadPeriod(path_, day, testsupport::Japanese()), day, classList_, options);
+  const Report report =
+      ComputeReport(ReadPeriod(path_, day, testsupport::Japanese()), day, classList_, options);
   EXPECT_TRUE(report.heading.namesHidden);
   const auto tables = TablesByTitle(report);
   EXPECT_EQ(tables.at("頻回来室者"),
@@ -245,9 +252,9 @@ TEST_F(FixtureFolder, HiddenNamesGiveClassAndNumberInEveryTable) {
             "2-1|3|2-1 3番|1|0|1\n");
   EXPECT_NE(tables.at("保健日誌（内科）").find("|2-1|3|2-1 3番|男|頭痛|"), std::string::npos);
   EXPECT_EQ(tables.at("読み取れない行"),
-            "読み取れない行\nファイル|行\n"
-            "2027-04-02H.CSV|11:00, 11:10,2-1,4,2-1 4番,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
-            "2027-04-02G.CSV|16:00,16:10,3-1\n");
+            "読み取れない行\nファイル|行番号|行\n"
+            "2027-04-02H.CSV|3|11:00, 11:10,2-1,4,2-1 4番,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
+            "2027-04-02G.CSV|2|16:00,16:10,3-1\n");
   for (const Table& table : report.tables) {
     for (const char* name : {"青木", "佐藤", "鈴木", "田中"}) {
       EXPECT_EQ(TextOf(table).find(name), std::string::npos) << TextOf(table);
@@ -263,7 +270,35 @@ TEST_F(FixtureFolder, APeriodWithoutVisitsKeepsEveryTableAndItsFixedRows) {
   EXPECT_EQ(tables.at("体温"),
             "体温\n体温|内科|外科|計\n37.0未満|0|0|0\n37.0～37.4|0|0|0\n37.5以上（発熱）|0|0|0\n"
             "（未記入・不明）|0|0|0\n");
-  EXPECT_EQ(tables.at("読み取れない行"), "読み取れない行\nファイル|行\n");
+  EXPECT_EQ(tables.at("読み取れない行"), "読み取れない行\nファイル|行番号|行\n");
+}
+
+// A line damaged by a zero byte is unreadable, and the lines after it count
+// as ever; a log in UTF-16 counts no visit and is named as unreadable. Each
+// row gives the line's number in its file.
+TEST(DamagedLogs, AreNamedUnderTheUnreadableLinesWithTheirLineNumbers) {
+  using namespace std::string_literals;
+  testsupport::TempFolder folder;
+  const std::string visit = "10:40, 11:00,2-3,5,佐藤　花子,女,腹痛,,,,,,,,,,,休養,36.5";
+  // Nineteen columns, as a visit has, but for the zero byte in its complaint.
+  Bytes damaged = StoredLog({"10:05, 10:20,1-2,2,田中　和子,女,頭痛,,,,,,,,,,,休養,36.1"});
+  damaged.insert(damaged.find(Sjis("頭痛")) + 2, 1, '\0');
+  folder.Write("2027-05-10H.CSV", StoredLog({"09:05, 09:30,1-1,1,青木　一郎,男,頭痛,,,,,,,,,,,休養,36.8"}) +
+                                      damaged + StoredLog({visit, visit}));
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("\"12:00\",\"12:10\",\"1-1\"\r\n")) utf16 += {c, '\0'};
+  folder.Write("2027-05-10G.CSV", utf16);
+  const Period day{{2027, 5, 10}, {2027, 5, 10}};
+  const Report report = ComputeReport(
+      ReadPeriod(records::FromNativePath(folder.path().string()), day, testsupport::Japanese()), day, {}, {});
+  EXPECT_EQ(report.visits, (VisitTotals{4, 0}));
+  EXPECT_EQ(
+      TablesByTitle(report).at("読み取れない行"),
+      "読み取れない行\nファイル|行番号|行\n"
+      "2027-05-10H.CSV|2|\"10:05\",\" 10:20\",\"1-2\",\"2\",\"田中　和子\",\"女\",\"頭␀痛\",\"\",\"\",\"\","
+      "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"休養\",\"36.1\"\n"
+      "2027-05-10G.CSV||（シフトJISではないファイル：UTF-16 など）\n");
+  EXPECT_EQ(TablesByTitle(report).at("主訴"), "主訴\n主訴|内科|外科|計\n腹痛|2|0|2\n頭痛|1|0|1\n");
 }
 
 // A school year of logs, varied by the day, read and counted as one period
