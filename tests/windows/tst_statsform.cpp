@@ -588,7 +588,7 @@ void StatsFormTest::theFeverTabShowsAHeatMapAboveItsTable() {
   const auto at = static_cast<std::size_t>(day - chart.categories.begin());
   QCOMPARE(chart.series[0].values[at], 1.0);
   QCOMPARE(std::count(chart.series[0].values.begin(), chart.series[0].values.end(), 0.0),
-           static_cast<long>(chart.categories.size() - 1));
+           static_cast<std::ptrdiff_t>(chart.categories.size() - 1));
   // Above the table, on its page; Tab goes past it.
   QVERIFY(page->layout()->indexOf(map) < page->layout()->indexOf(page->findChild<QTableWidget*>()));
   QCOMPARE(map->focusPolicy(), Qt::NoFocus);
