@@ -390,6 +390,8 @@ std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layo
   const auto chartsBefore = [&report](const reports::Table& table) {
     return !report.monthly || table.id == reports::TableId::Complaints;
   };
+  // The heat map of the fevers comes right before their table.
+  const std::optional<Chart> feverMap = FeverHeatMap(report);
   bool charted = false;
   for (const reports::Table& table : report.tables) {
     if (isSheet(table)) continue;
@@ -397,6 +399,7 @@ std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layo
       pages.Charts(ReportCharts(report));
       charted = true;
     }
+    if (feverMap && feverMap->table == &table) pages.Charts({*feverMap});
     pages.Table(table);
   }
   if (!charted) pages.Charts(ReportCharts(report));
