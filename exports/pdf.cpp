@@ -205,7 +205,12 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
   if (!pages.Active()) return false;
   pages.Heading(report);
   pages.Charts(ReportCharts(report));
-  for (const reports::Table& table : report.tables) pages.Table(table);
+  // The heat map of the fevers comes before their table.
+  const std::optional<Chart> feverMap = FeverHeatMap(report);
+  for (const reports::Table& table : report.tables) {
+    if (feverMap && feverMap->table == &table) pages.Charts({*feverMap});
+    pages.Table(table);
+  }
   return pages.End();
 }
 

@@ -152,6 +152,8 @@ class Workbook {
         return LXW_CHART_BAR_STACKED;
       case ChartShape::Pie:
         return LXW_CHART_PIE;
+      case ChartShape::HeatMap:  // no Excel chart; the workbook has none
+        break;
     }
     return LXW_CHART_COLUMN;
   }

@@ -118,6 +118,36 @@ TEST_F(PdfTest, ALongTableGoesOnWithItsTitleAndHeaderOnTheNextPage) {
   EXPECT_THAT(PdfText(file), HasSubstr("20261201H.CSV line 149"));
 }
 
+// The heat map of the fevers, drawn as the window draws it, stands right
+// before their table; a report without fevers has none.
+TEST_F(PdfTest, TheFeverHeatMapStandsBeforeTheFeverTable) {
+  const std::string caption = "発熱の来室（クラス・日別）";
+  exports::WriteReportPdf(report, file.string());
+  EXPECT_THAT(PdfText(file), Not(HasSubstr(caption)));
+
+  using records::Sjis;
+  report.tables.insert(
+      report.tables.end() - 1,
+      reports::Table{reports::TableId::Fevers,
+                     Sjis("発熱"),
+                     {Sjis("日付"), Sjis("曜日"), Sjis("クラス"), Sjis("内科"), Sjis("外科"), Sjis("計")},
+                     {{"2026/12/01", Sjis("火"), "2-1", "1", "1", "2"},
+                      {"2026/12/02", Sjis("水"), "2-1", "3", "0", "3"},
+                      {Sjis("合計"), "", "", "4", "1", "5"}},
+                     3,
+                     true});
+  exports::WriteReportPdf(report, file.string());
+  const std::string text = PdfText(file);
+  const std::size_t map = text.find(caption);
+  ASSERT_NE(map, std::string::npos);
+  const std::size_t table = text.find("発熱\n日付 曜日 クラス 内科 外科 計");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_LT(map, table);
+  // The class beside its row, the days under their columns.
+  const std::string between = text.substr(map, table - map);
+  EXPECT_THAT(between, AllOf(HasSubstr("2-1"), HasSubstr("12/1"), HasSubstr("12/2")));
+}
+
 TEST_F(PdfTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
   const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.pdf";
   try {
