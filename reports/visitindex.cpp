@@ -97,10 +97,10 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     at = logs_.erase(at);
   }
   for (auto& [file, visits] : changed) {
-    auto [at, added] = logs_.try_emplace(file->entry.name, Log{file->date, file->kind, file->entry, {}});
+    auto [at, added] = logs_.try_emplace(file->entry.name, Log{file->date, file->kind, file->entry, {}, {}});
     if (!added) {
       Forget(at->second);
-      at->second = Log{file->date, file->kind, file->entry, {}};
+      at->second = Log{file->date, file->kind, file->entry, {}, {}};
     }
     Learn(at->second, visits);
   }
