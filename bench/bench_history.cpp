@@ -7,6 +7,9 @@
 // - ChooseStudent on a school year of logs against the same choice with only
 //   the day's log (warm: the index kept from an earlier window; cold: its
 //   first reading of the folder);
+// - ChooseStudent/10 years cold over ReadAndSplit/10 years: the first choice
+//   of a run, which reads every log into the index, against reading and
+//   splitting the same logs;
 // - ChooseClass in the internal-medicine window, which counts the class's
 //   fevers, over the same choice in the surgical window, which does not
 //   (ten school years, the index warm; cold: its first reading);

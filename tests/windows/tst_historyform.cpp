@@ -243,7 +243,7 @@ void HistoryFormTest::refreshReadsTheLogsAgain() {
   scene.form->Refresh();
   QCOMPARE(scene.Rows("StringGrid2").size(), 4);
   QVERIFY(scene.Rows("StringGrid2").front().startsWith(QStringLiteral("2026/04/15(水)|内科|08:30")));
-  QCOMPARE(scene.Rows("StringGrid1").first(), QStringLiteral("今月（2026年4月）|4|0|4"));
+  QCOMPARE(scene.Rows("StringGrid1").value(0), QStringLiteral("今月（2026年4月）|4|0|4"));
 }
 
 void HistoryFormTest::pdfAndPrintoutHoldTheHistory_data() {

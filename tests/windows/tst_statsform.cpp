@@ -359,7 +359,7 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
   window.click("MonthlyButton");
   QVERIFY(window.form.CurrentReport().monthly);
   QCOMPARE(window.shownPeriod(), (Period{{2026, 12, 1}, {2026, 12, 31}}));
-  QCOMPARE(window.table("比較（合計）").first(), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
+  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
   window.click("NextButton");
   QCOMPARE(window.form.CurrentReport().period, (Period{{2027, 1, 1}, {2027, 1, 31}}));
   QVERIFY(window.form.CurrentReport().monthly);
@@ -562,7 +562,7 @@ void StatsFormTest::aDayShowsItsSheet() {
   QCOMPARE(sheet.size(), 1);
   QVERIFY(sheet[0].contains("青木　一郎"));
   QVERIFY(sheet[0].contains("8:40"));
-  QVERIFY(window.table("保健日誌（外科）")[0].contains("すり傷"));
+  QVERIFY(window.table("保健日誌（外科）").value(0).contains("すり傷"));
 }
 
 // The 発熱 tab of the school year: the one fever, 1-2 on 15 January, as a
