@@ -232,6 +232,22 @@ TEST_F(PdfTest, ALongPeriodChartsItsSchoolYearsInsteadOfItsMonths) {
   EXPECT_THAT(PdfText(file), AllOf(HasSubstr("年度別来室者数"), Not(HasSubstr("月別来室者数"))));
 }
 
+// A monthly report sets its own tables before the charts and ends with a
+// box of ruled lines for the teacher's remarks.
+TEST_F(PdfTest, AMonthlyReportEndsWithABoxForRemarks) {
+  report.monthly = true;
+  report.heading.title = records::Sjis("保健室月報");
+  exports::WriteReportPdf(report, file.string());
+  const std::string text = PdfText(file);
+  const std::size_t months = text.find("月別\n月 内科 外科 計");
+  const std::size_t charts = text.find("月別来室者数");
+  ASSERT_NE(months, std::string::npos);
+  ASSERT_NE(charts, std::string::npos);
+  EXPECT_LT(months, charts);
+  EXPECT_THAT(PdfText(file, PageCount(file), PageCount(file)), HasSubstr("所見・特記事項"));
+  EXPECT_THAT(text, HasSubstr("保健室月報"));
+}
+
 // A student's history over many pages: each page names the student and
 // repeats the columns' headings.
 TEST_F(PdfTest, AHistoryNamesTheStudentAndItsColumnsOnEveryPage) {
