@@ -291,19 +291,20 @@ void PaintHeatMap(QPainter& painter, const Chart& chart, const QFontMetricsF& me
   if (plot.width() <= 0 || plot.height() <= 0) return;
   const double cellWidth = plot.width() / static_cast<double>(columns);
   const double cellHeight = plot.height() / static_cast<double>(rows);
+  // The counts written in the cells when the highest fits in one.
+  const bool numbered =
+      metrics.horizontalAdvance(QString::number(highest)) + 2 <= cellWidth && metrics.height() <= cellHeight;
 
   for (std::size_t r = 0; r < rows; ++r) {
     const std::vector<double>& values = chart.series[r].values;
     for (std::size_t c = 0; c < columns; ++c) {
       const double value = c < values.size() ? values[c] : 0;
       const QRectF cell(plot.left() + c * cellWidth, plot.top() + r * cellHeight, cellWidth, cellHeight);
-      painter.fillRect(cell, HeatColour(value, highest));
-      if (value <= 0) continue;
-      const QString number = QString::number(value);
-      if (metrics.horizontalAdvance(number) + 2 > cellWidth || metrics.height() > cellHeight) continue;
       const QColor fill = HeatColour(value, highest);
+      painter.fillRect(cell, fill);
+      if (value <= 0 || !numbered) continue;
       painter.setPen(fill.lightness() < 128 ? Qt::white : Qt::black);
-      painter.drawText(cell, Qt::AlignCenter, number);
+      painter.drawText(cell, Qt::AlignCenter, QString::number(value));
     }
   }
   // The lines between the rows and, where the cells are wide enough to

@@ -192,6 +192,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
   summary_->setFont(LayoutFont({Face::PGothic, 16, true, colour::clWindowText()}));
+  // On a narrow screen the totals take two lines rather than widen the window.
+  summary_->setWordWrap(true);
   optionRow->addWidget(summary_, 1);
   optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
   frequentBox_ = new QSpinBox(this);
