@@ -19,14 +19,19 @@ struct ChartChoice {
   const char* caption;  // UTF-8
   ChartShape shape;
   std::size_t maxRows;  // 0: every row
+  // Drawn in this one's place when the report holds its table: a chart by
+  // school year instead of one of more months than can be read.
+  const ChartChoice* instead = nullptr;
 };
 
 // Enough complaints to show what is going round without an unreadable list.
 constexpr std::size_t kTopComplaints = 10;
 
 // clang-format off
+const ChartChoice kBySchoolYear =
+  {reports::TableId::SchoolYears, "年度別来室者数",  ChartShape::StackedColumns, 0};
 const ChartChoice kChoices[] = {
-  {reports::TableId::Months,     "月別来室者数",     ChartShape::StackedColumns, 0},
+  {reports::TableId::Months,     "月別来室者数",     ChartShape::StackedColumns, 0, &kBySchoolYear},
   {reports::TableId::Complaints, "主訴（上位10）",   ChartShape::StackedBars,    kTopComplaints},
   {reports::TableId::Hours,      "来室時間帯",       ChartShape::StackedColumns, 0},
   {reports::TableId::Weekdays,   "曜日別来室者数",   ChartShape::StackedColumns, 0},
@@ -146,7 +151,8 @@ std::optional<long long> CountValue(std::string_view cell) {
 
 std::vector<Chart> ReportCharts(const reports::Report& report) {
   std::vector<Chart> charts;
-  for (const ChartChoice& choice : kChoices) {
+  for (const ChartChoice& each : kChoices) {
+    const ChartChoice& choice = each.instead && report.Find(each.instead->table) ? *each.instead : each;
     const reports::Table* table = report.Find(choice.table);
     if (!table) continue;
     const auto index = static_cast<std::size_t>(table - report.tables.data());

@@ -41,7 +41,8 @@ struct Chart {
 };
 
 // The charts of a report, in the order they are shown: visits per month
-// stacked by kind, the top complaints, arrival hours, weekdays and the share
+// stacked by kind (per school year when the report counts them so, for a
+// period longer than two years), the top complaints, arrival hours, weekdays and the share
 // of each kind. A chart whose table the report lacks is left out. The charts
 // point into the report, which must outlive them.
 std::vector<Chart> ReportCharts(const reports::Report& report);
