@@ -7,6 +7,9 @@
 // - ChooseStudent on a school year of logs against the same choice with only
 //   the day's log (warm: the index kept from an earlier window; cold: its
 //   first reading of the folder);
+// - ChooseStudent/10 years cold over ReadAndSplit/10 years: the first choice
+//   of a run, which reads every log into the index, against reading and
+//   splitting the same logs;
 // - ChooseClass in the internal-medicine window, which counts the class's
 //   fevers, over the same choice in the surgical window, which does not
 //   (ten school years, the index warm; cold: its first reading);
@@ -20,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -116,6 +120,7 @@ struct Folder {
   Bytes bytes;
   std::vector<Bytes> logs;
   records::Date lastDay;
+  std::vector<Bytes> lastDayFeverClasses;  // of the last day's internal fevers, each once
 
   Folder(int firstYear, int years, bool withLogs) {
     std::string pattern = (fs::temp_directory_path() / "hokenshitsu-bench-XXXXXX").string();
@@ -139,6 +144,7 @@ struct Folder {
     for (int year = firstYear; year < firstYear + years; ++year) {
       for (const records::Date& day : SchoolDays(year)) {
         lastDay = day;
+        lastDayFeverClasses.clear();
         if (!withLogs && !(year == firstYear + years - 1 && day == SchoolDays(year).back())) continue;
         for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
           Bytes log;
@@ -168,7 +174,12 @@ struct Folder {
               state.Treatment = Sjis("休養");
               state.Temperature = "36." + std::to_string(pick(10));
               // A few fevers a day, for the fever count.
-              if (v % 17 == 0) state.Temperature = "38.1";
+              if (v % 17 == 0) {
+                state.Temperature = "38.1";
+                if (std::find(lastDayFeverClasses.begin(), lastDayFeverClasses.end(), cls) ==
+                    lastDayFeverClasses.end())
+                  lastDayFeverClasses.push_back(cls);
+              }
               line = records::ComposeInternalLine(state);
             } else {
               records::TSurgicalEntryState state;
@@ -306,7 +317,8 @@ BENCHMARK_CAPTURE(ChooseStudent, 10 years warm, TenYears, false)->Unit(benchmark
 BENCHMARK_CAPTURE(ChooseStudent, 10 years cold, TenYears, true)->Unit(benchmark::kMillisecond);
 
 // Choosing a class in an entry window on the last day of ten school years,
-// the student box blank as 記入 leaves it. The internal-medicine window
+// the student box blank as 記入 leaves it: two classes with a fever that
+// day, so that the count is made and its tooltip written. The internal-medicine window
 // counts the class's fevers of the last three school days; the surgical
 // window, which does the same without the count, is the floor. Warm: the
 // index kept from an earlier choice; cold: the first choice of the run,
@@ -324,7 +336,11 @@ void ChooseClass(benchmark::State& state, records::TVisitKind kind, bool cold) {
   } else {
     form = std::make_unique<windows::TForm2>(services);
   }
-  form->SetClassChoices({"2-3", "2-4"});
+  if (folder.lastDayFeverClasses.size() < 2) {
+    state.SkipWithError("the last day has fevers in fewer than two classes");
+    return;
+  }
+  form->SetClassChoices({folder.lastDayFeverClasses[0], folder.lastDayFeverClasses[1]});
   form->LoadVisits(records::DayLogPath(folder.bytes, folder.lastDay, kind, kSettings));
   form->SetDateBoxText(records::DateBoxText(folder.lastDay, kSettings));
   auto* classes = form->findChild<QComboBox*>("ComboBox1");

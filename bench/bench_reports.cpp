@@ -10,6 +10,13 @@
 // ComputeOnly (ComputeReport on logs already read) are the same work done in
 // two passes, and LoadOnly loads the logs as the entry windows do.
 //
+// Monthly reads the monthly report of November of the last school year as
+// the program does (ReadMonthlyReport: the month, the month before, the same
+// month a year before, and the class rosters); its floor opens, reads and
+// splits the logs of those three months only. MonthlyOverFloor gives their
+// ratio (goal: at most 1.5, in a folder of one school year as of ten, so
+// that the years of logs beside the three months cost it nothing).
+//
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5; the
 // counter report/floor of ReportOverFloor measures it pass by pass), and
@@ -37,6 +44,7 @@
 #include "records/lines.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
+#include "reports/monthly.h"
 #include "reports/report.h"
 #include "reports/visits.h"
 
@@ -69,16 +77,20 @@ class Picker {
 
 Bytes TwoDigits(std::size_t n) { return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
 
-// The class, number, name and sex of one of 35 students of a class.
-Bytes Student(Picker& pick) {
+constexpr std::size_t kClassSize = 35;
+
+// The number, name and sex of a class's student of the number.
+Bytes RosterLine(std::size_t number) {
   static const Lines family = {Sjis("山田"), Sjis("佐藤"), Sjis("髙橋"), Sjis("伊藤"), Sjis("渡辺"),
                                Sjis("中村"), Sjis("小林"), Sjis("加藤"), Sjis("吉田"), Sjis("山口")};
   static const Lines given = {Sjis("太郎"), Sjis("花子"), Sjis("翔太"), Sjis("ソラ"),
                               Sjis("表子"), Sjis("健一"), Sjis("美咲")};
-  const std::size_t number = 1 + pick.Below(35);
-  return pick.From(Classes()) + "," + std::to_string(number) + "," + family[number % family.size()] +
-         Sjis("　") + given[number % given.size()] + "," + (number % 2 ? Sjis("男") : Sjis("女"));
+  return std::to_string(number) + "," + family[number % family.size()] + Sjis("　") +
+         given[number % given.size()] + "," + (number % 2 ? Sjis("男") : Sjis("女"));
 }
+
+// The class, number, name and sex of one of the students of a class.
+Bytes Student(Picker& pick) { return pick.From(Classes()) + "," + RosterLine(1 + pick.Below(kClassSize)); }
 
 Bytes Times(Picker& pick, std::string_view between) {
   const std::size_t arrival = 8 * 60 + pick.Below(8 * 60);
@@ -171,6 +183,16 @@ struct SchoolYears {
       }
     }
     period = {{kFirstYear, 4, 1}, {kFirstYear + years, 3, 31}};
+    // The class list and a roster of each class, for the enrolment.
+    Bytes classes;
+    std::filesystem::create_directory(folder / "class");
+    for (const Bytes& name : classList) {
+      classes += name + "\r\n";
+      Bytes roster;
+      for (std::size_t number = 1; number <= kClassSize; ++number) roster += RosterLine(number) + "\r\n";
+      WriteFile(folder / "class" / (name + ".CSV"), roster);
+    }
+    WriteFile(folder / "Class.TXT", classes);
   }
   ~SchoolYears() { std::filesystem::remove_all(folder); }
 };
@@ -184,38 +206,62 @@ const SchoolYears& Years(int years) {
 
 // each(date) for every date of the period, first to last.
 template <typename Each>
-void ForEachDate(const SchoolYears& years, Each each) {
+void ForEachDate(const reports::Period& period, Each each) {
   using namespace std::chrono;
-  for (sys_days day = sys_days{year_month_day{year{years.period.first.year}, April, std::chrono::day{1}}},
-                last = sys_days{year_month_day{year{years.period.last.year}, March, std::chrono::day{31}}};
-       day <= last; ++day) {
+  const auto daysOf = [](const records::Date& date) {
+    return sys_days{year_month_day{year{date.year}, month{static_cast<unsigned>(date.month)},
+                                   std::chrono::day{static_cast<unsigned>(date.day)}}};
+  };
+  for (sys_days day = daysOf(period.first), last = daysOf(period.last); day <= last; ++day) {
     const year_month_day ymd{day};
     each(records::Date{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                        static_cast<int>(static_cast<unsigned>(ymd.day()))});
   }
 }
 
-// What no report can avoid: for each date and kind, opening the log named
-// as the entry windows name it, reading it whole and splitting it into lines.
-// Returns the visit lines.
-std::size_t FloorPass(const SchoolYears& years) {
+// What no report can avoid: for each date of the periods and each kind,
+// opening the log named as the entry windows name it, reading it whole and
+// splitting it into lines. Returns the visit lines.
+std::size_t FloorPass(const SchoolYears& years, const std::vector<reports::Period>& periods) {
   const auto settings = records::JapaneseDesktopSettings();
   std::size_t lines = 0;
-  ForEachDate(years, [&](const records::Date& date) {
-    for (const auto kind : {records::vkInternal, records::vkSurgical}) {
-      const Bytes path = records::DayLogPath(years.path, date, kind, settings);
-      const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-      if (file < 0) continue;
-      struct stat info {};
-      fstat(file, &info);
-      Bytes text(static_cast<std::size_t>(info.st_size), '\0');
-      const ssize_t got = read(file, text.data(), text.size());
-      close(file);
-      text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-      records::ForEachLine(text, [&lines](std::string_view line) { lines += !line.empty(); });
-    }
-  });
+  for (const reports::Period& period : periods)
+    ForEachDate(period, [&](const records::Date& date) {
+      for (const auto kind : {records::vkInternal, records::vkSurgical}) {
+        const Bytes path = records::DayLogPath(years.path, date, kind, settings);
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) continue;
+        struct stat info {};
+        fstat(file, &info);
+        Bytes text(static_cast<std::size_t>(info.st_size), '\0');
+        const ssize_t got = read(file, text.data(), text.size());
+        close(file);
+        text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        records::ForEachLine(text, [&lines](std::string_view line) { lines += !line.empty(); });
+      }
+    });
   return lines;
+}
+
+std::size_t FloorPass(const SchoolYears& years) { return FloorPass(years, {years.period}); }
+
+// The monthly report's month: November of the last school year.
+constexpr int kReportMonth = 11;
+int ReportYear(const SchoolYears& years) { return years.period.last.year - 1; }
+
+// The three months that the monthly report reads.
+std::vector<reports::Period> MonthlyPeriods(const SchoolYears& years) {
+  const reports::MonthlyPeriods periods = reports::PeriodsOfMonth(ReportYear(years), kReportMonth);
+  return {periods.current, periods.previous, periods.lastYear};
+}
+
+// The monthly report as the program reads it. Returns its rows.
+std::size_t MonthlyPass(const SchoolYears& years) {
+  const reports::Report report = reports::ReadMonthlyReport(
+      years.path, ReportYear(years), kReportMonth, records::JapaneseDesktopSettings(), years.classList, {});
+  std::size_t rows = 0;
+  for (const reports::Table& table : report.tables) rows += table.rows.size();
+  return rows;
 }
 
 // Every table of the period, as the program computes them. Returns the rows.
@@ -238,7 +284,7 @@ void LoadOnly(benchmark::State& state) {
   const auto settings = records::JapaneseDesktopSettings();
   for (auto _ : state) {
     std::size_t lines = 0;
-    ForEachDate(years, [&](const records::Date& date) {
+    ForEachDate(years.period, [&](const records::Date& date) {
       for (const auto kind : {records::vkInternal, records::vkSurgical}) {
         const Bytes name = records::DateStem(date, settings) + records::DayLogEnding(kind);
         if (!records::EntryExists(years.path, name)) continue;
@@ -258,27 +304,53 @@ void Report(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-// The goal's ratio itself: each iteration times one floor pass and one
-// report pass right after it, and the counter report/floor is the median of
-// their ratios. On a shared machine whose speed drifts from one second to
-// the next, two passes side by side see the same machine, where the medians
-// of Floor and Report, taken seconds apart, may not.
-void ReportOverFloor(benchmark::State& state) {
-  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
-  const auto seconds = [](auto pass) {
+// A goal's ratio itself: each iteration times one floor pass and one pass
+// of the program right after it, and the counter is the median of their
+// ratios. On a shared machine whose speed drifts from one second to the
+// next, two passes side by side see the same machine, where the medians of
+// two benchmarks, taken seconds apart, may not.
+template <typename FloorOf, typename PassOf>
+void MedianRatio(benchmark::State& state, const char* counter, FloorOf floorPass, PassOf pass) {
+  const auto seconds = [](auto run) {
     const auto start = std::chrono::steady_clock::now();
-    pass();
+    run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   std::vector<double> ratios;
   for (auto _ : state) {
-    const double floor = seconds([&] { benchmark::DoNotOptimize(FloorPass(years)); });
-    const double report = seconds([&] { benchmark::DoNotOptimize(ReportPass(years)); });
-    ratios.push_back(report / floor);
+    const double floor = seconds([&] { benchmark::DoNotOptimize(floorPass()); });
+    const double program = seconds([&] { benchmark::DoNotOptimize(pass()); });
+    ratios.push_back(program / floor);
   }
   std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2),
                    ratios.end());
-  state.counters["report/floor"] = ratios[ratios.size() / 2];
+  state.counters[counter] = ratios[ratios.size() / 2];
+}
+
+void ReportOverFloor(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  MedianRatio(
+      state, "report/floor", [&] { return FloorPass(years); }, [&] { return ReportPass(years); });
+}
+
+void MonthlyFloor(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const std::vector<reports::Period> periods = MonthlyPeriods(years);
+  for (auto _ : state) benchmark::DoNotOptimize(FloorPass(years, periods));
+}
+
+void Monthly(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  std::size_t rows = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(rows = MonthlyPass(years));
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void MonthlyOverFloor(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const std::vector<reports::Period> periods = MonthlyPeriods(years);
+  MedianRatio(
+      state, "monthly/floor", [&] { return FloorPass(years, periods); }, [&] { return MonthlyPass(years); });
 }
 
 // Only the reading of the period as visits, without the counting.
@@ -307,5 +379,8 @@ BENCHMARK(Report)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReportOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MonthlyFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Monthly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MonthlyOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -194,6 +194,145 @@ void PaintPie(QPainter& painter, const Chart& chart, const QFontMetricsF& metric
   painter.setBrush(Qt::NoBrush);
 }
 
+// The colour of a heat map's cell: white for none, then light yellow
+// through orange to deep red for the most of the chart.
+QColor HeatColour(double value, double highest) {
+  if (value <= 0) return Qt::white;
+  static const QColor stops[] = {QColor(255, 237, 160), QColor(253, 141, 60), QColor(189, 0, 38)};
+  const double share = highest > 1 ? (value - 1) / (highest - 1) : 1.0;
+  const double at = std::clamp(share, 0.0, 1.0) * 2;
+  const int from = std::min(static_cast<int>(at), 1);
+  const double t = at - from;
+  const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  const QColor& a = stops[from];
+  const QColor& b = stops[from + 1];
+  return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// The values that a heat map's legend shows: 0, and up to five from 1 to
+// the highest.
+std::vector<int> LegendValues(int highest) {
+  std::vector<int> values{0};
+  constexpr int kSteps = 5;
+  for (int i = 0; i < kSteps && highest > 0; ++i) {
+    const int value = 1 + static_cast<int>(std::lround((highest - 1) * i / double(kSteps - 1)));
+    if (value != values.back()) values.push_back(value);
+  }
+  return values;
+}
+
+// Labels along an axis of `count` slots of `slot` each from `start`, each
+// `extent` long: a label is drawn only where it clears the one before, so
+// that many days or classes stay readable.
+template <typename Draw>
+void SpacedLabels(std::size_t count, double start, double slot, const std::vector<double>& extents,
+                  Draw draw) {
+  double clear = -1e9;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double middle = start + (static_cast<double>(i) + 0.5) * slot;
+    if (middle - extents[i] / 2 < clear) continue;
+    draw(i, middle);
+    clear = middle + extents[i] / 2 + kGap;
+  }
+}
+
+// The legend of a heat map across the bottom of place: a swatch and its
+// number for each value of LegendValues; returns its height.
+double PaintHeatLegend(QPainter& painter, double highest, const QFontMetricsF& metrics, const QRectF& place) {
+  const double height = metrics.height();
+  const std::vector<int> values = LegendValues(static_cast<int>(highest));
+  double width = 0;
+  for (const int value : values)
+    width += height + kGap + metrics.horizontalAdvance(QString::number(value)) + 3 * kGap;
+  double x = place.center().x() - width / 2;
+  const double y = place.bottom() - height;
+  for (const int value : values) {
+    const QRectF swatch(x, y + height * 0.15, height * 0.7, height * 0.7);
+    painter.fillRect(swatch, HeatColour(value, highest));
+    painter.setPen(QPen(kGrid, 0.5));
+    painter.drawRect(swatch);
+    x += height * 0.7 + kGap;
+    const QString number = QString::number(value);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x, y, metrics.horizontalAdvance(number) + 1, height),
+                     Qt::AlignLeft | Qt::AlignVCenter, number);
+    x += metrics.horizontalAdvance(number) + 3 * kGap;
+  }
+  return height + kGap;
+}
+
+// A row for each series and a cell for each category, coloured by its value;
+// the value written in a cell wide enough for it.
+void PaintHeatMap(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& place) {
+  double highest = 0;
+  for (const ChartSeries& series : chart.series) {
+    for (const double value : series.values) highest = std::max(highest, value);
+  }
+  QRectF area = place;
+  area.setBottom(area.bottom() - PaintHeatLegend(painter, highest, metrics, area));
+  const std::size_t rows = chart.series.size();
+  const std::size_t columns = chart.categories.size();
+  if (rows == 0 || columns == 0) return;
+
+  std::vector<QString> names;
+  std::vector<double> nameHeights(rows, metrics.height());
+  double widestName = 0;
+  for (const ChartSeries& series : chart.series) {
+    names.push_back(Text(series.name));
+    widestName = std::max(widestName, metrics.horizontalAdvance(names.back()));
+  }
+  std::vector<QString> days;
+  std::vector<double> dayWidths;
+  for (const records::Bytes& category : chart.categories) {
+    days.push_back(Text(category));
+    dayWidths.push_back(metrics.horizontalAdvance(days.back()));
+  }
+  const QRectF plot = area.adjusted(widestName + 2 * kGap, 0, 0, -(metrics.height() + kGap));
+  if (plot.width() <= 0 || plot.height() <= 0) return;
+  const double cellWidth = plot.width() / static_cast<double>(columns);
+  const double cellHeight = plot.height() / static_cast<double>(rows);
+  // The counts written in the cells when the highest fits in one.
+  const bool numbered =
+      metrics.horizontalAdvance(QString::number(highest)) + 2 <= cellWidth && metrics.height() <= cellHeight;
+
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::vector<double>& values = chart.series[r].values;
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double value = c < values.size() ? values[c] : 0;
+      const QRectF cell(plot.left() + c * cellWidth, plot.top() + r * cellHeight, cellWidth, cellHeight);
+      const QColor fill = HeatColour(value, highest);
+      painter.fillRect(cell, fill);
+      if (value <= 0 || !numbered) continue;
+      painter.setPen(fill.lightness() < 128 ? Qt::white : Qt::black);
+      painter.drawText(cell, Qt::AlignCenter, QString::number(value));
+    }
+  }
+  // The lines between the rows and, where the cells are wide enough to
+  // tell apart, between the days.
+  painter.setPen(QPen(kGrid, 0.5));
+  for (std::size_t r = 0; r <= rows; ++r) {
+    const double y = plot.top() + r * cellHeight;
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+  }
+  if (cellWidth >= 4) {
+    for (std::size_t c = 0; c <= columns; ++c) {
+      const double x = plot.left() + c * cellWidth;
+      painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+  }
+
+  painter.setPen(Qt::black);
+  SpacedLabels(rows, plot.top(), cellHeight, nameHeights, [&](std::size_t r, double middle) {
+    painter.drawText(QRectF(area.left(), middle - metrics.height() / 2, widestName + kGap, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, names[r]);
+  });
+  SpacedLabels(columns, plot.left(), cellWidth, dayWidths, [&](std::size_t c, double middle) {
+    painter.drawText(
+        QRectF(middle - dayWidths[c], plot.bottom() + kGap / 2, 2 * dayWidths[c], metrics.height()),
+        Qt::AlignHCenter | Qt::AlignTop, days[c]);
+  });
+}
+
 }  // namespace
 
 void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const QRectF& place) {
@@ -216,7 +355,8 @@ void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const 
 
   painter.setFont(font);
   const QFontMetricsF metrics(font);
-  area.setBottom(area.bottom() - PaintLegend(painter, chart, metrics, area));
+  if (chart.shape != ChartShape::HeatMap)
+    area.setBottom(area.bottom() - PaintLegend(painter, chart, metrics, area));
   switch (chart.shape) {
     case ChartShape::StackedColumns:
       PaintStacks(painter, chart, metrics, area, false);
@@ -226,6 +366,9 @@ void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const 
       break;
     case ChartShape::Pie:
       PaintPie(painter, chart, metrics, area);
+      break;
+    case ChartShape::HeatMap:
+      PaintHeatMap(painter, chart, metrics, area);
       break;
   }
   painter.restore();

@@ -9,6 +9,10 @@ records::Bytes ReportTitle(const reports::Report& report) {
   return report.heading.title.empty() ? records::Sjis("保健室来室状況") : report.heading.title;
 }
 
+records::Bytes ReportSubject(const reports::Report& report) {
+  return report.heading.subject.empty() ? reports::PeriodText(report.period) : report.heading.subject;
+}
+
 records::Lines HeadingLines(const reports::Report& report) {
   records::Lines lines;
   records::Bytes who = report.heading.school;

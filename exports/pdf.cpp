@@ -1,13 +1,18 @@
 #include "exports/pdf.h"
 
+#include <QBuffer>
+#include <QDate>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "exports/chartpainter.h"
@@ -22,18 +27,29 @@ namespace {
 
 QString ToDisplay(std::string_view cp932) { return QString::fromStdString(records::DecodeCp932(cp932)); }
 
-// Sizes in points: the painter draws in points whatever the device.
-constexpr double kCellFont = 9;
-constexpr double kTitleFont = 12;
-constexpr double kPadding = 3;
-constexpr double kWidestColumn = 240;  // longer texts are cut with "…"
-constexpr double kTableGap = 16;
+// Sizes in points: the painter draws in points whatever the device. No text
+// of a page is smaller than kBodyFont.
+constexpr double kBodyFont = 9;
+constexpr double kTableTitleFont = 11;
+constexpr double kHeadingFont = 16;
+constexpr double kSubjectFont = 11;
+// Inside a cell: a little across, so that a day sheet's twenty columns fit
+// a landscape page, more above and below.
+constexpr double kPaddingX = 2;
+constexpr double kPaddingY = 3;
+constexpr double kTableGap = 14;
 constexpr double kChartHeight = 215;
-constexpr double kChartFont = 8;
+constexpr double kChartGap = 8;
+constexpr double kBandGap = 6;  // between the page's header or footer and its body
+constexpr int kCommentLines = 10;
+constexpr double kCommentLineSpacing = 24;
 
-QFont Font(double pixels, bool bold = false) {
+const QColor kHeaderFill(221, 235, 247);
+const QColor kRule(160, 160, 160);
+
+QFont Font(double points, bool bold = false) {
   QFont font(AskedFamily(Face::PGothic));
-  font.setPixelSize(static_cast<int>(pixels));
+  font.setPixelSize(static_cast<int>(points));
   font.setBold(bold);
   // The glyphs stand where the font's own design puts them, not where a
   // screen's pixel grid would: otherwise Windows spaces them apart in the
@@ -42,143 +58,382 @@ QFont Font(double pixels, bool bold = false) {
   return font;
 }
 
-class PagePainter {
- public:
-  explicit PagePainter(QPagedPaintDevice& device) : device_(device), painter_(&device) {
-    const QRectF points = device.pageLayout().paintRect(QPageLayout::Point);
-    area_ = QRectF(0, 0, points.width(), points.height());
-    if (!painter_.isActive()) return;
-    painter_.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
-    painter_.setRenderHint(QPainter::Antialiasing);
-    painter_.setRenderHint(QPainter::TextAntialiasing);
+using Draw = std::function<void(QPainter&)>;
+
+// What a page shows, drawn once the number of pages is known.
+struct Page {
+  QPageLayout::Orientation orientation;
+  std::vector<Draw> draws;
+};
+
+// The widest stretch of a text that no line may break: a word, a number,
+// a Japanese character.
+double WidestUnbreakable(const QString& text, const QFontMetricsF& metrics) {
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+  double widest = 0;
+  qsizetype from = 0;
+  for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
+    widest = std::max(widest, metrics.horizontalAdvance(text.mid(from, at - from).trimmed()));
+    from = at;
   }
+  return widest;
+}
 
-  bool Active() const { return painter_.isActive(); }
-  bool End() { return painter_.end(); }
+// How a text is set in a width: broken between words (and between Japanese
+// characters), and anywhere where a word is wider than the width.
+int WrapFlags(const QString& text, const QFontMetricsF& metrics, double width) {
+  if (metrics.horizontalAdvance(text) <= width) return Qt::TextSingleLine;
+  return WidestUnbreakable(text, metrics) <= width ? Qt::TextWordWrap : Qt::TextWrapAnywhere;
+}
 
-  void Heading(const reports::Report& report) {
-    painter_.setFont(Font(18, true));
-    painter_.setPen(Qt::black);
-    const double titleHeight = QFontMetricsF(painter_.font()).height();
-    painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      ToDisplay(ReportTitle(report)));
-    painter_.setFont(Font(11));
-    painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("期間 ") + ToDisplay(reports::PeriodText(report.period)));
-    y_ += titleHeight + 4;
-    painter_.setFont(Font(kCellFont));
-    for (const records::Bytes& line : HeadingLines(report)) {
-      const QRectF bounds = painter_.boundingRect(QRectF(0, y_, area_.width(), area_.height()),
-                                                  Qt::AlignLeft | Qt::TextWordWrap, ToDisplay(line));
-      painter_.drawText(bounds, Qt::AlignLeft | Qt::TextWordWrap, ToDisplay(line));
-      y_ += bounds.height();
+double TextHeight(const QString& text, const QFontMetricsF& metrics, double width) {
+  const int flags = WrapFlags(text, metrics, width);
+  if (flags == Qt::TextSingleLine) return metrics.height();
+  return metrics.boundingRect(QRectF(0, 0, width, 1e7), flags, text).height();
+}
+
+// A table's columns set to a width: each as wide as its longest text where
+// they all fit. Otherwise the headings wrap first, each column as wide as
+// its cells; and where even the cells do not fit, the columns whose texts
+// are short keep them on one line and the widest narrow, each no narrower
+// than its widest word.
+std::vector<double> ColumnWidths(const std::vector<QStringList>& rows, const QFontMetricsF& cells,
+                                 const QFontMetricsF& header, double width) {
+  const std::size_t count = rows.empty() ? 0 : static_cast<std::size_t>(rows.front().size());
+  std::vector<double> whole(count, 0), natural(count, 0), least(count, 0);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const QFontMetricsF& metrics = r == 0 ? header : cells;
+    for (std::size_t c = 0; c < count; ++c) {
+      const QString& text = rows[r][static_cast<qsizetype>(c)];
+      const double advance = metrics.horizontalAdvance(text) + 2 * kPaddingX + 1;
+      whole[c] = std::max(whole[c], advance);
+      if (r > 0) natural[c] = std::max(natural[c], advance);
+      least[c] =
+          std::max(least[c], std::min(WidestUnbreakable(text, metrics), metrics.horizontalAdvance(text)) +
+                                 2 * kPaddingX + 1);
     }
-    y_ += 6;
+  }
+  if (std::accumulate(whole.begin(), whole.end(), 0.0) <= width) return whole;
+  for (std::size_t c = 0; c < count; ++c) natural[c] = std::max(natural[c], least[c]);
+  const double wanted = std::accumulate(natural.begin(), natural.end(), 0.0);
+  if (wanted <= width) {
+    // The cells whole; what is left goes to the headings that want it.
+    double headingsWant = 0;
+    for (std::size_t c = 0; c < count; ++c) headingsWant += whole[c] - natural[c];
+    const double share = std::min(1.0, (width - wanted) / headingsWant);
+    for (std::size_t c = 0; c < count; ++c) natural[c] += (whole[c] - natural[c]) * share;
+    return natural;
+  }
+  const double needed = std::accumulate(least.begin(), least.end(), 0.0);
+  if (needed > width) {
+    // Words break too: each column in the share of the width its texts want.
+    for (double& column : natural) column = column * width / wanted;
+    return natural;
+  }
+  // The widest columns narrow together to one width, none below its widest
+  // word, until the table fits: only the longest texts wrap.
+  const auto capped = [&](double cap) {
+    std::vector<double> widths(count);
+    for (std::size_t c = 0; c < count; ++c) widths[c] = std::max(least[c], std::min(natural[c], cap));
+    return widths;
+  };
+  double fits = 0, tooWide = *std::max_element(natural.begin(), natural.end());
+  for (int step = 0; step < 40; ++step) {
+    const double cap = (fits + tooWide) / 2;
+    const std::vector<double> widths = capped(cap);
+    (std::accumulate(widths.begin(), widths.end(), 0.0) <= width ? fits : tooWide) = cap;
+  }
+  return capped(fits);
+}
+
+class Layout {
+ public:
+  Layout(const reports::Report& report, const QPageLayout& layout)
+      : report_(report),
+        portrait_(Body(layout, QPageLayout::Portrait)),
+        landscape_(Body(layout, QPageLayout::Landscape)) {}
+
+  // The title, the period and the lines under them, at the top of the
+  // first page.
+  void Heading(QPageLayout::Orientation orientation) {
+    NewPage(orientation);
+    const double width = Area().width();
+    const QFont titleFont = Font(kHeadingFont, true);
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const QString title = ToDisplay(ReportTitle(report_));
+    const QString subject = Subject();
+    const double top = y_;
+    Add([=](QPainter& painter) {
+      painter.setFont(titleFont);
+      painter.drawText(QRectF(0, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+      painter.setFont(Font(kSubjectFont));
+      painter.drawText(QRectF(0, top, width, titleHeight), Qt::AlignRight | Qt::AlignVCenter, subject);
+    });
+    y_ += titleHeight + 4;
+    for (const records::Bytes& line : HeadingLines(report_)) Paragraph(ToDisplay(line), Font(kBodyFont));
+    y_ += 8;
   }
 
-  // The first chart (the months) across the page, the others two by two.
+  // The first chart across the page, the others two by two.
   void Charts(const std::vector<Chart>& charts) {
-    const double half = (area_.width() - 10) / 2;
+    const QRectF area = Area();
+    const double half = (area.width() - 10) / 2;
     for (std::size_t i = 0; i < charts.size(); ++i) {
       const bool whole = i == 0;
       const std::size_t column = whole ? 0 : (i - 1) % 2;
-      if (i > 0 && column == 0) y_ += kChartHeight + 8;
-      if (column == 0 && y_ + kChartHeight > area_.height()) NewPage();
-      DrawChart(charts[i], QRectF(column * (half + 10), y_, whole ? area_.width() : half, kChartHeight));
+      if (i > 0 && column == 0) y_ += kChartHeight + kChartGap;
+      if (column == 0) Room(kChartHeight, QPageLayout::Portrait);
+      const QRectF place(column * (half + 10), y_, whole ? area.width() : half, kChartHeight);
+      Add([chart = charts[i], place](QPainter& painter) {
+        PaintChart(painter, chart, Font(kBodyFont), place);
+      });
     }
     if (!charts.empty()) y_ += kChartHeight + kTableGap;
   }
 
   void Table(const reports::Table& table) {
-    const QFont cellFont = Font(kCellFont);
-    const QFont headerFont = Font(kCellFont, true);
-    const QFontMetricsF cells(cellFont);
-    const QFontMetricsF headers(headerFont);
+    const QFont cellFont = Font(kBodyFont);
+    const QFont headerFont = Font(kBodyFont, true);
+    const QFont titleFont = Font(kTableTitleFont, true);
+    const QFontMetricsF cells(cellFont), headers(headerFont);
     std::size_t columnCount = table.header.size();
     for (const records::Lines& row : table.rows) columnCount = std::max(columnCount, row.size());
-    std::vector<double> widths(columnCount, 0);
-    for (std::size_t c = 0; c < table.header.size(); ++c) {
-      widths[c] = headers.horizontalAdvance(ToDisplay(table.header[c]));
+    // The header first, then the rows, every row of every column.
+    const auto textsOf = [columnCount](const records::Lines& row) {
+      QStringList texts;
+      for (std::size_t c = 0; c < columnCount; ++c) texts << (c < row.size() ? ToDisplay(row[c]) : QString());
+      return texts;
+    };
+    std::vector<QStringList> texts;
+    texts.reserve(table.rows.size() + 1);
+    texts.push_back(textsOf(table.header));
+    for (const records::Lines& row : table.rows) texts.push_back(textsOf(row));
+    // A table whose cells do not fit across a portrait page lies on a
+    // landscape one, its headings wrapped where they must.
+    double bodyWidth = 0;
+    for (std::size_t c = 0; c < columnCount; ++c) {
+      double widest = 0;
+      for (std::size_t r = 1; r < texts.size(); ++r)
+        widest = std::max(widest, cells.horizontalAdvance(texts[r][static_cast<qsizetype>(c)]));
+      bodyWidth += widest + 2 * kPaddingX + 1;
     }
-    for (const records::Lines& row : table.rows) {
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        widths[c] = std::max(widths[c], cells.horizontalAdvance(ToDisplay(row[c])));
+    const auto orientation = bodyWidth > portrait_.width() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const double width = (orientation == QPageLayout::Landscape ? landscape_ : portrait_).width();
+    const std::vector<double> widths = ColumnWidths(texts, cells, headers, width);
+
+    std::vector<double> heights(texts.size(), 0);
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+      const QFontMetricsF& metrics = r == 0 ? headers : cells;
+      for (std::size_t c = 0; c < columnCount; ++c) {
+        heights[r] = std::max(
+            heights[r], TextHeight(texts[r][static_cast<qsizetype>(c)], metrics, widths[c] - 2 * kPaddingX) +
+                            2 * kPaddingY);
       }
     }
-    double total = 0;
-    for (double& width : widths) {
-      width = std::min(width, kWidestColumn) + 2 * kPadding;
-      total += width;
-    }
-    // A table wider than the page is drawn smaller, whole.
-    const double scale = total > area_.width() ? area_.width() / total : 1.0;
-    const double rowHeight = (cells.height() + 2 * kPadding) * scale;
-    const double titleHeight = QFontMetricsF(Font(kTitleFont, true)).height() + 4;
-
+    const double titleHeight = QFontMetricsF(titleFont).height() + 4;
+    const QString title = ToDisplay(table.title);
     const auto heading = [&](bool continued) {
-      painter_.setFont(Font(kTitleFont, true));
-      painter_.setPen(Qt::black);
-      QString title = ToDisplay(table.title);
-      if (continued) title += QStringLiteral("（続き）");
-      painter_.drawText(QRectF(0, y_, area_.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
+      const double top = y_;
+      const QString shown = continued ? title + QStringLiteral("（続き）") : title;
+      Add([=](QPainter& painter) {
+        painter.setFont(titleFont);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, shown);
+      });
       y_ += titleHeight;
-      DrawRow(table.header, widths, scale, rowHeight, headerFont, true, table.header.size());
+      Row(texts[0], widths, heights[0], headerFont, true, columnCount);
     };
     // A table that fits on a page starts on a new page rather than break;
-    // a longer one starts where at least its first rows fit.
-    const double whole = titleHeight + (1 + table.rows.size()) * rowHeight;
-    const double start = titleHeight + 4 * rowHeight;
-    if ((whole <= area_.height() && y_ + whole > area_.height()) || y_ + start > area_.height()) NewPage();
+    // a longer one starts where its first rows fit.
+    const double whole = titleHeight + std::accumulate(heights.begin(), heights.end(), 0.0);
+    double start = titleHeight;
+    for (std::size_t r = 0; r < std::min<std::size_t>(heights.size(), 5); ++r) start += heights[r];
+    if (pages_.empty() || pages_.back().orientation != orientation ||
+        (whole <= Area().height() && y_ + whole > Area().bottom()) || y_ + start > Area().bottom()) {
+      NewPage(orientation);
+    }
     heading(false);
-    for (const records::Lines& row : table.rows) {
-      if (y_ + rowHeight > area_.height()) {
-        NewPage();
+    for (std::size_t r = 1; r < texts.size(); ++r) {
+      if (y_ + heights[r] > Area().bottom()) {
+        NewPage(orientation);
         heading(true);
       }
-      DrawRow(row, widths, scale, rowHeight, cellFont, false, table.firstCountColumn);
+      Row(texts[r], widths, heights[r], cellFont, false, table.firstCountColumn);
     }
     y_ += kTableGap;
   }
 
- private:
-  void NewPage() {
-    device_.newPage();
-    y_ = 0;
+  // A box of ruled lines to write the month's remarks on by hand.
+  void CommentBox() {
+    const QFont titleFont = Font(kTableTitleFont, true);
+    const double titleHeight = QFontMetricsF(titleFont).height() + 4;
+    const double boxHeight = kCommentLines * kCommentLineSpacing + 8;
+    Room(titleHeight + boxHeight, QPageLayout::Portrait);
+    const double top = y_;
+    const double width = Area().width();
+    Add([=](QPainter& painter) {
+      painter.setFont(titleFont);
+      painter.setPen(Qt::black);
+      painter.drawText(QRectF(0, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("所見・特記事項"));
+      const QRectF box(0, top + titleHeight, width, boxHeight);
+      painter.setPen(QPen(Qt::black, 0.8));
+      painter.drawRect(box);
+      painter.setPen(QPen(kRule, 0.5, Qt::DotLine));
+      for (int line = 1; line <= kCommentLines; ++line) {
+        const double y = box.top() + 4 + line * kCommentLineSpacing;
+        if (y < box.bottom() - 2) painter.drawLine(QPointF(box.left() + 6, y), QPointF(box.right() - 6, y));
+      }
+    });
+    y_ += titleHeight + boxHeight + kTableGap;
   }
 
-  void DrawRow(const records::Lines& row, const std::vector<double>& widths, double scale, double height,
-               const QFont& font, bool header, std::size_t firstCountColumn) {
-    QFont scaled = font;
-    scaled.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
-    painter_.setFont(scaled);
-    double x = 0;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      const QRectF cell(x, y_, widths[c] * scale, height);
-      if (header) painter_.fillRect(cell, QColor(221, 235, 247));
-      painter_.setPen(QPen(QColor(160, 160, 160), 0.5));
-      painter_.drawRect(cell);
-      if (c < row.size()) {
-        painter_.setPen(Qt::black);
-        const QRectF text = cell.adjusted(kPadding * scale, 0, -kPadding * scale, 0);
-        const QString shown =
-            QFontMetricsF(scaled).elidedText(ToDisplay(row[c]), Qt::ElideRight, text.width() + 0.5);
-        const Qt::Alignment across = !header && c >= firstCountColumn ? Qt::AlignRight : Qt::AlignLeft;
-        painter_.drawText(text, across | Qt::AlignVCenter, shown);
-      }
-      x += widths[c] * scale;
-    }
+  std::vector<Page>& Pages() { return pages_; }
+
+  // The body of a page of the orientation: the paint area less the header
+  // and footer bands, in points from the top left of the paint area.
+  static QRectF Body(const QPageLayout& layout, QPageLayout::Orientation orientation) {
+    QPageLayout turned = layout;
+    turned.setOrientation(orientation);
+    const QRectF paint = turned.paintRect(QPageLayout::Point);
+    const double band = BandHeight();
+    return QRectF(0, band + kBandGap, paint.width(), paint.height() - 2 * (band + kBandGap));
+  }
+
+  static double BandHeight() { return QFontMetricsF(Font(kBodyFont)).height() + 2; }
+
+ private:
+  QRectF Area() const {
+    return pages_.empty() || pages_.back().orientation == QPageLayout::Portrait ? portrait_ : landscape_;
+  }
+
+  QString Subject() const {
+    const QString subject = ToDisplay(ReportSubject(report_));
+    return report_.heading.subject.empty() ? QStringLiteral("期間 ") + subject : subject;
+  }
+
+  void NewPage(QPageLayout::Orientation orientation) {
+    pages_.push_back({orientation, {}});
+    y_ = Area().top();
+  }
+
+  // A new page unless the current one of the orientation has room for height.
+  void Room(double height, QPageLayout::Orientation orientation) {
+    if (pages_.empty() || pages_.back().orientation != orientation || y_ + height > Area().bottom())
+      NewPage(orientation);
+  }
+
+  void Add(Draw draw) { pages_.back().draws.push_back(std::move(draw)); }
+
+  // A text across the page, wrapped.
+  void Paragraph(const QString& text, const QFont& font) {
+    const double width = Area().width();
+    const QFontMetricsF metrics(font);
+    const double height = TextHeight(text, metrics, width);
+    Room(height, pages_.back().orientation);
+    const QRectF place(0, y_, width, height);
+    const int flags = WrapFlags(text, metrics, width);
+    Add([=](QPainter& painter) {
+      painter.setFont(font);
+      painter.setPen(Qt::black);
+      painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | flags, text);
+    });
     y_ += height;
   }
 
-  void DrawChart(const Chart& chart, const QRectF& place) {
-    PaintChart(painter_, chart, Font(kChartFont), place);
+  void Row(const QStringList& texts, const std::vector<double>& widths, double height, const QFont& font,
+           bool header, std::size_t firstCountColumn) {
+    const double top = y_;
+    Add([=](QPainter& painter) {
+      painter.setFont(font);
+      const QFontMetricsF metrics(font);
+      double x = 0;
+      for (std::size_t c = 0; c < widths.size(); ++c) {
+        const QRectF cell(x, top, widths[c], height);
+        if (header) painter.fillRect(cell, kHeaderFill);
+        painter.setPen(QPen(kRule, 0.5));
+        painter.drawRect(cell);
+        const QString& text = texts[static_cast<qsizetype>(c)];
+        const QRectF inside = cell.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY);
+        const Qt::Alignment across = !header && c >= firstCountColumn ? Qt::AlignRight : Qt::AlignLeft;
+        painter.setPen(Qt::black);
+        painter.drawText(inside, across | Qt::AlignVCenter | WrapFlags(text, metrics, inside.width()), text);
+        x += widths[c];
+      }
+    });
+    y_ += height;
   }
 
-  QPagedPaintDevice& device_;
-  QPainter painter_;
-  QRectF area_;
+  const reports::Report& report_;
+  QRectF portrait_;
+  QRectF landscape_;
+  std::vector<Page> pages_;
   double y_ = 0;
 };
+
+// The pages of the report: its heading; for a day, the day's sheets
+// first; the charts; the tables; and the box for remarks of a monthly
+// report.
+std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layout) {
+  Layout pages(report, layout);
+  const auto isSheet = [](const reports::Table& table) {
+    return table.id == reports::TableId::DaySheetInternal || table.id == reports::TableId::DaySheetSurgical;
+  };
+  const bool oneDay = std::any_of(report.tables.begin(), report.tables.end(), isSheet);
+  pages.Heading(oneDay ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (oneDay) {
+    for (const reports::Table& table : report.tables) {
+      if (isSheet(table)) pages.Table(table);
+    }
+  }
+  // The monthly report's own tables come before its charts.
+  const auto chartsBefore = [&report](const reports::Table& table) {
+    return !report.monthly || table.id == reports::TableId::Complaints;
+  };
+  // The heat map of the fevers comes right before their table.
+  const std::optional<Chart> feverMap = FeverHeatMap(report);
+  bool charted = false;
+  for (const reports::Table& table : report.tables) {
+    if (isSheet(table)) continue;
+    if (!charted && chartsBefore(table)) {
+      pages.Charts(ReportCharts(report));
+      charted = true;
+    }
+    if (feverMap && feverMap->table == &table) pages.Charts({*feverMap});
+    pages.Table(table);
+  }
+  if (!charted) pages.Charts(ReportCharts(report));
+  if (report.monthly) pages.CommentBox();
+  return std::move(pages.Pages());
+}
+
+// The header and footer of a page: the school, the title and the period or
+// subject; the page's number among them all and the day the report was made.
+void PaintBands(QPainter& painter, const reports::Report& report, const QRectF& paint, int page, int pages) {
+  const double band = Layout::BandHeight();
+  const QFont font = Font(kBodyFont);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const QRectF top(0, 0, paint.width(), band);
+  QString right = ToDisplay(ReportSubject(report));
+  if (report.heading.namesHidden) right += QStringLiteral("（氏名なし）");
+  painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter, ToDisplay(report.heading.school));
+  painter.setFont(Font(kBodyFont, true));
+  painter.drawText(top, Qt::AlignHCenter | Qt::AlignVCenter, ToDisplay(ReportTitle(report)));
+  painter.setFont(font);
+  painter.drawText(top, Qt::AlignRight | Qt::AlignVCenter, right);
+  painter.setPen(QPen(kRule, 0.5));
+  painter.drawLine(QPointF(0, band + 1), QPointF(paint.width(), band + 1));
+  const QRectF bottom(0, paint.height() - band, paint.width(), band);
+  painter.drawLine(QPointF(0, bottom.top() - 1), QPointF(paint.width(), bottom.top() - 1));
+  painter.setPen(Qt::black);
+  painter.drawText(bottom, Qt::AlignHCenter | Qt::AlignVCenter,
+                   QStringLiteral("%1 / %2").arg(page).arg(pages));
+  const records::Date made = report.heading.made;
+  const QDate day = made.year > 0 ? QDate(made.year, made.month, made.day) : QDate::currentDate();
+  painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("作成 ") + day.toString(QStringLiteral("yyyy/MM/dd")));
+}
 
 // The application that the fonts need, made for the call when the program
 // runs without one (as from the command line).
@@ -198,32 +453,60 @@ std::unique_ptr<QGuiApplication> ApplicationForCall() {
   return application;
 }
 
+// The report as an A4 PDF onto the device; false when it could not be
+// painted.
+bool WritePdf(const reports::Report& report, QIODevice& device) {
+  QPdfWriter writer(&device);
+  writer.setTitle(ToDisplay(ReportTitle(report) + " " + ReportSubject(report)));
+  writer.setCreator(QStringLiteral("hokenshitsu"));
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                   QPageLayout::Millimeter));
+  writer.setResolution(300);
+  return PaintReport(report, writer);
+}
+
 }  // namespace
 
 bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
-  PagePainter pages(device);
-  if (!pages.Active()) return false;
-  pages.Heading(report);
-  pages.Charts(ReportCharts(report));
-  for (const reports::Table& table : report.tables) pages.Table(table);
-  return pages.End();
+  const std::vector<Page> pages = Compose(report, device.pageLayout());
+  device.setPageOrientation(pages.front().orientation);
+  QPainter painter(&device);
+  if (!painter.isActive()) return false;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) {
+      device.setPageOrientation(pages[i].orientation);
+      if (!device.newPage()) return false;
+    }
+    painter.resetTransform();
+    painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF paint = device.pageLayout().paintRect(QPageLayout::Point);
+    PaintBands(painter, report, QRectF(0, 0, paint.width(), paint.height()), static_cast<int>(i + 1),
+               static_cast<int>(pages.size()));
+    for (const Draw& draw : pages[i].draws) {
+      painter.save();
+      draw(painter);
+      painter.restore();
+    }
+  }
+  return painter.end();
 }
 
 void WriteReportPdf(const reports::Report& report, std::string_view path) {
   const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
   // Written beside the file and put in its place once whole.
   QSaveFile file(ToDisplay(path));
-  if (!file.open(QIODevice::WriteOnly)) throw records::FileCreateError(path);
-  {
-    QPdfWriter writer(&file);
-    writer.setTitle(ToDisplay(ReportTitle(report) + " " + reports::PeriodText(report.period)));
-    writer.setCreator(QStringLiteral("hokenshitsu"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    writer.setResolution(300);
-    if (!PaintReport(report, writer)) throw records::FileCreateError(path);
-  }
-  if (!file.commit()) throw records::FileCreateError(path);
+  if (!file.open(QIODevice::WriteOnly) || !WritePdf(report, file) || !file.commit())
+    throw records::FileCreateError(path);
+}
+
+std::string ReportPdf(const reports::Report& report) {
+  const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePdf(report, buffer)) return {};
+  return buffer.data().toStdString();
 }
 
 }  // namespace exports

@@ -3,6 +3,7 @@
 // every table, for the PDF file and the printer alike. Qt GUI only, no
 // widgets: the command line draws it without a display.
 
+#include <string>
 #include <string_view>
 
 #include "reports/report.h"
@@ -21,5 +22,9 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device);
 // written. Needs no display: without a Qt application it makes a GUI one of its
 // own, offscreen unless QT_QPA_PLATFORM says otherwise, for the call.
 void WriteReportPdf(const reports::Report& report, std::string_view path);
+
+// The same PDF as bytes, for a caller that puts them in place itself;
+// empty when it could not be made.
+std::string ReportPdf(const reports::Report& report);
 
 }  // namespace exports

@@ -24,6 +24,9 @@ namespace {
 constexpr lxw_row_t kHeaderRow = 3;
 // Charts beside a table, one under the other.
 constexpr lxw_row_t kChartRows = 18;
+// A table wider than this many characters is printed on a landscape page.
+constexpr double kPortraitCharacters = 90;
+constexpr uint8_t kPaperA4 = 9;
 
 std::string Utf8(std::string_view cp932) { return records::DecodeCp932(cp932); }
 
@@ -42,6 +45,33 @@ double ColumnWidth(const reports::Table& table, std::size_t column) {
     if (column < row.size()) widest = std::max(widest, row[column].size());
   }
   return static_cast<double>(std::clamp<std::size_t>(widest + 2, 6, 80));
+}
+
+// A text for a page's header or footer, where "&" starts a code.
+std::string HeaderText(std::string_view utf8) {
+  std::string text;
+  for (char c : utf8) text += c == '&' ? std::string("&&") : std::string(1, c);
+  return text;
+}
+
+// The sheet printed on A4, one page wide (landscape when the table is
+// wide), its header row on every page; above, the school, the title and
+// what the report is of, below, the page's number among all.
+void SetUpPages(lxw_worksheet* sheet, const reports::Report& report, const reports::Table& table,
+                double tableWidth) {
+  worksheet_set_paper(sheet, kPaperA4);
+  if (tableWidth > kPortraitCharacters) worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+  worksheet_repeat_rows(sheet, kHeaderRow, kHeaderRow);
+  worksheet_gridlines(sheet, LXW_SHOW_PRINT_GRIDLINES);
+  // Excel takes at most 255 characters; a longer header is left out.
+  std::string header;
+  if (!report.heading.school.empty()) header = "&L" + HeaderText(Utf8(report.heading.school));
+  header += "&C" + HeaderText(Utf8(ReportTitle(report) + " " + table.title)) + "&R" +
+            HeaderText(Utf8(ReportSubject(report)));
+  if (worksheet_set_header(sheet, header.c_str()) != LXW_NO_ERROR)
+    worksheet_set_header(sheet, ("&C" + HeaderText(Utf8(ReportTitle(report)))).c_str());
+  worksheet_set_footer(sheet, "&C&P / &N&R&D");
 }
 
 class Workbook {
@@ -92,11 +122,15 @@ class Workbook {
     }
     std::size_t columns = table.header.size();
     for (const records::Lines& row : table.rows) columns = std::max(columns, row.size());
+    double tableWidth = 0;
     for (std::size_t column = 0; column < columns; ++column) {
-      worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                           ColumnWidth(table, column), nullptr);
+      const double width = ColumnWidth(table, column);
+      worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width,
+                           nullptr);
+      tableWidth += width;
     }
     worksheet_freeze_panes(sheet, kHeaderRow + 1, 0);
+    SetUpPages(sheet, report, table, tableWidth);
     columns_.push_back(static_cast<lxw_col_t>(columns));
   }
 
@@ -126,7 +160,13 @@ class Workbook {
         chart_series_set_values(series, name, first, column, last, column);
         chart_series_set_name_range(series, name, kHeaderRow, column);
       }
-      if (chart.shape == ChartShape::StackedBars) chart_axis_set_reverse(drawn->x_axis);
+      if (chart.shape == ChartShape::StackedBars) {
+        // A bar chart's categories run up its vertical axis: reversed, the
+        // first row (the largest) is at the top, and the values, still
+        // growing from the left, stay below.
+        chart_axis_set_reverse(drawn->y_axis);
+        chart_axis_set_crossing_max(drawn->y_axis);
+      }
       chart_legend_set_position(drawn, LXW_CHART_LEGEND_BOTTOM);
     }
     chart_title_set_name(drawn, Utf8(chart.caption).c_str());
@@ -152,6 +192,8 @@ class Workbook {
         return LXW_CHART_BAR_STACKED;
       case ChartShape::Pie:
         return LXW_CHART_PIE;
+      case ChartShape::HeatMap:  // no Excel chart; the workbook has none
+        break;
     }
     return LXW_CHART_COLUMN;
   }

@@ -45,10 +45,15 @@ bool IsFeverVisit(const Visit& visit) {
   return blanks && WithoutBlanks(complaint) == fever;
 }
 
+bool IsSchoolDay(const Date& day) {
+  constexpr std::size_t kSaturday = 5;  // WeekdayIndex counts from Monday, 0
+  return WeekdayIndex(day) < kSaturday;
+}
+
 std::vector<Date> FeverDays(const Date& day) {
   std::vector<Date> days{day};
   for (Date earlier = AddDays(day, -1); days.size() < kFeverSchoolDays; earlier = AddDays(earlier, -1)) {
-    if (WeekdayIndex(earlier) < 5) days.push_back(earlier);  // Monday to Friday
+    if (IsSchoolDay(earlier)) days.push_back(earlier);
   }
   return days;
 }

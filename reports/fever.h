@@ -28,10 +28,12 @@ inline constexpr std::size_t kFeverSchoolDays = 3;
 // it (TemperatureBand), or the complaint 発熱. Either kind.
 bool IsFeverVisit(const Visit& visit);
 
-// The day and the school days before it, newest first, kFeverSchoolDays in
-// all. A school day is a weekday: the weekend is the one break every school
+// A school day is a weekday: the weekend is the one break every school
 // shares, and a weekday of a holiday or a vacation holds no visits to count.
-// The day itself counts whatever its weekday (a Saturday event).
+bool IsSchoolDay(const records::Date& day);
+
+// The day and the school days before it, newest first, kFeverSchoolDays in
+// all. The day itself counts whatever its weekday (a Saturday event).
 std::vector<records::Date> FeverDays(const records::Date& day);
 
 // The students of one class who came with a fever on the days of a count.

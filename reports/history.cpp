@@ -166,4 +166,41 @@ PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& d
   return counts;
 }
 
+std::vector<std::pair<Bytes, KindCounts>> HistoryCountRows(const std::vector<HistoryVisit>& visits,
+                                                           const Date& day, const SchoolTerms& terms) {
+  const PeriodCounts counts = CountHistory(visits, day, terms);
+  return {
+      {Sjis("今月（" + std::to_string(day.year) + "年" + std::to_string(day.month) + "月）"), counts.month},
+      {Sjis(std::string("今学期（") + terms.TermName(terms.TermIndexOf(day)) + "）"), counts.term},
+      {Sjis("今年度（" + std::to_string(terms.SchoolYearNumber(day)) + "年度）"), counts.year}};
+}
+
+Bytes HistoryStudentText(const StudentKey& student, std::string_view name, bool hideNames) {
+  if (hideNames) return StudentLabel(student.studentClass, student.number);
+  return student.studentClass + Sjis("　") + student.number + Sjis("番　") + Bytes(name);
+}
+
+Report HistoryReport(const StudentKey& student, std::string_view name,
+                     const std::vector<HistoryVisit>& visits, const Date& day,
+                     const records::RegionalSettings& settings, const ReportOptions& options) {
+  Report report;
+  report.heading = HeadingOf("来室履歴", options);
+  report.heading.subject = HistoryStudentText(student, name, options.hideNames);
+  report.heading.notes = {records::ShortDateText(day, settings) + Sjis(" 現在")};
+  Table counts{TableId::HistoryCounts,
+               Sjis("来室回数"),
+               {Sjis("期間"), Sjis("内科"), Sjis("外科"), Sjis("計")},
+               {},
+               1};
+  for (const auto& [title, count] : HistoryCountRows(visits, day, options.terms)) {
+    counts.rows.push_back({title, std::to_string(count.internal), std::to_string(count.surgical),
+                           std::to_string(count.Total())});
+  }
+  Table rows{TableId::HistoryVisits, Sjis("来室の記録"), HistoryHeader(), {}, HistoryHeader().size()};
+  for (const HistoryVisit& visit : visits)
+    rows.rows.push_back(HistoryCells(visit, settings, options.hideNames));
+  report.tables = {std::move(counts), std::move(rows)};
+  return report;
+}
+
 }  // namespace reports

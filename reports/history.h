@@ -4,6 +4,8 @@
 // counts of the month, school term and school year. No Qt; every text is a
 // CP932 byte string unless it says otherwise.
 
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records/bytes.h"
@@ -11,6 +13,7 @@
 #include "records/regional.h"
 #include "reports/calendar.h"
 #include "reports/daylogfiles.h"
+#include "reports/report.h"
 #include "reports/students.h"
 #include "reports/visits.h"
 
@@ -62,5 +65,22 @@ struct PeriodCounts {
 // The visits of the month, term and school year that hold the day.
 PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const records::Date& day,
                           const SchoolTerms& terms = {});
+
+// The rows of the counts as the window and the papers show them: 今月（2026年4月）,
+// 今学期（1学期）, 今年度（2026年度） (CP932), each with its counts.
+std::vector<std::pair<records::Bytes, KindCounts>> HistoryCountRows(const std::vector<HistoryVisit>& visits,
+                                                                    const records::Date& day,
+                                                                    const SchoolTerms& terms);
+
+// 2-1　12番　山田　花子: the student as the history names them; without the
+// name when names are hidden (StudentLabel).
+records::Bytes HistoryStudentText(const StudentKey& student, std::string_view name, bool hideNames);
+
+// The history as a report for the papers: 来室履歴, the student as the
+// subject of every page, the day it counts to, a table of the counts and
+// one of the visits.
+Report HistoryReport(const StudentKey& student, std::string_view name,
+                     const std::vector<HistoryVisit>& visits, const records::Date& day,
+                     const records::RegionalSettings& settings, const ReportOptions& options);
 
 }  // namespace reports

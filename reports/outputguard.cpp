@@ -30,6 +30,15 @@ std::optional<fs::path> Resolved(const fs::path& folder, const fs::path& path) {
   return whole;
 }
 
+// A path from its UTF-8 form and back: std::string would mean the system's
+// ANSI code page on Windows.
+fs::path PathOfUtf8(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
   if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
@@ -53,16 +62,16 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   const auto nativeFolder = records::ToNativePath(folder);
   const auto nativePath = records::ToNativePath(path);
   if (!nativeFolder || !nativePath || nativePath->empty()) return false;
-  const auto base = Resolved(fs::current_path(), fs::path(*nativeFolder));
+  const auto base = Resolved(fs::current_path(), PathOfUtf8(*nativeFolder));
   if (!base) return false;
-  const auto target = Resolved(*base, fs::path(*nativePath));
+  const auto target = Resolved(*base, PathOfUtf8(*nativePath));
   if (!target) return false;
   const fs::path inside = target->lexically_relative(*base);
   if (inside.empty() || *inside.begin() == "..") return false;
   if (inside == ".") return true;  // the folder itself
-  const std::string first = Folded(records::FromNativePath(inside.begin()->string()));
+  const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
   if (std::next(inside.begin()) != inside.end()) return first == "class" || first == "backup";
-  return IsDataFileName(records::FromNativePath(inside.string()));
+  return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }
 
 records::Bytes WorkingFolderDataMessage(std::string_view path) {

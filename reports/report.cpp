@@ -553,7 +553,7 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
 }  // namespace
 
 ReportHeading HeadingOf(const char* titleUtf8, const ReportOptions& options) {
-  return {Sjis(titleUtf8), options.school, options.teacher, options.hideNames, {}};
+  return {Sjis(titleUtf8), options.school, options.teacher, options.hideNames, {}, {}, {}};
 }
 
 const Table* Report::Find(TableId id) const {

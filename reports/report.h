@@ -48,6 +48,9 @@ enum class TableId {
   CompareWeekdays,          // 比較（曜日）
   CompareHours,             // 比較（時間帯）
   CompareFrequentVisitors,  // 比較（頻回来室者）
+  // A student's history.
+  HistoryCounts,  // 来室回数
+  HistoryVisits,  // 来室の記録
 };
 
 struct Table {
@@ -79,6 +82,10 @@ struct ReportHeading {
   records::Bytes teacher;
   bool namesHidden = false;  // the names are given as class and number
   records::Lines notes;      // sentences on what the tables count (CP932)
+  // What the pages' header names beside the title, when not the period:
+  // the student of a history (CP932).
+  records::Bytes subject;
+  records::Date made{};  // the day the report is made; none (year 0): today
 };
 
 // The visits of a period by kind.

@@ -1,5 +1,6 @@
 #include "reports/visitindex.h"
 
+#include <algorithm>
 #include <set>
 
 #include "records/codepage.h"
@@ -16,18 +17,22 @@ using records::Date;
 using records::Field;
 using records::Sjis;
 
-// The visits of one log, each non-empty line unquoted, a line damaged by a
-// zero byte too, so that its student is known; none of a file in UTF-16 or
+// The text of a log with every double quote removed, as each of its lines
+// is unquoted (a line damaged by a zero byte too, so that its student is
+// known): no line end is a quote, so the lines of the whole text unquoted
+// at once are the lines unquoted one by one. Nothing of a file in UTF-16 or
 // UTF-32, which holds no line of a student in code page 932.
-std::vector<Visit> ReadLogVisits(std::string_view path, records::TVisitKind kind) {
+Bytes ReadUnquoted(std::string_view path) {
   const Bytes bytes = records::ReadWholeFile(path);
-  std::vector<Visit> visits;
-  if (records::IsUtf16Or32Text(bytes)) return visits;
-  records::ForEachLine(bytes, [&](std::string_view stored) {
-    Bytes line = records::UnquoteLine(stored);
-    if (!line.empty()) visits.emplace_back(kind, std::move(line));
-  });
-  return visits;
+  if (records::IsUtf16Or32Text(bytes)) return {};
+  return records::UnquoteLine(bytes);
+}
+
+// Where the date and kind stand or would stand among a student's visits.
+template <typename DayCounts>
+auto PlaceOf(DayCounts& counts, const std::pair<Date, records::TVisitKind>& day) {
+  return std::lower_bound(counts.begin(), counts.end(), day,
+                          [](const auto& count, const auto& wanted) { return count.first < wanted; });
 }
 
 }  // namespace
@@ -42,28 +47,64 @@ void VisitIndex::Forget(const Log& log) {
   }
   for (const auto& [id, visits] : log.visitors) {
     auto& dates = byStudent_[id];
-    const auto at = dates.find({log.date, log.kind});
-    if (at != dates.end() && (at->second -= visits) <= 0) dates.erase(at);
+    const auto at = PlaceOf(dates, {log.date, log.kind});
+    if (at != dates.end() && at->first == std::pair{log.date, log.kind} && (at->second -= visits) <= 0) {
+      dates.erase(at);
+    }
   }
 }
 
-void VisitIndex::Learn(Log& log, const std::vector<Visit>& visits) {
-  std::map<std::size_t, int> counted;
-  std::set<std::size_t> feverish;
-  for (const Visit& visit : visits) {
-    const auto key = KeyOfVisit(visit);
-    if (!key) continue;
-    const auto [at, added] = ids_.try_emplace(*key, byStudent_.size());
-    if (added) {
-      byStudent_.emplace_back();
-      keys_.push_back(&at->first);
-    }
-    ++counted[at->second];
-    if (IsFeverVisit(visit) && feverish.insert(at->second).second) log.feverish.push_back(at->second);
+std::size_t VisitIndex::KeyHash::operator()(const StudentKey& key) const noexcept {
+  const std::hash<std::string_view> hash;
+  return hash(key.studentClass) ^ (hash(key.number) * 31) ^ (hash(key.name) * 961);
+}
+
+std::size_t VisitIndex::IdOf(const StudentKey& key) {
+  const auto [at, added] = ids_.try_emplace(key, byStudent_.size());
+  if (added) {
+    byStudent_.emplace_back();
+    keys_.push_back(&at->first);
   }
-  log.visitors.assign(counted.begin(), counted.end());
+  return at->second;
+}
+
+VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file) {
+  Log log{file.date, file.kind, file.entry, {}, {}};
+  std::vector<std::size_t> ids;  // one a visit
+  const Bytes text = ReadUnquoted(file.path);
+  records::ForEachLine(text, [&](std::string_view line) {
+    if (line.empty()) return;
+    const Visit visit(file.kind, Visit::kInLog, line);
+    const auto key = KeyOfVisit(visit);
+    if (!key) return;
+    const std::size_t id = IdOf(*key);
+    ids.push_back(id);
+    if (IsFeverVisit(visit) &&
+        std::find(log.feverish.begin(), log.feverish.end(), id) == log.feverish.end()) {
+      log.feverish.push_back(id);
+    }
+  });
+  std::sort(ids.begin(), ids.end());
+  for (auto first = ids.begin(); first != ids.end();) {
+    const auto last = std::upper_bound(first, ids.end(), *first);
+    log.visitors.emplace_back(*first, static_cast<int>(last - first));
+    first = last;
+  }
+  return log;
+}
+
+void VisitIndex::Learn(const Log& log) {
   byDay_.emplace(std::pair{log.date, log.kind}, &log);
-  for (const auto& [id, count] : log.visitors) byStudent_[id][{log.date, log.kind}] += count;
+  const std::pair day{log.date, log.kind};
+  for (const auto& [id, count] : log.visitors) {
+    auto& dates = byStudent_[id];
+    const auto at = PlaceOf(dates, day);
+    if (at != dates.end() && at->first == day) {
+      at->second += count;
+    } else {
+      dates.insert(at, {day, count});
+    }
+  }
 }
 
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
@@ -79,14 +120,15 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     byStudent_.clear();
   }
   // Read first, change after: a log that cannot be read leaves the index as
-  // it was.
-  std::vector<std::pair<const DayLogFile*, std::vector<Visit>>> changed;
+  // it was. Students first met in the logs read are known by then, but
+  // without visits, as if unknown.
+  std::vector<Log> changed;
   std::set<Bytes> present;
   for (const DayLogFile& file : found) {
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
     if (known != logs_.end() && known->second.entry == file.entry) continue;
-    changed.emplace_back(&file, ReadLogVisits(file.path, file.kind));
+    changed.push_back(ReadLog(file));
   }
   for (auto at = logs_.begin(); at != logs_.end();) {
     if (present.contains(at->first)) {
@@ -96,13 +138,11 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     Forget(at->second);
     at = logs_.erase(at);
   }
-  for (auto& [file, visits] : changed) {
-    auto [at, added] = logs_.try_emplace(file->entry.name, Log{file->date, file->kind, file->entry, {}});
-    if (!added) {
-      Forget(at->second);
-      at->second = Log{file->date, file->kind, file->entry, {}};
-    }
-    Learn(at->second, visits);
+  for (Log& log : changed) {
+    const auto [at, added] = logs_.try_emplace(log.entry.name);
+    if (!added) Forget(at->second);
+    at->second = std::move(log);
+    Learn(at->second);
   }
   read_ = true;
 }
@@ -111,7 +151,8 @@ std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(
     const StudentKey& student, std::optional<std::pair<Date, records::TVisitKind>> except) const {
   const auto id = ids_.find(student);
   if (id == ids_.end()) return {};
-  auto visits = byStudent_[id->second];
+  const auto& dates = byStudent_[id->second];
+  std::map<std::pair<Date, records::TVisitKind>, int> visits(dates.begin(), dates.end());
   if (except) visits.erase(*except);
   return visits;
 }
@@ -121,6 +162,7 @@ std::vector<StudentKey> VisitIndex::Students() const {
   for (const auto& [key, id] : ids_) {
     if (!byStudent_[id].empty()) students.push_back(key);
   }
+  std::sort(students.begin(), students.end());
   return students;
 }
 

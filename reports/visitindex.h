@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,7 @@ class VisitIndex {
       const StudentKey& student,
       std::optional<std::pair<records::Date, records::TVisitKind>> except = std::nullopt) const;
 
-  // Every student that some log names.
+  // Every student that some log names, in the order of their keys.
   std::vector<StudentKey> Students() const;
 
   // The students with a fever visit (IsFeverVisit) in the log of the date
@@ -68,17 +69,28 @@ class VisitIndex {
     std::vector<std::pair<std::size_t, int>> visitors;  // student id, visits
     std::vector<std::size_t> feverish;                  // student ids, each once
   };
+  // The id of a student, a new one for a student not met before.
+  std::size_t IdOf(const StudentKey& key);
+  // The visitors of a log read from its file; the index learns their ids
+  // only.
+  Log ReadLog(const DayLogFile& file);
   void Forget(const Log& log);
-  void Learn(Log& log, const std::vector<Visit>& visits);
+  void Learn(const Log& log);
 
   records::Bytes folder_;
   bool read_ = false;
   std::map<records::Bytes, Log> logs_;  // by file name
   // The logs by date and kind, for the counts of a few days.
   std::multimap<std::pair<records::Date, records::TVisitKind>, const Log*> byDay_;
-  std::map<StudentKey, std::size_t> ids_;
+  struct KeyHash {
+    std::size_t operator()(const StudentKey& key) const noexcept;
+  };
+  std::unordered_map<StudentKey, std::size_t, KeyHash> ids_;
   std::vector<const StudentKey*> keys_;  // by id
-  std::vector<std::map<std::pair<records::Date, records::TVisitKind>, int>> byStudent_;
+  // Each student's visits by date and kind, in that order; the logs are
+  // read by date, so nearly every date is added at the end.
+  using DayCount = std::pair<std::pair<records::Date, records::TVisitKind>, int>;
+  std::vector<std::vector<DayCount>> byStudent_;
 };
 
 // What the notice of an entry window says of the visit about to be logged:

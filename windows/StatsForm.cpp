@@ -127,7 +127,9 @@ void FitColumnsToContents(QTableWidget* view) {
     if (widestRow >= 0) {
       width = std::max(width, view->sizeHintForIndex(view->model()->index(widestRow, column)).width());
     }
-    view->setColumnWidth(column, width);
+    // The grid line takes the last pixel of the cell, as Qt's own
+    // sizeHintForColumn allows.
+    view->setColumnWidth(column, width + (view->showGrid() ? 1 : 0));
   }
 }
 
@@ -190,6 +192,8 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   summary_ = new QLabel(this);
   summary_->setObjectName(QStringLiteral("Summary"));
   summary_->setFont(LayoutFont({Face::PGothic, 16, true, colour::clWindowText()}));
+  // On a narrow screen the totals take two lines rather than widen the window.
+  summary_->setWordWrap(true);
   optionRow->addWidget(summary_, 1);
   optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
   frequentBox_ = new QSpinBox(this);
@@ -470,10 +474,26 @@ void TStatsForm::FillTab(int index) {
   bool isTable = false;
   const int table = page->property(kTableIndex).toInt(&isTable);
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
-  QTableWidget* view = TableView(report_.tables[static_cast<std::size_t>(table)]);
-  page->layout()->addWidget(view);
+  const reports::Table& shown = report_.tables[static_cast<std::size_t>(table)];
+  QTableWidget* view = TableView(shown);
+  if (shown.id == reports::TableId::Fevers) AddFeverHeatMap(page);
+  static_cast<QBoxLayout*>(page->layout())->addWidget(view, 2);
   // Measured in the font the view shows once in its place.
   FitColumnsToContents(view);
+}
+
+// The heat map of the fevers above their table, taking the larger part of
+// the page; nothing when the period had no fever.
+void TStatsForm::AddFeverHeatMap(QWidget* page) {
+  std::optional<exports::Chart> heatMap = exports::FeverHeatMap(report_);
+  if (!heatMap) return;
+  auto* view = new ChartView(std::move(*heatMap),
+                             LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}), page);
+  view->setObjectName(QStringLiteral("FeverHeatMap"));
+  // Read, not used: Tab goes past it.
+  view->setFocusPolicy(Qt::NoFocus);
+  view->setMinimumHeight(160);
+  static_cast<QBoxLayout*>(page->layout())->addWidget(view, 3);
 }
 
 // The pages come and go with each period: Tab goes by what shows, row by

@@ -73,6 +73,7 @@ class TStatsForm : public QWidget {
   // their tooltip.
   void SetExportable(const QString& whyNot);
   void FillTab(int index);
+  void AddFeverHeatMap(QWidget* page);
   void ExportExcel();
   void ExportCsv();
   void ExportPdf();

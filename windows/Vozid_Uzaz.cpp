@@ -222,6 +222,11 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
   window.release()->ExecModal();
 }
 
+TForm_top::~TForm_top() {
+  delete statistics_;
+  delete history_;
+}
+
 void TForm_top::RefreshOpenReports() {
   if (statistics_) statistics_->Refresh();
   if (history_) history_->Refresh();
@@ -238,7 +243,7 @@ void TForm_top::BitBtn2Click() { close(); }
 // walks in is logged at once.
 void TForm_top::BitBtn4Click() {
   if (!statistics_) {
-    statistics_ = new TStatsForm(services_, *reportDialogs_, InputPickerDate(), this);
+    statistics_ = new TStatsForm(services_, *reportDialogs_, InputPickerDate());
     statistics_->FollowMainDate([this] { return InputPickerDate(); });
     statistics_->setAttribute(Qt::WA_DeleteOnClose);
   }
@@ -249,7 +254,7 @@ void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dia
 
 // The history window, beside the main window as the statistics are.
 void TForm_top::BitBtn5Click() {
-  if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate(), this);
+  if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate());
   BringToFront(history_);
 }
 

@@ -33,6 +33,7 @@ class TForm_top : public QWidget {
 
  public:
   explicit TForm_top(Services& services, QWidget* parent = nullptr);
+  ~TForm_top() override;
 
   // The date of DateTimePicker1: the input date of the next opening.
   records::Date InputPickerDate() const;
@@ -92,7 +93,9 @@ class TForm_top : public QWidget {
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
   TBitBtn* BitBtn6;  // バージョン情報
-  // At most one of each, open beside the main window.
+  // At most one of each, open beside the main window. They are windows of
+  // their own, not owned by this one: Windows keeps an owned window above its
+  // owner, where it would cover the entry buttons. They go with this window.
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;
 };

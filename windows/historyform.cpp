@@ -1,17 +1,16 @@
 #include "windows/historyform.h"
 
-#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTableWidget>
-#include <QTextDocument>
 
+#include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
@@ -76,21 +75,8 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, Place place) {
   return grid;
 }
 
-// The rows of the counts: a title, then the counts of internal medicine,
-// surgical visits and both; the term and year as the school's.
-std::vector<std::pair<QString, reports::KindCounts>> CountRows(
-    const std::vector<reports::HistoryVisit>& visits, const records::Date& day,
-    const reports::SchoolTerms& terms) {
-  const reports::PeriodCounts counts = reports::CountHistory(visits, day, terms);
-  return {{QStringLiteral("今月（%1年%2月）").arg(day.year).arg(day.month), counts.month},
-          {QStringLiteral("今学期（%1）").arg(QString::fromUtf8(terms.TermName(terms.TermIndexOf(day)))),
-           counts.term},
-          {QStringLiteral("今年度（%1年度）").arg(terms.SchoolYearNumber(day)), counts.year}};
-}
-
 QString StudentText(const reports::StudentKey& key, std::string_view name) {
-  return ToDisplay(key.studentClass) + QStringLiteral("　") + ToDisplay(key.number) + QStringLiteral("番　") +
-         ToDisplay(name);
+  return ToDisplay(reports::HistoryStudentText(key, name, false));
 }
 
 QString StudentText(const reports::StudentKey& key) { return StudentText(key, key.name); }
@@ -102,7 +88,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
       services_(services),
       outputs_(outputs),
       day_(day),
-      terms_(reports::ReadSchoolSettings(records::WorkingFolder()).settings.terms) {
+      school_(reports::ReadSchoolSettings(records::WorkingFolder()).settings) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("来室履歴"));
   ApplyFont(this, {Face::PGothic, 15, false, colour::clWindowText()});
@@ -151,6 +137,11 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   auto* pdf = MakeButton(this, "BitBtn2", "PDF", "履歴をPDFに書き出します", {876, 108, 96, 40}, clNavy);
   auto* csv = MakeButton(this, "BitBtn3", "CSV", "履歴をCSVに書き出します", {876, 156, 96, 40}, clNavy);
   auto* close = MakeButton(this, "BitBtn4", "閉じる", "来室履歴を閉じます", {876, 208, 96, 40}, clMaroon);
+  hideNames_ = new QCheckBox(QStringLiteral("氏名を出さない"), this);
+  hideNames_->setObjectName(QStringLiteral("HideNamesBox"));
+  hideNames_->setToolTip(QStringLiteral("印刷・PDF・CSV の生徒の氏名を、クラスと番号にします"));
+  ApplyFont(hideNames_, {Face::PGothic, 15, false, clNavy});
+  ApplyPlace(hideNames_, {736, 20, 236, 28});
 
   StringGrid2 = MakeGrid(this, "StringGrid2", {16, 264, 956, 418});
   const records::Lines header = reports::HistoryHeader();
@@ -163,7 +154,9 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   setTabOrder(ComboBox1, ComboBox2);
   setTabOrder(ComboBox2, Edit1);
   setTabOrder(Edit1, ListBox1);
-  setTabOrder(ListBox1, print);
+  // 氏名を出さない above the outputs it changes.
+  setTabOrder(ListBox1, hideNames_);
+  setTabOrder(hideNames_, print);
   setTabOrder(print, pdf);
   setTabOrder(pdf, csv);
   setTabOrder(csv, close);
@@ -314,11 +307,11 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
 void THistoryForm::ShowCounts() {
   // Nothing to print or write without a student.
   for (QWidget* button : outputButtons_) button->setEnabled(student_.has_value());
-  const auto rows = CountRows(visits_, day_, terms_);
+  const auto rows = reports::HistoryCountRows(visits_, day_, school_.terms);
   StringGrid1->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const auto& [title, counts] = rows[static_cast<std::size_t>(row)];
-    StringGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(title));
+    StringGrid1->setVerticalHeaderItem(row, new QTableWidgetItem(ToDisplay(title)));
     const int values[] = {counts.internal, counts.surgical, counts.Total()};
     for (int column = 0; column < 3; ++column) {
       auto* item = new QTableWidgetItem(QString::number(values[column]));
@@ -342,54 +335,12 @@ void THistoryForm::ShowVisits() {
   StringGrid2->resizeColumnsToContents();
 }
 
-QString THistoryForm::DocumentHtml() const {
-  const QString face = FaceName(Face::PGothic);
-  QString html = QStringLiteral("<html><body style=\"font-family:'%1'; font-size:9pt\">").arg(face);
-  html += QStringLiteral("<h2>来室履歴</h2>");
-  if (student_)
-    html += QStringLiteral("<p style=\"font-size:12pt\">%1</p>").arg(StudentText(*student_).toHtmlEscaped());
-  html += QStringLiteral("<p>%1 現在</p>")
-              .arg(ToDisplay(records::ShortDateText(day_, services_.settings)).toHtmlEscaped());
-  html += QStringLiteral(
-      "<table border=\"1\" cellspacing=\"0\" "
-      "cellpadding=\"3\"><tr><th></th><th>内科</th><th>外科</th><th>計</th></tr>");
-  for (const auto& [title, counts] : CountRows(visits_, day_, terms_)) {
-    html += QStringLiteral(
-                "<tr><td>%1</td><td align=\"right\">%2</td><td align=\"right\">%3</td>"
-                "<td align=\"right\">%4</td></tr>")
-                .arg(title.toHtmlEscaped())
-                .arg(counts.internal)
-                .arg(counts.surgical)
-                .arg(counts.Total());
-  }
-  html += QStringLiteral(
-      "</table><p></p><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><tr>");
-  for (const records::Bytes& title : reports::HistoryHeader()) {
-    html += QStringLiteral("<th>%1</th>").arg(ToDisplay(title).toHtmlEscaped());
-  }
-  html += QStringLiteral("</tr>");
-  for (const reports::HistoryVisit& visit : visits_) {
-    html += QStringLiteral("<tr>");
-    for (const records::Bytes& cell : reports::HistoryCells(visit, services_.settings)) {
-      html += QStringLiteral("<td>%1</td>").arg(ToDisplay(cell).toHtmlEscaped());
-    }
-    html += QStringLiteral("</tr>");
-  }
-  html += QStringLiteral("</table></body></html>");
-  return html;
+reports::Report THistoryForm::PaperReport() const {
+  reports::ReportOptions options = reports::OptionsOf(school_);
+  options.hideNames = hideNames_->isChecked();
+  const reports::StudentKey student = student_.value_or(reports::StudentKey{});
+  return reports::HistoryReport(student, student.name, visits_, day_, services_.settings, options);
 }
-
-namespace {
-
-// Lays out the history on the device's A4 pages and paints it.
-void PaintDocument(const QString& html, QPagedPaintDevice& device) {
-  QTextDocument document;
-  document.setDefaultFont(LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}));
-  document.setHtml(html);
-  document.print(&device);
-}
-
-}  // namespace
 
 QString THistoryForm::SuggestedName(const char* extension) const {
   QString name = QStringLiteral("来室履歴");
@@ -421,26 +372,16 @@ void THistoryForm::BitBtn1Click() {
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(QStringLiteral("来室履歴"));
   if (!outputs_.AskPrint(this, printer)) return;
-  PaintDocument(DocumentHtml(), printer);
+  exports::PaintReport(PaperReport(), printer);
 }
 
 void THistoryForm::BitBtn2Click() {
   const auto path = outputs_.AskSavePath(this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
                                          QStringLiteral("PDF (*.pdf)"));
   if (!path) return;
-  // Written whole in memory first, so that a file that cannot be written is
+  // Made whole in memory first, so that a file that cannot be written is
   // left as it was.
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    writer.setTitle(QStringLiteral("来室履歴"));
-    writer.setCreator(QStringLiteral("保健室利用者記録"));
-    PaintDocument(DocumentHtml(), writer);
-  }
-  WriteFile(*path, buffer.data().toStdString());
+  WriteFile(*path, exports::ReportPdf(PaperReport()));
 }
 
 void THistoryForm::BitBtn3Click() {
@@ -448,7 +389,7 @@ void THistoryForm::BitBtn3Click() {
   const auto path = outputs_.AskSavePath(this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
                                          QStringLiteral("CSV (*.csv)"));
   if (!path) return;
-  WriteFile(*path, reports::HistoryCsv(*student_, visits_, services_.settings));
+  WriteFile(*path, reports::HistoryCsv(*student_, visits_, services_.settings, hideNames_->isChecked()));
 }
 
 }  // namespace windows

@@ -9,8 +9,10 @@
 
 #include "records/regional.h"
 #include "reports/history.h"
+#include "reports/schoolsettings.h"
 #include "windows/services.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,8 +41,8 @@ class THistoryForm : public QWidget {
   const std::optional<reports::StudentKey>& Student() const { return student_; }
   const std::vector<reports::HistoryVisit>& Visits() const { return visits_; }
 
-  // The history as the PDF and the printout show it (HTML of a table).
-  QString DocumentHtml() const;
+  // The history as the PDF and the printout show it.
+  reports::Report PaperReport() const;
 
   void ComboBox1Change();  // class chosen: its roster
   void ComboBox2Change();  // student chosen: the history
@@ -67,8 +69,9 @@ class THistoryForm : public QWidget {
   Services& services_;
   ReportDialogs& outputs_;
   records::Date day_;
-  // The terms of the school's settings (the defaults when it has none).
-  reports::SchoolTerms terms_;
+  // The school's settings (the defaults when it has none): its terms, and
+  // its name for the papers.
+  reports::SchoolSettings school_;
   std::optional<reports::StudentKey> student_;
   std::vector<reports::HistoryVisit> visits_;
   std::vector<reports::FoundStudent> found_;
@@ -78,6 +81,7 @@ class THistoryForm : public QWidget {
   QLineEdit* Edit1 = nullptr;
   QListWidget* ListBox1 = nullptr;
   QLabel* StaticText5 = nullptr;
+  QCheckBox* hideNames_ = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   QTableWidget* StringGrid2 = nullptr;
   std::vector<QWidget*> outputButtons_;  // 印刷, PDF, CSV: only with a student

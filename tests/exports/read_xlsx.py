@@ -3,6 +3,11 @@
 sheet NAME
 cell SHEET REF n|s VALUE        (n: a number, s: a text)
 chart SHEET KIND GROUPING CATEGORIES VALUES[;CATEGORIES VALUES...]
+axes SHEET KIND CATEGORY-ORIENTATION VALUE-ORIENTATION VALUE-AXIS-CROSSES
+page SHEET PAPER ORIENTATION FIT-WIDTH FIT-HEIGHT TITLE-ROWS FROZEN-AT
+header SHEET LEFT CENTRE RIGHT
+footer SHEET CENTRE RIGHT
+column SHEET LETTER WIDTH
 """
 import re
 import sys
@@ -31,6 +36,19 @@ for sheet in book.worksheets:
             if kind == "s":
                 value = unescaped(value)
             out.append(f"cell\t{sheet.title}\t{cell.coordinate}\t{kind}\t{value}")
+    setup = sheet.page_setup
+    fit = sheet.sheet_properties.pageSetUpPr
+    fits = fit is not None and fit.fitToPage
+    out.append(f"page\t{sheet.title}\t{setup.paperSize}\t{setup.orientation}\t"
+               f"{(1 if setup.fitToWidth is None else setup.fitToWidth) if fits else '-'}\t{setup.fitToHeight if fits else '-'}\t"
+               f"{sheet.print_title_rows}\t{sheet.freeze_panes}")
+    part = lambda p: p.text or ""
+    out.append(f"header\t{sheet.title}\t{part(sheet.oddHeader.left)}\t{part(sheet.oddHeader.center)}\t"
+               f"{part(sheet.oddHeader.right)}")
+    out.append(f"footer\t{sheet.title}\t{part(sheet.oddFooter.center)}\t{part(sheet.oddFooter.right)}")
+    for letter, dimension in sorted(sheet.column_dimensions.items()):
+        if dimension.width:
+            out.append(f"column\t{sheet.title}\t{letter}\t{dimension.width:g}")
     for chart in sheet._charts:
         kind = type(chart).__name__
         if kind == "BarChart":
@@ -41,4 +59,7 @@ for sheet in book.worksheets:
             cat = s.cat.numRef.f if s.cat and s.cat.numRef else (s.cat.strRef.f if s.cat and s.cat.strRef else "")
             series.append(f"{cat} {s.val.numRef.f}")
         out.append(f"chart\t{sheet.title}\t{kind}\t{grouping}\t{';'.join(series)}")
+        if hasattr(chart, "x_axis") and hasattr(chart, "y_axis"):
+            out.append(f"axes\t{sheet.title}\t{kind}\t{chart.x_axis.scaling.orientation}\t"
+                       f"{chart.y_axis.scaling.orientation}\t{chart.y_axis.crosses}")
 sys.stdout.write("\n".join(out) + "\n")

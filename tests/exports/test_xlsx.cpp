@@ -44,6 +44,9 @@ struct Workbook {
   std::vector<std::string> sheets;
   std::map<std::string, std::map<std::string, Cell>> cells;  // sheet -> A1 -> cell
   std::map<std::string, std::vector<std::string>> charts;    // sheet -> "kind grouping refs"
+  // "page", "header", "footer", "axes" or "column" -> sheet -> the line's
+  // other fields, tab-separated, one entry a line
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> facts;
 };
 
 std::vector<std::string> Split(const std::string& line, char separator) {
@@ -64,6 +67,10 @@ Workbook ReadBack(const std::filesystem::path& file) {
     if (f[0] == "sheet") book.sheets.push_back(f[1]);
     if (f[0] == "cell") book.cells[f[1]][f[2]] = {f[3][0], f.size() > 4 ? f[4] : ""};
     if (f[0] == "chart") book.charts[f[1]].push_back(f[2] + " " + f[3] + " " + (f.size() > 4 ? f[4] : ""));
+    if (f.size() > 1 && f[0] != "sheet" && f[0] != "cell" && f[0] != "chart") {
+      const std::size_t rest = line.find('\t', f[0].size() + 1 + f[1].size());
+      book.facts[f[0]][f[1]].push_back(rest == std::string::npos ? "" : line.substr(rest + 1));
+    }
   }
   return book;
 }
@@ -132,9 +139,38 @@ TEST_F(XlsxTest, ChartsReferToTheirTablesRowsWithoutTheTotal) {
   // The ten most frequent of twelve complaints.
   EXPECT_THAT(book.charts.at("主訴"), ElementsAre("BarChart:bar stacked '主訴'!$A$5:$A$14 '主訴'!$B$5:$B$14;"
                                                   "'主訴'!$A$5:$A$14 '主訴'!$C$5:$C$14"));
+  // The largest complaint at the top, the bars growing from the left and
+  // their scale below.
+  EXPECT_THAT(book.facts.at("axes").at("主訴"), ElementsAre("BarChart:bar\tmaxMin\tminMax\tmax"));
+  EXPECT_THAT(book.facts.at("axes").at("時間帯"), ElementsAre("BarChart:col\tminMax\tminMax\tautoZero"));
   EXPECT_EQ(book.charts.at("時間帯").size(), 1u);
   EXPECT_EQ(book.charts.at("曜日").size(), 1u);
   EXPECT_FALSE(book.charts.contains("頻回来室者"));
+}
+
+// Printed, every sheet is A4 and one page wide, a wide table on landscape
+// pages; its header row is repeated on every page and frozen on screen; the
+// pages name the school, the report, the table and the period, and number
+// themselves.
+TEST_F(XlsxTest, EverySheetIsSetUpForPrinting) {
+  report.heading.school = records::Sjis("若葉台小学校 & 分校");
+  reports::Table& sheet = report.tables.back();
+  sheet.header.assign(20, records::Sjis("心配事"));
+  sheet.rows = {records::Lines(20, records::Sjis("心配がある"))};
+  exports::WriteReportXlsx(report, file.string());
+  const Workbook book = ReadBack(file);
+  for (const std::string& name : book.sheets) {
+    SCOPED_TRACE(name);
+    const std::string orientation = name.starts_with("保健日誌") ? "landscape" : "portrait";
+    EXPECT_THAT(book.facts.at("page").at(name), ElementsAre("9\t" + orientation + "\t1\t0\t$4:$4\tA5"));
+    EXPECT_THAT(
+        book.facts.at("header").at(name),
+        ElementsAre("若葉台小学校 && 分校\t保健室来室状況 " + name.substr(0, name.find(" 2026")) +
+                    (name.starts_with("保健日誌") ? " 2026/12/01" : "") + "\t2026/11/20～2026/12/19"));
+    EXPECT_THAT(book.facts.at("footer").at(name), ElementsAre("&P / &N\t&D"));
+  }
+  // Each column as wide as its longest text: 山田　太郎 is ten characters wide.
+  EXPECT_THAT(book.facts.at("column").at("頻回来室者"), ::testing::Contains("C\t12.7109"));
 }
 
 TEST_F(XlsxTest, ReplacesAnEarlierFile) {

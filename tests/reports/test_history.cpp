@@ -388,6 +388,45 @@ TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
             (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 15}, vkSurgical}, 1}}));
 }
 
+// The search lists the students seen only in the logs in the order of their
+// keys, whatever the order of the logs and their lines; a student known only
+// from a log that is gone, or from a refresh that stopped, is none.
+TEST(VisitIndexStudents, AreThoseOfTheLogsReadInTheOrderOfTheirKeys) {
+  TempFolder folder;
+  const auto student = [](const char* number, const char* name) {
+    return records::NormaliseStudent(number + Sjis(std::string(",") + name + ",男"));
+  };
+  const auto internal = [&](const char* cls, const char* number, const char* name) {
+    return InternalLine("09:00", ":", cls, student(number, name), "頭痛", "", "休養", "36.5");
+  };
+  folder.Write("2026-04-08H.CSV", Stored({internal("2-1", "3", "佐藤一郎"), internal("1-2", "10", "鈴木二郎"),
+                                          internal("1-1", "7", "田中三郎")}));
+  folder.Write("2026-04-09G.CSV",
+               Stored({SurgicalLine("10:00", ":", "1-2", student("9", "高橋四郎"), "", "打撲", "", "", ""),
+                       SurgicalLine("10:30", ":", "2-1", student("3", "佐藤一郎"), "", "打撲", "", "", "")}));
+  const auto numbers = [](const VisitIndex& index) {
+    std::vector<std::string> shown;
+    for (const StudentKey& key : index.Students()) shown.push_back(key.studentClass + " " + key.number);
+    return shown;
+  };
+  VisitIndex index;
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  // By bytes: number 10 before 9.
+  EXPECT_EQ(numbers(index), (std::vector<std::string>{"1-1 7", "1-2 10", "1-2 9", "2-1 3"}));
+
+  // A refresh that stops at a log it cannot read has met 3-1's student in
+  // the log before it, and learnt nothing.
+  folder.Write("2026-04-10H.CSV", Stored({internal("3-1", "1", "山本五郎")}));
+  fs::create_directory(folder.path() / "2026-04-13H.CSV");
+  EXPECT_THROW(index.Refresh(FolderOf(folder), kSettings, kNow), records::PlatformError);
+  EXPECT_EQ(numbers(index), (std::vector<std::string>{"1-1 7", "1-2 10", "1-2 9", "2-1 3"}));
+
+  fs::remove(folder.path() / "2026-04-13H.CSV");
+  fs::remove(folder.path() / "2026-04-09G.CSV");
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_EQ(numbers(index), (std::vector<std::string>{"1-1 7", "1-2 10", "2-1 3", "3-1 1"}));
+}
+
 // 髙 has two codes, FBFC among the IBM extensions and EEE0 among the
 // NEC-selected ones: a roster in one and logs in the other name one student
 // in the history, the notice, the search and the frequent visitors.

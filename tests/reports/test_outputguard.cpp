@@ -18,7 +18,10 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
   folder.Write("class/1-1.CSV", "01,a,m");
   folder.Write("backup/2026-12-16H.CSV.1", "visits");
   folder.Write("out/kept.txt", "");
+#ifndef _WIN32
+  // Windows lets only administrators make symbolic links.
   std::filesystem::create_symlink(folder.path() / "2026-12-16H.CSV", folder.path() / "link.csv");
+#endif
   const std::string root = folder.path().string();
   const struct {
     std::string path;
@@ -42,7 +45,9 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},
       {root + "/class/2-1.CSV", true},
+#ifndef _WIN32
       {"link.csv", true},  // a link leads to the log
+#endif
       {"Report.csv", false},
       {"graph.csv", false},  // ends in h.csv, but no date
       {"2026-12-16H.CSV.pdf", false},

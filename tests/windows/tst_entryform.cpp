@@ -290,6 +290,7 @@ void EntryFormTest::pickedChoiceKeepsItsBytes() {
   QVERIFY(student.find("\xFB\xFC") == std::string::npos);
 
   scene.Click("BitBtn2");
+  QCOMPARE(scene.Shown().size(), 1u);
   QVERIFY(scene.Shown()[0].find("\xEE\xE0") != std::string::npos);
 }
 

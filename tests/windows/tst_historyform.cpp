@@ -2,6 +2,7 @@
 // a student by class or by name, the rows and counts shown, and the PDF,
 // printout and CSV of the history.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,7 @@ class HistoryFormTest : public QObject {
   void studentByNameAcrossRostersAndLogs();
   void outputsWaitForAStudent();
   void refreshReadsTheLogsAgain();
+  void hiddenNamesLeaveThePdfAndCsv();
   void pdfAndPrintoutHoldTheHistory_data();
   void pdfAndPrintoutHoldTheHistory();
   void csvIsTheHistoryAndAFailedWriteChangesNothing();
@@ -243,7 +245,7 @@ void HistoryFormTest::refreshReadsTheLogsAgain() {
   scene.form->Refresh();
   QCOMPARE(scene.Rows("StringGrid2").size(), 4);
   QVERIFY(scene.Rows("StringGrid2").front().startsWith(QStringLiteral("2026/04/15(水)|内科|08:30")));
-  QCOMPARE(scene.Rows("StringGrid1").first(), QStringLiteral("今月（2026年4月）|4|0|4"));
+  QCOMPARE(scene.Rows("StringGrid1").value(0), QStringLiteral("今月（2026年4月）|4|0|4"));
 }
 
 void HistoryFormTest::pdfAndPrintoutHoldTheHistory_data() {
@@ -279,6 +281,26 @@ void HistoryFormTest::pdfAndPrintoutHoldTheHistory() {
   const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
   QVERIFY2(!lines.isEmpty(), qPrintable(fonts));
   for (const QString& line : lines) QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(fonts));
+}
+
+// With 氏名を出さない the papers name the student by class and number only.
+void HistoryFormTest::hiddenNamesLeaveThePdfAndCsv() {
+  Scene scene;
+  scene.ChooseStudent(0, 0);  // 1-1, 1 山田　花子
+  scene.Control<QCheckBox>("HideNamesBox")->setChecked(true);
+  scene.outputs.savePath = scene.PathOf("history.pdf");
+  scene.Click("BitBtn2");
+  scene.outputs.savePath = scene.PathOf("history.csv");
+  scene.Click("BitBtn3");
+  const QString text = PdfText(scene.PathOf("history.pdf"));
+  QVERIFY2(text.contains(QStringLiteral("1-1 1番")) && text.contains(QStringLiteral("来室履歴")),
+           qPrintable(text));
+  const records::Bytes csv = scene.folder.Read("history.csv");
+  QVERIFY(csv.starts_with(records::Sjis("クラス,番号,氏名,日付,")));
+  for (const char* part : {"山田", "花子"}) {
+    QVERIFY2(!text.contains(QString::fromUtf8(part)), qPrintable(text));
+    QVERIFY(csv.find(records::Sjis(part)) == records::Bytes::npos);
+  }
 }
 
 void HistoryFormTest::csvIsTheHistoryAndAFailedWriteChangesNothing() {

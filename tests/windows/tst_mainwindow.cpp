@@ -9,8 +9,8 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
@@ -21,6 +21,7 @@
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "tests/support/tempfolder.h"
+#include "tests/windows/openwindows.h"
 #include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
@@ -155,6 +156,7 @@ class MainWindowTest : public QObject {
   void entryButtons();
   void reportWindowsStayBesideTheMainWindow_data();
   void reportWindowsStayBesideTheMainWindow();
+  void reportWindowsGoWithTheMainWindow();
   void aboutButton();
   void ending_data();
   void ending();
@@ -501,14 +503,15 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow_data() {
 
 namespace {
 
-// The statistics or the history window of the main window, whichever the
-// button opens.
-QList<QWidget*> ReportWindows(TForm_top& main, const QString& button) {
+// The statistics or the history windows, whichever the button opens. They
+// are windows of their own: Windows keeps a window that another owns above
+// its owner, where it would cover the entry buttons.
+QList<QWidget*> ReportWindows(const QString& button) {
   QList<QWidget*> windows;
   if (button == QLatin1String("BitBtn4")) {
-    for (auto* window : main.findChildren<windows::TStatsForm*>()) windows << window;
+    for (auto* window : testsupport::OpenWindowsOf<windows::TStatsForm>()) windows << window;
   } else {
-    for (auto* window : main.findChildren<windows::THistoryForm*>()) windows << window;
+    for (auto* window : testsupport::OpenWindowsOf<windows::THistoryForm>()) windows << window;
   }
   return windows;
 }
@@ -543,8 +546,8 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
     }
   };
   press();
-  QCOMPARE(ReportWindows(main.window, button).size(), 1);
-  QPointer<QWidget> shown = ReportWindows(main.window, button).front();
+  QCOMPARE(ReportWindows(button).size(), 1);
+  QPointer<QWidget> shown = ReportWindows(button).front();
   QVERIFY(shown->isVisible());
   QVERIFY(QTest::qWaitForWindowActive(shown));
   if (auto* statistics = qobject_cast<windows::TStatsForm*>(shown)) {
@@ -558,14 +561,30 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
   // Minimised, then asked for again: the same window comes back.
   shown->showMinimized();
   press();
-  QCOMPARE(ReportWindows(main.window, button), QList<QWidget*>{shown.data()});
+  QCOMPARE(ReportWindows(button), QList<QWidget*>{shown.data()});
   QVERIFY(!shown->isMinimized());
   QVERIFY(QTest::qWaitForWindowActive(shown));
+
+  QVERIFY(!shown->parentWidget());
 
   shown->close();
   QTRY_VERIFY(shown.isNull());
   press();
-  QCOMPARE(ReportWindows(main.window, button).size(), 1);
+  QCOMPARE(ReportWindows(button).size(), 1);
+}
+
+// Windows of their own, the statistics and the history still go with the
+// main window.
+void MainWindowTest::reportWindowsGoWithTheMainWindow() {
+  auto main = std::make_unique<MainWindow>();
+  main->showActive();
+  ClickOnScreen(main->child("BitBtn4"));
+  ClickOnScreen(main->child("BitBtn5"));
+  QPointer<QWidget> statistics = ReportWindows("BitBtn4").value(0);
+  QPointer<QWidget> history = ReportWindows("BitBtn5").value(0);
+  QVERIFY(statistics && history);
+  main.reset();
+  QVERIFY(statistics.isNull() && history.isNull());
 }
 
 // バージョン情報 shows the version, the licence and every library with the

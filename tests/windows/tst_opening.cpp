@@ -22,6 +22,7 @@
 #include "records/visit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/openwindows.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -656,8 +657,8 @@ void OpeningTest::aSaveShowsAtOnceInTheOpenReports() {
   Scene scene;
   ClickOnScreen(Button(&scene.main, "BitBtn4"));  // 集計
   ClickOnScreen(Button(&scene.main, "BitBtn5"));  // 来室履歴
-  auto* statistics = scene.main.findChild<windows::TStatsForm*>();
-  auto* history = scene.main.findChild<windows::THistoryForm*>();
+  auto* statistics = testsupport::OpenWindowsOf<windows::TStatsForm>().value(0);
+  auto* history = testsupport::OpenWindowsOf<windows::THistoryForm>().value(0);
   QVERIFY(statistics && statistics->isVisible() && history && history->isVisible());
   ChooseFromList(history->findChild<QComboBox*>("ComboBox1"), 0);  // 1-1
   ChooseFromList(history->findChild<QComboBox*>("ComboBox2"), 1);  // 鈴木一郎

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -100,11 +101,26 @@ void SmallScreenTest::statisticsWindowFits() {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   testsupport::TempFolder folder;
   testsupport::WorkingFolderGuard inFolder{folder.path()};
+  // A fever for the heat map of the 発熱 tab, the tallest page.
+  folder.Write(
+      "2026-12-16H.CSV",
+      Sjis("\"10:00\",\"10:30\",\"1-1\",\"01\",\"青木　一郎\",\"男\",\"発熱\",\"\",\"\",\"\",\"\",\"\","
+           "\"\",\"\",\"\",\"\",\"\",\"休養\",\"38.0\"\r\n"));
   ServicesFixture fixture;
   NoReportDialogs reportDialogs;
   windows::TStatsForm form(fixture.services, reportDialogs, {2026, 12, 16});
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto* tabs = form.findChild<QTabWidget*>("Tabs");
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->tabText(i) == QStringLiteral("発熱")) tabs->setCurrentIndex(i);
+  }
+  QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("発熱"));
+  auto* heatMap = form.findChild<QWidget*>("FeverHeatMap");
+  QVERIFY(heatMap);
+  // Laid out anew with the page.
+  QTest::qWait(100);
+  QVERIFY(heatMap->isVisible());
   const QRect outer = form.frameGeometry();
   QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
                                                 .arg(outer.x())
@@ -113,6 +129,10 @@ void SmallScreenTest::statisticsWindowFits() {
                                                 .arg(outer.height())
                                                 .arg(area.width())
                                                 .arg(area.height())));
+  // The heat map and the table under it each at least at their least height.
+  QVERIFY(heatMap->height() >= heatMap->minimumHeight());
+  auto* table = tabs->currentWidget()->findChild<QWidget*>(QStringLiteral("発熱"));
+  QVERIFY(table && table->height() >= table->minimumSizeHint().height());
   // Every button whole inside the window, and none squeezed below its size.
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (!button->isVisible()) continue;

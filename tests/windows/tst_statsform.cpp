@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "tests/support/tempfolder.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
+#include "windows/display.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
@@ -198,6 +201,7 @@ class StatsFormTest : public QObject {
   void aFirstDateAfterTheLastMovesTheLast();
   void thresholdRefreshesTheFrequentVisitors();
   void aDayShowsItsSheet();
+  void theFeverTabShowsAHeatMapAboveItsTable();
   void anUnreadableDayLogIsReportedWithItsPath();
   void exports_data();
   void exports();
@@ -355,7 +359,7 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
   window.click("MonthlyButton");
   QVERIFY(window.form.CurrentReport().monthly);
   QCOMPARE(window.shownPeriod(), (Period{{2026, 12, 1}, {2026, 12, 31}}));
-  QCOMPARE(window.table("比較（合計）").first(), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
+  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
   window.click("NextButton");
   QCOMPARE(window.form.CurrentReport().period, (Period{{2027, 1, 1}, {2027, 1, 31}}));
   QVERIFY(window.form.CurrentReport().monthly);
@@ -425,8 +429,9 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
 }
 
 // Every cell and heading of every tab, in reports of ten school years, of a
-// month and of a day: each column as wide as its widest text needs, so that
-// nothing is cut short with "…"; a table wider than its view scrolls.
+// month and of a day: each column as wide as its widest text needs, its grid
+// line included, so that nothing is cut short with "…"; a table wider than
+// its view scrolls.
 void StatsFormTest::everyTableShowsItsContentsWhole() {
   testsupport::TempFolder folder;
   testsupport::WorkingFolderGuard inFolder{folder.path()};
@@ -459,6 +464,7 @@ void StatsFormTest::everyTableShowsItsContentsWhole() {
       if (!view) continue;
       ++tables;
       QCoreApplication::processEvents();
+      const int grid = view->showGrid() ? 1 : 0;
       for (int c = 0; c < view->columnCount(); ++c) {
         const int width = view->columnWidth(c);
         QVERIFY2(
@@ -466,7 +472,8 @@ void StatsFormTest::everyTableShowsItsContentsWhole() {
             qPrintable(QStringLiteral("%1 %2: heading of column %3").arg(report, tabs->tabText(t)).arg(c)));
         for (int r = 0; r < view->rowCount(); ++r) {
           if (!view->item(r, c)) continue;
-          QVERIFY2(view->sizeHintForIndex(view->model()->index(r, c)).width() <= width,
+          // The grid line takes the cell's last pixel.
+          QVERIFY2(view->sizeHintForIndex(view->model()->index(r, c)).width() + grid <= width,
                    qPrintable(QStringLiteral("%1 %2: %3 cut short")
                                   .arg(report, tabs->tabText(t), view->item(r, c)->text())));
         }
@@ -555,7 +562,36 @@ void StatsFormTest::aDayShowsItsSheet() {
   QCOMPARE(sheet.size(), 1);
   QVERIFY(sheet[0].contains("青木　一郎"));
   QVERIFY(sheet[0].contains("8:40"));
-  QVERIFY(window.table("保健日誌（外科）")[0].contains("すり傷"));
+  QVERIFY(window.table("保健日誌（外科）").value(0).contains("すり傷"));
+}
+
+// The 発熱 tab of the school year: the one fever, 1-2 on 15 January, as a
+// row of the table and as a cell of the heat map drawn above it; a month
+// without a fever shows the table alone.
+void StatsFormTest::theFeverTabShowsAHeatMapAboveItsTable() {
+  Window window;
+  QCOMPARE(window.table("発熱"), (QList<QStringList>{{"合計", "", "", "0", "0", "0"}}));
+  QVERIFY(!window.form.findChild<windows::ChartView*>("FeverHeatMap"));
+
+  window.click("YearButton");
+  QCOMPARE(window.table("発熱"),
+           (QList<QStringList>{{"2027/01/15", "金", "1-2", "1", "0", "1"}, {"合計", "", "", "1", "0", "1"}}));
+  auto* tabs = window.child<QTabWidget>("Tabs");
+  QWidget* page = tabs->currentWidget();
+  auto* map = page->findChild<windows::ChartView*>("FeverHeatMap");
+  QVERIFY(map);
+  const exports::Chart& chart = map->Chart();
+  QCOMPARE(chart.series.size(), 1u);
+  QCOMPARE(windows::ToDisplay(chart.series[0].name), QStringLiteral("1-2"));
+  const auto day = std::find(chart.categories.begin(), chart.categories.end(), "1/15");
+  QVERIFY(day != chart.categories.end());
+  const auto at = static_cast<std::size_t>(day - chart.categories.begin());
+  QCOMPARE(chart.series[0].values[at], 1.0);
+  QCOMPARE(std::count(chart.series[0].values.begin(), chart.series[0].values.end(), 0.0),
+           static_cast<std::ptrdiff_t>(chart.categories.size() - 1));
+  // Above the table, on its page; Tab goes past it.
+  QVERIFY(page->layout()->indexOf(map) < page->layout()->indexOf(page->findChild<QTableWidget*>()));
+  QCOMPARE(map->focusPolicy(), Qt::NoFocus);
 }
 
 void StatsFormTest::anUnreadableDayLogIsReportedWithItsPath() {

@@ -15,11 +15,12 @@ program_argument() {
 }
 
 # Runs the calling script again under its own X server, whatever DISPLAY
-# says; the whole run is bounded so that nothing can hang.
+# says; the whole run is bounded so that nothing can hang. E2E_SCREEN gives
+# the screen's size (1280x1024 unless it says otherwise).
 on_own_display() {
   if [ -z "${E2E_ON_DISPLAY:-}" ]; then
     rm -rf "$work" # exec runs no exit trap; the run on the display makes its own
-    exec timeout -k 10 "${E2E_SECONDS:-240}" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    exec timeout -k 10 "${E2E_SECONDS:-240}" xvfb-run -a -s "-screen 0 ${E2E_SCREEN:-1280x1024}x24" \
       env E2E_ON_DISPLAY=1 bash "$0" "$@"
   fi
 }
