@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/charts.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/daylog.h"
@@ -171,6 +172,80 @@ TEST_F(XlsxTest, EverySheetIsSetUpForPrinting) {
   }
   // Each column as wide as its longest text: 山田　太郎 is ten characters wide.
   EXPECT_THAT(book.facts.at("column").at("頻回来室者"), ::testing::Contains("C\t12.7109"));
+}
+
+// A word of a PDF page and its box, in points from the page's top left.
+struct Word {
+  std::string text;
+  double left, top, right, bottom;
+};
+
+// The words of each page of a PDF, as pdftotext -bbox gives them.
+std::vector<std::vector<Word>> PdfWords(const std::filesystem::path& file) {
+  const testsupport::ToolRun run =
+      testsupport::RunTool({"pdftotext", "-bbox", testsupport::ToolPath(file), "-"});
+  EXPECT_TRUE(run.succeeded) << file;
+  std::vector<std::vector<Word>> pages;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    const std::size_t word = line.find("<word ");
+    if (word == std::string::npos || pages.empty()) continue;
+    const auto value = [&](const char* name) {
+      const std::size_t from = line.find(name, word) + std::string_view(name).size() + 2;
+      return std::stod(line.substr(from, line.find('"', from) - from));
+    };
+    const std::size_t text = line.find('>', word) + 1;
+    pages.back().push_back({line.substr(text, line.find("</word>") - text), value("xMin"), value("yMin"),
+                            value("xMax"), value("yMax")});
+  }
+  return pages;
+}
+
+// Printed by a spreadsheet program (LibreOffice Calc, converting the workbook
+// to PDF), each chart lies whole on one page: on the page of its title, its
+// legend below the title, and its axis or labels left of the title, right of
+// the table beside it.
+TEST_F(XlsxTest, ASpreadsheetProgramPrintsEachChartWholeOnOnePage) {
+  // Long enough tables that a chart beside one could fall across a page.
+  std::vector<records::Lines>& complaints = report.tables[1].rows;
+  for (int i = 0; i < 40; ++i)
+    complaints.push_back({records::Sjis("その他") + std::to_string(i), "1", "0", "1"});
+  exports::WriteReportXlsx(report, file.string());
+  const std::filesystem::path converted = folder.path() / "pdf";
+  const testsupport::ToolRun run = testsupport::RunTool(
+      {"soffice", "-env:UserInstallation=file://" + testsupport::ToolPath(folder.path() / "profile"),
+       "--headless", "--convert-to", "pdf", "--outdir", testsupport::ToolPath(converted),
+       testsupport::ToolPath(file)});
+  ASSERT_TRUE(run.succeeded) << run.output;
+  const std::vector<std::vector<Word>> pages = PdfWords(converted / "report.pdf");
+  for (const exports::Chart& chart : exports::ReportCharts(report)) {
+    const std::string caption = Utf8(chart.caption);
+    SCOPED_TRACE(caption);
+    // pdftotext parts 主訴（上位10） into 主訴（上位, 10 and ）.
+    const std::string head = caption.substr(0, caption.find_first_of("0123456789"));
+    int found = 0;
+    for (const std::vector<Word>& page : pages) {
+      const auto title =
+          std::find_if(page.begin(), page.end(), [&](const Word& w) { return w.text == head; });
+      if (title == page.end()) continue;
+      ++found;
+      // The table's columns end with its header 計, left of the chart.
+      double tableRight = 0;
+      for (const Word& w : page)
+        if (w.text == "計" && w.bottom <= title->bottom + 20) tableRight = std::max(tableRight, w.right);
+      const auto below = [&](const char* text) {
+        return std::any_of(page.begin(), page.end(), [&](const Word& w) {
+          return w.text == text && w.top > title->bottom && w.left > tableRight;
+        });
+      };
+      EXPECT_TRUE(below("内科") && below("外科")) << "legend not on the title's page";
+      EXPECT_TRUE(std::any_of(page.begin(), page.end(), [&](const Word& w) {
+        return w.top > title->bottom && w.left > tableRight && w.right < title->left;
+      })) << "nothing of the chart left of its title";
+    }
+    EXPECT_EQ(found, 1);
+  }
 }
 
 TEST_F(XlsxTest, ReplacesAnEarlierFile) {
