@@ -120,7 +120,9 @@ QWidget* NextInReadingOrder(QWidget* window, QWidget* from, bool next) {
 void CloseOnEscape(QWidget* window) { window->installEventFilter(new EscapeCloser(window)); }
 
 void BringToFront(QWidget* window) {
-  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  if (window->isMinimized()) {
+    window->isMaximized() ? window->showMaximized() : window->showNormal();
+  }
   window->show();
   window->raise();
   window->activateWindow();

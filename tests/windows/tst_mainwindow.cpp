@@ -559,10 +559,15 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
   QCOMPARE(main.opened(), std::vector<TVisitKind>{records::vkSurgical});
 
   // Minimised, then asked for again: the same window comes back.
+  // A window system minimises and restores in its own time: the window is
+  // asked for again once the window manager has had a moment to finish
+  // (Wine tells Qt before it has).
   shown->showMinimized();
+  QTRY_VERIFY(shown->isMinimized());
+  QTest::qWait(500);
   press();
   QCOMPARE(ReportWindows(button), QList<QWidget*>{shown.data()});
-  QVERIFY(!shown->isMinimized());
+  QTRY_VERIFY(!shown->isMinimized());
   QVERIFY(QTest::qWaitForWindowActive(shown));
 
   QVERIFY(!shown->parentWidget());
