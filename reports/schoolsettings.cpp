@@ -16,7 +16,7 @@ namespace {
 
 enum class Entry { Fever, Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
 
-struct EntrySpec {
+struct EntryRule {
   std::string_view group;
   std::string_view key;
   Entry entry;
@@ -24,7 +24,7 @@ struct EntrySpec {
 
 // Every entry of the file, in the order QSettings writes them: groups and
 // keys in alphabetical order.
-constexpr std::array<EntrySpec, 7> kEntries{{
+constexpr std::array<EntryRule, 7> kEntries{{
     {"report", "fever", Entry::Fever},
     {"report", "frequent", Entry::Frequent},
     {"school", "name", Entry::SchoolName},
@@ -298,21 +298,21 @@ SchoolSettings Parse(std::string_view text) {
       if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
       group = Lower(TrimBlanks(line.substr(1, line.size() - 2)));
       bool known = group == kGeneralGroup;
-      for (const EntrySpec& spec : kEntries) known = known || spec.group == group;
+      for (const EntryRule& rule : kEntries) known = known || rule.group == group;
       if (!known) throw Problem{number, "知らないグループです"};
       return;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
     const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
-    const EntrySpec* spec = nullptr;
-    for (const EntrySpec& each : kEntries) {
-      if (each.group == group && each.key == key) spec = &each;
+    const EntryRule* rule = nullptr;
+    for (const EntryRule& each : kEntries) {
+      if (each.group == group && each.key == key) rule = &each;
     }
-    if (!spec) throw Problem{number, "知らない項目です"};
+    if (!rule) throw Problem{number, "知らない項目です"};
     const std::optional<std::string> value = ReadValue(line.substr(equals + 1));
     if (!value) throw Problem{number, "値が読めません"};
-    if (!found.emplace(spec->entry, Found{*value, number}).second) {
+    if (!found.emplace(rule->entry, Found{*value, number}).second) {
       throw Problem{number, "同じ項目が二度あります"};
     }
   });
@@ -372,15 +372,15 @@ std::string SchoolSettingsText(const SchoolSettings& settings) {
   }
   std::string text;
   std::string_view group;
-  for (const EntrySpec& spec : kEntries) {
-    const auto value = values.find(spec.entry);
+  for (const EntryRule& rule : kEntries) {
+    const auto value = values.find(rule.entry);
     if (value == values.end()) continue;
-    if (spec.group != group) {
+    if (rule.group != group) {
       if (!group.empty()) text += "\n";
-      group = spec.group;
+      group = rule.group;
       text += "[" + std::string(group) + "]\n";
     }
-    text += std::string(spec.key) + "=" + WrittenValue(value->second) + "\n";
+    text += std::string(rule.key) + "=" + WrittenValue(value->second) + "\n";
   }
   return text;
 }
