@@ -428,12 +428,9 @@ void EntryForm::OpenHistory() {
   if (!student) return;
   if (!history_) {
     // Its counts are those around the date of the visits being logged.
-    records::Date day = services_.now().date;
-    try {
-      day = records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now());
-    } catch (const records::PlatformError&) {
-      // Save will say so; the history counts around today.
-    }
+    // Where the box names no date, save will say so; the history counts
+    // around today.
+    const records::Date day = services_.DateInBox(dateBoxBytes_).value_or(services_.now().date);
     // A window of this one's: usable while this one keeps the others from
     // input, and gone when it closes.
     history_ = new THistoryForm(services_, *reportDialogs_, day, this);
@@ -444,12 +441,8 @@ void EntryForm::OpenHistory() {
 
 std::optional<records::Date> EntryForm::SaveDate(const records::Date& dateBoxDate) {
   if (saveDateAsked_) return dateBoxDate;
-  std::optional<records::Date> opened;
-  try {
-    opened = records::ReadDateBox(openedDateText_, services_.settings, services_.now());
-  } catch (const records::PlatformError&) {
-    return dateBoxDate;
-  }
+  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
+  if (!opened) return dateBoxDate;
   const records::Date today = services_.now().date;
   // Only a window that was opened for the day it was opened on, and still
   // holds that date, can have crossed midnight unnoticed.
@@ -554,12 +547,9 @@ records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const r
   records::Bytes message = records::Sjis("保存しました！");
   if (!saved.merged || saved.keptLines == 0) return message;
   const records::Bytes kept = std::to_string(saved.keptLines);
-  bool anotherDate = false;
-  try {
-    anotherDate = records::ReadDateBox(openedDateText_, services_.settings, services_.now()) != date;
-  } catch (const records::PlatformError&) {
-    anotherDate = true;  // the opening wrote no date: the log is not the one it loaded
-  }
+  // Where the opening wrote no date, the log is not the one it loaded.
+  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
+  const bool anotherDate = !opened || *opened != date;
   if (anotherDate) {
     return message + "\n" + records::ShortDateText(date, services_.settings) +
            records::Sjis(" の記録に追加しました。その日にすでにあった来室記録 ") + kept +

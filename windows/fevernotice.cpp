@@ -46,12 +46,8 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
                               std::string_view dateBox, const records::Lines& list) {
   Clear();
   if (reports::KeyOfStudent(studentClass, "").studentClass.empty()) return;
-  records::Date day;
-  try {
-    day = records::ReadDateBox(dateBox, services.settings, services.now());
-  } catch (const records::PlatformError&) {
-    return;  // Save will say so
-  }
+  const std::optional<records::Date> day = services.DateInBox(dateBox);
+  if (!day) return;  // Save will say so
   try {
     reports::VisitIndex& index = SharedVisitIndex();
     const records::Bytes folder = records::WorkingFolder();
@@ -59,7 +55,7 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
     // brings the index up to date.
     if (!index.Holds(folder)) index.Refresh(folder, services.settings, services.now());
     const reports::FeverCount count =
-        reports::CountFever(index, studentClass, day, records::vkInternal, list, threshold_);
+        reports::CountFever(index, studentClass, *day, records::vkInternal, list, threshold_);
     caption_->setText(ToDisplay(reports::FeverText(count)));
     if (count.students > 0) {
       caption_->setToolTip(ToDisplay(reports::FeverDetails(studentClass, count, services.settings)));

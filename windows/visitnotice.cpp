@@ -64,16 +64,12 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
   student_ = key;
   caption_->setCursor(Qt::PointingHandCursor);
   caption_->setToolTip(HistoryHint());
-  records::Date day;
-  try {
-    day = records::ReadDateBox(dateBox, services.settings, services.now());
-  } catch (const records::PlatformError&) {
-    return;  // Save will say so
-  }
+  const std::optional<records::Date> day = services.DateInBox(dateBox);
+  if (!day) return;  // Save will say so
   try {
     reports::VisitIndex& index = SharedVisitIndex();
     index.Refresh(records::WorkingFolder(), services.settings, services.now());
-    const reports::Notice notice = reports::ComputeNotice(index, key, day, kind_, list);
+    const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
     caption_->setText(ToDisplay(reports::NoticeText(notice)));
     if (notice.frequent) {
       ApplyWarning(caption_, true, colour::clNavy);
