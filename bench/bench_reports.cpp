@@ -12,10 +12,18 @@
 //
 // Monthly reads the monthly report of November of the last school year as
 // the program does (ReadMonthlyReport: the month, the month before, the same
-// month a year before, and the class rosters); its floor opens, reads and
-// splits the logs of those three months only. MonthlyOverFloor gives their
-// ratio (goal: at most 1.5, in a folder of one school year as of ten, so
-// that the years of logs beside the three months cost it nothing).
+// month a year before, and the class rosters). Three ratios of it, each
+// pass by pass:
+//   MonthlyOverMonthsAlone  against the same report in a folder that holds
+//                           only what it reads: the logs of its three months,
+//                           the class list and the rosters. Goal: at most
+//                           1.5, so that the years of logs beside the three
+//                           months cost it nothing.
+//   MonthlyOverReading      against MonthlyReading, the three months' logs
+//                           read as visits by the one reader of visit lines
+//                           (ReadDay), each day let go, as the report does.
+//   MonthlyOverFloor        against MonthlyFloor, which opens, reads and
+//                           splits the three months' logs into lines.
 //
 // Run: build/bench/bench_reports. The figures that matter are ratios within
 // one run: Report over Floor for the same years (goal: at most 1.5; the
@@ -255,10 +263,36 @@ std::vector<reports::Period> MonthlyPeriods(const SchoolYears& years) {
   return {periods.current, periods.previous, periods.lastYear};
 }
 
-// The monthly report as the program reads it. Returns its rows.
-std::size_t MonthlyPass(const SchoolYears& years) {
+// A folder that holds only what the monthly report of the years reads: the
+// logs of its three months, the class list and the rosters.
+struct MonthsAlone {
+  std::filesystem::path folder;
+  Bytes path;
+
+  explicit MonthsAlone(const SchoolYears& years) {
+    char pattern[] = "/tmp/hokenshitsu-bench-months-XXXXXX";
+    folder = mkdtemp(pattern);
+    path = records::FromNativePath(folder.string());
+    const auto settings = records::JapaneseDesktopSettings();
+    namespace fs = std::filesystem;
+    fs::copy(years.folder / "Class.TXT", folder / "Class.TXT");
+    fs::copy(years.folder / "class", folder / "class");
+    for (const reports::Period& period : MonthlyPeriods(years))
+      ForEachDate(period, [&](const records::Date& date) {
+        for (const auto kind : {records::vkInternal, records::vkSurgical}) {
+          const fs::path log = records::DayLogPath(years.folder.string(), date, kind, settings);
+          if (fs::exists(log)) fs::copy(log, folder / log.filename());
+        }
+      });
+  }
+  ~MonthsAlone() { std::filesystem::remove_all(folder); }
+};
+
+// The monthly report of the folder of the years as the program reads it.
+// Returns its rows.
+std::size_t MonthlyPass(const SchoolYears& years, std::string_view folder) {
   const reports::Report report = reports::ReadMonthlyReport(
-      years.path, ReportYear(years), kReportMonth, records::JapaneseDesktopSettings(), years.classList, {});
+      folder, ReportYear(years), kReportMonth, records::JapaneseDesktopSettings(), years.classList, {});
   std::size_t rows = 0;
   for (const reports::Table& table : report.tables) rows += table.rows.size();
   return rows;
@@ -339,10 +373,28 @@ void MonthlyFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(FloorPass(years, periods));
 }
 
+// The three months' logs read as visits, as the monthly report reads them.
+// Returns the visits.
+std::size_t ReadingPass(const SchoolYears& years) {
+  const auto settings = records::JapaneseDesktopSettings();
+  std::size_t visits = 0;
+  for (const reports::Period& period : MonthlyPeriods(years))
+    ForEachDate(period, [&](const records::Date& date) {
+      for (const reports::DayLogVisits& log : reports::ReadDay(years.path, date, settings))
+        visits += log.visits.size();
+    });
+  return visits;
+}
+
+void MonthlyReading(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadingPass(years));
+}
+
 void Monthly(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
   std::size_t rows = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(rows = MonthlyPass(years));
+  for (auto _ : state) benchmark::DoNotOptimize(rows = MonthlyPass(years, years.path));
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -350,7 +402,23 @@ void MonthlyOverFloor(benchmark::State& state) {
   const SchoolYears& years = Years(static_cast<int>(state.range(0)));
   const std::vector<reports::Period> periods = MonthlyPeriods(years);
   MedianRatio(
-      state, "monthly/floor", [&] { return FloorPass(years, periods); }, [&] { return MonthlyPass(years); });
+      state, "monthly/floor", [&] { return FloorPass(years, periods); },
+      [&] { return MonthlyPass(years, years.path); });
+}
+
+void MonthlyOverReading(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  MedianRatio(
+      state, "monthly/reading", [&] { return ReadingPass(years); },
+      [&] { return MonthlyPass(years, years.path); });
+}
+
+void MonthlyOverMonthsAlone(benchmark::State& state) {
+  const SchoolYears& years = Years(static_cast<int>(state.range(0)));
+  const MonthsAlone alone(years);
+  MedianRatio(
+      state, "monthly/months alone", [&] { return MonthlyPass(years, alone.path); },
+      [&] { return MonthlyPass(years, years.path); });
 }
 
 // Only the reading of the period as visits, without the counting.
@@ -380,7 +448,10 @@ BENCHMARK(ReadOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(ComputeOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReportOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MonthlyFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MonthlyReading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Monthly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MonthlyOverMonthsAlone)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MonthlyOverReading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MonthlyOverFloor)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "reports/calendar.h"
+#include "reports/enrolment.h"
 #include "reports/names.h"
+#include "reports/tally.h"
 #include "reports/values.h"
+#include "reports/visits.h"
 
 namespace reports {
 namespace {
@@ -39,53 +45,131 @@ Bytes Quotient(double dividend, double divisor) {
 // Visits and distinct students of each kind and both.
 struct Usage {
   std::array<long, kKinds> visits{};
-  std::array<std::set<Bytes>, kKinds> students;
-
-  void Add(const Usage& other) {
-    for (std::size_t k = 0; k < kKinds; ++k) {
-      visits[k] += other.visits[k];
-      students[k].insert(other.students[k].begin(), other.students[k].end());
-    }
-  }
+  std::array<long, kKinds> students{};
 };
 
-// The month's readable visits by grade and sex, and what the notes say of
-// the rest.
+// The month's readable visits by student, grade and sex, and what the notes
+// say of the rest.
 struct MonthUsage {
-  std::map<Bytes, std::map<Bytes, Usage>> byGrade;  // grade, sex
+  // The visits of each kind of one student of one grade and sex.
+  struct Visitor {
+    Bytes grade;
+    Bytes sex;
+    std::size_t student = kNobody;  // the student's number in the month, or kNobody
+    std::array<long, 2> visits{};
+  };
+  static constexpr std::size_t kNobody = SIZE_MAX;  // a line logged without a student
+  std::vector<Visitor> visitors;
+  std::size_t students = 0;  // the students numbered
   long unreadable = 0;
+  std::set<Bytes> grades;           // every grade of the visits
   std::set<Bytes> unlistedClasses;  // classes of visits that the class list lacks
   std::set<Bytes> sexes;            // every sex of the visits
+
+  // The visits and students of the grade and sex; none stands for all.
+  Usage Of(const Bytes* grade, const Bytes* sex) const {
+    Usage usage;
+    // Which of the kinds and both each student was counted under.
+    std::vector<std::uint8_t> counted(students, 0);
+    for (const Visitor& visitor : visitors) {
+      if ((grade && visitor.grade != *grade) || (sex && visitor.sex != *sex)) continue;
+      for (std::size_t kind = 0; kind < visitor.visits.size(); ++kind) {
+        if (visitor.visits[kind] == 0) continue;
+        for (const std::size_t k : {kind, kBoth}) {
+          usage.visits[k] += visitor.visits[kind];
+          if (visitor.student == kNobody || (counted[visitor.student] & (1U << k))) continue;
+          counted[visitor.student] |= static_cast<std::uint8_t>(1U << k);
+          ++usage.students[k];
+        }
+      }
+    }
+    return usage;
+  }
 };
 
-MonthUsage CountUsage(const std::vector<DayLogVisits>& logs, const Enrolment& enrolment) {
-  MonthUsage usage;
-  const Bytes unrecorded = Sjis("（未記入）");
-  for (const DayLogVisits& log : logs) {
-    const std::size_t kind = KindIndex(log.kind);
-    for (const Visit& visit : log.visits) {
-      if (!visit.Readable()) {
-        ++usage.unreadable;
-        continue;
+// What the report counts of the month's own logs as they are read, beside
+// its tables: the class, number, name and sex of each readable visit by
+// kind, the lines that no table reads, and the days with visits.
+class UsageCounter {
+ public:
+  void Add(const std::vector<DayLogVisits>& logs) {
+    for (const DayLogVisits& log : logs) {
+      const std::size_t kind = KindIndex(log.kind);
+      if (!log.visits.empty()) {
+        for (const std::size_t k : {kind, kBoth}) {
+          days_[k].insert(log.date);
+          logged_[k] += static_cast<long>(log.visits.size());
+        }
       }
-      const std::string_view className = visit.Value(Field::Class);
-      const Bytes grade = className.empty() ? unrecorded : Bytes(ClassGrade(className));
-      const Bytes sex = SexOf(visit.Value(Field::Sex));
-      if (!className.empty() && !enrolment.Lists(className)) usage.unlistedClasses.insert(Bytes(className));
-      usage.sexes.insert(sex);
-      Usage& counted = usage.byGrade[grade][sex];
-      ++counted.visits[kind];
-      ++counted.visits[kBoth];
-      const std::string_view number = visit.Value(Field::Number), name = visit.Value(Field::Name);
-      // A line logged without a student names nobody.
-      if (number.empty() && name.empty()) continue;
-      const Bytes student = Bytes(className) + ',' + Bytes(number) + ',' + Bytes(name);
-      counted.students[kind].insert(student);
-      counted.students[kBoth].insert(student);
+      const Stretch student = StudentOf(log.kind);
+      for (const Visit& visit : log.visits) {
+        if (visit.Readable()) {
+          students_[kind].Count(TalliedPart(visit, student));
+        } else {
+          ++unreadable_;
+        }
+      }
     }
   }
-  return usage;
-}
+
+  // The month's readable visits by student, grade and sex.
+  MonthUsage UsageOf(const Enrolment& enrolment) const {
+    MonthUsage usage;
+    usage.unreadable = unreadable_;
+    const Bytes unrecorded = Sjis("（未記入）");
+    std::map<Bytes, std::size_t> numbers;  // of the students by class, number and name
+    for (const records::TVisitKind visitKind : {records::vkInternal, records::vkSurgical}) {
+      const std::size_t kind = KindIndex(visitKind);
+      const ValueTally& students = students_[kind];
+      for (std::size_t id = 0; id < students.Size(); ++id) {
+        // Class, number, name and sex, split and trimmed as the line's were.
+        const Visit columns(visitKind, Visit::kInLog, students.ValueOf(id));
+        const std::string_view className = columns.Column(0), number = columns.Column(1),
+                               name = columns.Column(2);
+        MonthUsage::Visitor visitor{className.empty() ? unrecorded : Bytes(ClassGrade(className)),
+                                    SexOf(columns.Column(3))};
+        visitor.visits[kind] = students.CountOf(id);
+        if (!className.empty() && !enrolment.Lists(className)) usage.unlistedClasses.insert(Bytes(className));
+        usage.grades.insert(visitor.grade);
+        usage.sexes.insert(visitor.sex);
+        // A line logged without a student names nobody.
+        if (!number.empty() || !name.empty()) {
+          const Bytes student = Bytes(className) + ',' + Bytes(number) + ',' + Bytes(name);
+          visitor.student = numbers.try_emplace(student, numbers.size()).first->second;
+        }
+        usage.visitors.push_back(std::move(visitor));
+      }
+    }
+    usage.students = numbers.size();
+    return usage;
+  }
+
+  Table VisitDays() const {
+    Table table{TableId::VisitDays,
+                Sjis("来室日数"),
+                {Sjis("区分"), Sjis("来室のあった日数"), Sjis("来室数"), Sjis("1日あたり")},
+                {},
+                1};
+    const char* const kinds[] = {"内科", "外科", "計"};
+    for (std::size_t k = 0; k < kKinds; ++k) {
+      table.rows.push_back({Sjis(kinds[k]), Number(static_cast<long>(days_[k].size())), Number(logged_[k]),
+                            Quotient(static_cast<double>(logged_[k]), static_cast<double>(days_[k].size()))});
+    }
+    return table;
+  }
+
+ private:
+  // The columns from the class to the sex, as one stretch of the line.
+  static Stretch StudentOf(records::TVisitKind kind) {
+    return {kind, records::ColumnOf(kind, Field::Class), records::ColumnOf(kind, Field::Sex),
+            KeyFrom::kStudent, 0};
+  }
+
+  std::array<ValueTally, 2> students_;
+  long unreadable_ = 0;
+  std::array<std::set<records::Date>, kKinds> days_;
+  std::array<long, kKinds> logged_{};
+};
 
 // Every sex of the rosters and the visits: 男 and 女, the others by their
 // bytes, （未記入） last.
@@ -110,11 +194,11 @@ Lines SexesOf(const Enrolment& enrolment, const MonthUsage& usage) {
 Lines GradesOf(const Enrolment& enrolment, const MonthUsage& usage) {
   Lines grades = enrolment.grades;
   const Bytes unrecorded = Sjis("（未記入）");
-  for (const auto& [grade, bySex] : usage.byGrade) {
+  for (const Bytes& grade : usage.grades) {
     if (grade != unrecorded && std::find(grades.begin(), grades.end(), grade) == grades.end())
       grades.push_back(grade);
   }
-  if (usage.byGrade.contains(unrecorded)) grades.push_back(unrecorded);
+  if (usage.grades.contains(unrecorded)) grades.push_back(unrecorded);
   return grades;
 }
 
@@ -125,36 +209,27 @@ Table UsageTable(const Enrolment& enrolment, const MonthUsage& usage, const Line
                            "外科実人数", "外科利用率", "来室数計", "実人数計", "利用率計"}) {
     table.header.push_back(Sjis(cell));
   }
-  const auto row = [&table](const Bytes& grade, const Bytes& sex, long enrolled, const Usage& counted) {
-    Lines cells{grade, sex, Number(enrolled)};
+  const Bytes total = Sjis("計");
+  const Bytes all = Sjis("全学年");
+  // A row of the grade and sex; none stands for all.
+  const auto row = [&](const Bytes* grade, const Bytes* sex) {
+    const long enrolled = grade ? (sex ? enrolment.Of(*grade, *sex) : enrolment.OfGrade(*grade))
+                                : (sex ? enrolment.OfSex(*sex) : enrolment.Total());
+    const Usage counted = usage.Of(grade, sex);
+    Lines cells{grade ? *grade : all, sex ? *sex : total, Number(enrolled)};
     for (std::size_t k = 0; k < kKinds; ++k) {
       cells.push_back(Number(counted.visits[k]));
-      cells.push_back(Number(static_cast<long>(counted.students[k].size())));
+      cells.push_back(Number(counted.students[k]));
       cells.push_back(Quotient(100.0 * counted.visits[k], static_cast<double>(enrolled)));
     }
     table.rows.push_back(std::move(cells));
   };
-  const Bytes total = Sjis("計");
-  std::map<Bytes, Usage> allGrades;  // by sex
-  Usage everyone;
   for (const Bytes& grade : grades) {
-    const auto found = usage.byGrade.find(grade);
-    Usage gradeUsage;
-    for (const Bytes& sex : sexes) {
-      Usage counted;
-      if (found != usage.byGrade.end()) {
-        if (const auto bySex = found->second.find(sex); bySex != found->second.end()) counted = bySex->second;
-      }
-      row(grade, sex, enrolment.Of(grade, sex), counted);
-      gradeUsage.Add(counted);
-      allGrades[sex].Add(counted);
-    }
-    row(grade, total, enrolment.OfGrade(grade), gradeUsage);
-    everyone.Add(gradeUsage);
+    for (const Bytes& sex : sexes) row(&grade, &sex);
+    row(&grade, nullptr);
   }
-  const Bytes all = Sjis("全学年");
-  for (const Bytes& sex : sexes) row(all, sex, enrolment.OfSex(sex), allGrades[sex]);
-  row(all, total, enrolment.Total(), everyone);
+  for (const Bytes& sex : sexes) row(nullptr, &sex);
+  row(nullptr, nullptr);
   return table;
 }
 
@@ -185,38 +260,17 @@ Table EnrolmentTable(TableId id, const char* title, const char* keyHeading, cons
   return table;
 }
 
-Table VisitDaysTable(const std::vector<DayLogVisits>& logs) {
-  std::array<std::set<records::Date>, kKinds> days;
-  std::array<long, kKinds> visits{};
-  for (const DayLogVisits& log : logs) {
-    if (log.visits.empty()) continue;
-    for (const std::size_t k : {KindIndex(log.kind), kBoth}) {
-      days[k].insert(log.date);
-      visits[k] += static_cast<long>(log.visits.size());
-    }
-  }
-  Table table{TableId::VisitDays,
-              Sjis("来室日数"),
-              {Sjis("区分"), Sjis("来室のあった日数"), Sjis("来室数"), Sjis("1日あたり")},
-              {},
-              1};
-  const char* const kinds[] = {"内科", "外科", "計"};
-  for (std::size_t k = 0; k < kKinds; ++k) {
-    table.rows.push_back({Sjis(kinds[k]), Number(static_cast<long>(days[k].size())), Number(visits[k]),
-                          Quotient(static_cast<double>(visits[k]), static_cast<double>(days[k].size()))});
-  }
-  return table;
-}
-
 // The key cells of a table's row: those before its counts.
-Lines KeyOf(const Table& table, const Lines& row) {
-  return Lines(row.begin(),
-               row.begin() + static_cast<std::ptrdiff_t>(std::min(table.firstCountColumn, row.size())));
+using KeyCells = std::vector<std::string_view>;  // where they lie in their table
+
+KeyCells KeyOf(const Table& table, const Lines& row) {
+  return KeyCells(row.begin(),
+                  row.begin() + static_cast<std::ptrdiff_t>(std::min(table.firstCountColumn, row.size())));
 }
 
 // The 計 (or 件数) of each key of the table, its total row left out.
-std::map<Lines, long> TotalsByKey(const Table* table) {
-  std::map<Lines, long> totals;
+std::map<KeyCells, long> TotalsByKey(const Table* table) {
+  std::map<KeyCells, long> totals;
   if (!table) return totals;
   const std::size_t rows =
       table->totalRow && !table->rows.empty() ? table->rows.size() - 1 : table->rows.size();
@@ -227,6 +281,19 @@ std::map<Lines, long> TotalsByKey(const Table* table) {
   }
   return totals;
 }
+
+// The tables that the comparisons and the month's own tables are made of.
+const TableChoice kCounted{TableId::Complaints, TableId::Classes, TableId::Sexes,
+                           TableId::Weekdays,   TableId::Hours,   TableId::FrequentVisitors,
+                           TableId::Unreadable};
+
+// The three months, each day counted as it was read.
+struct MonthCounts {
+  ReportCounts current{kCounted};
+  ReportCounts previous{kCounted};
+  ReportCounts lastYear{kCounted};
+  UsageCounter usage;  // of the month itself
+};
 
 struct MonthReports {
   Report current;
@@ -260,23 +327,24 @@ Table Comparison(TableId id, const char* title, TableId source, const MonthRepor
   const Table* together = months.together.Find(source);
   Table table{id, Sjis(title), {}, {}, 0};
   if (!together) return table;
-  table.header = ComparisonHeader(KeyOf(*together, together->header), months.periods);
+  const KeyCells keyHeader = KeyOf(*together, together->header);
+  table.header = ComparisonHeader(Lines(keyHeader.begin(), keyHeader.end()), months.periods);
   table.firstCountColumn = together->firstCountColumn;
   const auto current = TotalsByKey(months.current.Find(source));
   const auto previous = TotalsByKey(months.previous.Find(source));
   const auto lastYear = TotalsByKey(months.lastYear.Find(source));
-  const auto valueOf = [](const std::map<Lines, long>& totals, const Lines& key) {
+  const auto valueOf = [](const std::map<KeyCells, long>& totals, const KeyCells& key) {
     const auto found = totals.find(key);
     return found == totals.end() ? 0L : found->second;
   };
   const std::size_t rows =
       together->totalRow && !together->rows.empty() ? together->rows.size() - 1 : together->rows.size();
   for (std::size_t r = 0; r < rows; ++r) {
-    const Lines key = KeyOf(*together, together->rows[r]);
+    const KeyCells key = KeyOf(*together, together->rows[r]);
     const long now = valueOf(current, key), before = valueOf(previous, key),
                yearBefore = valueOf(lastYear, key);
     if (std::max({now, before, yearBefore}) < least) continue;
-    table.rows.push_back(ComparisonCells(key, now, before, yearBefore));
+    table.rows.push_back(ComparisonCells(Lines(key.begin(), key.end()), now, before, yearBefore));
   }
   return table;
 }
@@ -337,38 +405,31 @@ Lines NotesOf(const Enrolment& enrolment, const MonthUsage& usage, long frequent
   return notes;
 }
 
-}  // namespace
-
-MonthlyPeriods PeriodsOfMonth(int year, int month) {
-  const records::Date first{year, month, 1};
-  return {MonthOf(first), MonthOf(AddDays(first, -1)), MonthOf({year - 1, month, 1})};
-}
-
-Report ComputeMonthlyReport(const MonthlyLogs& logs, const Enrolment& enrolment, const Lines& classList,
-                            const ReportOptions& options) {
+// The monthly report of the three months as counted.
+Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods, const Enrolment& enrolment,
+                       const Lines& classList, const ReportOptions& options) {
   // Every student counted, names and all: the comparisons and the
   // frequent visitors are taken from these, and names go last.
   ReportOptions every = options;
   every.frequentVisits = 1;
   every.hideNames = false;
-  MonthReports months{{}, {}, {}, {}, PeriodsOfMonth(logs.year, logs.month)};
-  months.current = ComputeReport(logs.current, months.periods.current, classList, every);
-  months.previous = ComputeReport(logs.previous, months.periods.previous, classList, every);
-  months.lastYear = ComputeReport(logs.lastYear, months.periods.lastYear, classList, every);
-  std::vector<DayLogVisits> together = logs.lastYear;
-  together.insert(together.end(), logs.previous.begin(), logs.previous.end());
-  together.insert(together.end(), logs.current.begin(), logs.current.end());
-  months.together =
-      ComputeReport(together, {months.periods.lastYear.first, months.periods.current.last}, classList, every);
+  MonthReports months{{}, {}, {}, {}, periods};
+  months.current = counts.current.TablesOf(periods.current, classList, every);
+  months.previous = counts.previous.TablesOf(periods.previous, classList, every);
+  months.lastYear = counts.lastYear.TablesOf(periods.lastYear, classList, every);
+  ReportCounts together(kCounted);
+  for (const ReportCounts* month : {&counts.lastYear, &counts.previous, &counts.current})
+    together.Add(*month);
+  months.together = together.TablesOf({periods.lastYear.first, periods.current.last}, classList, every);
 
-  const MonthUsage usage = CountUsage(logs.current, enrolment);
+  const MonthUsage usage = counts.usage.UsageOf(enrolment);
   const Lines sexes = SexesOf(enrolment, usage);
   const Lines grades = GradesOf(enrolment, usage);
   const long frequent = options.frequentVisits;
 
   Report report{months.periods.current, {}, months.current.visits, HeadingOf("保健室月報", options), true};
   report.heading.notes = NotesOf(enrolment, usage, frequent);
-  report.tables.push_back(VisitDaysTable(logs.current));
+  report.tables.push_back(counts.usage.VisitDays());
   report.tables.push_back(UsageTable(enrolment, usage, grades, sexes));
   report.tables.push_back(
       EnrolmentTable(TableId::EnrolmentByGrade, "在籍数（学年）", "学年", sexes, enrolment.grades,
@@ -412,14 +473,30 @@ Report ComputeMonthlyReport(const MonthlyLogs& logs, const Enrolment& enrolment,
   return report;
 }
 
+}  // namespace
+
+MonthlyPeriods PeriodsOfMonth(int year, int month) {
+  const records::Date first{year, month, 1};
+  return {MonthOf(first), MonthOf(AddDays(first, -1)), MonthOf({year - 1, month, 1})};
+}
+
 Report ReadMonthlyReport(std::string_view folder, int year, int month,
                          const records::RegionalSettings& settings, const Lines& classList,
                          const ReportOptions& options) {
   const MonthlyPeriods periods = PeriodsOfMonth(year, month);
-  MonthlyLogs logs{year, month, ReadPeriod(folder, periods.current, settings),
-                   ReadPeriod(folder, periods.previous, settings),
-                   ReadPeriod(folder, periods.lastYear, settings)};
-  return ComputeMonthlyReport(logs, ReadEnrolment(folder, classList), classList, options);
+  MonthCounts counts;
+  const auto read = [&](const Period& period, ReportCounts& into, UsageCounter* usage) {
+    for (std::size_t day = 0; day < DaysIn(period); ++day) {
+      const std::vector<DayLogVisits> logs =
+          ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+      into.Add(logs);
+      if (usage) usage->Add(logs);
+    }
+  };
+  read(periods.current, counts.current, &counts.usage);
+  read(periods.previous, counts.previous, nullptr);
+  read(periods.lastYear, counts.lastYear, nullptr);
+  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, options);
 }
 
 }  // namespace reports

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -368,6 +369,7 @@ Bytes FileNameOf(const Bytes& path) {
 // table could read, each as its file's name, its line number and the line; a
 // file in UTF-16 or UTF-32 as one row of its name and what it is.
 struct CountedLogs {
+  bool countFevers = true;
   std::vector<DayCount> days;
   std::vector<Lines> unreadable;
   // The fever visits (IsFeverVisit) of each kind by date and class.
@@ -382,15 +384,34 @@ struct CountedLogs {
         continue;
       }
       const std::size_t kind = log.kind == vkInternal ? 0 : 1;
-      if (days.empty() || !(days.back().date == log.date)) days.push_back({log.date, {}});
-      days.back().visits[kind] += static_cast<std::int64_t>(log.visits.size());
+      DayOf(log.date).visits[kind] += static_cast<std::int64_t>(log.visits.size());
       for (const Visit& visit : log.visits) {
         if (!visit.Readable()) {
-          unreadable.push_back({FileNameOf(log.path), std::to_string(LineNumberOf(log, visit)), visit.Line()});
+          unreadable.push_back(
+              {FileNameOf(log.path), std::to_string(LineNumberOf(log, visit)), visit.Line()});
         }
-        if (IsFeverVisit(visit)) ++fevers[{log.date, Bytes(visit.Value(Field::Class))}][kind];
+        if (countFevers && IsFeverVisit(visit)) ++fevers[{log.date, Bytes(visit.Value(Field::Class))}][kind];
       }
     }
+  }
+
+  // What was counted of later days.
+  void Add(const CountedLogs& later) {
+    for (const DayCount& day : later.days) {
+      DayCount& counted = DayOf(day.date);
+      for (std::size_t kind = 0; kind < day.visits.size(); ++kind) counted.visits[kind] += day.visits[kind];
+    }
+    unreadable.insert(unreadable.end(), later.unreadable.begin(), later.unreadable.end());
+    for (const auto& [key, counts] : later.fevers) {
+      auto& counted = fevers[key];
+      for (std::size_t kind = 0; kind < counts.size(); ++kind) counted[kind] += counts[kind];
+    }
+  }
+
+ private:
+  DayCount& DayOf(const records::Date& date) {
+    if (days.empty() || !(days.back().date == date)) days.push_back({date, {}});
+    return days.back();
   }
 };
 
@@ -502,11 +523,12 @@ Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
   return counter.Finish(options);
 }
 
-// Every table of the period from its day logs as counted and the tallies
-// of their visits; sheetLogs are the logs for the sheet of a one-day period.
-Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
-                const std::vector<DayLogVisits>& sheetLogs, const Period& period, const Lines& classList,
-                const ReportOptions& options) {
+// The chosen tables of the period from its day logs as counted and the
+// tallies of their visits; sheetLogs are the logs for the sheet of a one-day
+// period.
+Report MakeTables(const TableChoice& chosen, const CountedLogs& counted, const ColumnTallies& tallies,
+                  const std::vector<DayLogVisits>& sheetLogs, const Period& period, const Lines& classList,
+                  const ReportOptions& options) {
   // Classes of the list by their place in it, compared without their blanks
   // at either end as the visits' values are; the first place of a class
   // written twice counts.
@@ -533,19 +555,24 @@ Report TablesOf(const CountedLogs& counted, const ColumnTallies& tallies,
     report.visits.surgical += day.visits[1];
   }
   for (const TableRule& rule : Rules()) {
+    if (!chosen.Has(rule.id)) continue;
     if (rule.longPeriodsOnly && keys.months.size() <= kMonthsOfAShortPeriod) continue;
     report.tables.push_back(CountedTable(rule, counted.days, dates, keys, classRanks, tallies, options));
   }
-  report.tables.push_back(FeverTable(counted, classRanks));
+  if (chosen.Has(TableId::Fevers)) report.tables.push_back(FeverTable(counted, classRanks));
   if (period.first == period.last) {
-    report.tables.push_back(DaySheet(sheetLogs, vkInternal));
-    report.tables.push_back(DaySheet(sheetLogs, vkSurgical));
+    for (const auto& [id, kind] : {std::pair{TableId::DaySheetInternal, vkInternal},
+                                   std::pair{TableId::DaySheetSurgical, vkSurgical}}) {
+      if (chosen.Has(id)) report.tables.push_back(DaySheet(sheetLogs, kind));
+    }
   }
-  report.tables.push_back(Table{TableId::Unreadable,
-                                Sjis("読み取れない行"),
-                                {Sjis("ファイル"), Sjis("行番号"), Sjis("行")},
-                                counted.unreadable,
-                                3});
+  if (chosen.Has(TableId::Unreadable)) {
+    report.tables.push_back(Table{TableId::Unreadable,
+                                  Sjis("読み取れない行"),
+                                  {Sjis("ファイル"), Sjis("行番号"), Sjis("行")},
+                                  counted.unreadable,
+                                  3});
+  }
   if (options.hideNames) HideNames(report);
   return report;
 }
@@ -563,30 +590,56 @@ const Table* Report::Find(TableId id) const {
   return nullptr;
 }
 
+struct ReportCounts::Counts {
+  TableChoice chosen;
+  ColumnTallies tallies;
+  CountedLogs logs;
+
+  explicit Counts(const TableChoice& tables) : chosen(tables), tallies(tables) {
+    logs.countFevers = tables.Has(TableId::Fevers);
+  }
+};
+
+ReportCounts::ReportCounts(TableChoice tables) : counts_(std::make_unique<Counts>(tables)) {}
+ReportCounts::ReportCounts(ReportCounts&&) noexcept = default;
+ReportCounts& ReportCounts::operator=(ReportCounts&&) noexcept = default;
+ReportCounts::~ReportCounts() = default;
+
+void ReportCounts::Add(const std::vector<DayLogVisits>& logs) {
+  counts_->tallies.Count(logs);
+  counts_->logs.Add(logs);
+}
+
+void ReportCounts::Add(const ReportCounts& later) {
+  if (!(later.counts_->chosen == counts_->chosen)) throw std::logic_error("counts of other tables");
+  counts_->tallies.Add(later.counts_->tallies);
+  counts_->logs.Add(later.counts_->logs);
+}
+
+Report ReportCounts::TablesOf(const Period& period, const Lines& classList, const ReportOptions& options,
+                              const std::vector<DayLogVisits>& dayLogs) const {
+  return MakeTables(counts_->chosen, counts_->logs, counts_->tallies, dayLogs, period, classList, options);
+}
+
 Report ComputeReport(const std::vector<DayLogVisits>& logs, const Period& period, const Lines& classList,
                      const ReportOptions& options) {
-  ColumnTallies tallies;
-  tallies.Count(logs);
-  CountedLogs counted;
-  counted.Add(logs);
-  return TablesOf(counted, tallies, logs, period, classList, options);
+  ReportCounts counts;
+  counts.Add(logs);
+  return counts.TablesOf(period, classList, options, logs);
 }
 
 Report ReadReport(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                   const Lines& classList, const ReportOptions& options) {
-  // Each day's logs are let go as soon as they are counted, and a long
-  // period takes no more memory than a day of it; only a one-day period
-  // keeps its logs, for the day's sheet.
-  ColumnTallies tallies;
-  CountedLogs counted;
+  // Each day's logs are let go as soon as they are counted; only a one-day
+  // period keeps its logs, for the day's sheet.
+  ReportCounts counts;
   std::vector<DayLogVisits> kept;
   for (std::size_t day = 0; day < DaysIn(period); ++day) {
     std::vector<DayLogVisits> logs = ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
-    tallies.Count(logs);
-    counted.Add(logs);
+    counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   }
-  return TablesOf(counted, tallies, kept, period, classList, options);
+  return counts.TablesOf(period, classList, options, kept);
 }
 
 }  // namespace reports

@@ -3,8 +3,11 @@
 // The window, CSV, Excel, PDF and print render these values; none of them
 // counts anything itself.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +54,25 @@ enum class TableId {
   // A student's history.
   HistoryCounts,  // 来室回数
   HistoryVisits,  // 来室の記録
+};
+
+// The tables that a report makes, so that it counts only what it shows.
+class TableChoice {
+ public:
+  static TableChoice Every() {
+    TableChoice every;
+    every.ids_.set();
+    return every;
+  }
+  TableChoice(std::initializer_list<TableId> ids) {
+    for (const TableId id : ids) ids_.set(static_cast<std::size_t>(id));
+  }
+  bool Has(TableId id) const { return ids_.test(static_cast<std::size_t>(id)); }
+  friend bool operator==(const TableChoice&, const TableChoice&) = default;
+
+ private:
+  TableChoice() = default;
+  std::bitset<64> ids_;
 };
 
 struct Table {
@@ -112,6 +134,33 @@ struct Report {
 // The heading of a report of the period: its title, and the school, the
 // teacher and whether names are hidden as the options give them.
 ReportHeading HeadingOf(const char* titleUtf8, const ReportOptions& options);
+
+// The counts of day logs that the tables of a report are made of. Logs are
+// added as they are read and may go once added, so a long period takes no
+// more memory than a day of it; the counts of periods one after another add
+// up to those of the periods together.
+class ReportCounts {
+ public:
+  explicit ReportCounts(TableChoice tables = TableChoice::Every());
+  ReportCounts(ReportCounts&&) noexcept;
+  ReportCounts& operator=(ReportCounts&&) noexcept;
+  ~ReportCounts();
+
+  // Logs by date, of days after those already counted.
+  void Add(const std::vector<DayLogVisits>& logs);
+  // The counts of later days, of the same tables.
+  void Add(const ReportCounts& later);
+
+  // The chosen tables of the period, in the order of a report. classList
+  // gives the order of the classes (the lines of Class.TXT); the day sheets
+  // of a one-day period are made of its logs, dayLogs.
+  Report TablesOf(const Period& period, const records::Lines& classList, const ReportOptions& options,
+                  const std::vector<DayLogVisits>& dayLogs = {}) const;
+
+ private:
+  struct Counts;
+  std::unique_ptr<Counts> counts_;
+};
 
 // Every table of the period from its day logs. classList gives the order of
 // the classes (the lines of Class.TXT).

@@ -12,10 +12,11 @@ using records::vkInternal;
 
 namespace {
 
-// The stretches of every rule, each once.
-std::vector<Stretch> AllStretches() {
+// The stretches of the rules of the tables, each once.
+std::vector<Stretch> StretchesOfTables(const TableChoice& tables) {
   std::vector<Stretch> stretches;
   for (const TableRule& rule : Rules()) {
+    if (!tables.Has(rule.id)) continue;
     for (const Stretch& stretch : StretchesOf(rule)) {
       if (std::find(stretches.begin(), stretches.end(), stretch) == stretches.end()) {
         stretches.push_back(stretch);
@@ -50,7 +51,8 @@ std::string_view TalliedPart(const Visit& visit, const Stretch& stretch) {
   return std::string_view(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
 }
 
-ColumnTallies::ColumnTallies() : stretches_(AllStretches()), tallies_(stretches_.size()) {}
+ColumnTallies::ColumnTallies(const TableChoice& tables)
+    : stretches_(StretchesOfTables(tables)), tallies_(stretches_.size()) {}
 
 void ColumnTallies::Count(const std::vector<DayLogVisits>& logs) {
   std::array<std::vector<std::pair<const Stretch*, ValueTally*>>, 2> byKind;
@@ -64,6 +66,11 @@ void ColumnTallies::Count(const std::vector<DayLogVisits>& logs) {
       for (const auto& [stretch, tally] : entries) tally->Count(TalliedPart(visit, *stretch));
     }
   }
+}
+
+void ColumnTallies::Add(const ColumnTallies& other) {
+  if (other.stretches_ != stretches_) throw std::logic_error("tallies of other tables");
+  for (std::size_t i = 0; i < tallies_.size(); ++i) tallies_[i].Add(other.tallies_[i]);
 }
 
 const ValueTally& ColumnTallies::Of(const Stretch& stretch) const {

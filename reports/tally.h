@@ -22,15 +22,27 @@ namespace reports {
 // the logs it was read from go once they are counted.
 class ValueTally {
  public:
-  void Count(std::string_view value) {
+  ValueTally() = default;
+  // The ids view the map's own keys, which a copy would not hold.
+  ValueTally(const ValueTally&) = delete;
+  ValueTally& operator=(const ValueTally&) = delete;
+  ValueTally(ValueTally&&) = default;
+  ValueTally& operator=(ValueTally&&) = default;
+
+  void Count(std::string_view value, std::int64_t times = 1) {
     const auto found = ids_.find(value);
     if (found != ids_.end()) {
-      ++counts_[found->second];
+      counts_[found->second] += times;
       return;
     }
     const auto added = ids_.emplace(std::string(value), counts_.size()).first;
     values_.push_back(&added->first);
-    counts_.push_back(1);
+    counts_.push_back(times);
+  }
+
+  // Every value of the other tally as often as it was counted there.
+  void Add(const ValueTally& other) {
+    for (std::size_t id = 0; id < other.Size(); ++id) Count(other.ValueOf(id), other.CountOf(id));
   }
 
   std::size_t Size() const { return counts_.size(); }
@@ -74,10 +86,13 @@ std::string_view TalliedPart(const Visit& visit, const Stretch& stretch);
 // over the readable visits of each kind.
 class ColumnTallies {
  public:
-  ColumnTallies();
+  // The tallies of the stretches that the rules of the chosen tables read.
+  explicit ColumnTallies(const TableChoice& tables);
 
   // Counts the visits of the logs.
   void Count(const std::vector<DayLogVisits>& logs);
+  // Counts what the other tallies counted; both tally for the same tables.
+  void Add(const ColumnTallies& other);
 
   // The tally of a stretch.
   const ValueTally& Of(const Stretch& stretch) const;

@@ -411,6 +411,47 @@ TEST_F(SchoolYearFolder, CountingAsTheLogsAreReadGivesTheTablesOfCountingThemAft
   }
 }
 
+// The monthly report's comparisons count months apart and add them up.
+TEST_F(SchoolYearFolder, CountsOfPeriodsAddedUpAreTheCountsOfThePeriodsTogether) {
+  const std::vector<Period> parts = {
+      {{2026, 4, 1}, {2026, 4, 30}}, {{2026, 5, 1}, {2026, 5, 1}}, {{2026, 5, 2}, {2026, 8, 31}}};
+  const Period together{parts.front().first, parts.back().last};
+  ReportCounts added;
+  for (const Period& part : parts) {
+    ReportCounts counts;
+    counts.Add(ReadPeriod(path_, part, testsupport::Japanese()));
+    added.Add(counts);
+  }
+  const Report sum = added.TablesOf(together, classList_, ReportOptions{2});
+  const Report whole = ComputeReport(ReadPeriod(path_, together, testsupport::Japanese()), together,
+                                     classList_, ReportOptions{2});
+  EXPECT_EQ(sum.visits, whole.visits);
+  ASSERT_EQ(sum.tables.size(), whole.tables.size());
+  for (std::size_t i = 0; i < sum.tables.size(); ++i) {
+    EXPECT_EQ(TextOf(sum.tables[i]), TextOf(whole.tables[i]));
+    EXPECT_FALSE(sum.tables[i].rows.empty()) << TextOf(sum.tables[i]);
+  }
+}
+
+TEST_F(SchoolYearFolder, ChosenTablesAreTheWholeReportsTablesOfThoseIdentities) {
+  using enum TableId;
+  const std::vector<TableId> chosen = {Unreadable, Hours, FrequentVisitors, Weekdays, DailyLife};
+  ReportCounts counts({Unreadable, Hours, FrequentVisitors, Weekdays, DailyLife});
+  counts.Add(ReadPeriod(path_, kYear, testsupport::Japanese()));
+  const Report some = counts.TablesOf(kYear, classList_, ReportOptions{2});
+  const Report whole =
+      ComputeReport(ReadPeriod(path_, kYear, testsupport::Japanese()), kYear, classList_, ReportOptions{2});
+  EXPECT_EQ(some.visits, whole.visits);
+  // In the order of the whole report.
+  std::vector<TableId> ids;
+  for (const Table& table : some.tables) ids.push_back(table.id);
+  EXPECT_EQ(ids, (std::vector<TableId>{Weekdays, Hours, FrequentVisitors, DailyLife, Unreadable}));
+  for (const TableId id : chosen) {
+    ASSERT_NE(some.Find(id), nullptr);
+    EXPECT_EQ(TextOf(*some.Find(id)), TextOf(*whole.Find(id)));
+  }
+}
+
 TEST_F(SchoolYearFolder, ReadingAReportMeetsTheEarliestUnreadableLogFirst) {
   std::filesystem::create_directory(folder_.path() / "2027-01-12H.CSV");
   std::filesystem::create_directory(folder_.path() / "2026-05-20G.CSV");
