@@ -260,9 +260,9 @@ Table EnrolmentTable(TableId id, const char* title, const char* keyHeading, cons
   return table;
 }
 
-// The key cells of a table's row: those before its counts.
 using KeyCells = std::vector<std::string_view>;  // where they lie in their table
 
+// The key cells of a table's row: those before its counts.
 KeyCells KeyOf(const Table& table, const Lines& row) {
   return KeyCells(row.begin(),
                   row.begin() + static_cast<std::ptrdiff_t>(std::min(table.firstCountColumn, row.size())));
@@ -486,12 +486,10 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   const MonthlyPeriods periods = PeriodsOfMonth(year, month);
   MonthCounts counts;
   const auto read = [&](const Period& period, ReportCounts& into, UsageCounter* usage) {
-    for (std::size_t day = 0; day < DaysIn(period); ++day) {
-      const std::vector<DayLogVisits> logs =
-          ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+    ReadEachDay(folder, period, settings, [&](const std::vector<DayLogVisits>& logs) {
       into.Add(logs);
       if (usage) usage->Add(logs);
-    }
+    });
   };
   read(periods.current, counts.current, &counts.usage);
   read(periods.previous, counts.previous, nullptr);

@@ -634,11 +634,10 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
   // period keeps its logs, for the day's sheet.
   ReportCounts counts;
   std::vector<DayLogVisits> kept;
-  for (std::size_t day = 0; day < DaysIn(period); ++day) {
-    std::vector<DayLogVisits> logs = ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+  ReadEachDay(folder, period, settings, [&](std::vector<DayLogVisits> logs) {
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
-  }
+  });
   return counts.TablesOf(period, classList, options, kept);
 }
 

@@ -132,11 +132,9 @@ std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit) {
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
                                      const records::RegionalSettings& settings) {
   std::vector<DayLogVisits> logs;
-  for (std::size_t day = 0; day < DaysIn(period); ++day) {
-    std::vector<DayLogVisits> ofDay =
-        ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings);
+  ReadEachDay(folder, period, settings, [&logs](std::vector<DayLogVisits> ofDay) {
     std::move(ofDay.begin(), ofDay.end(), std::back_inserter(logs));
-  }
+  });
   return logs;
 }
 

@@ -99,6 +99,16 @@ std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit);
 std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
                                   const records::RegionalSettings& settings);
 
+// each(logs) with ReadDay of each date of the period, first to last, so
+// that each day's logs can go once counted. Throws as ReadDay does.
+template <typename Each>
+void ReadEachDay(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
+                 Each each) {
+  for (std::size_t day = 0; day < DaysIn(period); ++day) {
+    each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings));
+  }
+}
+
 // ReadDay of each date of the period, one after another: the logs that hold
 // visits, by date. Throws as ReadDay does, for the earliest such log.
 std::vector<DayLogVisits> ReadPeriod(std::string_view folder, const Period& period,
