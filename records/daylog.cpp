@@ -170,6 +170,9 @@ namespace {
 
 SaveStepObserver stepObserver = nullptr;
 
+// How often a save whose lock was taken over starts again before it gives up.
+constexpr int kSaveAttempts = 5;
+
 void Step(std::string_view name) {
   if (stepObserver != nullptr) stepObserver(name);
 }
@@ -263,7 +266,12 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     const std::string_view replaced = result.merged ? std::string_view(present) : baseBytes;
     if (!replaced.empty()) KeepBackup(path, replaced, now);
     Step("backup");
-    if (!lock.StillHeld() && attempt < 5) continue;
+    // Without the lock the log is never replaced: after a few tries the save
+    // gives up and the list stays in the window.
+    if (!lock.StillHeld()) {
+      if (attempt < kSaveAttempts) continue;
+      throw LockLostError(path);
+    }
     log.Commit();
     Step("renamed");
     list.AssignInOrder(std::move(stored));

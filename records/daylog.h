@@ -75,8 +75,9 @@ struct MergedSave {
 // takes the log's place. After success the list holds the stored lines written, in
 // their order; after a failure the list and the log are as they were. A log
 // that has become UTF-16 or UTF-32 text meanwhile is left alone. Throws
-// FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError or
-// BackupError.
+// FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError,
+// BackupError, or LockLostError when another save took its lock over as stale
+// at each of five tries: the log is never replaced without the lock.
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now);
 

@@ -57,6 +57,12 @@ PlatformError NotCp932TextError(std::string_view path) {
                   "このファイルは開かず、書き換えもしません");
 }
 
+PlatformError LockLostError(std::string_view path) {
+  return WithText("ほかの画面やパソコンの保存と重なったため、ファイル ", path,
+                  " を保存できませんでした。ファイルは変更していません。来室記録は画面に残っています。"
+                  "もう一度保存してください");
+}
+
 PlatformError BackupError(std::string_view path) {
   return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
 }

@@ -36,6 +36,11 @@ PlatformError UnstorableLineError(std::string_view path, int line);
 // ファイル %s はシフトJISのテキストではありません (UTF-16 などで保存されています)。
 // このファイルは開かず、書き換えもしません
 PlatformError NotCp932TextError(std::string_view path);
+// A save that could not keep the log's lock to the end, however often it
+// started again (another PC took the lock over while this one stood still):
+// ほかの画面やパソコンの保存と重なったため、ファイル %s を保存できませんでした。ファイルは変更していません。
+// 来室記録は画面に残っています。もう一度保存してください
+PlatformError LockLostError(std::string_view path);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

@@ -400,6 +400,31 @@ Bytes ThisMachineName() {
   return FromNativePath(name);
 }
 
+Bytes BootIdentity() {
+  try {
+    if (auto boot = ReadFileUnlessMissing("/proc/sys/kernel/random/boot_id")) {
+      while (!boot->empty() && (boot->back() == '\n' || boot->back() == '\r')) boot->pop_back();
+      return *boot;
+    }
+  } catch (const PlatformError&) {
+  }
+  return {};
+}
+
+Bytes LocalSettingsFolder() {
+  Bytes base;
+  if (const char* config = getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    base = FromNativePath(config);
+  } else if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/') {
+    base = JoinPath(FromNativePath(home), ".config");
+    if (!MakeFolder(base)) return {};
+  } else {
+    return {};
+  }
+  const Bytes folder = JoinPath(base, "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
+}
+
 bool ProcessAlive(long id) {
   if (id <= 0) return false;
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;

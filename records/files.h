@@ -63,6 +63,21 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
 long ThisProcessId();
 Bytes ThisMachineName();
 
+// What tells this PC from every other, for deciding whether a process id in
+// a lock file is one of this PC's: PCs cloned from one image share their host
+// name, and may share a saved id, but not this. On Linux the boot id (process
+// ids mean something only within one boot); elsewhere a random id made once
+// and kept in the user's local settings folder. The environment variable
+// HOKENSHITSU_PC_ID stands in for it when set (tests: two PCs of one name).
+// Empty when none can be had: then no lock counts as this PC's.
+Bytes ThisPcIdentity();
+
+// The parts of ThisPcIdentity that differ by system: the id of this boot
+// (empty where the system has none), and the program's folder of settings
+// that stay on this PC, made when missing (empty when it cannot be).
+Bytes BootIdentity();
+Bytes LocalSettingsFolder();
+
 // Whether a process of that id runs on this machine (one that cannot be
 // signalled counts as running).
 bool ProcessAlive(long id);

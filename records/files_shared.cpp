@@ -1,6 +1,11 @@
 // The parts of the file functions that are the same on every system: they
 // only join names and call the system's own forms.
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "records/codepage.h"
 #include "records/files.h"
 
@@ -23,6 +28,48 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) 
       RemoveFile(JoinPath(folder, entry));
     }
   }
+}
+
+namespace {
+
+// The id kept in the file pc-id of the folder, made there the first time:
+// drawn at random, so that no two PCs draw the same. Empty when the folder
+// takes no file.
+Bytes KeptRandomId(std::string_view folder) {
+  const Bytes path = JoinPath(folder, "pc-id");
+  for (int tries = 0; tries < 2; ++tries) {
+    try {
+      if (auto kept = ReadFileUnlessMissing(path); kept && kept->size() >= 16) return *kept;
+      std::random_device device;
+      std::mt19937_64 draw(
+          (static_cast<std::uint64_t>(device()) << 32 | device()) ^
+          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+      char id[40];
+      std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(draw()),
+                    static_cast<unsigned long long>(draw()));
+      // Two programs starting at once: the one that made the file first wins
+      // and both read its id.
+      if (!CreateExclusive(path, id)) continue;
+      return id;
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Bytes ThisPcIdentity() {
+  if (const char* given = std::getenv("HOKENSHITSU_PC_ID"); given != nullptr && *given != '\0')
+    return Bytes(given);
+  static const Bytes identity = [] {
+    if (Bytes boot = BootIdentity(); !boot.empty()) return boot;
+    const Bytes settings = LocalSettingsFolder();
+    if (settings.empty()) return Bytes();
+    return KeptRandomId(settings);
+  }();
+  return identity;
 }
 
 bool FileNameEndsWith(std::string_view name, std::string_view ending) {

@@ -518,6 +518,18 @@ Bytes ThisMachineName() {
   return FromWidePath(std::wstring_view(name, size));
 }
 
+// Windows gives no id of the boot that a program may read plainly.
+Bytes BootIdentity() { return {}; }
+
+// %LOCALAPPDATA%\hokenshitsu: local, not roaming, so that a profile that
+// follows the teacher from PC to PC does not carry one PC's id to another.
+Bytes LocalSettingsFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  const Bytes folder = JoinPath(FromWidePath(local), "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
+}
+
 bool ProcessAlive(long id) {
   if (id <= 0) return false;
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
