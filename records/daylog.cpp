@@ -161,7 +161,7 @@ void LoadFromBytes(VisitList& list, Bytes bytes) {
 void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadDayLog(path)); }
 
 DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
-  DayLogBase base{Bytes(path), ReadDayLog(path)};
+  DayLogBase base{Bytes(path), ReadDayLog(path), IdentityOf(FolderPart(path))};
   LoadFromBytes(list, base.bytes);
   return base;
 }
@@ -230,10 +230,36 @@ Lines MergedLines(const VisitList& list, std::string_view baseBytes, std::string
 
 void ObserveSaveSteps(SaveStepObserver observer) { stepObserver = observer; }
 
+bool IsLogOf(const DayLogBase& base, std::string_view path) {
+  if (base.path == path) return true;
+  if (!base.folder || !SameFileName(NamePart(base.path), NamePart(path))) return false;
+  return IdentityOf(FolderPart(path)) == base.folder;
+}
+
+namespace {
+
+// The loaded lines that the log at another path holds too, as the stored
+// lines of the base: what the list took from the log it was loaded from and
+// finds there already.
+Bytes SharedLines(std::string_view baseBytes, std::string_view presentBytes) {
+  LineCounts present = CountLoaded(presentBytes);
+  Bytes shared;
+  ForEachLine(baseBytes, [&](std::string_view stored) {
+    if (TakeOne(present, AsLoaded(stored))) {
+      shared += stored;
+      shared += kLineEnd;
+    }
+  });
+  return shared;
+}
+
+}  // namespace
+
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now) {
   MergedSave result;
-  const std::string_view baseBytes = base.path == path ? std::string_view(base.bytes) : std::string_view();
+  const bool sameLog = IsLogOf(base, path);
+  const std::string_view baseBytes = sameLog ? std::string_view(base.bytes) : std::string_view();
 
   // A save whose lock was taken over as stale while it wrote starts again,
   // so that it never replaces a log that another save has replaced meanwhile.
@@ -254,7 +280,8 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
       stored.reserve(list.Count());
       for (const Bytes& line : list.All()) stored.emplace_back(writer.PutStoredLine(line));
     } else {
-      stored = MergedLines(list, baseBytes, present, result.keptLines);
+      const Bytes shared = sameLog || base.bytes.empty() ? Bytes() : SharedLines(base.bytes, present);
+      stored = MergedLines(list, sameLog ? baseBytes : std::string_view(shared), present, result.keptLines);
       for (const Bytes& line : stored) writer.PutLine(line);
     }
     writer.Flush();

@@ -58,6 +58,13 @@ bool FolderExists(std::string_view path) {
   return stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  struct stat info {};
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos || stat(native->c_str(), &info) != 0) return {};
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool EntryExists(std::string_view folder, std::string_view name) {
   struct stat info {};
   return StatPath(JoinPath(folder, name), info);

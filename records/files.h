@@ -21,6 +21,29 @@ Bytes JoinPath(std::string_view folder, std::string_view name);
 
 bool FolderExists(std::string_view path);
 
+// Where the folder part of a path ends: its last separator, found character
+// by character so that the second byte of a character (表 is 0x95 0x5C) is
+// never taken for one; npos when the path names no folder. And the path's
+// folder ("." for none) and last name by it.
+std::size_t LastSeparator(std::string_view path);
+std::string_view FolderPart(std::string_view path);
+std::string_view NamePart(std::string_view path);
+
+// What a file or folder is, whatever the path that names it: its volume and
+// its number on that volume. A folder renamed or reached by another
+// spelling (a link, another case on Windows) keeps it.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Nothing when there is no such entry, or the system gives no number.
+std::optional<FileIdentity> IdentityOf(std::string_view path);
+
+// Whether two names of one folder name the same entry, as the file system
+// compares names.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // Whether the folder holds an entry of that name, of any kind.
 bool EntryExists(std::string_view folder, std::string_view name);
 

@@ -18,6 +18,33 @@ Bytes JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+std::size_t LastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+    } else if (path[i] == kFolderSeparator) {
+      last = i;
+    }
+  }
+  return last;
+}
+
+std::string_view FolderPart(std::string_view path) {
+  const std::size_t separator = LastSeparator(path);
+  return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
+}
+
+std::string_view NamePart(std::string_view path) {
+  const std::size_t separator = LastSeparator(path);
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.size() == b.size() && FileNameEndsWith(a, b);
+}
+
 void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
   // The temporary names of FileReplacement: "." + the name + "." + six
   // characters, the name being this one or one that begins with it and ".".

@@ -99,6 +99,21 @@ bool EntryExists(std::string_view folder, std::string_view name) {
   return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return {};
+  // No access asked for: only what the file is. A folder opens only with
+  // FILE_FLAG_BACKUP_SEMANTICS.
+  const Handle file(CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return {};
+  const std::uint64_t number = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  // A file server that gives no numbers says 0.
+  if (number == 0) return {};
+  return FileIdentity{info.dwVolumeSerialNumber, number};
+}
+
 namespace {
 
 // Opens the file at a wide path for reading. Others may read and write the

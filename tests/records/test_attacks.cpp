@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,26 @@ void ReadOnly(const fs::path& file) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
+// The window opened on the log of folder/from; what happens to the folder
+// meanwhile; then it deletes its first line, adds a visit and saves in
+// folder/to. Tells how many lines the save kept that the list did not come from.
+std::function<std::string(const fs::path&)> OpenMoveSave(const char* from, const char* to,
+                                                         void (*meanwhile)(const fs::path&,
+                                                                           const fs::path&)) {
+  return [=](const fs::path& folder) {
+    MergedSave saved;
+    std::string told = Told(folder, [&] {
+      VisitList list;
+      const DayLogBase base = LoadDayLogWithBase(list, PathOf(folder / from / kLog));
+      meanwhile(folder / from, folder / to);
+      list.Delete(0);
+      list.Add(kNewVisit);
+      saved = SaveDayLogMerging(list, base, PathOf(folder / to / kLog), kNow);
+    });
+    return told + ", kept " + std::to_string(saved.keptLines);
+  };
+}
+
 std::vector<Attack> Attacks() {
   const Bytes damaged = "\"10:05\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s;
   std::vector<Attack> rows = {
@@ -185,6 +206,30 @@ std::vector<Attack> Attacks() {
        {{kLog,
          Sjis("\"10:30\",\" :\",\"1-1\",\"01\",\"髙橋　一郎\",\"男\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
               "\"\",\"\",\"\",\"\",\"\"\r\n")}}},
+      {"the working folder renamed while the window was open",
+       [](const TempFolder& f) {
+         f.Write("a/"s + kLog, LogOf({1, 2}));
+       },
+       OpenMoveSave("a", "b", [](const fs::path& from, const fs::path& to) { fs::rename(from, to); }),
+       kSaved + ", kept 0"s,
+       {{"a/"s + kLog, std::nullopt},
+        {"a", std::nullopt},
+        {"b/"s + kLog, LogOf({2, 50})},
+        {"b/backup/"s + kLog + ".0001-20261216-103015", LogOf({1, 2})}}},
+      {"the working folder copied and the copy worked in while the window was open",
+       [](const TempFolder& f) {
+         f.Write("a/"s + kLog, LogOf({1, 2, 3}));
+       },
+       OpenMoveSave("a", "b",
+                    [](const fs::path& from, const fs::path& to) {
+                      fs::copy(from, to);
+                      // another window saved in the copy meanwhile
+                      std::ofstream(to / kLog, std::ios::binary | std::ios::app)
+                          << QuoteLine(Visit(4)) << "\r\n";
+                    }),
+       kSaved + ", kept 1"s,
+       {{"b/"s + kLog, LogOf({2, 3, 4, 50})},
+        {"b/backup/"s + kLog + ".0001-20261216-103015", LogOf({1, 2, 3, 4})}}},
   };
 #ifndef _WIN32
   // The disk and the folder as a file server or a full disk leave them, real
