@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -94,7 +95,71 @@ Bytes QuoteLine(std::string_view line) {
   return stored;
 }
 
+namespace {
+
+// The full-width comma that a typed comma becomes.
+constexpr std::string_view kFullWidthComma = "\x81\x43";
+
+// The line as a spreadsheet means it, when it is quoted the RFC 4180 way and
+// a quoted field holds a comma: the fields without their quotes, each inner
+// comma in its full-width form so that the field stays one column. Nothing
+// for every other line, which is read by dropping its double quotes. (Neither
+// byte is ever the second byte of a double-byte character.)
+std::optional<Bytes> SpreadsheetLine(std::string_view line) {
+  // A line the program wrote has a double quote on either side of every
+  // comma; so has every line whose quoted fields hold no comma of their own.
+  bool plain = true;
+  for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
+    if (at == 0 || at + 1 == line.size() || line[at - 1] != '"' || line[at + 1] != '"') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::nullopt;
+
+  Bytes read;
+  read.reserve(line.size() + 8);
+  bool innerComma = false;
+  std::size_t i = 0;
+  for (;;) {
+    if (i < line.size() && line[i] == '"') {
+      // A quoted field: "" stands for a double quote, which reading drops.
+      for (++i;; ++i) {
+        if (i == line.size()) return std::nullopt;  // never closed
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        if (line[i] == ',') {
+          read += kFullWidthComma;
+          innerComma = true;
+        } else {
+          read += line[i];
+        }
+      }
+      if (i < line.size() && line[i] != ',') return std::nullopt;  // text after the closing quote
+    } else {
+      for (; i < line.size() && line[i] != ','; ++i) {
+        if (line[i] == '"') return std::nullopt;  // a quote inside an unquoted field
+        read += line[i];
+      }
+    }
+    if (i == line.size()) break;
+    read += ',';
+    ++i;
+  }
+  if (!innerComma) return std::nullopt;
+  return read;
+}
+
+}  // namespace
+
 Bytes UnquoteLine(std::string_view stored) {
+  if (auto read = SpreadsheetLine(stored)) return std::move(*read);
   const std::size_t size = stored.size() - CountByte(stored, '"');
   Bytes line(size + kQuotingSlack, '\0');
   CopyWithoutQuotes(stored, line.data());
@@ -128,17 +193,49 @@ std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) order.emplace_back(lines[i], i);
   std::sort(order.begin(), order.end());
 
-  // Each line is unquoted in place, in file order so that the bytes pass
-  // through the cache once; an unquoted line is never longer than its stored
-  // form, and begins where it did. A damaged line stays as it stands.
-  for (std::string_view& line : lines) {
-    if (IsDamagedLine(line)) continue;
-    char* const start = bytes.data() + (line.data() - text.data());
-    line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+  // A line quoted by a spreadsheet may come out longer than it was (each
+  // inner comma takes two bytes): it goes after the text, where no other
+  // line is.
+  std::vector<std::pair<std::size_t, Bytes>> spreadsheet;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsDamagedLine(lines[i])) continue;
+    if (auto read = SpreadsheetLine(lines[i])) spreadsheet.emplace_back(i, std::move(*read));
+  }
+  if (!spreadsheet.empty()) {
+    std::vector<std::pair<std::size_t, std::size_t>> places(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      places[i] = {static_cast<std::size_t>(lines[i].data() - text.data()), lines[i].size()};
+    std::size_t more = 0;
+    for (const auto& [index, read] : spreadsheet) more += read.size();
+    bytes.reserve(bytes.size() + more);  // the views into text end here
+    std::vector<bool> readAlready(lines.size(), false);
+    for (const auto& [index, read] : spreadsheet) {
+      places[index] = {bytes.size(), read.size()};
+      readAlready[index] = true;
+      bytes += read;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      char* const start = bytes.data() + places[i].first;
+      const std::string_view line(start, places[i].second);
+      lines[i] =
+          readAlready[i] || IsDamagedLine(line)
+              ? line
+              : std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+    }
+  } else {
+    // Each line is unquoted in place, in file order so that the bytes pass
+    // through the cache once; an unquoted line is never longer than its
+    // stored form, and begins where it did. A damaged line stays as it
+    // stands.
+    for (std::string_view& line : lines) {
+      if (IsDamagedLine(line)) continue;
+      char* const start = bytes.data() + (line.data() - text.data());
+      line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+    }
   }
   std::vector<std::string_view> loaded;
   loaded.reserve(order.size());
-  for (const auto& [stored, index] : order) loaded.push_back(lines[index]);
+  for (const auto& entry : order) loaded.push_back(lines[entry.second]);
   return loaded;
 }
 

@@ -138,6 +138,10 @@ std::function<std::string(const fs::path&)> OpenMoveSave(const char* from, const
   };
 }
 
+// A visit of 19 columns as a spreadsheet writes it, and as it is read.
+const char* const kSheetLine = "08:07, 09:07,1-8,7,山田　太郎,男,\"頭痛, 発熱\",,,,,,,,,,,休養,36.5";
+const char* const kSheetRead = "08:07, 09:07,1-8,7,山田　太郎,男,頭痛， 発熱,,,,,,,,,,,休養,36.5";
+
 std::vector<Attack> Attacks() {
   const Bytes damaged = "\"10:05\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s;
   std::vector<Attack> rows = {
@@ -206,6 +210,12 @@ std::vector<Attack> Attacks() {
        {{kLog,
          Sjis("\"10:30\",\" :\",\"1-1\",\"01\",\"髙橋　一郎\",\"男\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
               "\"\",\"\",\"\",\"\",\"\"\r\n")}}},
+      {"a line quoted by a spreadsheet with a comma inside a field",
+       [](const TempFolder& f) { f.Write(kLog, kOldLog + Sjis(kSheetLine) + "\r\n"); },
+       OpenAddSave(),
+       kSaved,
+       {{kLog, kOldLog + QuoteLine(Sjis(kSheetRead)) + "\r\n" + QuoteLine(kNewVisit) + "\r\n"},
+        {Backup(1, "20261216-103015"), kOldLog + Sjis(kSheetLine) + "\r\n"}}},
       {"the working folder renamed while the window was open",
        [](const TempFolder& f) {
          f.Write("a/"s + kLog, LogOf({1, 2}));
