@@ -106,8 +106,15 @@ constexpr std::string_view kFullWidthComma = "\x81\x43";
 // for every other line, which is read by dropping its double quotes. (Neither
 // byte is ever the second byte of a double-byte character.)
 std::optional<Bytes> SpreadsheetLine(std::string_view line) {
-  // A line the program wrote has a double quote on either side of every
-  // comma; so has every line whose quoted fields hold no comma of their own.
+  // A line the program wrote begins and ends with a double quote and has one
+  // on either side of every comma; a line without double quotes has no
+  // quoted field. Both are told by counting, sixteen bytes at a time.
+  if (line.size() < 2) return std::nullopt;
+  const std::size_t quotes = CountByte(line, '"');
+  if (quotes == 0) return std::nullopt;
+  if (line.front() == '"' && line.back() == '"' && quotes == 2 * CountByte(line, ',') + 2)
+    return std::nullopt;
+  // So has every line whose quoted fields hold no comma of their own.
   bool plain = true;
   for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
     if (at == 0 || at + 1 == line.size() || line[at - 1] != '"' || line[at + 1] != '"') {
