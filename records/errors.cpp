@@ -63,6 +63,15 @@ PlatformError LockLostError(std::string_view path) {
                   "もう一度保存してください");
 }
 
+PlatformError NotAFileError(std::string_view path) {
+  return WithText("ファイル ", path,
+                  " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません");
+}
+
+PlatformError TooLargeFileError(std::string_view path) {
+  return WithText("ファイル ", path, " は 1 GB を超えているため読み込みません");
+}
+
 PlatformError BackupError(std::string_view path) {
   return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
 }

@@ -41,6 +41,13 @@ PlatformError NotCp932TextError(std::string_view path);
 // ほかの画面やパソコンの保存と重なったため、ファイル %s を保存できませんでした。ファイルは変更していません。
 // 来室記録は画面に残っています。もう一度保存してください
 PlatformError LockLostError(std::string_view path);
+// A data file of the folder that is no file (a named pipe, a device, a link
+// to one) is never read, lest the program wait on it for ever:
+// ファイル %s は普通のファイルではありません (名前付きパイプや装置など)。読み込みません
+PlatformError NotAFileError(std::string_view path);
+// A data file larger than kMaxFileBytes (files.h) is not read:
+// ファイル %s は 1 GB を超えているため読み込みません
+PlatformError TooLargeFileError(std::string_view path);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

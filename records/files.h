@@ -47,8 +47,16 @@ bool SameFileName(std::string_view a, std::string_view b);
 // Whether the folder holds an entry of that name, of any kind.
 bool EntryExists(std::string_view folder, std::string_view name);
 
+// The most that one file read by the program may hold: 1 GiB, some two
+// hundred times the largest day log a school has written (ten thousand
+// visits of 500 bytes is 5 MB), and within what one PC can hold in memory.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+
 // All bytes of the file. Throws FileOpenError(path) when it cannot be read,
-// a folder in its place included.
+// a folder in its place included; NotAFileError(path) for a named pipe, a
+// device or a link to one, which it opens without waiting on them and never
+// reads; TooLargeFileError(path) past kMaxFileBytes. Every reader of the
+// folder's data reads through it or the functions below, which do the same.
 Bytes ReadWholeFile(std::string_view path);
 
 // Creates the file with this content only when no entry of that name exists,

@@ -126,8 +126,19 @@ HANDLE OpenForReading(const std::wstring& wide) {
 
 // The whole of the file opened at path as file (INVALID_HANDLE_VALUE when it
 // could not be opened).
-Bytes ReadOpened(const Handle& file, std::string_view path) {
+// Throws unless file is a file on a disk of at most kMaxFileBytes: a
+// folder cannot be opened this way (FileOpenError), a device or a pipe is
+// NotAFileError.
+void CheckOpened(const Handle& file, std::string_view path) {
   if (file.get() == INVALID_HANDLE_VALUE) throw FileOpenError(path);
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) throw NotAFileError(path);
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > kMaxFileBytes)
+    throw TooLargeFileError(path);
+}
+
+Bytes ReadOpened(const Handle& file, std::string_view path) {
+  CheckOpened(file, path);
 
   Bytes text;
   LARGE_INTEGER size{};
@@ -136,6 +147,7 @@ Bytes ReadOpened(const Handle& file, std::string_view path) {
   }
   std::size_t offset = 0;
   for (;;) {
+    if (offset > kMaxFileBytes) throw TooLargeFileError(path);
     if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - offset, 1u << 30));
     DWORD got = 0;
@@ -336,6 +348,7 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
     if (NoFileThere(GetLastError())) return bytes.empty();
     throw FileOpenError(path);
   }
+  CheckOpened(file, path);
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size())
     return false;

@@ -5,6 +5,10 @@
 // and every other entry of the folder as it was.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -272,6 +276,53 @@ std::vector<Attack> Attacks() {
        4096},
   };
   rows.insert(rows.end(), hardships.begin(), hardships.end());
+
+  // Named pipes and devices named like the folder's data: each is refused at
+  // once, never waited on (an alarm ends a test that would hang).
+  const auto notAFile = [](std::string_view name) {
+    return "ファイル " + In(name) +
+           " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  };
+  const auto pipeAt = [](std::string name) {
+    return [name](const TempFolder& f) {
+      fs::create_directories((f.path() / name).parent_path());
+      mkfifo((f.path() / name).c_str(), 0600);
+    };
+  };
+  const auto readingList = [](Lines (*read)()) {
+    return [read](const fs::path& folder) {
+      const testsupport::WorkingFolderGuard inFolder(folder);
+      alarm(20);
+      const std::string told = Told(folder, [&] { read(); });
+      alarm(0);
+      return told;
+    };
+  };
+  const auto withAlarm = [](std::function<std::string(const fs::path&)> action) {
+    return [action](const fs::path& folder) {
+      alarm(20);
+      const std::string told = action(folder);
+      alarm(0);
+      return told;
+    };
+  };
+  const std::vector<Attack> notFiles = {
+      {"a named pipe named like the log", pipeAt(kLog), withAlarm(OpenAddSave()), notAFile(kLog)},
+      {"a named pipe put in the log's place while the window was open", pipeAt(kLog),
+       withAlarm(OpenedEarlierAddSave), notAFile(kLog)},
+      {"the log a link to /dev/zero",
+       [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.path() / kLog); },
+       withAlarm(OpenAddSave()), notAFile(kLog)},
+      {"a log past the bound of what one file may hold",
+       [](const TempFolder& f) { fs::resize_file(f.Write(kLog, kOldLog), kMaxFileBytes + 1); },
+       withAlarm(OpenAddSave()), "ファイル " + In(kLog) + " は 1 GB を超えているため読み込みません"},
+      {"Class.TXT a named pipe", pipeAt("Class.TXT"), readingList(LoadClassList), notAFile("Class.TXT")},
+      {"a complaint list a named pipe", pipeAt("内科ITEM.CSV"),
+       readingList([] { return LoadComplaintList(vkInternal); }), notAFile("内科ITEM.CSV")},
+      {"a roster a named pipe", pipeAt("class/1-1.CSV"), readingList([] { return LoadRoster("1-1"); }),
+       notAFile("class" + std::string(1, kFolderSeparator) + "1-1.CSV")},
+  };
+  rows.insert(rows.end(), notFiles.begin(), notFiles.end());
 #endif
   return rows;
 }

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -11,6 +15,7 @@
 #include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {
@@ -167,6 +172,24 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
   index.Refresh(FolderOf(folder), kSettings, kNow);
   EXPECT_EQ(index.VisitsOf(KeyOfStudent("2-1", Yamada2())).at({Date{2026, 4, 20}, vkInternal}), 4);
 }
+
+#ifndef _WIN32
+// A named pipe named like a log is refused with its name, at once: neither
+// the index nor the history waits on it.
+TEST_F(HistoryFolder, ANamedPipeNamedLikeALogIsAnErrorAtOnce) {
+  const fs::path pipe = folder.path() / "2026-04-21H.CSV";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string wanted = "ファイル " + pipe.string() +
+                             " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  alarm(20);
+  VisitIndex index;
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { index.Refresh(FolderOf(folder), kSettings, kNow); })),
+            wanted);
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2())); })),
+            wanted);
+  alarm(0);
+}
+#endif
 
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
