@@ -251,7 +251,7 @@ namespace {
 // The bytes of the day log at path, which an entry window may show and replace.
 Bytes ReadDayLog(std::string_view path) {
   Bytes bytes = ReadWholeFile(path);
-  if (IsUtf16Or32Text(bytes)) throw NotCp932TextError(path);
+  if (IsNotCp932Text(bytes)) throw NotCp932TextError(path);
   return bytes;
 }
 
@@ -374,7 +374,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     // needs no copy of it in memory.
     result.merged = !FileHoldsExactly(path, baseBytes);
     const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
-    if (IsUtf16Or32Text(present)) throw NotCp932TextError(path);
+    if (IsNotCp932Text(present)) throw NotCp932TextError(path);
     Step("read");
 
     FileReplacement log(path);

@@ -37,12 +37,12 @@ void SaveDayLog(VisitList& list, std::string_view path);
 // Replaces the list by the lines of the log, sorted by their stored forms,
 // each non-empty line unquoted but a damaged one. Every line is kept, those
 // after a zero byte included. Throws FileOpenError, or NotCp932TextError for
-// a file in UTF-16 or UTF-32 (IsUtf16Or32Text); the list is then unchanged.
+// a file in UTF-8, UTF-16 or UTF-32 (IsNotCp932Text); the list is then unchanged.
 void LoadDayLog(VisitList& list, std::string_view path);
 
 // The lines that LoadDayLog puts in the list for a log of these bytes, in
 // its order, as views into bytes: each line is unquoted in place, so that
-// the bytes no longer hold the stored form. Bytes in UTF-16 or UTF-32 are
+// the bytes no longer hold the stored form. Bytes in another encoding are
 // split as they stand; the caller decides what they are worth.
 std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes);
 
@@ -86,7 +86,7 @@ struct MergedSave {
 // (KeepBackup) once the new one is written and on the disk, just before it
 // takes the log's place. After success the list holds the stored lines written, in
 // their order; after a failure the list and the log are as they were. A log
-// that has become UTF-16 or UTF-32 text meanwhile is left alone. Throws
+// that has become text in another encoding meanwhile is left alone. Throws
 // FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError,
 // BackupError, or LockLostError when another save took its lock over as stale
 // at each of five tries: the log is never replaced without the lock.

@@ -53,7 +53,7 @@ PlatformError UnstorableLineError(std::string_view path, int line) {
 
 PlatformError NotCp932TextError(std::string_view path) {
   return WithText("ファイル ", path,
-                  " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+                  " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
                   "このファイルは開かず、書き換えもしません");
 }
 

@@ -33,7 +33,7 @@ PlatformError InsertLineError();                     // 行を挿入できませ
 PlatformError UnstorableLineError(std::string_view path, int line);
 // A day log that is not code-page-932 text at all (UTF-16 or UTF-32) is
 // neither opened nor replaced:
-// ファイル %s はシフトJISのテキストではありません (UTF-16 などで保存されています)。
+// ファイル %s はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。
 // このファイルは開かず、書き換えもしません
 PlatformError NotCp932TextError(std::string_view path);
 // A save that could not keep the log's lock to the end, however often it

@@ -19,12 +19,12 @@ using records::Sjis;
 
 // Calls take with each line of the log at path unquoted as LoadDayLog reads
 // it (a line damaged by a zero byte too, so that its student is known).
-// Nothing of a file in UTF-16 or UTF-32, which holds no line of a student in
+// Nothing of a file in UTF-8, UTF-16 or UTF-32, which holds no line of a student in
 // code page 932.
 template <typename Take>
 void ForEachUnquotedLine(std::string_view path, Take&& take) {
   const Bytes bytes = records::ReadWholeFile(path);
-  if (records::IsUtf16Or32Text(bytes)) return;
+  if (records::IsNotCp932Text(bytes)) return;
   records::ForEachLine(bytes, [&](std::string_view stored) {
     if (!stored.empty()) take(std::string_view(records::UnquoteLine(stored)));
   });

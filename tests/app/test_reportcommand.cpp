@@ -462,6 +462,16 @@ std::vector<Attack> Attacks() {
        "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,4,1,5\r\n合計,4,1,5\n"
        "読み取れない行\r\nファイル,行番号,行\r\n"
        "2026-12-16H.CSV,3,\"\"\"10:40\"\",\"\"1-2\"\",\"\"頭␀痛\"\"\"\r\n2026-12-17G.CSV,1,��\n"},
+      {"a log in UTF-8",
+       [=](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         f.Write("2026-12-17G.CSV", "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {"月別", "読み取れない行"}),
+       // Named as a whole, and no visit of it counted.
+       "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,2,0,2\r\n合計,2,0,2\n"
+       "読み取れない行\r\nファイル,行番号,行\r\n2026-12-17G.CSV,,（シフトJISではないファイル：UTF-8 や "
+       "UTF-16 など）\n"},
       {"two codes of one kanji in the roster and the logs",
        [=](const TempFolder& f) {
          f.Write("Class.TXT", "1-1\r\n");

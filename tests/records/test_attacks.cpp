@@ -142,6 +142,13 @@ std::function<std::string(const fs::path&)> OpenMoveSave(const char* from, const
   };
 }
 
+// A log as an editor saves it in UTF-8, and what the teacher is told of it.
+const Bytes kUtf8Log = "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n";
+const std::string kNotCp932 =
+    "ファイル " + In(kLog) +
+    " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
+    "このファイルは開かず、書き換えもしません";
+
 // A visit of 19 columns as a spreadsheet writes it, and as it is read.
 const char* const kSheetLine = "08:07, 09:07,1-8,7,山田　太郎,男,\"頭痛, 発熱\",,,,,,,,,,,休養,36.5";
 const char* const kSheetRead = "08:07, 09:07,1-8,7,山田　太郎,男,頭痛， 発熱,,,,,,,,,,,休養,36.5";
@@ -172,14 +179,17 @@ std::vector<Attack> Attacks() {
        [](const TempFolder& f) { f.Write(kLog, Utf16(u"\"09:05\",\" 09:30\",\"1-1\",\"頭痛\"\r\n")); },
        OpenAddSave(),
        "ファイル " + In(kLog) +
-           " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+           " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
            "このファイルは開かず、書き換えもしません"},
       {"a log written in UTF-16 while the window was open",
        [](const TempFolder& f) { f.Write(kLog, Utf16(u"\"09:05\",\" 09:30\",\"1-1\",\"頭痛\"\r\n")); },
        OpenedEarlierAddSave,
        "ファイル " + In(kLog) +
-           " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+           " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
            "このファイルは開かず、書き換えもしません"},
+      {"a log in UTF-8", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); }, OpenAddSave(), kNotCp932},
+      {"a log saved in UTF-8 while the window was open", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); },
+       OpenedEarlierAddSave, kNotCp932},
       {"ten refused saves beside ten older backups",
        [](const TempFolder& f) {
          for (int i = 1; i <= 10; ++i) f.Write(Backup(i, "20261216-090000"), LogOf({i}));
