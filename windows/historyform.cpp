@@ -17,6 +17,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/names.h"
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
@@ -338,6 +339,7 @@ void THistoryForm::ShowVisits() {
 reports::Report THistoryForm::PaperReport() const {
   reports::ReportOptions options = reports::OptionsOf(school_);
   options.hideNames = hideNames_->isChecked();
+  if (options.hideNames) options.rosterNames = reports::RosterNames(records::WorkingFolder(), {});
   const reports::StudentKey student = student_.value_or(reports::StudentKey{});
   return reports::HistoryReport(student, student.name, visits_, day_, services_.settings, options);
 }
