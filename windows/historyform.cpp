@@ -363,7 +363,7 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
     }
-    records::ReplaceFile(*bytes, content);
+    records::WriteExportFile(*bytes, content);
     written = true;
   });
   return written;
