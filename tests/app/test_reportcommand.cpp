@@ -285,8 +285,9 @@ TEST_F(MonthlyCommand, AMalformedSettingsFileIsToldOfAndTheDefaultsServe) {
   folder_.Write("hokenshitsu.ini", "[school]\nname\n");
   const Outcome outcome = RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "m.csv"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err,
-            "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。既定の設定で続けます\n");
+  EXPECT_EQ(
+      outcome.err,
+      "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。この行は使わずに続けます\n");
   EXPECT_TRUE(records::DecodeCp932(FileBytes(folder_.path() / "m.csv"))
                   .starts_with("保健室月報,2026/11/01～2026/11/30\r\n"));
 }
