@@ -359,7 +359,9 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
   Guarded([&] {
     // A name that code page 932 cannot hold has no byte path to write to.
     const auto bytes = FromDisplay(path);
-    if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    if (!bytes)
+      throw records::PlatformError(
+          reports::UnstorablePathMessage(records::FromNativePath(path.toStdString())));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
     }

@@ -503,6 +503,14 @@ std::vector<Attack> Attacks() {
        },
        ReportsWithoutNames({"飯田", "栞", "山本", "陽菜", "青木"}),
        "r.csv exit 0\nr.pdf exit 0\nr.xlsx exit 0\n"},
+      {"a report to a name that code page 932 cannot hold, beside the file its ? would name",
+       [](const TempFolder& f) { f.Write("?.csv", "kept"); }, ReportTo("\xF0\x9F\x98\x80.csv"),
+       refused + "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: "
+                 "\xF0\x9F\x98\x80.csv\n"},
+      {"a report to a name that is no UTF-8", [](const TempFolder& f) { f.Write("?.csv", "kept"); },
+       ReportTo("\xFF.csv"),
+       refused +
+           "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: \xFF.csv\n"},
       {"an Excel workbook of a day without visits",
        [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); },
        ReportWorkbook("2027-01-05", "2027-01-05"),

@@ -703,6 +703,21 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QCOMPARE(window.dialogs.errors,
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(QString::fromStdString(missing))});
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
+
+  // A name that code page 932 cannot hold is refused, and the file its
+  // nearest CP932 form would name stays as it was.
+  window.data.folder.Write("?.csv", "kept");
+  window.dialogs.errors.clear();
+  window.reportDialogs.savePath =
+      QString::fromStdString((window.data.folder.path() / "\xF0\x9F\x98\x80.csv").string());
+  window.click("CsvButton");
+  QCOMPARE(window.dialogs.errors.size(), 1);
+  QVERIFY2(window.dialogs.errors[0].startsWith(
+               QStringLiteral("シフトJIS で表せない文字を含む名前には書き出せません")) &&
+               window.dialogs.errors[0].endsWith(QStringLiteral("/?.csv")),
+           qPrintable(window.dialogs.errors[0]));
+  QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
+  QVERIFY(!std::filesystem::exists(window.data.folder.path() / "\xF0\x9F\x98\x80.csv"));
 }
 
 void StatsFormTest::exportNeverReplacesTheFoldersData() {
