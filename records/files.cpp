@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -241,7 +243,78 @@ bool UnlessBusy(Call call) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+bool RemoveTree(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return false;
+  std::error_code error;
+  std::filesystem::remove_all(*native, error);
+  return !error;
+}
+
+namespace {
+
+// A folder of this user's alone: a folder, not a link, owned by the user,
+// that no one else may open.
+bool IsOwnFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+void UsePrivateTemporaryFolder() {
+  std::string base;
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const char* home = getenv("HOME");
+  if (runtime != nullptr && runtime[0] == '/' && IsOwnFolder(runtime)) {
+    base = runtime;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.cache";
+    mkdir(base.c_str(), 0700);
+  } else {
+    return;
+  }
+  const std::string folder = base + "/hokenshitsu";
+  mkdir(folder.c_str(), 0700);
+  if (!IsOwnFolder(folder)) return;
+  if (DIR* entries = opendir(folder.c_str())) {
+    const time_t anHourAgo = time(nullptr) - 3600;
+    while (const dirent* entry = readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat info {};
+      const std::string path = folder + "/" + name;
+      if (lstat(path.c_str(), &info) == 0 && info.st_mtime < anHourAgo) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    }
+    closedir(entries);
+  }
+  setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScratchFolder::ScratchFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  const std::size_t slash = native->rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native->substr(0, slash);
+  const std::string name = slash == std::string::npos ? *native : native->substr(slash + 1);
+  std::string pattern = folder + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  // mkdtemp makes the folder 0700 whatever the umask.
+  if (mkdtemp(pattern.data()) == nullptr) throw FileCreateError(path);
+  native_ = std::move(pattern);
+  path_ = FromNativePath(native_);
+  FileStepDone("scratch made");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(native_, ignored);
+}
+
+FileReplacement::FileReplacement(std::string_view path, NewFileAccess newFileAccess) : path_(path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
   target_ = *native;
@@ -257,7 +330,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
     free(resolved);
     exists = stat(target_.c_str(), &info) == 0;
   }
-  mode_t mode = NewFileMode();
+  mode_t mode = newFileAccess == NewFileAccess::OwnerOnly ? mode_t{0600} : NewFileMode();
   if (exists) {
     // rename() would pass over a read-only file, and access() says yes to
     // everything for root: a file without any write bit is read-only too.
@@ -289,6 +362,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
     [[maybe_unused]] const int ignored = fchown(file_, info.st_uid, info.st_gid);
   }
+  FileStepDone("temporary made");
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -308,6 +382,7 @@ void FileReplacement::Finish() {
     Abandon();
     throw StreamWriteError(temporaryPath_, path_);
   }
+  FileStepDone("flushed");
 }
 
 void FileReplacement::Write(std::string_view bytes) {
@@ -321,6 +396,7 @@ void FileReplacement::Write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  FileStepDone("written");
 }
 
 void FileReplacement::Commit() {
@@ -330,6 +406,7 @@ void FileReplacement::Commit() {
     throw FileCreateError(path_);
   }
   temporary_.clear();
+  FileStepDone("renamed");
 
   // Makes the new name last across a crash. The file is already replaced and
   // its content is on the disk, so a failure here is not reported: raising it
@@ -456,8 +533,8 @@ bool ProcessAlive(long id) {
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-void ReplaceFile(std::string_view path, std::string_view content) {
-  FileReplacement replacement(path);
+void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess access) {
+  FileReplacement replacement(path, access);
   replacement.Write(content);
   replacement.Commit();
 }

@@ -69,6 +69,10 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // included).
 bool RemoveFile(std::string_view path);
 
+// Removes the folder and all it holds (links inside are removed, not
+// followed); false when something of it is still there.
+bool RemoveTree(std::string_view path);
+
 // Makes the folder when it is missing; false when there is still no folder of
 // that name afterwards.
 bool MakeFolder(std::string_view path);
@@ -86,8 +90,9 @@ Lines ListFolder(std::string_view folder);
 bool KeepCopy(std::string_view from, std::string_view to);
 
 // Removes what replacing the file folder/name left behind when the process
-// ended half way: the temporary files of FileReplacement, there and for the
-// files whose names begin with name + ".".
+// ended half way: the temporary files of FileReplacement and the scratch
+// folders of ScratchFolder, there and for the files whose names begin with
+// name + ".".
 void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
 
 // This process and this machine, for telling whose a lock file is.
@@ -128,13 +133,52 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path);
 // cannot be read, a folder in its place included.
 std::optional<Bytes> ReadFileUnlessMissing(std::string_view path);
 
+// Who may read a file that the program makes. A file that is replaced keeps
+// its own mode either way.
+enum class NewFileAccess {
+  AsTheFolder,  // as the system gives a new file (the umask; on Windows the folder's ACL)
+  OwnerOnly,    // what leaves the records (an export): its owner alone (0600; on Windows the folder's ACL)
+};
+
 // Puts content in the file's place in one step: written to a temporary file
 // in the same folder, flushed to the disk, then renamed over the file. On a
 // failure the earlier file is untouched. Throws FileCreateError(path) when the
 // file cannot be created or replaced (a read-only file, a folder of that
 // name, a folder that takes no new file) and StreamWriteError(temporary
 // file, path) when writing fails.
-void ReplaceFile(std::string_view path, std::string_view content);
+void ReplaceFile(std::string_view path, std::string_view content,
+                 NewFileAccess access = NewFileAccess::AsTheFolder);
+
+// An export (a report, a history) written to path as ReplaceFile does,
+// OwnerOnly, after removing what an earlier export to that name left beside
+// it when it was killed half way (RemoveLeftoversBeside).
+void WriteExportFile(std::string_view path, std::string_view content);
+
+// RemoveLeftoverReplacements for the folder and name of path, scratch
+// folders (ScratchFolder) included.
+void RemoveLeftoversBeside(std::string_view path);
+
+// A hidden folder beside path for what a writer makes before the file is
+// whole: "." + the name + "." + six characters, as FileReplacement names its
+// temporary files, that only its owner can open (0700 on POSIX; on Windows
+// the folder's ACL). Removed with all it holds when destroyed; one left by
+// a killed process is removed by RemoveLeftoversBeside. Throws
+// FileCreateError(path) when it cannot be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view path);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // CP932, and in the file system's own form (UTF-8 on POSIX; the ANSI code
+  // page, which is 932, on Windows) for a library that opens files itself.
+  const Bytes& Path() const { return path_; }
+  const std::string& NativePath() const { return native_; }
+
+ private:
+  Bytes path_;
+  std::string native_;
+};
 
 // ReplaceFile in steps, for content that is written piece by piece: the
 // constructor makes the temporary file (FileCreateError), Write adds to it
@@ -143,7 +187,7 @@ void ReplaceFile(std::string_view path, std::string_view content);
 // was and removes the temporary one.
 class FileReplacement {
  public:
-  explicit FileReplacement(std::string_view path);
+  explicit FileReplacement(std::string_view path, NewFileAccess access = NewFileAccess::AsTheFolder);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -168,6 +212,24 @@ class FileReplacement {
 #endif
   int file_ = -1;
 };
+
+// For tests that stop a write part way: called with the name of each step
+// of a ScratchFolder and a FileReplacement as it is done ("scratch made",
+// "temporary made", "written", "flushed", "renamed"), and of the writers
+// that use them. Null for none.
+using FileStepObserver = void (*)(std::string_view step);
+void ObserveFileSteps(FileStepObserver observer);
+// Tells the observer, if any, that the step is done.
+void FileStepDone(std::string_view step);
+
+// Points the process's temporary folder (TMPDIR, where Qt spools a print
+// job and the C library makes its temporary files) at a folder of the
+// user's own, "hokenshitsu" in $XDG_RUNTIME_DIR or else in ~/.cache, made
+// 0700, and removes what runs killed there left over an hour ago. Without
+// either, or when that folder is not the user's alone, the temporary folder
+// stays as it was. On Windows the temporary folder is already the user's
+// own, and this does nothing.
+void UsePrivateTemporaryFolder();
 
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.

@@ -45,6 +45,16 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && FileNameEndsWith(a, b);
 }
 
+namespace {
+FileStepObserver fileStepObserver = nullptr;
+}  // namespace
+
+void ObserveFileSteps(FileStepObserver observer) { fileStepObserver = observer; }
+
+void FileStepDone(std::string_view step) {
+  if (fileStepObserver != nullptr) fileStepObserver(step);
+}
+
 void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
   // The temporary names of FileReplacement: "." + the name + "." + six
   // characters, the name being this one or one that begins with it and ".".
@@ -52,7 +62,8 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) 
   for (const Bytes& entry : ListFolder(folder)) {
     if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
         entry[entry.size() - 7] == '.') {
-      RemoveFile(JoinPath(folder, entry));
+      const Bytes path = JoinPath(folder, entry);
+      if (!RemoveFile(path) && FolderExists(path)) RemoveTree(path);
     }
   }
 }
@@ -97,6 +108,21 @@ Bytes ThisPcIdentity() {
     return KeptRandomId(settings);
   }();
   return identity;
+}
+
+void RemoveLeftoversBeside(std::string_view path) {
+  const std::size_t separator = path.find_last_of(kFolderSeparator == '/' ? "/" : "\\/");
+  if (separator == std::string_view::npos) {
+    RemoveLeftoverReplacements(".", path);
+  } else {
+    RemoveLeftoverReplacements(separator == 0 ? path.substr(0, 1) : path.substr(0, separator),
+                               path.substr(separator + 1));
+  }
+}
+
+void WriteExportFile(std::string_view path, std::string_view content) {
+  RemoveLeftoversBeside(path);
+  ReplaceFile(path, content, NewFileAccess::OwnerOnly);
 }
 
 bool FileNameEndsWith(std::string_view name, std::string_view ending) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -238,7 +239,55 @@ Bytes ProgramsHolding(const std::wstring& file) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+bool RemoveTree(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return false;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(*wide), error);
+  return !error;
+}
+
+namespace {
+
+// Six characters for a temporary name, from a seed that each try moves on.
+std::wstring TemporarySuffix(unsigned long long& seed) {
+  seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+  std::wstring suffix;
+  for (unsigned long long rest = seed >> 16; suffix.size() < 6; rest /= 36) {
+    suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+// %TEMP% is under the user's own profile.
+void UsePrivateTemporaryFolder() {}
+
+ScratchFolder::ScratchFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileCreateError(path);
+  const std::size_t separator = wide->find_last_of(L"\\/");
+  const std::wstring folder = separator == std::wstring::npos ? L"." : wide->substr(0, separator);
+  const std::wstring name = separator == std::wstring::npos ? *wide : wide->substr(separator + 1);
+  // The folder inherits the ACL of the folder it is made in, as every file
+  // the program makes there does.
+  unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    const std::wstring scratch = folder + L"\\." + name + L"." + TemporarySuffix(seed);
+    if (CreateDirectoryW(scratch.c_str(), nullptr)) {
+      path_ = FromWidePath(scratch);
+      native_ = path_;  // the ANSI code page of a Japanese Windows is 932
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw FileCreateError(path);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+
+FileReplacement::FileReplacement(std::string_view path, NewFileAccess) : path_(path) {
   const auto wide = WideForOpen(path);
   if (!wide) throw FileCreateError(path);
   const DWORD attributes = GetFileAttributesW(wide->c_str());
@@ -569,8 +618,8 @@ bool ProcessAlive(long id) {
   return running;
 }
 
-void ReplaceFile(std::string_view path, std::string_view content) {
-  FileReplacement replacement(path);
+void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess access) {
+  FileReplacement replacement(path, access);
   replacement.Write(content);
   replacement.Commit();
 }
