@@ -51,8 +51,8 @@ std::optional<Date> DateOfDigits(std::string_view digits) {
 Bytes NamePart(std::string_view machine) {
   Bytes part;
   for (const char c : machine.substr(0, 40)) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_';
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     part += plain ? c : '_';
   }
   return part.empty() ? Bytes("_") : part;
@@ -84,25 +84,36 @@ std::optional<std::size_t> TakeCount(std::string_view& line) {
 
 bool IsRecoveryFolderName(std::string_view name) {
   if (name.size() != kRecoveryFolderName.size()) return false;
-  if (!NamesIgnoreCase()) return name == kRecoveryFolderName;
   return std::equal(name.begin(), name.end(), kRecoveryFolderName.begin(), [](char a, char b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return lower(a) == lower(b);
   });
 }
 
-std::vector<RecoveryChange> ChangesOf(std::string_view baseBytes, const Lines& list) {
-  // Counted as a loaded list holds the log's lines.
-  Bytes bytes(baseBytes);
-  const std::vector<std::string_view> loaded = LoadLinesInPlace(bytes);
+namespace {
+
+template <typename From, typename To>
+std::vector<RecoveryChange> CountedChanges(const From& from, const To& to) {
   std::map<std::string_view, std::pair<std::size_t, std::size_t>> counts;
-  for (const std::string_view line : loaded) ++counts[line].first;
-  for (const Bytes& line : list) ++counts[line].second;
+  for (const std::string_view line : from) ++counts[line].first;
+  for (const std::string_view line : to) ++counts[line].second;
   std::vector<RecoveryChange> changes;
   for (const auto& [line, count] : counts) {
     if (count.first != count.second) changes.push_back({Bytes(line), count.first, count.second});
   }
   return changes;
+}
+
+}  // namespace
+
+std::vector<RecoveryChange> ChangesOf(std::string_view baseBytes, const Lines& list) {
+  // Counted as a loaded list holds the log's lines.
+  Bytes bytes(baseBytes);
+  return CountedChanges(LoadLinesInPlace(bytes), list);
+}
+
+std::vector<RecoveryChange> ChangesBetween(const Lines& from, const Lines& to) {
+  return CountedChanges(from, to);
 }
 
 Bytes RecoveryFileBytes(const RecoveryState& state) {
@@ -252,11 +263,13 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
     }
     read.push_back({std::move(name), std::move(*state)});
   }
-  std::sort(read.begin(), read.end(), [](const FoundRecovery& a, const FoundRecovery& b) { return a.name < b.name; });
+  std::sort(read.begin(), read.end(),
+            [](const FoundRecovery& a, const FoundRecovery& b) { return a.name < b.name; });
 
   // A file that another one took in is gone in all but name.
   Lines absorbed;
-  for (const FoundRecovery& file : read) absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
+  for (const FoundRecovery& file : read)
+    absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
   const Bytes machine = ThisMachineName();
   const long self = ThisProcessId();
   for (FoundRecovery& file : read) {
@@ -266,6 +279,7 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
     } else if (file.state.process == self || !ProcessAlive(file.state.process)) {
       // This process opens one entry window at a time: a file of its own is
       // one a window before left behind.
+      RemoveLeftoverReplacements(folder, file.name);
       found.offered.push_back(std::move(file));
     }
   }
@@ -308,6 +322,19 @@ void ApplyRecovery(VisitList& list, const std::vector<RecoveryChange>& changes) 
       }
     }
   }
+}
+
+std::vector<RecoveryChange> RecoveredChanges(const VisitList& loaded,
+                                             const std::vector<FoundRecovery>& offered) {
+  VisitList recovered = loaded;
+  for (const FoundRecovery& file : offered) ApplyRecovery(recovered, file.state.changes);
+  return ChangesBetween(loaded.All(), recovered.All());
+}
+
+Lines NamesOf(const std::vector<FoundRecovery>& files) {
+  Lines names;
+  for (const FoundRecovery& file : files) names.push_back(file.name);
+  return names;
 }
 
 void ObserveRecoverySteps(RecoveryStepObserver observer) { stepObserver = observer; }

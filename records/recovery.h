@@ -24,8 +24,8 @@ namespace records {
 // The folder of the recovery files, inside the working folder.
 inline constexpr std::string_view kRecoveryFolderName = "recovery";
 
-// Whether a name of the working folder is the recovery files' folder, as the
-// file system compares names.
+// Whether a name of the working folder is the recovery files' folder, its
+// ASCII letters in either case, as Windows takes them.
 bool IsRecoveryFolderName(std::string_view name);
 
 // One line that a window's list holds a different number of times than the
@@ -40,6 +40,8 @@ struct RecoveryChange {
 // The changes that turn the loaded log's bytes into the list, in the order of
 // the lines' bytes; none when the list holds just what was loaded.
 std::vector<RecoveryChange> ChangesOf(std::string_view baseBytes, const Lines& list);
+// The same between two lists.
+std::vector<RecoveryChange> ChangesBetween(const Lines& from, const Lines& to);
 
 // What a recovery file says.
 struct RecoveryState {
@@ -83,6 +85,7 @@ class RecoveryFile {
   void Absorb(Lines names);
 
   const Bytes& path() const { return path_; }
+  const RecoveryState& state() const { return state_; }
 
  private:
   Bytes folder_;
@@ -105,6 +108,7 @@ struct RecoveryFiles {
   // Names of files that cannot be read as recovery files: kept as they are.
   Lines damaged;
 };
+// What the temporary files of an ended window's writing left is removed.
 RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind, const Date& date);
 
 // The lines the changes add, each as many times as it adds it, and how many
@@ -119,8 +123,18 @@ std::size_t DeletedCount(const std::vector<RecoveryChange>& changes);
 // the ended window had finished leaves nothing to add.
 void ApplyRecovery(VisitList& list, const std::vector<RecoveryChange>& changes);
 
+// What taking in the offered files would change in a list just loaded from
+// the log, by ApplyRecovery of each in turn: none when all they hold is saved
+// already.
+std::vector<RecoveryChange> RecoveredChanges(const VisitList& loaded,
+                                             const std::vector<FoundRecovery>& offered);
+
+// The names of the files found.
+Lines NamesOf(const std::vector<FoundRecovery>& files);
+
 // For tests that stop the writing part way: called with the name of each step
-// as it is done ("folder", "written", "removed"). Null for none.
+// as it is done ("folder", "created", "written", "flushed", "renamed",
+// "private", "absorbed"; "removed" for Remove). Null for none.
 using RecoveryStepObserver = void (*)(std::string_view step);
 void ObserveRecoverySteps(RecoveryStepObserver observer);
 
