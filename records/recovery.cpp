@@ -248,8 +248,22 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   const Bytes folder = FolderOf(workingFolder);
   const Bytes prefix = NamePrefix(kind, date);
   std::vector<FoundRecovery> read;
+  const Bytes machine = ThisMachineName();
+  const long self = ThisProcessId();
+  const Bytes ownStart = prefix + NamePart(machine) + "-";
   for (Bytes& name : ListFolder(folder)) {
-    // FileReplacement's temporary files begin with "."; they are no file yet.
+    // FileReplacement's temporary files, "." + name + "." and six characters,
+    // are no file yet; those of an ended window of this PC go.
+    if (name.starts_with("." + ownStart) && name.size() > ownStart.size() + 8) {
+      const std::string_view inner = std::string_view(name).substr(1, name.size() - 8);
+      const auto process = inner.ends_with(".txt")
+                               ? NumberOf(inner.substr(ownStart.size(), inner.size() - ownStart.size() - 4))
+                               : std::nullopt;
+      if (process && (*process == self || !ProcessAlive(static_cast<long>(*process)))) {
+        RemoveFile(JoinPath(folder, name));
+      }
+      continue;
+    }
     if (!name.starts_with(prefix) || !name.ends_with(".txt")) continue;
     std::optional<Bytes> bytes;
     try {
@@ -270,8 +284,6 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   Lines absorbed;
   for (const FoundRecovery& file : read)
     absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
-  const Bytes machine = ThisMachineName();
-  const long self = ThisProcessId();
   for (FoundRecovery& file : read) {
     if (std::find(absorbed.begin(), absorbed.end(), file.name) != absorbed.end()) continue;
     if (file.state.machine != machine) {
@@ -333,7 +345,11 @@ std::vector<RecoveryChange> RecoveredChanges(const VisitList& loaded,
 
 Lines NamesOf(const std::vector<FoundRecovery>& files) {
   Lines names;
-  for (const FoundRecovery& file : files) names.push_back(file.name);
+  for (const FoundRecovery& file : files) {
+    names.push_back(file.name);
+    // What it took in goes with it, should it still be there.
+    names.insert(names.end(), file.state.absorbed.begin(), file.state.absorbed.end());
+  }
   return names;
 }
 

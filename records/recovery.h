@@ -129,7 +129,8 @@ void ApplyRecovery(VisitList& list, const std::vector<RecoveryChange>& changes);
 std::vector<RecoveryChange> RecoveredChanges(const VisitList& loaded,
                                              const std::vector<FoundRecovery>& offered);
 
-// The names of the files found.
+// The names of the files found, and of those they took in: all that a window
+// taking them in absorbs.
 Lines NamesOf(const std::vector<FoundRecovery>& files);
 
 // For tests that stop the writing part way: called with the name of each step

@@ -159,8 +159,12 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   folder.Write("recovery/" + leftover, "half");
 
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
-  EXPECT_EQ(NamesOf(found.offered), (Lines{RecoveryFileName(vkInternal, kDay, here, ended),
-                                           RecoveryFileName(vkInternal, kDay, here, ended + 2)}));
+  Lines offered;
+  for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
+  EXPECT_EQ(offered, (Lines{RecoveryFileName(vkInternal, kDay, here, ended),
+                            RecoveryFileName(vkInternal, kDay, here, ended + 2)}));
+  // Taking them in takes in what they took in.
+  EXPECT_EQ(NamesOf(found.offered), (Lines{offered[0], offered[1], takenIn}));
   ASSERT_EQ(found.elsewhere.size(), 1u);
   EXPECT_EQ(found.elsewhere[0].state.machine, here + "-other");
   EXPECT_EQ(found.damaged, Lines{damagedName});
