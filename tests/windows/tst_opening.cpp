@@ -286,6 +286,8 @@ class OpeningTest : public QObject {
   void unsavedVisitsOfAnEndedWindowAreOffered();
   void theRealOfferTakesThemInWithEnter();
   void eachEntryIsKeptUntilSavedOrDiscarded();
+  void theSessionsEndAsksToSaveOrKeepsTheFile_data();
+  void theSessionsEndAsksToSaveOrKeepsTheFile();
 };
 
 void OpeningTest::opensWithTheDaysLog_data() {
@@ -854,6 +856,39 @@ void OpeningTest::eachEntryIsKeptUntilSavedOrDiscarded() {
   QCOMPARE(kept, (std::vector<std::size_t>{1, 2, 1}));
   QCOMPARE(scene.dialogs().closeQuestions, 1);
   QCOMPARE(FilesKept(scene), std::set<std::string>{});
+}
+
+void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile_data() {
+  QTest::addColumn<bool>("mayAsk");
+  QTest::addColumn<Answer>("answer");
+  QTest::newRow("asked, はい") << true << Answer::Yes;
+  QTest::newRow("asked, いいえ") << true << Answer::No;
+  QTest::newRow("asked, ｷｬﾝｾﾙ") << true << Answer::Cancel;
+  QTest::newRow("no time to ask") << false << Answer::Yes;
+}
+
+// A log-off with a visit entered: saved when the teacher says so, and else
+// kept in the recovery file, which closing the window then leaves.
+void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile() {
+  QFETCH(bool, mayAsk);
+  QFETCH(Answer, answer);
+  Scene scene;
+  scene.dialogs().answers = {answer};
+  records::Lines entered;
+  QVERIFY(scene
+              .Press(vkInternal,
+                     [&](EntryForm* form) {
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       entered = form->Visits().All();
+                       form->SessionEnding(mayAsk);
+                     })
+              .shown);
+  const bool saved = mayAsk && answer == Answer::Yes;
+  QCOMPARE(scene.dialogs().questions, mayAsk ? 1 : 0);
+  QCOMPARE(scene.dialogs().closeQuestions, 0);
+  QCOMPARE(scene.Exists(LogName(vkInternal)), saved);
+  if (saved) QCOMPARE(scene.folder.Read(LogName(vkInternal)), StoredLog(entered));
+  QCOMPARE(FilesKept(scene).size(), saved ? 0u : 1u);
 }
 
 QTEST_MAIN(OpeningTest)
