@@ -460,6 +460,13 @@ bool MakeFolder(std::string_view path) {
   return FolderExists(path);
 }
 
+bool RestrictToOwner(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return false;
+  return chmod(native->c_str(), S_ISDIR(info.st_mode) ? 0700 : 0600) == 0;
+}
+
 Lines ListFolder(std::string_view folder) {
   Lines names;
   const auto native = NativeForOpen(folder);

@@ -77,6 +77,12 @@ bool RemoveTree(std::string_view path);
 // that name afterwards.
 bool MakeFolder(std::string_view path);
 
+// Makes a file readable and writable, or a folder usable, by its owner
+// alone, where the file system keeps such modes (POSIX: 0600 and 0700); on
+// Windows the folder's permissions, which its files inherit, stay. False when
+// the mode could not be set.
+bool RestrictToOwner(std::string_view path);
+
 // The names of the entries of a folder ("." and ".." left out), in no
 // particular order; empty when it cannot be read.
 Lines ListFolder(std::string_view folder);

@@ -468,6 +468,11 @@ bool MakeFolder(std::string_view path) {
   return FolderExists(path);
 }
 
+bool RestrictToOwner(std::string_view path) {
+  // A folder's access list, which its files inherit, is the school's to set.
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
 Lines ListFolder(std::string_view folder) {
   Lines names;
   const auto wide = WideForOpen(folder);

@@ -45,6 +45,12 @@ void VisitListModel::Delete(int row) {
   endRemoveRows();
 }
 
+void VisitListModel::ApplyRecovery(const std::vector<records::RecoveryChange>& changes) {
+  beginResetModel();
+  records::ApplyRecovery(list_, changes);
+  endResetModel();
+}
+
 records::DayLogBase VisitListModel::Load(std::string_view path) {
   beginResetModel();
   records::DayLogBase base;

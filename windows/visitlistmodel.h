@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include "records/daylog.h"
+#include "records/recovery.h"
 #include "records/visitlist.h"
 
 namespace windows {
@@ -28,6 +29,9 @@ class VisitListModel : public QAbstractListModel {
   // At the line's sorted place; returns its row.
   int Add(records::Bytes line);
   void Delete(int row);
+
+  // records::ApplyRecovery on the list.
+  void ApplyRecovery(const std::vector<records::RecoveryChange>& changes);
 
   // records::LoadDayLogWithBase and records::SaveDayLogMerging on the list.
   // They throw as those do; the view shows the list as it is afterwards

@@ -10,6 +10,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/recovery.h"
 #include "records/visit.h"
 #include "reports/history.h"
 #include "reports/report.h"
@@ -65,6 +66,35 @@ TEST_F(HistoryFolder, FindsTheLogsThatEntryWindowsWouldOpenByDateThenKind) {
                                              "2026-03-31G.CSV surgical", "2026-04-08H.CSV internal",
                                              "2026-04-10H.CSV internal", "2026-04-10G.CSV surgical",
                                              "2026-04-13H.CSV internal", "2026-04-14G.CSV surgical"}));
+}
+
+// The unsaved visits of an entry window, kept in the folder "recovery", are
+// no day log to any reader: not to the search for logs, a day's reading or
+// the visit index.
+TEST_F(HistoryFolder, AnEntryWindowsRecoveryFileIsReadByNoReaderOfTheLogs) {
+  const Bytes root = FolderOf(folder);
+  const std::vector<DayLogFile> before = Logs();
+  const auto day = ReadDay(root, {2026, 4, 10}, kSettings);
+  VisitIndex index;
+  index.Refresh(root, kSettings, kNow);
+  const auto visits = index.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")});
+
+  records::RecoveryFile recovery(root, vkInternal, {2026, 4, 10});
+  const Bytes unsaved = InternalLine("10:00:00", "", Sjis("2-1"), records::NormaliseStudent(YamadaLine2()),
+                                     "頭痛", "", "休養", "37.0");
+  recovery.Write("", {unsaved, unsaved});
+  ASSERT_TRUE(fs::exists(records::DecodeCp932(recovery.path())));
+  // A name of the working folder too, as a left-over might be.
+  folder.Write("2026-04-10H.CSV.recovery", records::QuoteLine(unsaved) + "\r\n");
+
+  EXPECT_EQ(Logs(), before);
+  const auto dayAfter = ReadDay(root, {2026, 4, 10}, kSettings);
+  ASSERT_EQ(dayAfter.size(), day.size());
+  for (std::size_t i = 0; i < day.size(); ++i) EXPECT_EQ(dayAfter[i].visits.size(), day[i].visits.size());
+  VisitIndex after;
+  after.Refresh(root, kSettings, kNow);
+  EXPECT_EQ(after.LogCount(), index.LogCount());
+  EXPECT_EQ(after.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")}), visits);
 }
 
 TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
