@@ -65,11 +65,24 @@ Bytes NormaliseStudent(std::string_view text) {
   }
 
   std::string_view second;
-  std::string_view third = rest.substr(0, kStudentThirdPartBytes);
+  std::string_view third;
   if (const auto comma = rest.find(','); comma != std::string_view::npos) {
     second = rest.substr(0, comma);
     // Counted in bytes: may end in a lead byte, or hold a comma.
     third = rest.substr(comma + 1, kStudentThirdPartBytes);
+  } else {
+    // The cut would keep only the first bytes of a long name, of a name with
+    // no sex after it, or of a name typed without a number: the name is kept
+    // whole instead, with the two bytes after it (blanks when there are none).
+    const auto firstComma = text.find(',');
+    const std::size_t nameStart = firstComma == std::string_view::npos ? 0 : firstComma + 1;
+    first = text.substr(0, firstComma == std::string_view::npos ? 0 : firstComma);
+    const auto secondComma = text.find(',', nameStart);
+    second = text.substr(
+        nameStart, secondComma == std::string_view::npos ? std::string_view::npos : secondComma - nameStart);
+    third = secondComma == std::string_view::npos
+                ? std::string_view(padded).substr(text.size(), kStudentThirdPartBytes)
+                : std::string_view(padded).substr(secondComma + 1, kStudentThirdPartBytes);
   }
 
   Bytes student;

@@ -37,7 +37,10 @@ void StampArrivalTime(TInternalEntryState& state, const RegionalSettings& settin
 void StampArrivalTime(TSurgicalEntryState& state, const RegionalSettings& settings, const Moment& now);
 
 // The student value of a roster line: first field, second field and the first
-// two bytes of the third, within the first 24 bytes of the line.
+// two bytes of the third, within the first 24 bytes of the line. A line whose
+// second comma lies beyond them keeps its name whole: the text before the
+// first comma, all up to the second (or the end) and the two bytes after it,
+// two blanks when there are none.
 Bytes NormaliseStudent(std::string_view text);
 
 Bytes ComposeInternalLine(const TInternalEntryState& state);

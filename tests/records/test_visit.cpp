@@ -155,13 +155,24 @@ TEST(NormaliseStudent, NumberNameAndTwoBytesOfTheThirdFieldWithinTwentyFourBytes
       // Short lines: the blanks fill the third part.
       {"one-byte third field", "1,a,b", "1,a,b "},
       {"empty third field", "1,a,", "1,a,  "},
-      {"two fields", Sjis("01,山田　太郎"), Sjis("01,,山")},
       {"empty text", "", ",,  "},
 
-      // No second comma within the first 24 bytes.
-      {"no comma", Sjis("出席番号　氏名　性別　備考"), Sjis(",,出")},
-      {"second comma beyond byte 24", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女"), Sjis("01,,勅")},
-      {"first comma at byte 24", "12345678901234567890123,x", "12345678901234567890123,,"},
+      // No second comma within the first 24 bytes: the name is kept whole,
+      // where the cut kept its first two bytes as the sex.
+      {"two fields", Sjis("01,山田　太郎"), Sjis("01,山田　太郎,  ")},
+      {"roster without a sex column", Sjis("01,阿部　蒼"), Sjis("01,阿部　蒼,  ")},
+      {"name typed without a number", Sjis("転入　花子"), Sjis(",転入　花子,  ")},
+      {"no comma", Sjis("出席番号　氏名　性別　備考"), Sjis(",出席番号　氏名　性別　備考,  ")},
+      {"name longer than nine characters", Sjis("03,ウィリアムズ　エミリー,女"),
+       Sjis("03,ウィリアムズ　エミリー,女")},
+      {"second comma beyond byte 24", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女"),
+       Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女")},
+      {"one byte after a late second comma", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,M"),
+       Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,M ")},
+      {"three bytes after a late second comma", Sjis("01,ウィリアムズ　エミリー,女子"),
+       Sjis("01,ウィリアムズ　エミリー,女")},
+      {"first comma at byte 24", "12345678901234567890123,x", "12345678901234567890123,x,  "},
+      {"first comma beyond byte 24", "1234567890123456789012345,x,M", "1234567890123456789012345,x,M "},
 
       // The third part counts bytes: it may hold a comma or end in a lead byte.
       {"four fields, one-byte third", Sjis("01,山田　太郎,M,1-1"), Sjis("01,山田　太郎,M,")},
