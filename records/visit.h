@@ -1,6 +1,8 @@
 #pragma once
 // The two entry states and the visit lines composed from them.
 
+#include <optional>
+
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
@@ -45,5 +47,18 @@ Bytes NormaliseStudent(std::string_view text);
 
 Bytes ComposeInternalLine(const TInternalEntryState& state);
 Bytes ComposeSurgicalLine(const TSurgicalEntryState& state);
+
+// The entry state that composes the line again byte for byte, for a
+// correction: each column's value back in its field, the arrival time as the
+// chosen hour and minute (ArrivalTime holds it too). None for a line that no
+// entry state composes so: one of a zero byte, of more or fewer columns (a
+// value that held a comma of its own), or of a time without a colon.
+std::optional<TInternalEntryState> InternalStateOfLine(std::string_view line);
+std::optional<TSurgicalEntryState> SurgicalStateOfLine(std::string_view line);
+
+// The line with the leaving time hour:minute and every other byte as it
+// was; none for a line that no entry state composes, as above.
+std::optional<Bytes> WithLeaveTime(TVisitKind kind, std::string_view line, std::string_view hour,
+                                   std::string_view minute);
 
 }  // namespace records
