@@ -288,6 +288,7 @@ void EntryForm::BuildBoxes() {
         if (rosterPending_) Guarded([&] { LoadRosterOf(row.field.ref(), true); });
       });
     }
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
     boxes_.push_back(box);
   }
@@ -413,7 +414,9 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
   // Ctrl+Z in a box undoes its own typing while it has any, and the last
   // change of the visit list after that.
   if (event->type() == QEvent::ShortcutOverride) {
+    // An editable box hands the question to its edit field itself.
     auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (auto* box = qobject_cast<QComboBox*>(watched)) edit = box->lineEdit();
     if (edit && !edit->isUndoAvailable() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
       event->ignore();
       return true;

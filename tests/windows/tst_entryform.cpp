@@ -131,6 +131,10 @@ class EntryFormTest : public QObject {
   void enterRecordsTheChildShown_data();
   void enterRecordsTheChildShown();
   void carriedValuesAreMarked();
+  void correcting_data();
+  void correcting();
+  void correctionShowsTheLine();
+  void damagedLineIsDeletedNotCorrected();
   void typedClass_data();
   void typedClass();
   void enterRefusesOverlongLine();
@@ -434,7 +438,9 @@ void Retype(QComboBox* box, const QString& text) {
 
 // One action of the teacher's: "class 0" and "student 1" choose from the
 // lists, "temperature 37.8", "arrival 10:27" and "leave 9:40" type, "enter"
-// clicks 記入 and "ctrl-enter" presses its key.
+// clicks 記入 and "ctrl-enter" presses its key; "select 1" clicks a line of
+// the list, "correct", "stamp-leaving", "undo" and "delete" click 修正, 退室,
+// 元に戻す and 削除, "F2", "ctrl-z" and "esc" press keys.
 void Act(Scene& scene, int window, const QString& action) {
   const QString verb = action.section(' ', 0, 0);
   const QString value = action.section(' ', 1);
@@ -453,6 +459,30 @@ void Act(Scene& scene, int window, const QString& action) {
     scene.Click("BitBtn2");
   } else if (verb == "ctrl-enter") {
     QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+  } else if (verb == "select") {
+    scene.Select(value.toInt());
+  } else if (verb == "double-click-line") {
+    const QRect rect = scene.List()->visualRect(scene.List()->model()->index(value.toInt(), 0));
+    const QPoint at(rect.left() + 4, rect.center().y());
+    QTest::mouseClick(scene.List()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(scene.List()->viewport(), Qt::LeftButton, {}, at);
+  } else if (verb == "correct") {
+    scene.Click("BitBtn5");
+  } else if (verb == "F2") {
+    QTest::keyClick(scene.List(), Qt::Key_F2);
+  } else if (verb == "stamp-leaving") {
+    scene.Click("BitBtn6");
+  } else if (verb == "undo") {
+    scene.Click("BitBtn7");
+  } else if (verb == "ctrl-z") {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  } else if (verb == "ctrl-z-in-box") {
+    scene.Box("ComboBox3")->setFocus();
+    QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+  } else if (verb == "delete") {
+    scene.Click("BitBtn4");
+  } else if (verb == "esc") {
+    QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Escape);
   } else {
     qFatal("no action %s", qPrintable(action));
   }
@@ -598,6 +628,145 @@ void EntryFormTest::carriedValuesAreMarked() {
   scene.Open(kInternal);
   QVERIFY(carried("ComboBox3") && carried("ComboBox4") && carried("ComboBox18"));
   QVERIFY(!carried("ComboBox1") && !carried("ComboBox2") && !carried("ComboBox19"));
+}
+
+// A line corrected is replaced where it stands; 退室 stamps the leaving time
+// alone; each change of the list can be undone, the last first.
+void EntryFormTest::correcting_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<records::Lines>("lines");  // in the order shown
+  QTest::addColumn<bool>("correcting");       // at the end
+  const QStringList two{"class 0",       "student 0", "complaint 0", "temperature 37.8",
+                        "arrival 10:27", "enter",     "student 1",   "enter"};
+  const auto with = [&two](QStringList more) { return two + more; };
+  for (const int w : {kInternal, kSurgical}) {
+    const QByteArray kind = w == kInternal ? "TForm1: " : "TForm2: ";
+    const records::Bytes yamada = VisitLine(w, "10:27", ":", "1-1", "1,山田花子,f", "頭痛", "37.8");
+    const records::Bytes suzuki = VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "");
+    const char* now = w == kInternal ? "9:05" : "09:05";  // the clock, as the leaving-hour box writes hours
+    QTest::newRow(kind + "two children") << w << two << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "修正, then 記入 replaces the line in place")
+        << w << with({"select 1", "correct", "temperature 38.5", "arrival 08:00", "enter"})
+        << records::Lines{suzuki, VisitLine(w, "08:00", ":", "1-1", "1,山田花子,f", "頭痛", "38.5")} << false;
+    QTest::newRow(kind + "a correction keeps the arrival time")
+        << w << with({"select 1", "correct", "complaint 1", "enter"})
+        << records::Lines{suzuki, VisitLine(w, "10:27", ":", "1-1", "1,山田花子,f", "腹痛", "37.8")} << false;
+    QTest::newRow(kind + "F2 corrects")
+        << w << with({"select 0", "F2", "temperature 36.0", "enter"})
+        << records::Lines{VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "36.0"), yamada} << false;
+    QTest::newRow(kind + "a double click corrects")
+        << w << with({"double-click-line 0", "temperature 36.0", "enter"})
+        << records::Lines{VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "36.0"), yamada} << false;
+    QTest::newRow(kind + "the window says a line is being corrected")
+        << w << with({"select 1", "correct", "temperature 39.0"}) << records::Lines{suzuki, yamada} << true;
+    QTest::newRow(kind + "Esc leaves the line as it was")
+        << w << with({"select 1", "correct", "temperature 39.0", "esc", "enter"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "another line chosen leaves it as it was")
+        << w << with({"select 1", "correct", "temperature 39.0", "select 0"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "退室 stamps now")
+        << w << with({"select 1", "stamp-leaving"})
+        << records::Lines{suzuki, VisitLine(w, "10:27", now, "1-1", "1,山田花子,f", "頭痛", "37.8")} << false;
+    QTest::newRow(kind + "退室 takes the leaving boxes")
+        << w << with({"leave 11:40", "select 0", "stamp-leaving"})
+        << records::Lines{VisitLine(w, "09:05", "11:40", "1-1", "2,鈴木一郎,m", "頭痛", ""), yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 記入")
+        << w << with({"undo"}) << records::Lines{yamada} << false;
+    QTest::newRow(kind + "Ctrl+Z in a box with nothing typed")
+        << w << with({"ctrl-z-in-box"}) << records::Lines{yamada} << false;
+    QTest::newRow(kind + "Ctrl+Z twice takes back both")
+        << w << with({"ctrl-z", "ctrl-z"}) << records::Lines{} << false;
+    QTest::newRow(kind + "元に戻す gives back a deleted line where it stood")
+        << w << with({"select 0", "delete", "undo"}) << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 修正")
+        << w << with({"select 1", "correct", "temperature 38.5", "enter", "undo"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 退室")
+        << w << with({"select 1", "stamp-leaving", "undo"}) << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す during a correction ends it, then undoes")
+        << w << with({"select 1", "correct", "undo"}) << records::Lines{yamada} << false;
+  }
+}
+
+void EntryFormTest::correcting() {
+  QFETCH(int, window);
+  QFETCH(QStringList, actions);
+  QFETCH(records::Lines, lines);
+  QFETCH(bool, correcting);
+  Scene scene(window);
+  int changes = 0;
+  connect(scene.form, &windows::EntryForm::visitsChanged, [&changes] { ++changes; });
+  for (const QString& action : actions) Act(scene, window, action);
+  QCOMPARE(scene.Shown(), lines);
+  QCOMPARE(scene.form->CorrectedRow().has_value(), correcting);
+  QCOMPARE(scene.form->findChild<QLabel*>("Label4")->text().isEmpty(), !correcting);
+  QVERIFY(scene.fixture.dialogs.messages.empty() && scene.fixture.dialogs.errors.empty());
+  // Every change of the list was told, once.
+  const int told = int(std::count(actions.begin(), actions.end(), "enter") +
+                       std::count(actions.begin(), actions.end(), "delete") +
+                       std::count(actions.begin(), actions.end(), "stamp-leaving") +
+                       std::count(actions.begin(), actions.end(), "undo") +
+                       std::count(actions.begin(), actions.end(), "ctrl-z") +
+                       std::count(actions.begin(), actions.end(), "ctrl-z-in-box")) -
+                   (actions.contains("esc") ? 1 : 0);
+  QCOMPARE(changes, told);
+}
+
+// 修正 brings the child back: the student box shows the child and offers
+// the class's roster, the arrival boxes the arrival time; afterwards the
+// boxes hold again what they held before.
+void EntryFormTest::correctionShowsTheLine() {
+  Scene scene;
+  for (const char* action : {"class 0", "student 0", "complaint 0", "temperature 37.8", "arrival 10:27",
+                             "enter", "class 1", "complaint 1"}) {
+    Act(scene, kInternal, action);
+  }
+  Act(scene, kInternal, "select 0");
+  Act(scene, kInternal, "correct");
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-1"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), Decoded(records::NormaliseStudent(Sjis("1,山田花子,f"))));
+  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("頭痛"));
+  QCOMPARE(scene.Box("ComboBox14")->currentText(), QStringLiteral("10"));
+  QCOMPARE(scene.Box("ComboBox15")->currentText(), QStringLiteral("27"));
+  QCOMPARE(scene.Box("ComboBox19")->currentText(), QStringLiteral("37.8"));
+  QVERIFY(!scene.Box("ComboBox3")->lineEdit()->font().italic());
+  QVERIFY(scene.form->findChild<QLabel*>("Label4")->text().contains(QStringLiteral("修正中")));
+
+  Act(scene, kInternal, "enter");
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-2"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString());
+  QCOMPARE(scene.Box("ComboBox2")->count(), 1);
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("腹痛"));
+  QCOMPARE(records::InternalEntryState().Complaint, Sjis("腹痛"));
+  QCOMPARE(scene.Box("ComboBox19")->currentText(), QString());
+}
+
+// A line of a zero byte was never composed whole: it goes, and comes back
+// with 元に戻す, but is never taken into the boxes or stamped.
+void EntryFormTest::damagedLineIsDeletedNotCorrected() {
+  Scene scene;
+  const records::Bytes damaged("09:00, :,1-1,01,a\0b,m ,,,,,,,,,,,,,", 35);
+  scene.folder.Write("log.CSV", StoredLog({damaged, "10:00, :,1-1,02,b,m ,,,,,,,,,,,,,"}));
+  scene.form->LoadVisits(scene.LogPath("log.CSV"));
+  // Kept as it was stored.
+  const records::Bytes shown = scene.Shown().at(0);
+  QCOMPARE(shown, records::QuoteLine(damaged));
+  const records::TInternalEntryState before = records::InternalEntryState();
+  Act(scene, kInternal, "select 0");
+  Act(scene, kInternal, "correct");
+  QCOMPARE(scene.fixture.dialogs.messages.size(), 1u);
+  QVERIFY(!scene.form->CorrectedRow());
+  QCOMPARE(records::InternalEntryState(), before);
+  Act(scene, kInternal, "stamp-leaving");
+  QCOMPARE(scene.fixture.dialogs.messages.size(), 2u);
+  QCOMPARE(scene.Shown().at(0), shown);
+  Act(scene, kInternal, "delete");
+  QCOMPARE(scene.Shown(), records::Lines{"10:00, :,1-1,02,b,m ,,,,,,,,,,,,,"});
+  Act(scene, kInternal, "undo");
+  QCOMPARE(scene.Shown().at(0), shown);
 }
 
 // A class typed key by key reads no roster and raises no box until the text
