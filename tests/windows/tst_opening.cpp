@@ -460,6 +460,7 @@ void OpeningTest::secondOpeningShowsWhatWasSaved() {
               .Press(kind,
                      [&](EntryForm* form) {
                        second = ShownLines(List(form));
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                      })
               .shown);
@@ -636,6 +637,7 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        internal = form->Visits().All();
                        scene.Save(form);
@@ -644,16 +646,18 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkSurgical,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        surgical = form->Visits().All();
                        scene.Save(form);
                      })
               .shown);
 
-  // The stamped time and the empty values of each kind's line.
-  QCOMPARE(internal, records::Lines{"09:05, :,,,,,,,,,,,,,,,"});
-  QCOMPARE(surgical, (records::Lines{"09:05,:,,,,,,,,,,,", "09:05,:,,,,,,,,,,,"}));
+  // The stamped time, the student and the empty values of each kind's line.
+  QCOMPARE(internal, records::Lines{"09:05, :,,01,a,m ,,,,,,,,,,,,,"});
+  QCOMPARE(surgical, (records::Lines{"09:05,:,,01,a,m ,,,,,,,,,", "09:05,:,,01,a,m ,,,,,,,,,"}));
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(internal));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog(surgical));
 
