@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -411,6 +412,19 @@ void ReplaceFile(std::string_view path, std::string_view content) {
   replacement.Commit();
 }
 
+namespace {
+
+FolderEntry EntryOfStat(Bytes name, const struct stat& info) {
+  FolderEntry found{std::move(name)};
+  found.isFile = S_ISREG(info.st_mode);
+  found.size = static_cast<std::uint64_t>(info.st_size);
+  found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  found.identity = static_cast<std::uint64_t>(info.st_ino);
+  return found;
+}
+
+}  // namespace
+
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
   if (!native) throw FileOpenError(folder);
@@ -431,16 +445,45 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
     }
     // A link counts as what it names, as opening it would.
     struct stat info {};
-    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
-      found.isFile = S_ISREG(info.st_mode);
-      found.size = static_cast<std::uint64_t>(info.st_size);
-      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-      found.identity = static_cast<std::uint64_t>(info.st_ino);
-    }
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) found = EntryOfStat(std::move(found.name), info);
     entries.push_back(std::move(found));
   }
   closedir(listing);
   return entries;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  return EntryOfStat(Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1)), info);
+}
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+bool StampsCostRoundTrips(std::string_view folder) {
+  if (takeFoldersForRemote) return true;
+  const auto native = NativeForOpen(folder);
+  struct statfs info {};
+  if (!native || statfs(native->c_str(), &info) != 0) return false;
+  // FUSE (smbnetfs, sshfs), the kernel's SMB clients, NFS.
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x65735546UL:  // FUSE
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x6969UL:      // NFS
+      return true;
+    default:
+      return false;
+  }
 }
 
 // POSIX file systems tell names apart by every byte.

@@ -150,6 +150,20 @@ struct FolderEntry {
 enum class EntryDetail { Names, Stamps };
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
 
+// The stamp of one entry (a folder's own included: its time changes when a
+// file in it is made, renamed or removed), as ListFolderEntries gives it with
+// Stamps; nothing when there is no entry of that name.
+std::optional<FolderEntry> EntryStamp(std::string_view path);
+
+// Whether the stamps of a folder's entries cost a look at each entry that goes
+// to a file server and back: a folder on a file share reached through a
+// system whose listings give names only (on Linux a network or FUSE file
+// system; Windows's listings hold the stamps).
+bool StampsCostRoundTrips(std::string_view folder);
+
+// For tests: takes every folder for one whose stamps cost round trips.
+void TakeFoldersForRemote(bool remote);
+
 #ifdef _WIN32
 // For tests: lists folders as for a file server that gives no file numbers
 // with its listings, which ListFolderEntries falls back to by itself.

@@ -3,6 +3,7 @@
 // read back from its name as the entry windows would write it. No Qt.
 
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "records/bytes.h"
@@ -31,5 +32,21 @@ struct DayLogFile {
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
                                     const records::Moment& now,
                                     records::EntryDetail detail = records::EntryDetail::Names);
+
+// The names a folder holds, from one listing, for asking whether a log of
+// some date is there without opening it (on a file share every open that
+// finds nothing costs a round trip). A folder that cannot be listed answers
+// that every name may be there, so that opening it says what is wrong.
+class FolderNames {
+ public:
+  explicit FolderNames(std::string_view folder);
+  // Whether folder/name may be there: false only when the listing lacks it.
+  bool MayHold(std::string_view name) const;
+
+ private:
+  static records::Bytes Folded(std::string_view name);
+  bool listed_ = false;
+  std::unordered_set<records::Bytes> names_;  // as the file system compares them
+};
 
 }  // namespace reports

@@ -109,9 +109,18 @@ void VisitIndex::Learn(const Log& log) {
 
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
                          const records::Moment& now) {
-  const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now, records::EntryDetail::Stamps);
+  // On a file share seen through a system whose listings give names only,
+  // each stamp is a round trip: the folder's own stamp, which any save
+  // (a replacement) changes, says whether to look at the logs again, and
+  // then only at the recent ones, which another computer's saves change.
+  const bool costly = records::StampsCostRoundTrips(folder);
+  std::vector<DayLogFile> found =
+      FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
+  std::optional<records::FolderEntry> folderStamp;
+  if (costly) folderStamp = records::EntryStamp(folder);
   if (folder != folder_) {
     folder_ = folder;
+    folderStamp_.reset();
     read_ = false;
     logs_.clear();
     byDay_.clear();
@@ -124,9 +133,19 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   // without visits, as if unknown.
   std::vector<Log> changed;
   std::set<Bytes> present;
-  for (const DayLogFile& file : found) {
+  const bool folderSame = folderStamp && folderStamp_ && *folderStamp == *folderStamp_;
+  const Date recent = AddDays(now.date, -kRecentDays);
+  for (DayLogFile& file : found) {
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
+    if (costly) {
+      if (known != logs_.end() && (folderSame || file.date < recent)) {
+        file.entry = known->second.entry;
+      } else if (auto stamp = records::EntryStamp(file.path)) {
+        stamp->name = file.entry.name;
+        file.entry = std::move(*stamp);
+      }
+    }
     if (known != logs_.end() && known->second.entry == file.entry) continue;
     changed.push_back(ReadLog(file));
   }
@@ -144,6 +163,7 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     at->second = std::move(log);
     Learn(at->second);
   }
+  folderStamp_ = folderStamp;
   read_ = true;
 }
 

@@ -27,7 +27,10 @@ namespace reports {
 // those that are gone; another folder starts it afresh. Kept for the whole
 // run, it reads a folder of many years once, and after that only what was
 // saved meanwhile, from this program or from another computer sharing the
-// folder.
+// folder. On a file share whose stamps cost a round trip each
+// (records::StampsCostRoundTrips), it looks at them only when the folder's
+// own stamp changed, and then only for the logs of the last two months: an
+// older log that another computer rewrites is read again in the next run.
 class VisitIndex {
  public:
   VisitIndex() = default;
@@ -77,7 +80,13 @@ class VisitIndex {
   void Forget(const Log& log);
   void Learn(const Log& log);
 
+  // Where stamps cost round trips: the logs older than this many days before
+  // today are taken as they were read once in a run, unless their names
+  // change.
+  static constexpr long kRecentDays = 62;
+
   records::Bytes folder_;
+  std::optional<records::FolderEntry> folderStamp_;  // at the last refresh, where stamps cost
   bool read_ = false;
   std::map<records::Bytes, Log> logs_;  // by file name
   // The logs by date and kind, for the counts of a few days.

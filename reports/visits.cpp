@@ -98,13 +98,16 @@ void Visit::Split(records::TVisitKind kind) {
   readable_ = count_ == records::ColumnCount(kind) && !records::IsDamagedLine(line_);
 }
 
-std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
-                                  const records::RegionalSettings& settings) {
+namespace {
+
+std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date& date,
+                                    const records::RegionalSettings& settings, const FolderNames* names) {
   std::vector<DayLogVisits> logs;
   for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
     // A folder in the log's place cannot be loaded and is an error, as for
     // the entry windows.
     records::Bytes path = records::DayLogPath(folder, date, kind, settings);
+    if (names != nullptr && !names->MayHold(std::string_view(path).substr(folder.size() + 1))) continue;
     auto bytes = records::ReadFileUnlessMissing(path);
     if (!bytes) continue;
     if (records::IsUtf16Or32Text(*bytes)) {
@@ -122,6 +125,18 @@ std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& 
     if (!log.visits.empty()) logs.push_back(std::move(log));
   }
   return logs;
+}
+
+}  // namespace
+
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings) {
+  return ReadDayOf(folder, date, settings, nullptr);
+}
+
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings, const FolderNames& names) {
+  return ReadDayOf(folder, date, settings, &names);
 }
 
 std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit) {
