@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -191,8 +192,18 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
 namespace {
 
 mode_t NewFileMode() {
-  // umask can only be read by setting it; the program has one thread, and
-  // the old value goes back at once.
+  // Linux tells the umask without changing it; setting it to read it would
+  // leave, for a moment, every file another thread makes open to all.
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status) != nullptr) {
+      found = sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    fclose(status);
+    if (found) return 0666 & ~static_cast<mode_t>(mask);
+  }
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -349,6 +360,40 @@ bool CreateExclusive(std::string_view path, std::string_view content) {
 bool RemoveFile(std::string_view path) {
   const auto native = NativeForOpen(path);
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
+}
+
+Bytes UserCacheFolder() {
+  if (const char* given = getenv("HOKENSHITSU_CACHE"); given != nullptr && *given != '\0') {
+    return FromNativePath(given);
+  }
+  if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+    return FromNativePath(xdg) + "/hokenshitsu";
+  }
+  const char* home = getenv("HOME");
+  if (home == nullptr || *home != '/') return {};
+  return FromNativePath(home) + "/.cache/hokenshitsu";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native || native->empty()) return false;
+  for (std::size_t slash = native->find('/', 1);; slash = native->find('/', slash + 1)) {
+    const std::string part = native->substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.MakePrivate();
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+void FileReplacement::MakePrivate() {
+  if (file_ >= 0) fchmod(file_, 0600);
 }
 
 bool MakeFolder(std::string_view path) {

@@ -106,6 +106,8 @@ class FileReplacement {
   // Flushes the temporary file to the disk and closes it (StreamWriteError);
   // Commit does this itself when it has not been done.
   void Finish();
+  // Takes every right to the new file from all but its owner.
+  void MakePrivate();
   void Commit();
 
  private:
@@ -122,6 +124,19 @@ class FileReplacement {
 #endif
   int file_ = -1;
 };
+
+// The folder where this user's copies of what the program read are kept
+// between runs: HOKENSHITSU_CACHE when set, else the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache on Linux, %LOCALAPPDATA% on Windows) with
+// "hokenshitsu" in it; empty when there is none.
+Bytes UserCacheFolder();
+
+// Makes the folder and those on its way that are missing, each for its owner
+// alone; false when there is no folder of that name afterwards.
+bool MakePrivateFolders(std::string_view path);
+
+// ReplaceFile for a file that only its owner may read.
+void ReplacePrivateFile(std::string_view path, std::string_view content);
 
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.

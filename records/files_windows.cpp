@@ -529,6 +529,30 @@ void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
 // Windows's listings hold every entry's size and times.
 bool StampsCostRoundTrips(std::string_view) { return takeFoldersForRemote; }
 
+Bytes UserCacheFolder() {
+  if (const wchar_t* given = _wgetenv(L"HOKENSHITSU_CACHE"); given != nullptr && *given != L'\0') {
+    return FromWidePath(given);
+  }
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  return FromWidePath(local) + "\\hokenshitsu\\cache";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  // The user's own folder under %LOCALAPPDATA% is already the user's alone.
+  const auto wide = WideForOpen(path);
+  if (!wide || wide->empty()) return false;
+  for (std::size_t at = wide->find_first_of(L"\\/", 3);; at = wide->find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(wide->substr(0, at).c_str(), nullptr);
+    if (at == std::wstring::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) { ReplaceFile(path, content); }
+
+void FileReplacement::MakePrivate() {}
+
 bool KeepCopy(std::string_view from, std::string_view to) {
   const auto source = WideForOpen(from);
   const auto target = WideForOpen(to);

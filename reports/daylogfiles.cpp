@@ -61,6 +61,11 @@ FolderNames::FolderNames(std::string_view folder) {
     listed_ = true;
   } catch (const records::PlatformError&) {
   }
+  if (listed_ && records::StampsCostRoundTrips(folder)) cache_ = LogCacheOf(folder);
+}
+
+FolderNames::~FolderNames() {
+  if (cache_) cache_->Save();
 }
 
 records::Bytes FolderNames::Folded(std::string_view name) {

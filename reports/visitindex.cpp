@@ -22,8 +22,10 @@ using records::Sjis;
 // known): no line end is a quote, so the lines of the whole text unquoted
 // at once are the lines unquoted one by one. Nothing of a file in UTF-16 or
 // UTF-32, which holds no line of a student in code page 932.
-Bytes ReadUnquoted(std::string_view path) {
-  const Bytes bytes = records::ReadWholeFile(path);
+Bytes ReadUnquoted(const DayLogFile& file, LogCache* cache) {
+  std::optional<Bytes> read;
+  if (cache != nullptr) read = cache->Read(file.path, file.entry);
+  const Bytes bytes = read ? std::move(*read) : records::ReadWholeFile(file.path);
   if (records::IsUtf16Or32Text(bytes)) return {};
   return records::UnquoteLine(bytes);
 }
@@ -68,10 +70,10 @@ std::size_t VisitIndex::IdOf(const StudentKey& key) {
   return at->second;
 }
 
-VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file) {
+VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file, LogCache* cache) {
   Log log{file.date, file.kind, file.entry, {}, {}};
   std::vector<std::size_t> ids;  // one a visit
-  const Bytes text = ReadUnquoted(file.path);
+  const Bytes text = ReadUnquoted(file, cache);
   records::ForEachLine(text, [&](std::string_view line) {
     if (line.empty()) return;
     const Visit visit(file.kind, Visit::kInLog, line);
@@ -117,7 +119,11 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   std::vector<DayLogFile> found =
       FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
   std::optional<records::FolderEntry> folderStamp;
-  if (costly) folderStamp = records::EntryStamp(folder);
+  std::shared_ptr<LogCache> cache;
+  if (costly) {
+    folderStamp = records::EntryStamp(folder);
+    cache = LogCacheOf(folder);
+  }
   if (folder != folder_) {
     folder_ = folder;
     folderStamp_.reset();
@@ -139,15 +145,21 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
     if (costly) {
+      std::optional<records::FolderEntry> kept;
+      if (known == logs_.end() && file.date < recent) kept = cache->StampOf(file.entry.name);
       if (known != logs_.end() && (folderSame || file.date < recent)) {
         file.entry = known->second.entry;
+      } else if (kept) {
+        // Read in an earlier run, and too old for another computer to be
+        // saving it now.
+        file.entry = std::move(*kept);
       } else if (auto stamp = records::EntryStamp(file.path)) {
         stamp->name = file.entry.name;
         file.entry = std::move(*stamp);
       }
     }
     if (known != logs_.end() && known->second.entry == file.entry) continue;
-    changed.push_back(ReadLog(file));
+    changed.push_back(ReadLog(file, cache.get()));
   }
   for (auto at = logs_.begin(); at != logs_.end();) {
     if (present.contains(at->first)) {
@@ -165,6 +177,7 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   }
   folderStamp_ = folderStamp;
   read_ = true;
+  if (cache) cache->Save();
 }
 
 std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(

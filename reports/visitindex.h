@@ -17,6 +17,7 @@
 #include "records/regional.h"
 #include "reports/calendar.h"
 #include "reports/daylogfiles.h"
+#include "reports/logcache.h"
 #include "reports/students.h"
 
 namespace reports {
@@ -29,8 +30,10 @@ namespace reports {
 // saved meanwhile, from this program or from another computer sharing the
 // folder. On a file share whose stamps cost a round trip each
 // (records::StampsCostRoundTrips), it looks at them only when the folder's
-// own stamp changed, and then only for the logs of the last two months: an
-// older log that another computer rewrites is read again in the next run.
+// own stamp changed, and then only for the logs of the last two months, and
+// takes the logs that it read in an earlier run from the cache (LogCache):
+// the logs of the last two months as long as their stamps are the same,
+// older ones as long as their names are there.
 class VisitIndex {
  public:
   VisitIndex() = default;
@@ -76,7 +79,7 @@ class VisitIndex {
   std::size_t IdOf(const StudentKey& key);
   // The visitors of a log read from its file; the index learns their ids
   // only.
-  Log ReadLog(const DayLogFile& file);
+  Log ReadLog(const DayLogFile& file, LogCache* cache);
   void Forget(const Log& log);
   void Learn(const Log& log);
 

@@ -107,8 +107,22 @@ std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date
     // A folder in the log's place cannot be loaded and is an error, as for
     // the entry windows.
     records::Bytes path = records::DayLogPath(folder, date, kind, settings);
-    if (names != nullptr && !names->MayHold(std::string_view(path).substr(folder.size() + 1))) continue;
-    auto bytes = records::ReadFileUnlessMissing(path);
+    const std::string_view name = std::string_view(path).substr(folder.size() + 1);
+    if (names != nullptr && !names->MayHold(name)) continue;
+    std::optional<records::Bytes> bytes;
+    if (names != nullptr && names->Cache() != nullptr) {
+      // A look at the log's stamp, then its bytes from the copy of an earlier
+      // reading when that stamp is the copy's.
+      std::optional<records::FolderEntry> stamp = records::EntryStamp(path);
+      if (stamp) {
+        stamp->name = name;
+        bytes = names->Cache()->Read(path, *stamp);
+      } else {
+        bytes = records::ReadFileUnlessMissing(path);
+      }
+    } else {
+      bytes = records::ReadFileUnlessMissing(path);
+    }
     if (!bytes) continue;
     if (records::IsUtf16Or32Text(*bytes)) {
       // Not one of its lines can be read as a visit; the tables name it.
