@@ -411,7 +411,19 @@ TEST_F(HistoryFolder, NoticeCountsSavedVisitsAndTheWindowsListUpToTheDay) {
   }
 }
 
-TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
+// On a disk, and on a file share whose stamps cost a round trip each, where
+// the index looks at them only when the folder's own stamp has changed.
+class IndexFolder : public HistoryFolder, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    HistoryFolder::SetUp();
+    records::TakeFoldersForRemote(GetParam());
+  }
+  void TearDown() override { records::TakeFoldersForRemote(false); }
+};
+INSTANTIATE_TEST_SUITE_P(DiskAndShare, IndexFolder, testing::Bool());
+
+TEST_P(IndexFolder, IndexFollowsChangedNewAndRemovedLogs) {
   VisitIndex index;
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   index.Refresh(FolderOf(folder), kSettings, kNow);
@@ -421,9 +433,12 @@ TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
             (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 10}, vkInternal}, 1}}));
 
   // Saved again in place with a third line: a save replaces the file.
-  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.6"),
+  EXPECT_EQ(index.FeverStudents({2026, 4, 8}, vkInternal), std::vector<StudentKey>{yamada});
+  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "36.6"),
                         InternalLine("13:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.0")};
   records::ReplaceFile(FolderOf(folder) + "/2026-04-08H.CSV", Stored(april8));
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_TRUE(index.FeverStudents({2026, 4, 8}, vkInternal).empty());
   fs::remove(folder.path() / "2026-04-10H.CSV");
   folder.Write("2026-04-15G.CSV",
                Stored({SurgicalLine("08:00", ":", "2-1", Yamada2(), "", "打撲", "", "", "")}));
