@@ -1,13 +1,13 @@
 #include "reports/classorder.h"
 
 #include "records/files.h"
-#include "records/lines.h"
+#include "records/reflists.h"
 
 namespace reports {
 
 records::Lines ReadClassOrder(std::string_view folder) {
-  if (!records::EntryExists(folder, "Class.TXT")) return {};
-  return records::SplitLines(records::ReadWholeFile(records::JoinPath(folder, "Class.TXT")));
+  if (!records::EntryExists(folder, records::ClassListName())) return {};
+  return records::LoadClassList(folder);
 }
 
 }  // namespace reports

@@ -7,7 +7,9 @@ namespace reports {
 
 // The lines of the folder's "Class.TXT", read as the entry windows read it.
 // A folder without one has no order of its own (the classes then follow
-// their bytes); one that cannot be read throws records::FileOpenError.
+// their bytes); one that cannot be read throws records::FileOpenError, one in
+// UTF-8 holding a character that CP932 cannot hold records::PlatformError
+// naming its line.
 records::Lines ReadClassOrder(std::string_view folder);
 
 }  // namespace reports
