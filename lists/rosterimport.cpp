@@ -260,6 +260,23 @@ StudentTable ReadCsvTable(std::string_view bytes) {
   return table;
 }
 
+bool ReadsWorkbooks() {
+#ifdef HOKENSHITSU_XLSX_IMPORT
+  return true;
+#else
+  return false;
+#endif
+}
+
+StudentTable ReadStudentFile(std::string_view path) {
+  const Bytes bytes = records::ReadWholeFile(path);
+  if (!bytes.starts_with("PK\x03\x04")) return ReadCsvTable(bytes);
+#ifdef HOKENSHITSU_XLSX_IMPORT
+  if (auto table = ReadXlsxTable(bytes)) return std::move(*table);
+#endif
+  throw records::FileOpenError(path);
+}
+
 ColumnChoice RecogniseColumns(const Row& header) {
   ColumnChoice choice;
   for (std::size_t i = 0; i < header.cells.size(); ++i) {

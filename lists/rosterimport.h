@@ -42,6 +42,19 @@ struct StudentTable {
 // line that is not blank is the header.
 StudentTable ReadCsvTable(std::string_view bytes);
 
+// The first sheet of a workbook (.xlsx): each cell's text as the sheet shows
+// it, a row's line its row number; nothing when the bytes are no workbook.
+// Only in a build with HOKENSHITSU_XLSX_IMPORT.
+std::optional<StudentTable> ReadXlsxTable(std::string_view bytes);
+
+// Whether this build reads workbooks.
+bool ReadsWorkbooks();
+
+// The table of the file at path (CP932): a workbook when its bytes are a ZIP
+// archive, otherwise CSV. Throws records::FileOpenError(path) when it cannot
+// be read, or is a workbook that cannot be read (or this build reads none).
+StudentTable ReadStudentFile(std::string_view path);
+
 // What a column holds.
 enum class Column { Grade, Class, Number, Name, FamilyName, GivenName, Kana, Sex, Id };
 
