@@ -1,12 +1,13 @@
 // The program's start: the main window on the system's clock, boxes and
 // regional settings, until the main window closes; or, started as
 // `hokenshitsu report …`, the statistics of a period written to a file with
-// no window at all.
+// no window at all; or, as `hokenshitsu lists …`, the folder's lists set up.
 
 #include <QApplication>
 #include <iostream>
 #include <string_view>
 
+#include "app/listscommand.h"
 #include "app/reportcommand.h"
 #include "records/codepage.h"
 #include "records/program.h"
@@ -20,6 +21,9 @@ int main(int argc, char* argv[]) {
   // Before any Qt application exists, so that the command needs no display.
   if (argc > 1 && std::string_view(argv[1]) == "report") {
     return app::RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "lists") {
+    return app::RunListsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   }
 
   QApplication application(argc, argv);
