@@ -2,6 +2,7 @@
 // The order of the classes for the tables: the lines of "Class.TXT".
 
 #include "records/bytes.h"
+#include "reports/calendar.h"
 
 namespace reports {
 
@@ -11,5 +12,10 @@ namespace reports {
 // UTF-8 holding a character that CP932 cannot hold records::PlatformError
 // naming its line.
 records::Lines ReadClassOrder(std::string_view folder);
+
+// The order of the classes for a period's tables: the class list of the
+// school year the period begins in, where that year's lists are kept
+// (records/schoolyears.h), otherwise the folder's own.
+records::Lines ReadClassOrder(std::string_view folder, const Period& period, const SchoolTerms& terms);
 
 }  // namespace reports

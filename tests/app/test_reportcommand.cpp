@@ -369,8 +369,12 @@ TEST(ListsCommand, ABadCommandLineExitsWithTwoAndAnUnreadableFileWithOne) {
 // first kept November's rosters.
 TEST_F(MonthlyCommand, TheYearTurnedKeepsAnEarlierYearsMonthlyReportByteForByte) {
   const std::vector<std::string> november = {"report", "--monthly", "2026-11", "--out", "m.csv"};
+  const std::vector<std::string> autumn = {"report",     "--from", "2026-10-01", "--to",
+                                           "2026-11-30", "--out",  "s.csv"};
   ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
   const std::string made = FileBytes(folder_.path() / "m.csv");
+  const std::string statistics = FileBytes(folder_.path() / "s.csv");
   // April's rosters: other students, other classes.
   folder_.Write("april.csv",
                 "学年,組,番号,氏名,性別\r\n1,1,1,新井　一,男\r\n1,2,1,井上　二,女\r\n2,1,1,上田　三,男\r\n"
@@ -394,6 +398,9 @@ TEST_F(MonthlyCommand, TheYearTurnedKeepsAnEarlierYearsMonthlyReportByteForByte)
   ASSERT_EQ(RunProgram(folder_.path(), {"lists", "import", "april.csv", "--yes"}).status, 0);
   ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
   EXPECT_EQ(FileBytes(folder_.path() / "m.csv"), made);
+  // The statistics of the period keep their order of the classes too.
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
+  EXPECT_EQ(FileBytes(folder_.path() / "s.csv"), statistics);
 
   // The new year counts its own rosters; a year whose lists were never kept
   // says that today's stand in.
