@@ -4,6 +4,7 @@
 // no window at all; or, as `hokenshitsu lists …`, the folder's lists set up.
 
 #include <QApplication>
+#include <QTimer>
 #include <iostream>
 #include <string_view>
 
@@ -38,5 +39,8 @@ int main(int argc, char* argv[]) {
   // Closing Form_top ends the event loop, whatever other windows are open.
   windows::TForm_top Form_top(services);
   Form_top.show();
+  // A folder without a class list is set up first; the opening's error for
+  // a missing Class.TXT stays as it is for a folder that keeps none.
+  QTimer::singleShot(0, &Form_top, &windows::TForm_top::OfferSetupIfNeeded);
   return application.exec();
 }

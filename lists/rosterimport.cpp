@@ -500,6 +500,10 @@ void ReplaceKeeping(std::string_view path, std::string_view content, const recor
 
 }  // namespace
 
+void ReplaceListFile(std::string_view path, const records::Lines& lines, const records::Moment& now) {
+  ReplaceKeeping(path, Joined(lines), now);
+}
+
 void WriteImport(std::string_view folder, const ImportPlan& plan, const records::Moment& now) {
   const Bytes classFolder = records::JoinPath(folder, records::RosterFolderName());
   if (!records::MakeFolder(classFolder)) throw records::FileCreateError(classFolder);

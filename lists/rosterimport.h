@@ -120,6 +120,11 @@ ImportPlan PlanImport(const StudentTable& table, const ColumnChoice& columns, co
 // the files written before it stay written.
 void WriteImport(std::string_view folder, const ImportPlan& plan, const records::Moment& now);
 
+// A list of the folder replaced by lines (each ended by CR LF) in one step,
+// the earlier version kept first (records::KeepBackup) when its bytes
+// differ. Throws records::PlatformError naming the file.
+void ReplaceListFile(std::string_view path, const records::Lines& lines, const records::Moment& now);
+
 // The plan as text for the command line and the window's summary (UTF-8):
 // the classes with their numbers of students, then the problems by line.
 std::string DescribePlan(const ImportPlan& plan);

@@ -1,0 +1,56 @@
+#pragma once
+// The window 一覧の編集: the class list, each class's roster and the two
+// complaint lists, one at a time, as the lines a teacher would write by hand.
+// Each save replaces the file in one step and keeps the version before it;
+// an entry window takes a list saved here at its next opening.
+
+#include <QDialog>
+
+#include "records/bytes.h"
+#include "windows/services.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace windows {
+
+class TListsForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TListsForm(Services& services, QWidget* parent = nullptr);
+
+  QListWidget* Files() const { return files_; }
+  QPlainTextEdit* Editor() const { return editor_; }
+
+  // Shows the list of that row of Files, once the edits of the one shown are
+  // saved or given up (変更を保存しますか); false when the teacher stays.
+  bool ShowList(int row);
+  // 保存: the shown list written; false when it was not (a character that
+  // Shift-JIS cannot hold, named with its line, or a file that could not be
+  // written).
+  bool Save();
+  // Moves the line of the cursor one up or down.
+  void MoveLine(int by);
+
+ protected:
+  void reject() override;
+
+ private:
+  void FillFiles();
+  bool LeaveShownList();
+
+  Services& services_;
+  QListWidget* files_;
+  QLabel* title_;
+  QPlainTextEdit* editor_;
+  QLabel* problem_;
+  QPushButton* save_;
+  std::vector<records::Bytes> paths_;       // of the rows of files_
+  std::vector<records::Bytes> classNames_;  // of the rows that are rosters
+  int shown_ = -1;
+};
+
+}  // namespace windows
