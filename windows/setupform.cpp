@@ -295,7 +295,7 @@ void TImportForm::Replan() {
   if (!plan_.undecided.empty())
     text += QStringLiteral("\nシフトJISにない文字のある生徒をどうするか選んでください。");
   text += QStringLiteral(
-      "\n置き換える一覧は、書き込む前に backup フォルダー（名簿は class\\backup）に残します。");
+      "\n置き換える一覧は、書き込む前に backup フォルダー（名簿は class の中の backup）に残します。");
   summary_->setPlainText(text);
   write_->setEnabled(plan_.Writable());
 }
