@@ -28,6 +28,7 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication application(argc, argv);
+  application.setWindowIcon(windows::ProgramIcon());
   windows::RegisterFontSubstitutes();
   windows::InstallJapaneseQtTexts();
 

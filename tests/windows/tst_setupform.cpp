@@ -18,6 +18,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/listsform.h"
+#include "windows/look.h"
 #include "windows/reportdialogs.h"
 #include "windows/setupform.h"
 
@@ -57,6 +58,7 @@ class SetupFormTest : public QObject {
   void anUndecidedCharacterKeepsTheWriteButtonOff();
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
   void newWindowsFitALaptopScreen();
+  void theProgramIconComesInEverySizeAskedFor();
 
  private:
   std::unique_ptr<testsupport::TempFolder> folder_;
@@ -170,6 +172,22 @@ void SetupFormTest::newWindowsFitALaptopScreen() {
     // 1366×768 less a task bar of 40 and a title bar of 30.
     QVERIFY2(window->width() <= 1366 && window->height() <= 768 - 40 - 30, qPrintable(window->objectName()));
     window->hide();
+  }
+}
+
+// Title bars ask for 16 and 24, task bars for 32 and 48, high-density
+// screens for more; each size is drawn, none scaled from another.
+void SetupFormTest::theProgramIconComesInEverySizeAskedFor() {
+  const QIcon icon = windows::ProgramIcon();
+  QList<QSize> sizes;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) sizes << QSize(size, size);
+  QCOMPARE(icon.availableSizes(), sizes);
+  for (const QSize& size : sizes) {
+    const QImage drawn = icon.pixmap(size).toImage();
+    QCOMPARE(drawn.size(), size);
+    // The red cross stands in the middle, the corners are clear.
+    QCOMPARE(drawn.pixelColor(size.width() / 2, size.height() / 2), QColor(0xd0, 0, 0));
+    QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
   }
 }
 
