@@ -15,6 +15,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/reflists.h"
+#include "reports/schoolsettings.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -211,6 +212,9 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
   try {
     window->SetClassChoices(records::LoadClassList());
     window->SetComplaintChoices(records::LoadComplaintList(kind));
+    // The school's own choices; a settings file that does not read adds
+    // none (the statistics window says what is wrong with it).
+    window->AddSchoolChoices(reports::ReadSchoolSettings(records::WorkingFolder()).settings.choices);
     InputDate = InputPickerDate();
     const records::DayLogProbe log = records::DayLogExists(kind, InputDate, services_.settings);
     if (log.present) window->LoadVisits(*log.path);

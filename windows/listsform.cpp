@@ -13,6 +13,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/logguard.h"
 #include "records/reflists.h"
 #include "windows/display.h"
 
@@ -75,25 +76,26 @@ TListsForm::TListsForm(Services& services, QWidget* parent) : QDialog(parent), s
   files_->setCurrentRow(0);
 }
 
-// The lists of the folder: the class list, the complaint lists, then the
-// roster of each class the class list names.
+// The lists of the folder: the class list, the complaint lists, the roster
+// of each class the class list names, then the school's own choices.
 void TListsForm::FillFiles() {
   const QSignalBlocker blocker(files_);
   const QString current = shown_ >= 0 && shown_ < files_->count() ? files_->item(shown_)->text() : QString();
   files_->clear();
-  paths_.clear();
+  rows_.clear();
   const records::Bytes folder = records::WorkingFolder();
-  classNames_.clear();
-  const auto add = [&](const QString& text, records::Bytes path, records::Bytes className = {}) {
+  const auto add = [&](const QString& text, ListRow row) {
     files_->addItem(text);
-    paths_.push_back(std::move(path));
-    classNames_.push_back(std::move(className));
+    rows_.push_back(std::move(row));
   };
-  add(QStringLiteral("クラスの一覧（Class.TXT）"), records::JoinPath(folder, records::ClassListName()));
+  add(QStringLiteral("クラスの一覧（Class.TXT）"),
+      {ListRow::Kind::ClassList, records::JoinPath(folder, records::ClassListName())});
   add(QStringLiteral("内科の主訴（内科ITEM.CSV）"),
-      records::JoinPath(folder, records::ComplaintListName(records::vkInternal)));
+      {ListRow::Kind::Complaints, records::JoinPath(folder, records::ComplaintListName(records::vkInternal)),
+       records::vkInternal});
   add(QStringLiteral("外科の主訴（外科ITEM.CSV）"),
-      records::JoinPath(folder, records::ComplaintListName(records::vkSurgical)));
+      {ListRow::Kind::Complaints, records::JoinPath(folder, records::ComplaintListName(records::vkSurgical)),
+       records::vkSurgical});
   records::Lines classes;
   try {
     if (records::EntryExists(folder, records::ClassListName())) classes = records::LoadClassList(folder);
@@ -102,7 +104,17 @@ void TListsForm::FillFiles() {
   for (const records::Bytes& name : classes) {
     if (name.empty() || name.find_first_of("/\\") != records::Bytes::npos) continue;
     add(QStringLiteral("名簿 %1").arg(ToDisplay(name)),
-        records::JoinPath(records::JoinPath(folder, records::RosterFolderName()), name + ".CSV"), name);
+        {ListRow::Kind::Roster,
+         records::JoinPath(records::JoinPath(folder, records::RosterFolderName()), name + ".CSV"),
+         records::vkInternal, name});
+  }
+  for (const reports::ChoiceList list : reports::kChoiceLists) {
+    add(QStringLiteral("追加の選択肢 %1").arg(QString::fromUtf8(reports::ChoiceListTitle(list))),
+        {ListRow::Kind::SchoolChoices,
+         records::JoinPath(folder, reports::kSettingsFileName),
+         records::vkInternal,
+         {},
+         list});
   }
   for (int row = 0; row < files_->count(); ++row) {
     if (files_->item(row)->text() == current) {
@@ -126,34 +138,47 @@ bool TListsForm::LeaveShownList() {
 }
 
 bool TListsForm::ShowList(int row) {
-  if (row < 0 || row >= static_cast<int>(paths_.size())) return false;
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
   if (!LeaveShownList()) return false;
   problem_->clear();
   QString text;
+  const ListRow& list = rows_[row];
+  const records::Bytes folder = records::WorkingFolder();
   try {
-    if (const auto bytes = records::ReadFileUnlessMissing(paths_[row])) {
-      // Read as every reader reads it: a UTF-8 list comes as its characters.
-      const records::Bytes folder = records::WorkingFolder();
-      records::Lines lines;
-      if (row == 0) {
-        lines = records::LoadClassList(folder);
-      } else if (row <= 2) {
-        lines = records::LoadComplaintList(folder, row == 1 ? records::vkInternal : records::vkSurgical);
-      } else {
-        // Read as the class box reads it: a UTF-8 roster, or one quoted as
-        // a school system writes it, comes as its lines.
-        lines = records::LoadRoster(folder, classNames_[row]);
+    // Read as every reader reads it: a UTF-8 list comes as its characters,
+    // a roster quoted as a school system writes it as its lines.
+    records::Lines lines;
+    switch (list.kind) {
+      case ListRow::Kind::ClassList:
+        if (records::EntryExists(folder, records::ClassListName())) lines = records::LoadClassList(folder);
+        break;
+      case ListRow::Kind::Complaints:
+        if (records::EntryExists(folder, records::ComplaintListName(list.visitKind)))
+          lines = records::LoadComplaintList(folder, list.visitKind);
+        break;
+      case ListRow::Kind::Roster:
+        if (records::ReadFileUnlessMissing(list.path)) lines = records::LoadRoster(folder, list.className);
+        break;
+      case ListRow::Kind::SchoolChoices: {
+        const reports::SettingsReading settings = reports::ReadSchoolSettings(folder);
+        if (!settings.problem.empty()) problem_->setText(ToDisplay(settings.problem));
+        const auto found = settings.settings.choices.find(list.choices);
+        if (found != settings.settings.choices.end()) lines = found->second;
+        break;
       }
-      QStringList shown;
-      for (const records::Bytes& line : lines) shown << ToDisplay(line);
-      text = shown.join(u'\n');
     }
+    QStringList shown;
+    for (const records::Bytes& line : lines) shown << ToDisplay(line);
+    text = shown.join(u'\n');
   } catch (const records::PlatformError& error) {
     problem_->setText(ToDisplay(records::ErrorBoxText(error.text())));
   }
   shown_ = row;
-  title_->setText(QStringLiteral("%1 ― 1行にひとつ。保存すると、次に入力画面を開くときから使われます。")
-                      .arg(ToDisplay(paths_[row])));
+  title_->setText((rows_[row].kind == ListRow::Kind::SchoolChoices
+                       ? QStringLiteral("%1（hokenshitsu.ini）― 決まった選択肢のあとに出す、学校の選択肢。")
+                             .arg(QString::fromUtf8(reports::ChoiceListTitle(rows_[row].choices)))
+                       : ToDisplay(rows_[row].path) + QStringLiteral(" ―")) +
+                  QStringLiteral(" 1行にひとつ。保存すると、次に入力画面を開くときから使われます。"));
   editor_->setPlainText(text);
   editor_->document()->setModified(false);
   return true;
@@ -174,20 +199,49 @@ bool TListsForm::Save() {
     }
     lines.push_back(*line);
   }
+  const ListRow& list = rows_[shown_];
   try {
-    const records::Bytes& path = paths_[shown_];
-    if (shown_ >= 3) {
-      const records::Bytes classes = records::JoinPath(records::WorkingFolder(), records::RosterFolderName());
-      if (!records::MakeFolder(classes)) throw records::FileCreateError(classes);
+    const records::Bytes folder = records::WorkingFolder();
+    if (list.kind == ListRow::Kind::SchoolChoices) {
+      // The rest of the file stays as it is; one that does not read is not
+      // written over with the defaults.
+      const reports::SettingsReading settings = reports::ReadSchoolSettings(folder);
+      if (!settings.problem.empty()) {
+        problem_->setText(ToDisplay(settings.problem) + QStringLiteral(" 直すまで保存できません。"));
+        return false;
+      }
+      reports::SchoolSettings changed = settings.settings;
+      records::Lines choices;
+      for (records::Bytes& line : lines) {
+        if (line.find(records::Sjis("、")) != records::Bytes::npos) {
+          problem_->setText(QStringLiteral("選択肢に「、」は使えません。保存していません。"));
+          return false;
+        }
+        if (!line.empty()) choices.push_back(std::move(line));
+      }
+      if (choices.empty()) {
+        changed.choices.erase(list.choices);
+      } else {
+        changed.choices[list.choices] = choices;
+      }
+      if (const auto earlier = records::ReadFileUnlessMissing(list.path)) {
+        records::KeepBackup(list.path, *earlier, services_.now());
+      }
+      reports::WriteSchoolSettings(folder, changed);
+    } else {
+      if (list.kind == ListRow::Kind::Roster) {
+        const records::Bytes classes = records::JoinPath(folder, records::RosterFolderName());
+        if (!records::MakeFolder(classes)) throw records::FileCreateError(classes);
+      }
+      lists::ReplaceListFile(list.path, lines, services_.now());
     }
-    lists::ReplaceListFile(path, lines, services_.now());
   } catch (const records::PlatformError& error) {
     services_.dialogs.ShowError(this, error.text());
     return false;
   }
   problem_->setText(QStringLiteral("保存しました（前の版は backup に残しました）。"));
   editor_->document()->setModified(false);
-  if (shown_ == 0) FillFiles();  // the rosters of the classes as now listed
+  if (list.kind == ListRow::Kind::ClassList) FillFiles();  // the rosters of the classes as now listed
   return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// The window 一覧の編集: the class list, each class's roster and the two
-// complaint lists, one at a time, as the lines a teacher would write by hand.
-// Each save replaces the file in one step and keeps the version before it;
-// an entry window takes a list saved here at its next opening.
+// The window 一覧の編集: the class list, each class's roster, the two
+// complaint lists and the school's own choices of 処置, 部位, 原因 and 発生日時
+// (kept in the settings file), one at a time, as the lines a teacher would
+// write by hand. Each save replaces the file in one step and keeps the
+// version before it; an entry window takes a list saved here at its next
+// opening.
 
 #include <QDialog>
 
 #include "records/bytes.h"
+#include "records/kind.h"
+#include "reports/schoolsettings.h"
 #include "windows/services.h"
 
 class QLabel;
@@ -48,8 +52,15 @@ class TListsForm : public QDialog {
   QPlainTextEdit* editor_;
   QLabel* problem_;
   QPushButton* save_;
-  std::vector<records::Bytes> paths_;       // of the rows of files_
-  std::vector<records::Bytes> classNames_;  // of the rows that are rosters
+  // What each row of files_ edits.
+  struct ListRow {
+    enum class Kind { ClassList, Complaints, Roster, SchoolChoices } kind;
+    records::Bytes path;
+    records::TVisitKind visitKind = records::vkInternal;  // of Complaints
+    records::Bytes className;                             // of a Roster
+    reports::ChoiceList choices{};                        // of SchoolChoices
+  };
+  std::vector<ListRow> rows_;
   int shown_ = -1;
 };
 

@@ -58,6 +58,7 @@ class SetupFormTest : public QObject {
   void anUndecidedCharacterKeepsTheWriteButtonOff();
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
   void newWindowsFitALaptopScreen();
+  void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
   void theProgramIconComesInEverySizeAskedFor();
 
  private:
@@ -137,7 +138,7 @@ void SetupFormTest::theListsWindowSavesAListAsATeacherWouldWriteIt() {
   QVERIFY(window.Save());
   QCOMPARE(folder_->Read("Class.TXT"), "1-1\r\n1-3\r\n1-2\r\n");
   QVERIFY(std::filesystem::exists(folder_->path() / "backup"));
-  QCOMPARE(window.Files()->count(), 6);
+  QCOMPARE(window.Files()->count(), 3 + 3 + 7);  // and the seven lists of the school's choices
 
   // A roster: a character Shift-JIS cannot hold is named with its line and nothing is written.
   QVERIFY(window.ShowList(4));  // 名簿 1-3
@@ -157,6 +158,35 @@ void SetupFormTest::theListsWindowSavesAListAsATeacherWouldWriteIt() {
   QVERIFY(!window.ShowList(0));
   QCOMPARE(fixture.dialogs.questions, 1);
   QCOMPARE(window.Editor()->toPlainText(), edited);
+}
+
+void SetupFormTest::theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile() {
+  ServicesFixture fixture;
+  folder_->Write("hokenshitsu.ini", "[school]\nname=北小学校\n");
+  windows::TListsForm window(fixture.services);
+  int row = -1;
+  for (int i = 0; i < window.Files()->count(); ++i) {
+    if (window.Files()->item(i)->text().contains(QStringLiteral("部位（外科）"))) row = i;
+  }
+  QVERIFY(row >= 0);
+  QVERIFY(window.ShowList(row));
+  QCOMPARE(window.Editor()->toPlainText(), QString());
+  window.Editor()->setPlainText(QStringLiteral("首\n胸\n\n腹\n"));
+  QVERIFY(window.Save());
+  const reports::SettingsReading read = reports::ReadSchoolSettings(".");
+  QCOMPARE(read.problem, records::Bytes());
+  QCOMPARE(read.settings.schoolName, records::Sjis("北小学校"));  // the rest stays
+  QCOMPARE(read.settings.choices.at(reports::ChoiceList::SurgicalPart),
+           (records::Lines{records::Sjis("首"), records::Sjis("胸"), records::Sjis("腹")}));
+  QVERIFY(std::filesystem::exists(folder_->path() / "backup"));
+  // A choice holding the file's separator is refused.
+  window.Editor()->setPlainText(QStringLiteral("首、胸"));
+  QVERIFY(!window.Save());
+  // A settings file that does not read is not written over.
+  folder_->Write("hokenshitsu.ini", "bad line\n");
+  window.Editor()->setPlainText(QStringLiteral("首"));
+  QVERIFY(!window.Save());
+  QCOMPARE(folder_->Read("hokenshitsu.ini"), "bad line\n");
 }
 
 void SetupFormTest::newWindowsFitALaptopScreen() {
