@@ -309,6 +309,30 @@ TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {
   for (const Case& c : cases) EXPECT_EQ(found(c.typed), c.found) << c.typed;
 }
 
+// A roster imported from a school's system carries the ふりがな as its
+// fourth field: the search finds by it too, in hiragana or katakana.
+TEST(FindStudents, FindsByTheReadingOfAnImportedRoster) {
+  const std::vector<Roster> rosters = {{"1-1",
+                                        {Sjis("01,東海林　翔,男,しょうじ　しょう,S001"),
+                                         Sjis("02,佐藤　花,女,サトウ　ハナ"), Sjis("03,林　一,男")}}};
+  const struct {
+    const char* typed;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"しょうじ", {"01"}}, {"ショウジ", {"01"}}, {"さとう　はな", {"02"}},
+      {"はな", {"02"}},     {"S001", {}},  // the ID is no reading
+      {"男", {}},                          // nor the sex
+      {"ぱ", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> numbers;
+    for (const FoundStudent& student : FindStudents(c.typed, rosters, {})) {
+      numbers.push_back(records::DecodeCp932(student.key.number));
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.typed;
+  }
+}
+
 TEST(NameMatches, ACharacterCutInHalfAtTheEndIsLeftOut) {
   EXPECT_TRUE(NameMatches(Sjis("佐藤") + "\x82", "佐藤"));
   EXPECT_FALSE(NameMatches(Sjis("佐藤") + "\x82", "佐藤あ"));
