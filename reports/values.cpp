@@ -173,4 +173,24 @@ records::Bytes SexOf(std::string_view value) {
   return kept;
 }
 
+bool IsMedicalTreatment(std::string_view treatment) {
+  static const records::Bytes internal = records::Sjis("医療機関受診");
+  static const records::Bytes surgical = records::Sjis("医療受診");
+  return treatment.starts_with(internal) || treatment.starts_with(surgical);
+}
+
+bool IsEarlyLeave(std::string_view treatment) {
+  static const records::Bytes early = records::Sjis("早退");
+  static const records::Bytes home = records::Sjis("帰宅");
+  // Both search whole characters: a trail byte never starts one of them.
+  for (const records::Bytes* word : {&early, &home}) {
+    for (std::size_t at = 0; at + word->size() <= treatment.size();) {
+      if (treatment.compare(at, word->size(), *word) == 0) return true;
+      const unsigned char c = static_cast<unsigned char>(treatment[at]);
+      at += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    }
+  }
+  return false;
+}
+
 }  // namespace reports

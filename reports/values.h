@@ -43,4 +43,13 @@ std::string_view ClassGrade(std::string_view className);
 // it is.
 records::Bytes SexOf(std::string_view value);
 
+// A visit sent to a doctor (医療受診, the monthly report's 要医療): the
+// treatment 医療機関受診（…） of an internal visit or 医療受診（…） of a
+// surgical one, whoever went with the student.
+bool IsMedicalTreatment(std::string_view treatment);
+
+// A visit that sent the student home (早退): a treatment that names 早退 or
+// 帰宅.
+bool IsEarlyLeave(std::string_view treatment);
+
 }  // namespace reports
