@@ -123,6 +123,11 @@ class FileReplacement {
   int file_ = -1;
 };
 
+// Lets no one but the file's owner read or write it (0600), for a file
+// that the program made itself; false when it could not. Windows keeps the
+// folder's permissions, which are the school's to set.
+bool KeepToOwner(std::string_view path);
+
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.
 bool NamesIgnoreCase();

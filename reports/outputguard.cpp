@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/codepage.h"
+#include "reports/dayjournal.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -43,6 +44,7 @@ bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
   if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
     return true;
+  if (IsDayNotesFileName(name)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }

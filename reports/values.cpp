@@ -22,6 +22,18 @@ std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
   return hour;
 }
 
+std::optional<int> ArrivalMinutes(std::string_view arrival) {
+  const auto hour = ArrivalHour(arrival);
+  if (!hour) return std::nullopt;
+  const std::string_view rest = arrival.substr(arrival.find(':') + 1);
+  const std::size_t digits = rest.find_first_not_of("0123456789");
+  const std::size_t length = digits == std::string_view::npos ? rest.size() : digits;
+  if (length == 0 || length > 2 || (length < rest.size() && rest[length] != ':')) return std::nullopt;
+  const int minute = length == 1 ? rest[0] - '0' : (rest[0] - '0') * 10 + (rest[1] - '0');
+  if (minute > 59) return std::nullopt;
+  return static_cast<int>(*hour) * 60 + minute;
+}
+
 std::optional<std::string> HalfWidthNumber(std::string_view value) {
   std::string out;
   for (std::size_t i = 0; i < value.size();) {

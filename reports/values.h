@@ -16,6 +16,11 @@ namespace reports {
 // The arrival hour: the digits before the first ":", 0 to 23.
 std::optional<std::size_t> ArrivalHour(std::string_view arrival);
 
+// The time of day of an arrival in minutes: the hour of ArrivalHour, then
+// one or two digits of minutes, 0 to 59, that may be followed by ":" and
+// seconds. Nothing for any other text.
+std::optional<int> ArrivalMinutes(std::string_view arrival);
+
 // The digits of a value as half-width digits: full-width digits (0x82 0x4F
 // to 0x82 0x58) and the full-width full stop (0x81 0x44) are read as their
 // half-width forms. Nothing when another character stands in the value.
