@@ -12,6 +12,7 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/dayjournal.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/report.h"
@@ -24,7 +25,9 @@ namespace {
 constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
     "        hokenshitsu report --monthly YYYY-MM [--frequent N] [--no-names] --out FILE\n"
-    "  作業フォルダーの来室記録を集計し（--monthly はその月の月報）、FILE に書き出します。\n"
+    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf または .xlsx）\n"
+    "  作業フォルダーの来室記録を集計し（--monthly はその月の月報、--daily はその日の保健日誌）、\n"
+    "  FILE に書き出します。\n"
     "  形式は FILE の拡張子で決まります:";
 
 std::string Usage() {
@@ -69,13 +72,14 @@ std::string Lower(std::string_view text) {
 
 // The format that the output file's name asks for: its extension, the part
 // from the last "." of its last path component.
-const ReportFormat* FormatOf(std::string_view path) {
+template <typename Format>
+const Format* FormatOf(std::string_view path, const std::vector<Format>& formats) {
   const std::size_t slash = path.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
   const std::string extension = Lower(name.substr(dot));
-  for (const ReportFormat& format : ReportFormats()) {
+  for (const Format& format : formats) {
     if (format.extension == extension) return &format;
   }
   return nullptr;
@@ -90,10 +94,12 @@ std::optional<records::Date> ReadIsoMonth(std::string_view text) {
 struct Request {
   reports::Period period;
   bool monthly = false;  // the monthly report of the period's month
+  bool daily = false;    // the journal of the period's one day
   std::optional<int> frequent;
   bool hideNames = false;
   std::string out;  // native
   const ReportFormat* format = nullptr;
+  const DayJournalFormat* journalFormat = nullptr;
 };
 
 Request ReadArguments(const std::vector<std::string>& arguments) {
@@ -110,8 +116,8 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
       if (!values.emplace(name, "").second) throw BadArguments{name + " が二度あります"};
       continue;
     }
-    if (name != "--from" && name != "--to" && name != "--monthly" && name != "--frequent" &&
-        name != "--out") {
+    if (name != "--from" && name != "--to" && name != "--monthly" && name != "--daily" &&
+        name != "--frequent" && name != "--out") {
       throw BadArguments{"知らない引数です: " + name};
     }
     if (!value) {
@@ -122,16 +128,23 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
   Request request;
   request.monthly = values.contains("--monthly");
+  request.daily = values.contains("--daily");
   request.hideNames = values.contains("--no-names");
-  if (request.monthly && (values.contains("--from") || values.contains("--to"))) {
-    throw BadArguments{"--monthly と --from・--to は一緒に使えません"};
+  if (request.monthly && request.daily) throw BadArguments{"--monthly と --daily は一緒に使えません"};
+  if ((request.monthly || request.daily) && (values.contains("--from") || values.contains("--to"))) {
+    throw BadArguments{std::string(request.monthly ? "--monthly" : "--daily") +
+                       " と --from・--to は一緒に使えません"};
   }
   for (const char* required : {"--from", "--to", "--out"}) {
-    if (request.monthly && std::string_view(required) != "--out") continue;
+    if ((request.monthly || request.daily) && std::string_view(required) != "--out") continue;
     if (!values.contains(required)) throw BadArguments{std::string(required) + " がありません"};
   }
 
-  if (request.monthly) {
+  if (request.daily) {
+    const auto day = ReadIsoDate(values["--daily"]);
+    if (!day) throw BadArguments{"--daily の日付が読めません: " + values["--daily"]};
+    request.period = {*day, *day};
+  } else if (request.monthly) {
     const auto month = ReadIsoMonth(values["--monthly"]);
     if (!month) throw BadArguments{"--monthly の月が読めません: " + values["--monthly"]};
     request.period = reports::MonthOf(*month);
@@ -155,7 +168,13 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
 
   request.out = values["--out"];
-  request.format = FormatOf(request.out);
+  if (request.daily) {
+    request.journalFormat = FormatOf(request.out, DayJournalFormats());
+    if (request.out.empty() || request.journalFormat == nullptr)
+      throw BadArguments{"保健日誌は .pdf か .xlsx に書き出します: " + request.out};
+    return request;
+  }
+  request.format = FormatOf(request.out, ReportFormats());
   if (request.out.empty() || request.format == nullptr) {
     throw BadArguments{"この形式には対応していません: " + request.out};
   }
@@ -192,13 +211,18 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   if (request.frequent) options.frequentVisits = *request.frequent;
   options.hideNames = request.hideNames;
   reports::Report report;
+  reports::DayJournal journal;
   try {
     const records::Lines classList = reports::ReadClassOrder(folder);
     const records::RegionalSettings settings = records::SystemRegionalSettings();
-    report = request.monthly
-                 ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,
-                                              settings, classList, options)
-                 : reports::ReadReport(folder, request.period, settings, classList, options);
+    if (request.daily) {
+      journal = reports::ReadDayJournal(folder, request.period.first, settings, classList, options);
+    } else {
+      report = request.monthly
+                   ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,
+                                                settings, classList, options)
+                   : reports::ReadReport(folder, request.period, settings, classList, options);
+    }
   } catch (const records::PlatformError& error) {
     // The texts of the errors that reading raises hold the file's path.
     err << records::DecodeCp932(records::ErrorBoxText(error.text())) << "\n";
@@ -206,7 +230,11 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   try {
-    request.format->render(report, path);
+    if (request.daily) {
+      request.journalFormat->render(journal, path);
+    } else {
+      request.format->render(report, path);
+    }
   } catch (const records::PlatformError& error) {
     // A failed write's own text names no file.
     const records::Bytes text = records::ErrorBoxText(error.text());

@@ -19,6 +19,7 @@
 #include "exports/charts.h"
 #include "exports/faces.h"
 #include "exports/heading.h"
+#include "exports/paper.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 
@@ -47,16 +48,7 @@ constexpr double kCommentLineSpacing = 24;
 const QColor kHeaderFill(221, 235, 247);
 const QColor kRule(160, 160, 160);
 
-QFont Font(double points, bool bold = false) {
-  QFont font(AskedFamily(Face::PGothic));
-  font.setPixelSize(static_cast<int>(points));
-  font.setBold(bold);
-  // The glyphs stand where the font's own design puts them, not where a
-  // screen's pixel grid would: otherwise Windows spaces them apart in the
-  // PDF, and text copied from it comes out letter by letter.
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
-}
+QFont Font(double points, bool bold = false) { return PaperFont(points, bold); }
 
 using Draw = std::function<void(QPainter&)>;
 
@@ -435,33 +427,13 @@ void PaintBands(QPainter& painter, const reports::Report& report, const QRectF& 
                    QStringLiteral("作成 ") + day.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
-// The application that the fonts need, made for the call when the program
-// runs without one (as from the command line).
-std::unique_ptr<QGuiApplication> ApplicationForCall() {
-  if (QCoreApplication::instance()) return nullptr;
-#ifndef _WIN32
-  // Without a display (a terminal, a CI run) only the offscreen platform
-  // starts. Windows always has its own platform, with the system's fonts,
-  // which the offscreen one lacks there.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-  static int argc = 1;
-  static char name[] = "hokenshitsu";
-  static char* argv[] = {name, nullptr};
-  auto application = std::make_unique<QGuiApplication>(argc, argv);
-  RegisterFontSubstitutes();
-  return application;
-}
-
 // The report as an A4 PDF onto the device; false when it could not be
 // painted.
 bool WritePdf(const reports::Report& report, QIODevice& device) {
   QPdfWriter writer(&device);
   writer.setTitle(ToDisplay(ReportTitle(report) + " " + ReportSubject(report)));
   writer.setCreator(QStringLiteral("hokenshitsu"));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                   QPageLayout::Millimeter));
-  writer.setResolution(300);
+  SetUpA4(writer);
   return PaintReport(report, writer);
 }
 

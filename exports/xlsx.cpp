@@ -251,9 +251,11 @@ std::string SheetName(std::string_view titleUtf8) {
   return name;
 }
 
-void WriteReportXlsx(const reports::Report& report, std::string_view path) {
-  // libxlsxwriter writes a file by its own name; the workbook is made in the
-  // temporary folder and put in place whole.
+// A workbook made by make(file) in the temporary folder, and put in place
+// whole: libxlsxwriter writes a file by its own name. make returns whether it
+// made it.
+template <typename Make>
+void WriteInPlace(std::string_view path, Make make) {
   const std::filesystem::path temporary = TemporaryPath();
   struct RemoveAtEnd {
     const std::filesystem::path& file;
@@ -262,16 +264,128 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path) {
       std::filesystem::remove(file, ignored);
     }
   } removeAtEnd{temporary};
-  {
-    Workbook book(temporary.string());
-    if (!book.Opened()) throw records::FileCreateError(path);
+  if (!make(temporary.string())) throw records::FileCreateError(path);
+  records::ReplaceFile(path, ReadNativeFile(temporary));
+}
+
+void WriteReportXlsx(const reports::Report& report, std::string_view path) {
+  WriteInPlace(path, [&report](const std::string& file) {
+    Workbook book(file);
+    if (!book.Opened()) return false;
     // A workbook holds at least one sheet.
     if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
     for (const reports::Table& table : report.tables) book.AddTable(report, table);
     for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
-    if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);
-  }
-  records::ReplaceFile(path, ReadNativeFile(temporary));
+    return book.Close() == LXW_NO_ERROR;
+  });
+}
+
+void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view path) {
+  WriteInPlace(path, [&journal](const std::string& file) {
+    lxw_workbook* book = workbook_new(file.c_str());
+    if (!book) return false;
+    lxw_format* title = workbook_add_format(book);
+    format_set_bold(title);
+    format_set_font_size(title, 16);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    format_set_font_size(bold, 12);
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    format_set_border(header, LXW_BORDER_THIN);
+    format_set_bg_color(header, 0xDDEBF7);
+    format_set_align(header, LXW_ALIGN_CENTER);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_THIN);
+    format_set_text_wrap(cell);
+    format_set_align(cell, LXW_ALIGN_VERTICAL_CENTER);
+    lxw_format* box = workbook_add_format(book);
+    format_set_border(box, LXW_BORDER_THIN);
+    format_set_text_wrap(box);
+    format_set_align(box, LXW_ALIGN_VERTICAL_TOP);
+
+    lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(Utf8(journal.heading.title)).c_str());
+    const bool names = !journal.heading.namesHidden;
+    std::vector<std::pair<const char*, double>> columns = {{"No", 4},   {"来室", 7},   {"退室", 7},
+                                                           {"区分", 5}, {"クラス", 7}, {"番号", 5}};
+    if (names) columns.push_back({"氏名", 14});
+    columns.insert(columns.end(), {{"主訴・部位", 24}, {"処置", 20}, {"体温", 6}, {"備考", 10}});
+    const auto last = static_cast<lxw_col_t>(columns.size() - 1);
+    for (lxw_col_t c = 0; c <= last; ++c) worksheet_set_column(sheet, c, c, columns[c].second, nullptr);
+
+    // The title and the date on the left, the approval boxes on the right.
+    worksheet_write_string(sheet, 0, 0, Utf8(journal.heading.title).c_str(), title);
+    worksheet_write_string(sheet, 1, 0,
+                           Utf8(journal.westernDate + records::Sjis("　") + journal.eraDate).c_str(), bold);
+    records::Bytes who = journal.heading.school;
+    if (!journal.heading.teacher.empty())
+      who += (who.empty() ? "" : records::Sjis("　")) + records::Sjis("養護教諭 ") + journal.heading.teacher;
+    if (!who.empty()) worksheet_write_string(sheet, 2, 0, Utf8(who).c_str(), nullptr);
+    const char* stamps[] = {"校長", "教頭", "養護教諭"};
+    for (lxw_col_t i = 0; i < 3; ++i) {
+      const lxw_col_t c = last - 2 + i;
+      worksheet_write_string(sheet, 0, c, stamps[i], header);
+      worksheet_merge_range(sheet, 1, c, 3, c, "", box);
+    }
+
+    worksheet_write_string(sheet, 5, 0, "天気", header);
+    worksheet_merge_range(sheet, 5, 1, 5, last, Utf8(journal.notes.weather).c_str(), cell);
+
+    // The counts by grade, with those sent home and to a doctor beside them.
+    lxw_row_t row = 7;
+    worksheet_write_string(sheet, row, 0, "学年", header);
+    const char* kinds[] = {"内科", "外科", "計"};
+    for (lxw_row_t k = 0; k < 3; ++k) worksheet_write_string(sheet, row + 1 + k, 0, kinds[k], header);
+    for (std::size_t g = 0; g < journal.grades.size(); ++g) {
+      const auto c = static_cast<lxw_col_t>(1 + g);
+      const reports::JournalCount& count = journal.grades[g];
+      worksheet_write_string(sheet, row, c, Utf8(count.key).c_str(), header);
+      worksheet_write_number(sheet, row + 1, c, static_cast<double>(count.visits[0]), cell);
+      worksheet_write_number(sheet, row + 2, c, static_cast<double>(count.visits[1]), cell);
+      worksheet_write_number(sheet, row + 3, c, static_cast<double>(count.visits[0] + count.visits[1]), cell);
+    }
+    const auto beside = static_cast<lxw_col_t>(journal.grades.size() + 2);
+    worksheet_write_string(sheet, row, beside, "早退", header);
+    worksheet_write_number(sheet, row + 1, beside, static_cast<double>(journal.earlyLeaves), cell);
+    worksheet_write_string(sheet, row, beside + 1, "医療受診", header);
+    worksheet_write_number(sheet, row + 1, beside + 1, static_cast<double>(journal.medical), cell);
+
+    // The visits by arrival, the header repeated on every printed page.
+    row += 5;
+    const lxw_row_t headerRow = row;
+    for (lxw_col_t c = 0; c <= last; ++c) worksheet_write_string(sheet, row, c, columns[c].first, header);
+    for (std::size_t i = 0; i < journal.visits.size(); ++i) {
+      const reports::JournalVisit& visit = journal.visits[i];
+      ++row;
+      records::Bytes marks;
+      if (visit.earlyLeave) marks = records::Sjis("早退");
+      if (visit.medical) marks += (marks.empty() ? "" : records::Sjis("・")) + records::Sjis("受診");
+      std::vector<records::Bytes> cells = {visit.arrival, visit.leaving,
+                                           records::Sjis(visit.kind == records::vkInternal ? "内科" : "外科"),
+                                           visit.studentClass, visit.number};
+      if (names) cells.push_back(visit.name);
+      cells.insert(cells.end(), {visit.complaint, visit.treatment, visit.temperature, marks});
+      worksheet_write_number(sheet, row, 0, static_cast<double>(i + 1), cell);
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c + 1), Utf8(cells[c]).c_str(), cell);
+    }
+    if (journal.visits.empty()) {
+      ++row;
+      worksheet_merge_range(sheet, row, 0, row, last, "来室者なし", cell);
+    }
+
+    // The day's notes, in a box across the page.
+    row += 2;
+    worksheet_write_string(sheet, row, 0, "記事", header);
+    worksheet_merge_range(sheet, row + 1, 0, row + 6, last, Utf8(journal.notes.article).c_str(), box);
+
+    worksheet_set_paper(sheet, kPaperA4);
+    worksheet_set_margins(sheet, 0.5, 0.5, 0.6, 0.6);
+    worksheet_fit_to_pages(sheet, 1, journal.visits.size() > 40 ? 0 : 1);
+    worksheet_repeat_rows(sheet, headerRow, headerRow);
+    worksheet_print_area(sheet, 0, 0, row + 6, last);
+    return workbook_close(book) == LXW_NO_ERROR;
+  });
 }
 
 std::string XlsxWriterVersion() { return lxw_version(); }
