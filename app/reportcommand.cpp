@@ -25,10 +25,9 @@ namespace {
 constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
     "        hokenshitsu report --monthly YYYY-MM [--frequent N] [--no-names] --out FILE\n"
-    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf または .xlsx）\n"
-    "  作業フォルダーの来室記録を集計し（--monthly はその月の月報、--daily はその日の保健日誌）、\n"
-    "  FILE に書き出します。\n"
-    "  形式は FILE の拡張子で決まります:";
+    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
+    "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌）、FILE に書き出します。"
+    "形式は FILE の拡張子で決まります:";
 
 std::string Usage() {
   std::string usage(kUsage);

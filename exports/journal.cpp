@@ -84,7 +84,8 @@ void SetWidths(Grid& grid, double width) {
     for (std::size_t c = 0; c < columns; ++c) {
       if (grid.wraps[c]) wrapping.push_back(c);
     }
-    std::sort(wrapping.begin(), wrapping.end(), [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
+    std::sort(wrapping.begin(), wrapping.end(),
+              [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
     double room = left;
     for (std::size_t i = 0; i < wrapping.size(); ++i) {
       const std::size_t c = wrapping[i];

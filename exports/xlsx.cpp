@@ -377,7 +377,10 @@ void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view pa
     // The day's notes, in a box across the page.
     row += 2;
     worksheet_write_string(sheet, row, 0, "記事", header);
-    worksheet_merge_range(sheet, row + 1, 0, row + 6, last, Utf8(journal.notes.article).c_str(), box);
+    std::string article = Utf8(journal.notes.article);
+    for (std::size_t at = article.find("\r\n"); at != std::string::npos; at = article.find("\r\n", at))
+      article.erase(at, 1);
+    worksheet_merge_range(sheet, row + 1, 0, row + 6, last, article.c_str(), box);
 
     worksheet_set_paper(sheet, kPaperA4);
     worksheet_set_margins(sheet, 0.5, 0.5, 0.6, 0.6);
