@@ -23,6 +23,7 @@
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 
 namespace windows {
@@ -77,6 +78,7 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
+    {"BitBtn7",         {160, 256, 137, 49}, "保健日誌",       "設定日の保健日誌を作り、印刷します", {Face::RoundGothic, 29, false, clNavy}},
   };
   // clang-format on
   return layout;
@@ -131,6 +133,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
   BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
+  BitBtn7 = Make<TBitBtn>(this, "BitBtn7");
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -146,6 +149,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
   setTabOrder(BitBtn5, BitBtn6);
+  setTabOrder(BitBtn6, BitBtn7);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -155,6 +159,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
+  connect(BitBtn7, &QAbstractButton::clicked, this, &TForm_top::BitBtn7Click);
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -225,11 +230,15 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
 TForm_top::~TForm_top() {
   delete statistics_;
   delete history_;
+  // The day's notes as written go to their file with the program's end.
+  if (journal_) journal_->SaveNotes();
+  delete journal_;
 }
 
 void TForm_top::RefreshOpenReports() {
   if (statistics_) statistics_->Refresh();
   if (history_) history_->Refresh();
+  if (journal_) journal_->Refresh();
 }
 
 void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
@@ -256,6 +265,25 @@ void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dia
 void TForm_top::BitBtn5Click() {
   if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate());
   BringToFront(history_);
+}
+
+// The journal of the picker's date, beside the main window; a journal of
+// another day already open is closed first (keeping its notes).
+void TForm_top::BitBtn7Click() {
+  const records::Date day = InputPickerDate();
+  if (journal_ && !(journal_->Day() == day)) {
+    if (!journal_->close()) {
+      BringToFront(journal_);
+      return;
+    }
+  }
+  if (!journal_) {
+    journal_ = new TJournalForm(services_, *reportDialogs_, day);
+    journal_->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    journal_->Refresh();
+  }
+  BringToFront(journal_);
 }
 
 void TForm_top::BitBtn6Click() {

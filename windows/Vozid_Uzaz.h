@@ -22,6 +22,7 @@ class TForm2;
 class TStaticText;
 class TStatsForm;
 class THistoryForm;
+class TJournalForm;
 
 // The newest entry window of each kind; each opening points its kind's
 // reference at a new window, and a closed window leaves it empty.
@@ -55,6 +56,7 @@ class TForm_top : public QWidget {
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
   void BitBtn6Click();  // バージョン情報
+  void BitBtn7Click();  // the day's journal of the picker's date
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,11 +95,13 @@ class TForm_top : public QWidget {
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
   TBitBtn* BitBtn6;  // バージョン情報
+  TBitBtn* BitBtn7;  // 保健日誌
   // At most one of each, open beside the main window. They are windows of
   // their own, not owned by this one: Windows keeps an owned window above its
   // owner, where it would cover the entry buttons. They go with this window.
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;
+  QPointer<TJournalForm> journal_;
 };
 
 }  // namespace windows
