@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
-    "        hokenshitsu report --monthly YYYY-MM [--frequent N] [--no-names] --out FILE\n"
+    "        hokenshitsu report --monthly YYYY-MM [--appendix] [--era] [--frequent-names] [--frequent N] "
+    "[--no-names] --out FILE\n"
     "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
     "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌）、FILE に書き出します。"
     "形式は FILE の拡張子で決まります:";
@@ -34,7 +35,9 @@ std::string Usage() {
   for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
   return usage +
          "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
-         "\n  --no-names: 生徒の氏名を出さず、クラスと番号で示します\n";
+         "　--no-names: 生徒の氏名を出さず、クラスと番号で示します"
+         "\n  --appendix: 月報の後に付表（全部の表）を付けます　--era: 月を和暦で書きます"
+         "　--frequent-names: 月報の頻回来室者に氏名も書きます\n";
 }
 
 struct BadArguments {
@@ -96,6 +99,9 @@ struct Request {
   bool daily = false;    // the journal of the period's one day
   std::optional<int> frequent;
   bool hideNames = false;
+  bool appendix = false;
+  bool era = false;
+  bool frequentNames = false;
   std::string out;  // native
   const ReportFormat* format = nullptr;
   const DayJournalFormat* journalFormat = nullptr;
@@ -111,7 +117,8 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    if (name == "--no-names" && !value) {
+    if ((name == "--no-names" || name == "--appendix" || name == "--era" || name == "--frequent-names") &&
+        !value) {
       if (!values.emplace(name, "").second) throw BadArguments{name + " が二度あります"};
       continue;
     }
@@ -129,6 +136,11 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   request.monthly = values.contains("--monthly");
   request.daily = values.contains("--daily");
   request.hideNames = values.contains("--no-names");
+  request.appendix = values.contains("--appendix");
+  request.era = values.contains("--era");
+  request.frequentNames = values.contains("--frequent-names");
+  if ((request.appendix || request.era || request.frequentNames) && !request.monthly)
+    throw BadArguments{"--appendix・--era・--frequent-names は --monthly と一緒に使います"};
   if (request.monthly && request.daily) throw BadArguments{"--monthly と --daily は一緒に使えません"};
   if ((request.monthly || request.daily) && (values.contains("--from") || values.contains("--to"))) {
     throw BadArguments{std::string(request.monthly ? "--monthly" : "--daily") +
@@ -209,6 +221,9 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   reports::ReportOptions options = reports::OptionsOf(school.settings);
   if (request.frequent) options.frequentVisits = *request.frequent;
   options.hideNames = request.hideNames;
+  options.appendix = request.appendix;
+  options.japaneseEra = request.era;
+  options.frequentNames = request.frequentNames;
   reports::Report report;
   reports::DayJournal journal;
   try {

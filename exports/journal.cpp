@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exports/paper.h"
+#include "exports/papergrid.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 
@@ -28,109 +29,7 @@ constexpr double kBody = 9;
 constexpr double kPadX = 3;
 constexpr double kPadY = 2.5;
 constexpr double kGap = 8;
-constexpr double kStampWidth = 54;
-constexpr double kStampHeight = 42;
 constexpr double kArticleHeight = 84;  // the least room for the day's notes
-
-const QColor kHeaderFill(221, 235, 247);
-const QColor kRule(120, 120, 120);
-
-using Draw = std::function<void(QPainter&)>;
-
-// A table's cells as texts: the header first, then the rows.
-struct Grid {
-  std::vector<QStringList> rows;
-  std::vector<double> widths;
-  std::vector<bool> wraps;         // a column whose long texts wrap between words
-  std::vector<bool> rightAligned;  // the counts
-  std::vector<double> heights;     // of each row
-};
-
-int Flags(const QString& text, const QFontMetricsF& metrics, double width, bool wraps) {
-  if (!wraps || metrics.horizontalAdvance(text) <= width) return Qt::TextSingleLine;
-  return Qt::TextWordWrap;
-}
-
-double CellHeight(const QString& text, const QFontMetricsF& metrics, double width, bool wraps) {
-  const int flags = Flags(text, metrics, width, wraps);
-  if (flags == Qt::TextSingleLine) return metrics.height() + 2 * kPadY;
-  return metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text).height() + 2 * kPadY;
-}
-
-// Each column as wide as its widest text, header or cell; what is left of
-// the width goes to the columns that wrap, in the share of their widest
-// texts, each at least as wide as its heading.
-void SetWidths(Grid& grid, double width) {
-  const QFontMetricsF body(PaperFont(kBody)), bold(PaperFont(kBody, true));
-  const std::size_t columns = grid.rows.front().size();
-  std::vector<double> natural(columns, 0);
-  std::vector<double> least(columns, 0);
-  for (std::size_t r = 0; r < grid.rows.size(); ++r) {
-    for (std::size_t c = 0; c < columns; ++c) {
-      const double advance =
-          (r == 0 ? bold : body).horizontalAdvance(grid.rows[r][static_cast<qsizetype>(c)]) + 2 * kPadX + 1;
-      natural[c] = std::max(natural[c], advance);
-      if (r == 0) least[c] = advance;
-    }
-  }
-  grid.widths = natural;
-  double fixed = 0, wanted = 0;
-  for (std::size_t c = 0; c < columns; ++c) (grid.wraps[c] ? wanted : fixed) += natural[c];
-  const double left = width - fixed;
-  if (wanted > 0 && left < wanted) {
-    // Each wrapping column its share of what is left, at most its own
-    // width; what one leaves over goes to the others.
-    std::vector<std::size_t> wrapping;
-    for (std::size_t c = 0; c < columns; ++c) {
-      if (grid.wraps[c]) wrapping.push_back(c);
-    }
-    std::sort(wrapping.begin(), wrapping.end(),
-              [&](std::size_t a, std::size_t b) { return natural[a] < natural[b]; });
-    double room = left;
-    for (std::size_t i = 0; i < wrapping.size(); ++i) {
-      const std::size_t c = wrapping[i];
-      const double share = room / static_cast<double>(wrapping.size() - i);
-      grid.widths[c] = std::max(least[c], std::min(natural[c], share));
-      room -= grid.widths[c];
-    }
-  } else if (wanted > 0) {
-    // Room to spare: the wrapping columns take it, the others keep theirs.
-    for (std::size_t c = 0; c < columns; ++c) {
-      if (grid.wraps[c]) grid.widths[c] = natural[c] + (left - wanted) * natural[c] / wanted;
-    }
-  }
-  grid.heights.assign(grid.rows.size(), 0);
-  for (std::size_t r = 0; r < grid.rows.size(); ++r) {
-    const QFontMetricsF& metrics = r == 0 ? bold : body;
-    for (std::size_t c = 0; c < columns; ++c) {
-      grid.heights[r] = std::max(grid.heights[r], CellHeight(grid.rows[r][static_cast<qsizetype>(c)], metrics,
-                                                             grid.widths[c] - 2 * kPadX, grid.wraps[c]));
-    }
-  }
-}
-
-Draw RowDraw(const Grid& grid, std::size_t r, double left, double top) {
-  return [texts = grid.rows[r], widths = grid.widths, wraps = grid.wraps, right = grid.rightAligned,
-          height = grid.heights[r], header = r == 0, left, top](QPainter& painter) {
-    const QFont font = PaperFont(kBody, header);
-    const QFontMetricsF metrics(font);
-    painter.setFont(font);
-    double x = left;
-    for (std::size_t c = 0; c < widths.size(); ++c) {
-      const QRectF cell(x, top, widths[c], height);
-      if (header) painter.fillRect(cell, kHeaderFill);
-      painter.setPen(QPen(kRule, 0.5));
-      painter.drawRect(cell);
-      const QString& text = texts[static_cast<qsizetype>(c)];
-      const QRectF inside = cell.adjusted(kPadX, kPadY, -kPadX, -kPadY);
-      painter.setPen(Qt::black);
-      const Qt::Alignment across = header ? Qt::AlignHCenter : right[c] ? Qt::AlignRight : Qt::AlignLeft;
-      painter.drawText(inside, across | Qt::AlignVCenter | Flags(text, metrics, inside.width(), wraps[c]),
-                       text);
-      x += widths[c];
-    }
-  };
-}
 
 // The table of the day's visits, both kinds by arrival.
 Grid VisitGrid(const reports::DayJournal& journal, double width) {
@@ -164,7 +63,7 @@ Grid VisitGrid(const reports::DayJournal& journal, double width) {
   grid.wraps[static_cast<std::size_t>(complaint + 1)] = true;
   grid.rightAligned.assign(static_cast<std::size_t>(header.size()), false);
   grid.rightAligned[0] = true;
-  SetWidths(grid, width);
+  SetGridWidths(grid, width);
   return grid;
 }
 
@@ -185,18 +84,18 @@ Grid CountGrid(const reports::DayJournal& journal) {
   grid.wraps.assign(static_cast<std::size_t>(header.size()), false);
   grid.rightAligned.assign(static_cast<std::size_t>(header.size()), true);
   grid.rightAligned[0] = false;
-  SetWidths(grid, 1e6);
+  SetGridWidths(grid, 1e6);
   return grid;
 }
 
 struct Page {
-  std::vector<Draw> draws;
+  std::vector<PaperDraw> draws;
 };
 
 // The pages of the journal in points from the paint area's top left.
 std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area) {
   std::vector<Page> pages(1);
-  const auto add = [&pages](Draw draw) { pages.back().draws.push_back(std::move(draw)); };
+  const auto add = [&pages](PaperDraw draw) { pages.back().draws.push_back(std::move(draw)); };
   const double width = area.width();
   double y = 0;
 
@@ -210,8 +109,8 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
   if (!journal.heading.teacher.empty())
     who += (who.isEmpty() ? QString() : QStringLiteral("　")) + QStringLiteral("養護教諭 ") +
            ToDisplay(journal.heading.teacher);
-  const QStringList stamps = {QStringLiteral("校長"), QStringLiteral("教頭"), QStringLiteral("養護教諭")};
-  const double stampsLeft = width - kStampWidth * static_cast<double>(stamps.size());
+  const double stampsLeft = width - ApprovalBoxesWidth();
+  add(ApprovalBoxes(width, 0));
   add([=](QPainter& painter) {
     painter.setPen(Qt::black);
     painter.setFont(title);
@@ -225,18 +124,9 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
       painter.drawText(QRectF(0, titleMetrics.height() + 6 + dateMetrics.height(), stampsLeft - kGap,
                               bodyMetrics.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, who);
-    const double labelHeight = bodyMetrics.height() + 2 * kPadY;
-    for (qsizetype i = 0; i < stamps.size(); ++i) {
-      const QRectF label(stampsLeft + kStampWidth * static_cast<double>(i), 0, kStampWidth, labelHeight);
-      painter.fillRect(label, kHeaderFill);
-      painter.setPen(QPen(Qt::black, 0.6));
-      painter.drawRect(label);
-      painter.drawRect(QRectF(label.left(), label.bottom(), kStampWidth, kStampHeight));
-      painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, stamps[i]);
-    }
   });
   y = std::max(titleMetrics.height() + 6 + dateMetrics.height() + bodyMetrics.height(),
-               bodyMetrics.height() + 2 * kPadY + kStampHeight) +
+               ApprovalBoxesHeight()) +
       kGap;
 
   // The weather, on its own line.
@@ -245,8 +135,8 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
   const double lineHeight = bodyMetrics.height() + 2 * kPadY;
   add([=](QPainter& painter) {
     const QRectF label(0, weatherTop, 40, lineHeight);
-    painter.fillRect(label, kHeaderFill);
-    painter.setPen(QPen(kRule, 0.5));
+    painter.fillRect(label, kPaperHeaderFill);
+    painter.setPen(QPen(kPaperRule, 0.5));
     painter.drawRect(label);
     painter.drawRect(QRectF(40, weatherTop, width - 40, lineHeight));
     painter.setPen(Qt::black);
@@ -262,7 +152,7 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
   const Grid counts = CountGrid(journal);
   double countsTop = y;
   for (std::size_t r = 0; r < counts.rows.size(); ++r) {
-    add(RowDraw(counts, r, 0, countsTop));
+    add(GridRowDraw(counts, r, 0, countsTop));
     countsTop += counts.heights[r];
   }
   const double countsWidth = std::accumulate(counts.widths.begin(), counts.widths.end(), 0.0);
@@ -279,7 +169,7 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
 
   // The visits, their header repeated on a page they go on to.
   const Grid visits = VisitGrid(journal, width);
-  add(RowDraw(visits, 0, 0, y));
+  add(GridRowDraw(visits, 0, 0, y));
   y += visits.heights[0];
   for (std::size_t r = 1; r < visits.rows.size(); ++r) {
     // The last rows leave room for the notes on their page.
@@ -288,10 +178,10 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
     if (y + needed > area.height() && (y + visits.heights[r] > area.height() || !last)) {
       pages.emplace_back();
       y = 0;
-      add(RowDraw(visits, 0, 0, y));
+      add(GridRowDraw(visits, 0, 0, y));
       y += visits.heights[0];
     }
-    add(RowDraw(visits, r, 0, y));
+    add(GridRowDraw(visits, r, 0, y));
     y += visits.heights[r];
   }
   if (visits.rows.size() == 1) {
@@ -317,8 +207,8 @@ std::vector<Page> Compose(const reports::DayJournal& journal, const QRectF& area
       ToDisplay(journal.notes.article).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   add([=](QPainter& painter) {
     const QRectF label(0, articleTop, 40, lineHeight);
-    painter.fillRect(label, kHeaderFill);
-    painter.setPen(QPen(kRule, 0.5));
+    painter.fillRect(label, kPaperHeaderFill);
+    painter.setPen(QPen(kPaperRule, 0.5));
     painter.drawRect(label);
     const QRectF box(0, articleTop + lineHeight, width, articleHeight);
     painter.drawRect(box);
@@ -372,7 +262,7 @@ bool PaintDayJournal(const reports::DayJournal& journal, QPagedPaintDevice& devi
     painter.scale(device.logicalDpiX() / 72.0, device.logicalDpiY() / 72.0);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const Draw& draw : pages[i].draws) {
+    for (const PaperDraw& draw : pages[i].draws) {
       painter.save();
       draw(painter);
       painter.restore();

@@ -19,6 +19,7 @@
 #include "exports/charts.h"
 #include "exports/faces.h"
 #include "exports/heading.h"
+#include "exports/monthlypage.h"
 #include "exports/paper.h"
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -147,12 +148,12 @@ class Layout {
 
   // The title, the period and the lines under them, at the top of the
   // first page.
-  void Heading(QPageLayout::Orientation orientation) {
+  void Heading(QPageLayout::Orientation orientation, const QString& suffix = {}) {
     NewPage(orientation);
     const double width = Area().width();
     const QFont titleFont = Font(kHeadingFont, true);
     const double titleHeight = QFontMetricsF(titleFont).height();
-    const QString title = ToDisplay(ReportTitle(report_));
+    const QString title = ToDisplay(ReportTitle(report_)) + suffix;
     const QString subject = Subject();
     const double top = y_;
     Add([=](QPainter& painter) {
@@ -184,6 +185,13 @@ class Layout {
   }
 
   void Table(const reports::Table& table) {
+    if (table.rows.empty()) {
+      // A table of nothing is one line, not a header over no rows.
+      y_ += 2;
+      Paragraph(ToDisplay(table.title) + QStringLiteral(": なし"), Font(kBodyFont, true));
+      y_ += kTableGap / 2;
+      return;
+    }
     const QFont cellFont = Font(kBodyFont);
     const QFont headerFont = Font(kBodyFont, true);
     const QFont titleFont = Font(kTableTitleFont, true);
@@ -363,16 +371,18 @@ class Layout {
   double y_ = 0;
 };
 
-// The pages of the report: its heading; for a day, the day's sheets
-// first; the charts; the tables; and the box for remarks of a monthly
-// report.
-std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layout) {
+// The pages of the report's tables: its heading; for a day, the day's
+// sheets first; the charts; the tables; and the box for remarks of a
+// monthly report without its page. The tables of a monthly report's page
+// are its 付表.
+std::vector<Page> ComposeTables(const reports::Report& report, const QPageLayout& layout) {
   Layout pages(report, layout);
   const auto isSheet = [](const reports::Table& table) {
     return table.id == reports::TableId::DaySheetInternal || table.id == reports::TableId::DaySheetSurgical;
   };
   const bool oneDay = std::any_of(report.tables.begin(), report.tables.end(), isSheet);
-  pages.Heading(oneDay ? QPageLayout::Landscape : QPageLayout::Portrait);
+  pages.Heading(oneDay ? QPageLayout::Landscape : QPageLayout::Portrait,
+                report.sheet ? QStringLiteral("　付表") : QString());
   if (oneDay) {
     for (const reports::Table& table : report.tables) {
       if (isSheet(table)) pages.Table(table);
@@ -395,8 +405,24 @@ std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layo
     pages.Table(table);
   }
   if (!charted) pages.Charts(ReportCharts(report));
-  if (report.monthly) pages.CommentBox();
+  if (report.monthly && !report.sheet) pages.CommentBox();
   return std::move(pages.Pages());
+}
+
+// The pages of the report: the monthly report's page, then the tables
+// (after that page only when asked for).
+std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layout) {
+  std::vector<Page> sheet;
+  if (report.sheet) {
+    // The monthly report's page; its full tables follow as the 付表 when
+    // asked for.
+    sheet.push_back(
+        {QPageLayout::Portrait, MonthlyPageDraws(report, Layout::Body(layout, QPageLayout::Portrait))});
+    if (!report.appendix) return sheet;
+  }
+  std::vector<Page> rest = ComposeTables(report, layout);
+  sheet.insert(sheet.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  return sheet;
 }
 
 // The header and footer of a page: the school, the title and the period or

@@ -352,6 +352,16 @@ TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
     for (const char* name : {"r.csv", "r.xlsx", "r.pdf"}) {
       std::vector<std::string> named = report;
       named.insert(named.end(), {"--out", name});
+      // The monthly report's page names nobody unless asked to.
+      const bool page = report[1] == "--monthly" && std::string_view(name) == "r.pdf";
+      if (page) {
+        ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
+        for (const std::string& full : testsupport::MonthlyFolderNames()) {
+          const std::string family = full.substr(0, full.find("　"));
+          EXPECT_EQ(TextOfOutput(folder_.path() / name).find(family), std::string::npos) << family;
+        }
+        named.push_back("--frequent-names");
+      }
       ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
       const std::string withNames = TextOfOutput(folder_.path() / name);
       // Family names: a PDF's text may part them from the given names.
