@@ -16,6 +16,8 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/monthlysheet.h"
+#include "reports/names.h"
 
 namespace exports {
 namespace {
@@ -91,6 +93,7 @@ class Workbook {
   }
 
   bool Opened() const { return book_ != nullptr; }
+  lxw_workbook* Book() const { return book_; }
 
   void AddTable(const reports::Report& report, const reports::Table& table) {
     const std::string name = UniqueName(SheetName(Utf8(table.title)));
@@ -268,10 +271,175 @@ void WriteInPlace(std::string_view path, Make make) {
   records::ReplaceFile(path, ReadNativeFile(temporary));
 }
 
+// The monthly report's page as the workbook's first sheet, printed on one
+// A4 page as the PDF's page is.
+void AddMonthlySheet(lxw_workbook* book, const reports::Report& report) {
+  const reports::MonthlySheet& sheet = *report.sheet;
+  lxw_format* title = workbook_add_format(book);
+  format_set_bold(title);
+  format_set_font_size(title, 14);
+  lxw_format* section = workbook_add_format(book);
+  format_set_bold(section);
+  lxw_format* header = workbook_add_format(book);
+  format_set_bold(header);
+  format_set_border(header, LXW_BORDER_THIN);
+  format_set_bg_color(header, 0xDDEBF7);
+  format_set_text_wrap(header);
+  format_set_align(header, LXW_ALIGN_CENTER);
+  lxw_format* cell = workbook_add_format(book);
+  format_set_border(cell, LXW_BORDER_THIN);
+  lxw_format* box = workbook_add_format(book);
+  format_set_border(box, LXW_BORDER_THIN);
+  lxw_worksheet* ws = workbook_add_worksheet(book, "月報");
+  constexpr lxw_col_t kLast = 10;  // eleven columns, A to K
+  worksheet_set_column(ws, 0, 0, 12, nullptr);
+  worksheet_set_column(ws, 1, kLast, 8.5, nullptr);
+  const auto text = [&](lxw_row_t row, lxw_col_t column, const records::Bytes& cp932, lxw_format* format) {
+    worksheet_write_string(ws, row, column, Utf8(cp932).c_str(), format);
+  };
+  const auto number = [&](lxw_row_t row, lxw_col_t column, long value) {
+    worksheet_write_number(ws, row, column, static_cast<double>(value), cell);
+  };
+  const auto S = [](const char* utf8) { return records::Sjis(utf8); };
+
+  text(0, 0, ReportTitle(report) + S("　") + sheet.monthText, title);
+  records::Bytes who = report.heading.school;
+  if (!report.heading.teacher.empty())
+    who += (who.empty() ? "" : S("　")) + S("養護教諭 ") + report.heading.teacher;
+  if (report.heading.namesHidden) who += (who.empty() ? "" : S("　")) + reports::NamesHiddenNote();
+  if (!who.empty()) text(1, 0, who, nullptr);
+  const char* stamps[] = {"校長", "教頭", "養護教諭"};
+  for (lxw_col_t i = 0; i < 3; ++i) {
+    worksheet_write_string(ws, 0, kLast - 2 + i, stamps[i], header);
+    worksheet_merge_range(ws, 1, kLast - 2 + i, 3, kLast - 2 + i, "", box);
+  }
+  text(2, 0,
+       S("来室日数 ") + std::to_string(sheet.visitDays[2]) + S(" 日　来室数 ") +
+           std::to_string(sheet.visits[2]) + S(" 件（内科 ") + std::to_string(sheet.visits[0]) +
+           S("・外科 ") + std::to_string(sheet.visits[1]) + S("）"),
+       nullptr);
+
+  lxw_row_t row = 5;
+  text(row++, 0, S("在籍数・来室状況（利用率は在籍 100 人あたりの来室数）"), section);
+  const char* heads[] = {"学年",     "在籍男",   "在籍女",   "在籍計",   "来室数男", "来室数女",
+                         "来室数計", "実人数男", "実人数女", "実人数計", "利用率"};
+  for (lxw_col_t c = 0; c <= kLast; ++c) worksheet_write_string(ws, row, c, heads[c], header);
+  ++row;
+  const records::Bytes male = S("男"), female = S("女"), all = S("計");
+  for (std::size_t i = 0; i < sheet.usage.size();) {
+    const records::Bytes& grade = sheet.usage[i].grade;
+    const reports::SheetUsage *m = nullptr, *f = nullptr, *t = nullptr;
+    for (; i < sheet.usage.size() && sheet.usage[i].grade == grade; ++i) {
+      const reports::SheetUsage& each = sheet.usage[i];
+      if (each.sex == male) m = &each;
+      if (each.sex == female) f = &each;
+      if (each.sex == all) t = &each;
+    }
+    text(row, 0, grade, cell);
+    lxw_col_t c = 1;
+    for (long reports::SheetUsage::*field :
+         {&reports::SheetUsage::enrolled, &reports::SheetUsage::visits, &reports::SheetUsage::students}) {
+      for (const reports::SheetUsage* each : {m, f, t}) number(row, c++, each ? each->*field : 0);
+    }
+    text(row, c, t ? t->rate : S("－"), cell);
+    ++row;
+  }
+
+  ++row;
+  text(row++, 0, S("内科の主な主訴・外科のけが（部位・原因・発生時）"), section);
+  const std::pair<const char*, const std::vector<reports::SheetCount>*> lists[] = {
+      {"主訴（内科）", &sheet.complaints},
+      {"部位", &sheet.bodyParts},
+      {"原因", &sheet.causes},
+      {"発生時", &sheet.occurrences}};
+  std::size_t longest = 0;
+  for (std::size_t l = 0; l < 4; ++l) {
+    const auto column = static_cast<lxw_col_t>(l * 3);
+    worksheet_write_string(ws, row, column, lists[l].first, header);
+    worksheet_write_string(ws, row, column + 1, "件数", header);
+    const std::vector<reports::SheetCount>& counts = *lists[l].second;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      text(row + 1 + static_cast<lxw_row_t>(i), column, counts[i].key, cell);
+      number(row + 1 + static_cast<lxw_row_t>(i), column + 1, counts[i].count);
+    }
+    longest = std::max(longest, counts.size());
+  }
+  row += static_cast<lxw_row_t>(longest) + 2;
+
+  text(row++, 0, S("処置・時間帯"), section);
+  text(row++, 0,
+       S("休養 ") + std::to_string(sheet.rested) + S(" 件　早退 ") + std::to_string(sheet.earlyLeaves) +
+           S(" 件　医療受診（要医療） ") + std::to_string(sheet.medical) + S(" 件"),
+       nullptr);
+  for (std::size_t from = 0; from < std::max<std::size_t>(sheet.hours.size(), 1); from += kLast) {
+    worksheet_write_string(ws, row, 0, "時間帯", header);
+    worksheet_write_string(ws, row + 1, 0, "件数", header);
+    for (std::size_t h = from; h < sheet.hours.size() && h < from + kLast; ++h) {
+      const auto column = static_cast<lxw_col_t>(1 + h - from);
+      text(row, column, sheet.hours[h].key, header);
+      number(row + 1, column, sheet.hours[h].count);
+    }
+    row += 2;
+  }
+
+  ++row;
+  text(row++, 0,
+       S("頻回来室者（") + std::to_string(sheet.frequentThreshold) + S(" 回以上）　") +
+           std::to_string(sheet.frequent.size()) + S(" 人"),
+       section);
+  for (std::size_t i = 0; i < sheet.frequent.size(); ++i) {
+    text(row + static_cast<lxw_row_t>(i / 4), static_cast<lxw_col_t>((i % 4) * 3), sheet.frequent[i],
+         nullptr);
+  }
+  row += static_cast<lxw_row_t>((sheet.frequent.size() + 3) / 4) + (sheet.frequent.empty() ? 1 : 0) + 1;
+
+  text(row++, 0, S("前月・前年同月との比較（来室数）"), section);
+  const auto& [now, previous, lastYear] = sheet.months;
+  const records::Bytes compared[] = {
+      S("区分"),       S("今月 ") + now.month,          S("前月 ") + previous.month,
+      S("前月との差"), S("前年同月 ") + lastYear.month, S("前年同月との差")};
+  for (lxw_col_t c = 0; c < 6; ++c) {
+    worksheet_merge_range(ws, row, c == 0 ? 0 : 1 + (c - 1) * 2, row, c == 0 ? 0 : 2 + (c - 1) * 2,
+                          Utf8(compared[c]).c_str(), header);
+  }
+  ++row;
+  const char* kinds[] = {"内科", "外科", "計"};
+  for (std::size_t k = 0; k < 3; ++k, ++row) {
+    worksheet_write_string(ws, row, 0, kinds[k], header);
+    const auto value = [&](const reports::SheetMonth& month) {
+      return month.visits ? std::to_string((*month.visits)[k]) : std::string("記録なし");
+    };
+    const auto difference = [&](const reports::SheetMonth& before) {
+      if (!now.visits || !before.visits) return std::string("－");
+      return std::to_string((*now.visits)[k] - (*before.visits)[k]);
+    };
+    const std::string cells[] = {value(now), value(previous), difference(previous), value(lastYear),
+                                 difference(lastYear)};
+    for (lxw_col_t c = 0; c < 5; ++c)
+      worksheet_merge_range(ws, row, 1 + c * 2, row, 2 + c * 2, cells[c].c_str(), cell);
+  }
+
+  ++row;
+  text(row++, 0, S("所見・特記事項"), section);
+  worksheet_merge_range(ws, row, 0, row + 7, kLast, "", box);
+  row += 8;
+
+  worksheet_set_paper(ws, kPaperA4);
+  worksheet_set_margins(ws, 0.5, 0.5, 0.6, 0.6);
+  worksheet_fit_to_pages(ws, 1, 1);
+  worksheet_print_area(ws, 0, 0, row, kLast);
+  worksheet_set_footer(ws, "&R&D");
+}
+
 void WriteReportXlsx(const reports::Report& report, std::string_view path) {
   WriteInPlace(path, [&report](const std::string& file) {
     Workbook book(file);
     if (!book.Opened()) return false;
+    if (report.sheet) {
+      AddMonthlySheet(book.Book(), report);
+      // The full tables only as the appendix, as on paper.
+      if (!report.appendix) return book.Close() == LXW_NO_ERROR;
+    }
     // A workbook holds at least one sheet.
     if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
     for (const reports::Table& table : report.tables) book.AddTable(report, table);

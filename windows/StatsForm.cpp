@@ -202,6 +202,27 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   settings->setToolTip(QStringLiteral("学校名・養護教諭・学期・頻回来室者の回数"));
   optionRow->addWidget(settings);
 
+  // The choices of the monthly report's page, shown with it.
+  auto* monthlyRow = new QHBoxLayout;
+  const auto monthlyChoice = [this, monthlyRow](const char* name, const QString& caption,
+                                                const QString& hint) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QLatin1String(name));
+    box->setToolTip(hint);
+    box->hide();
+    monthlyRow->addWidget(box);
+    monthlyChoices_.push_back(box);
+    connect(box, &QCheckBox::toggled, this, &TStatsForm::Refresh);
+    return box;
+  };
+  appendixBox_ = monthlyChoice("AppendixBox", QStringLiteral("付表を付ける"),
+                               QStringLiteral("月報の後に、全部の表を付表として付けます"));
+  eraBox_ = monthlyChoice("EraBox", QStringLiteral("和暦"), QStringLiteral("月を和暦（令和）で書きます"));
+  frequentNamesBox_ =
+      monthlyChoice("FrequentNamesBox", QStringLiteral("頻回来室者の氏名を書く"),
+                    QStringLiteral("月報の頻回来室者に氏名も書きます（氏名を出さないときは書きません）"));
+  monthlyRow->addStretch(1);
+
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
   // The arrow keys move between the tabs and scroll them: their scroll
@@ -230,6 +251,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
   layout->addLayout(optionRow);
+  layout->addLayout(monthlyRow);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttonRow);
 
@@ -286,6 +308,7 @@ void TStatsForm::StepPeriod(int steps) {
 
 // The monthly report is of a month: the one that the period starts in.
 void TStatsForm::MonthlyToggled(bool monthly) {
+  for (QCheckBox* box : monthlyChoices_) box->setVisible(monthly);
   if (monthly) {
     ShowPeriod(reports::MonthOf(fromDate_->Value()));
   } else {
@@ -364,6 +387,9 @@ void TStatsForm::Refresh() {
   reports::ReportOptions options = reports::OptionsOf(school_);
   options.frequentVisits = frequentBox_->value();
   options.hideNames = hideNamesBox_->isChecked();
+  options.appendix = appendixBox_->isChecked();
+  options.japaneseEra = eraBox_->isChecked();
+  options.frequentNames = frequentNamesBox_->isChecked();
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();

@@ -98,6 +98,10 @@ class TStatsForm : public QWidget {
   TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QCheckBox* hideNamesBox_;
+  QCheckBox* appendixBox_;
+  QCheckBox* eraBox_;
+  QCheckBox* frequentNamesBox_;
+  std::vector<QCheckBox*> monthlyChoices_;
   QPushButton* monthlyButton_;
   QLabel* summary_;
   QLabel* status_;

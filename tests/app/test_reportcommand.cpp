@@ -353,7 +353,7 @@ TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
       std::vector<std::string> named = report;
       named.insert(named.end(), {"--out", name});
       // The monthly report's page names nobody unless asked to.
-      const bool page = report[1] == "--monthly" && std::string_view(name) == "r.pdf";
+      const bool page = report[1] == "--monthly" && std::string_view(name) != "r.csv";
       if (page) {
         ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
         for (const std::string& full : testsupport::MonthlyFolderNames()) {

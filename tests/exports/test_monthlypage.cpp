@@ -14,12 +14,14 @@
 
 #include "bench/schoolyear.h"
 #include "exports/pdf.h"
+#include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/files.h"
 #include "reports/monthly.h"
 #include "tests/support/pdfwords.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
 
 namespace {
 
@@ -106,6 +108,28 @@ TEST_F(MonthlyPageTest, TheFullTablesFollowOnlyWhenAskedAndAnEmptyOneIsOneLine) 
   EXPECT_THAT(rest, ::testing::HasSubstr("読み取れない行: なし"));
   EXPECT_THAT(rest, ::testing::Not(::testing::HasSubstr("ファイル 行番号")));
   for (const std::vector<Word>& page : pages) EXPECT_GT(page.size(), 5u);  // no blank page
+}
+
+// The workbook's first sheet is the same page: a spreadsheet program
+// prints it on one A4 page; without the appendix it is the only sheet.
+TEST_F(MonthlyPageTest, TheWorkbookPrintsThePageOnOnePage) {
+  const reports::Report report =
+      reports::ReadMonthlyReport(Path(), 2026, 11, testsupport::Japanese(), {}, {});
+  const std::filesystem::path book = out_.path() / "month.xlsx";
+  exports::WriteReportXlsx(report, book.string());
+  const std::filesystem::path converted = out_.path() / "pdf";
+  const testsupport::ToolRun run = testsupport::RunTool(
+      {"soffice", "-env:UserInstallation=file://" + testsupport::ToolPath(out_.path() / "profile"),
+       "--headless", "--convert-to", "pdf", "--outdir", testsupport::ToolPath(converted),
+       testsupport::ToolPath(book)});
+  ASSERT_TRUE(run.succeeded) << run.output;
+  const std::vector<std::vector<Word>> pages = PdfWords(converted / "month.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string text = TextOf(pages[0]);
+  for (const char* part : {"保健室月報", "記録なし", "所見・特記事項", "養護教諭", "頻回来室者"})
+    EXPECT_THAT(text, ::testing::HasSubstr(part));
+  for (const char* family : {"佐藤", "鈴木", "高橋"})
+    EXPECT_EQ(text.find(family), std::string::npos) << family;
 }
 
 }  // namespace
