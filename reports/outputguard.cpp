@@ -8,6 +8,7 @@
 #include "records/codepage.h"
 #include "records/recovery.h"
 #include "records/schoolyears.h"
+#include "reports/dayjournal.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -47,6 +48,7 @@ bool IsDataFileName(std::string_view name) {
       folded == records::ListArchiveName())
     return true;
   if (records::IsRecoveryFolderName(folded)) return true;
+  if (IsDayNotesFileName(name)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }

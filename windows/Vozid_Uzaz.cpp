@@ -24,6 +24,7 @@
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/setupform.h"
 
@@ -79,7 +80,8 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
-    {"BitBtn7",         {512, 561, 137, 33}, "名簿・一覧",     "クラス・名簿・主訴の一覧を用意します", {Face::RoundGothic, 16, false, clNavy}},
+    {"JournalButton",   {160, 256, 137, 49}, "保健日誌",       "設定日の保健日誌を作り、印刷します", {Face::RoundGothic, 29, false, clNavy}},
+    {"ListsButton",     {512, 561, 137, 33}, "名簿・一覧",     "クラス・名簿・主訴の一覧を用意します", {Face::RoundGothic, 16, false, clNavy}},
   };
   // clang-format on
   return layout;
@@ -134,7 +136,8 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
   BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
-  BitBtn7 = Make<TBitBtn>(this, "BitBtn7");
+  JournalButton = Make<TBitBtn>(this, "JournalButton");
+  ListsButton = Make<TBitBtn>(this, "ListsButton");
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -150,7 +153,8 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
   setTabOrder(BitBtn5, BitBtn6);
-  setTabOrder(BitBtn6, BitBtn7);
+  setTabOrder(BitBtn6, JournalButton);
+  setTabOrder(JournalButton, ListsButton);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -160,7 +164,8 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
-  connect(BitBtn7, &QAbstractButton::clicked, this, &TForm_top::BitBtn7Click);
+  connect(JournalButton, &QAbstractButton::clicked, this, &TForm_top::OpenJournal);
+  connect(ListsButton, &QAbstractButton::clicked, this, &TForm_top::OpenSetup);
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -235,11 +240,15 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
 TForm_top::~TForm_top() {
   delete statistics_;
   delete history_;
+  // The day's notes as written go to their file with the program's end.
+  if (journal_) journal_->SaveNotes();
+  delete journal_;
 }
 
 void TForm_top::RefreshOpenReports() {
   if (statistics_) statistics_->Refresh();
   if (history_) history_->Refresh();
+  if (journal_) journal_->Refresh();
 }
 
 void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
@@ -268,18 +277,37 @@ void TForm_top::BitBtn5Click() {
   BringToFront(history_);
 }
 
+// The journal of the picker's date, beside the main window; a journal of
+// another day already open is closed first (keeping its notes).
+void TForm_top::OpenJournal() {
+  const records::Date day = InputPickerDate();
+  if (journal_ && !(journal_->Day() == day)) {
+    if (!journal_->close()) {
+      BringToFront(journal_);
+      return;
+    }
+  }
+  if (!journal_) {
+    journal_ = new TJournalForm(services_, *reportDialogs_, day);
+    journal_->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    journal_->Refresh();
+  }
+  BringToFront(journal_);
+}
+
 void TForm_top::BitBtn6Click() {
   TAboutBox about(this);
   about.exec();
 }
 
-void TForm_top::BitBtn7Click() {
+void TForm_top::OpenSetup() {
   TSetupForm setup(services_, *reportDialogs_, this);
   setup.exec();
 }
 
 void TForm_top::OfferSetupIfNeeded() {
-  if (ClassListMissing()) BitBtn7Click();
+  if (ClassListMissing()) OpenSetup();
 }
 
 void TForm_top::showEvent(QShowEvent* event) {
