@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/codepage.h"
+#include "reports/injuryledger.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -41,7 +42,8 @@ std::string Utf8Of(const fs::path& path) {
 
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
-  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
+  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName ||
+      folded == Folded(CaseFolderName()))
     return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
@@ -70,7 +72,9 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   if (inside.empty() || *inside.begin() == "..") return false;
   if (inside == ".") return true;  // the folder itself
   const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
-  if (std::next(inside.begin()) != inside.end()) return first == "class" || first == "backup";
+  if (std::next(inside.begin()) != inside.end()) {
+    return first == "class" || first == "backup" || first == Folded(CaseFolderName());
+  }
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }
 

@@ -41,6 +41,8 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"Class/report.pdf", true},  // anything inside, new or not
       {"backup/x.xlsx", true},
       {"class", true},
+      {Sjis("災害共済給付"), true},  // the injury-benefit cases
+      {Sjis("災害共済給付/2026-12-18-01.txt"), true},
       {"./2026-12-16H.CSV", true},
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},
