@@ -11,6 +11,8 @@
 #include "reports/injurycase.h"
 #include "reports/injurycasefile.h"
 #include "reports/injuryledger.h"
+#include "reports/injuryreport.h"
+#include "reports/names.h"
 #include "reports/visits.h"
 #include "tests/support/tempfolder.h"
 
@@ -409,6 +411,54 @@ TEST(Ledger, TheReportTextFollowsTheSchemesOrder) {
   EXPECT_LT(when, situation);
   EXPECT_LT(situation, place);
   EXPECT_LT(place, diagnosis);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LedgerReport, ListsThePeriodsCasesAndCountsThemInTheSchemesTerms) {
+  using namespace reports;
+  InjuryCase first = FullCase();  // 2-1 07, a girl, 課外指導 at the 運動場
+  InjuryCase second = FullCase();
+  second.visit.studentClass = "1-3";
+  second.visit.line =
+      Sjis("09:10,09:40,1-3,12,阿部　蒼,男,36.5,打撲,頭,,,衝突,昼休み,医療受診（担任）,３０分");
+  second.situation = Situation::Break;
+  second.place.clear();
+  InjuryCase outside = FullCase();
+  outside.visit.date = {2027, 4, 8};  // the next school year
+  Ledger ledger;
+  ledger.cases = {{"a", "", first}, {"b", "", second}, {"c", "", outside}};
+  ledger.unreadable = {{"d.txt", "garbage"}};
+  ReportOptions options;
+  options.hideNames = true;
+  const Report report = LedgerReport(ledger, {{2026, 4, 1}, {2027, 3, 31}}, options);
+  const Table* cases = report.Find(TableId::InjuryCases);
+  ASSERT_NE(cases, nullptr);
+  ASSERT_EQ(cases->rows.size(), 2u);
+  EXPECT_EQ(cases->rows[0][4], StudentLabel("2-1", "07"));
+  EXPECT_EQ(report.heading.namesHidden, true);
+  for (const Table& table : report.tables) {
+    for (const records::Lines& row : table.rows) {
+      for (const Bytes& cell : row)
+        EXPECT_EQ(cell.find(Sjis("加藤")), Bytes::npos) << "a name under 氏名を出さない";
+    }
+  }
+  const Table* situations = report.Find(TableId::InjurySituations);
+  ASSERT_NE(situations, nullptr);
+  // In the scheme's order, not by count.
+  EXPECT_EQ(situations->rows, (std::vector<records::Lines>{
+                                  {Sjis("課外指導"), "1"}, {Sjis("休憩時間"), "1"}, {Sjis("合計"), "2"}}));
+  const Table* places = report.Find(TableId::InjuryPlaces);
+  ASSERT_NE(places, nullptr);
+  EXPECT_EQ(places->rows.size(), 3u);  // 運動場, （未記入）, 合計
+  const Table* grades = report.Find(TableId::InjuryGradesBySex);
+  ASSERT_NE(grades, nullptr);
+  EXPECT_EQ(grades->rows,
+            (std::vector<records::Lines>{
+                {"1", "1", "0", "0", "1"}, {"2", "0", "1", "0", "1"}, {Sjis("合計"), "1", "1", "0", "2"}}));
+  EXPECT_NE(report.Find(TableId::InjuryUnreadableFiles), nullptr);
 }
 
 }  // namespace
