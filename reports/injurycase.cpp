@@ -109,6 +109,24 @@ Situation SuggestedSituation(std::string_view occurrence) {
   return Situation::None;
 }
 
+records::Lines PlaceChoices() {
+  records::Lines choices;
+  for (const char* place : {"教室", "廊下", "階段", "体育館", "運動場", "プール", "特別教室", "武道場",
+                            "トイレ", "校外", "通学路"}) {
+    choices.push_back(Sjis(place));
+  }
+  return choices;
+}
+
+records::Lines DiagnosisChoices() {
+  records::Lines choices;
+  for (const char* diagnosis :
+       {"骨折", "捻挫", "打撲", "挫創", "挫傷", "切創", "擦過傷", "脱臼", "熱中症", "歯牙破折", "眼外傷"}) {
+    choices.push_back(Sjis(diagnosis));
+  }
+  return choices;
+}
+
 bool IsReferral(records::TVisitKind kind, std::string_view treatment) {
   return StartsWith(treatment, Sjis(kind == records::vkInternal ? "医療機関受診" : "医療受診"));
 }

@@ -56,6 +56,11 @@ Situation SituationOfText(std::string_view text);
 // 課外指導 and so on; None where it says nothing (その他, a typed text).
 Situation SuggestedSituation(std::string_view occurrence);
 
+// The choices the case offers for its place and its diagnosis (any other
+// text may be typed), in the scheme's common order.
+records::Lines PlaceChoices();      // 教室, 廊下, 階段, 体育館, 運動場, プール, 校外 …
+records::Lines DiagnosisChoices();  // 骨折, 捻挫, 打撲, 挫創, 脱臼, 熱中症 …
+
 // Whether a visit's 処置 sends the pupil to a doctor: 医療受診（…） of an
 // injury, 医療機関受診（…） of an illness. Such a visit may start a case.
 bool IsReferral(records::TVisitKind kind, std::string_view treatment);

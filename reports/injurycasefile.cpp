@@ -71,8 +71,9 @@ std::optional<long> ReadNumber(std::string_view text) {
   return value;
 }
 
-// 2026/12/18, a date of the calendar.
-std::optional<records::Date> ReadDate(std::string_view text) {
+}  // namespace
+
+std::optional<records::Date> ReadCaseDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '/' || text[7] != '/') return std::nullopt;
   const auto year = ReadNumber(text.substr(0, 4));
   const auto month = ReadNumber(text.substr(5, 2));
@@ -83,14 +84,18 @@ std::optional<records::Date> ReadDate(std::string_view text) {
   return date;
 }
 
-// 2026/12, a month of treatment.
-std::optional<std::pair<int, int>> ReadMonth(std::string_view text) {
+std::optional<std::pair<int, int>> ReadCaseMonth(std::string_view text) {
   if (text.size() != 7 || text[4] != '/') return std::nullopt;
   const auto year = ReadNumber(text.substr(0, 4));
   const auto month = ReadNumber(text.substr(5, 2));
   if (!year || !month || *month < 1 || *month > 12) return std::nullopt;
   return std::pair{static_cast<int>(*year), static_cast<int>(*month)};
 }
+
+namespace {
+
+std::optional<records::Date> ReadDate(std::string_view text) { return ReadCaseDate(text); }
+std::optional<std::pair<int, int>> ReadMonth(std::string_view text) { return ReadCaseMonth(text); }
 
 // A value on one line: a backslash, CR and LF escaped.
 Bytes Escaped(std::string_view value) {

@@ -17,6 +17,11 @@
 
 namespace reports {
 
+// A date as the file and the case's dialog write it, 2026/12/18, and a
+// month of treatment, 2026/12; nothing for any other text.
+std::optional<records::Date> ReadCaseDate(std::string_view text);
+std::optional<std::pair<int, int>> ReadCaseMonth(std::string_view text);
+
 // The fields of a case in the file's order, each a key and its value (CP932,
 // unescaped). A field the case does not set is left out.
 using CaseFields = std::vector<std::pair<records::Bytes, records::Bytes>>;

@@ -179,4 +179,33 @@ Bytes ReportText(const InjuryCase& injury) {
   return text;
 }
 
+Bytes GuardianLetter(const InjuryCase& injury, std::string_view school, std::string_view teacher,
+                     const records::Date& today) {
+  const CaseVisit& visit = injury.visit;
+  Bytes text;
+  text += DateText(today) + "\r\n";
+  text += visit.studentClass + " " + visit.number + " " + visit.name + Sjis(" さんの保護者様") + "\r\n\r\n";
+  text += Bytes(school) + "\r\n" + Sjis("養護教諭 ") + Bytes(teacher) + "\r\n\r\n";
+  text += Sjis("災害共済給付（日本スポーツ振興センター）の医療費の請求について") + "\r\n\r\n";
+  text += Sjis("このたびの ") + DateText(injury.occurredOn) + Sjis(" のけが（") +
+          (injury.diagnosis.empty() ? Sjis("負傷") : injury.diagnosis) +
+          Sjis(
+              "）で受診された医療機関・薬局ごと、月ごとに、「医療等の状況」の用紙に記入してもらい、"
+              "学校へお届けください。") +
+          "\r\n";
+  text += Sjis(
+              "初診から治ゆまでの医療費の総額が 5,000 円（500 点）以上のとき、医療費の 4 割が給付されます。"
+              "給付金は学校を通してお渡しします。") +
+          "\r\n";
+  text += Sjis("請求は、受診した月の翌月から 2 年を過ぎるとできなくなります。") + "\r\n";
+  if (!injury.months.empty()) {
+    text += "\r\n" + Sjis("これまでにお知らせいただいた受診：") + "\r\n";
+    for (const MedicalMonth& month : injury.months) {
+      text += Sjis("・") + month.provider + " " +
+              (month.year != 0 ? MonthText(month.year, month.month) : Bytes()) + "\r\n";
+    }
+  }
+  return text;
+}
+
 }  // namespace reports

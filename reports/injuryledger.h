@@ -81,4 +81,9 @@ std::vector<ReferralWithoutCase> ReferralsWithoutCase(const std::vector<DayLogVi
 // "項目：値" a line (CR LF), to copy into the online form.
 records::Bytes ReportText(const InjuryCase& injury);
 
+// The letter to the guardian asking for the clinic's 医療等の状況 of the
+// case, signed with the school's name and the teacher's (CP932, CR LF).
+records::Bytes GuardianLetter(const InjuryCase& injury, std::string_view school, std::string_view teacher,
+                              const records::Date& today);
+
 }  // namespace reports

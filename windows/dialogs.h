@@ -37,6 +37,19 @@ class Dialogs {
   enum class DayAnswer { Opened, Today, Cancel };
   virtual DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened,
                                 const records::Bytes& today) = 0;
+
+  // A field of an injury-benefit case that another PC changed too, to
+  // another value, since the case was read: whether this window's value
+  // stands (the default, and the answer of Enter) or the other one. The
+  // field's name and both values in CP932. A stand-in keeps this window's.
+  virtual bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                           const records::Bytes& theirs) {
+    (void)parent;
+    (void)field;
+    (void)mine;
+    (void)theirs;
+    return true;
+  }
 };
 
 class QtDialogs : public Dialogs {
@@ -47,6 +60,8 @@ class QtDialogs : public Dialogs {
   Answer AskSaveChanges(QWidget* parent) override;
   Answer AskCloseUnsaved(QWidget* parent) override;
   DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened, const records::Bytes& today) override;
+  bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                   const records::Bytes& theirs) override;
 
  private:
   records::Bytes title_;
