@@ -14,7 +14,9 @@
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "records/reflists.h"
+#include "reports/injuryledger.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -23,6 +25,7 @@
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/ledgerform.h"
 #include "windows/look.h"
 
 namespace windows {
@@ -77,6 +80,9 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
+    // Added after the buttons of the program's first layout, in its free space.
+    {"LedgerButton",    {160, 432, 313, 49}, "災害共済給付",   "医療機関を受診したけがの給付の記録を見ます", {Face::RoundGothic, 29, false, clNavy}},
+    {"LedgerWarning",   {160, 488, 313, 20}, "",               "",                         {Face::RoundGothic, 16, true,  clRed}},
   };
   // clang-format on
   return layout;
@@ -131,6 +137,9 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
   BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
+  LedgerButton = Make<TBitBtn>(this, "LedgerButton");
+  LedgerWarning = Make<QLabel>(this, "LedgerWarning");
+  LedgerWarning->setWordWrap(true);
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -146,6 +155,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
   setTabOrder(BitBtn5, BitBtn6);
+  setTabOrder(BitBtn6, LedgerButton);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -155,6 +165,8 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
+  connect(LedgerButton, &QAbstractButton::clicked, this, &TForm_top::OpenLedger);
+  ShowLedgerWarning();
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -225,6 +237,7 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
 TForm_top::~TForm_top() {
   delete statistics_;
   delete history_;
+  delete ledger_;
 }
 
 void TForm_top::RefreshOpenReports() {
@@ -256,6 +269,29 @@ void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dia
 void TForm_top::BitBtn5Click() {
   if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate());
   BringToFront(history_);
+}
+
+// The injury-benefit ledger, beside the main window as the statistics are.
+void TForm_top::OpenLedger() {
+  if (!ledger_) {
+    ledger_ = new TLedgerForm(services_, *reportDialogs_, services_.now().date);
+    connect(ledger_, &TLedgerForm::casesChanged, this, &TForm_top::ShowLedgerWarning);
+  }
+  BringToFront(ledger_);
+}
+
+// A claim about to lapse, or a report never written, is told of here too,
+// where the teacher looks every morning.
+void TForm_top::ShowLedgerWarning() {
+  std::size_t warnings = 0;
+  try {
+    warnings =
+        reports::LedgerWarnings(reports::ReadLedger(records::WorkingFolder()), services_.now().date).size();
+  } catch (const records::PlatformError&) {
+    // The ledger's window names a folder it cannot read; here it is no warning.
+  }
+  LedgerWarning->setText(warnings == 0 ? QString()
+                                       : QStringLiteral("災害共済給付：注意が %1 件あります").arg(warnings));
 }
 
 void TForm_top::BitBtn6Click() {

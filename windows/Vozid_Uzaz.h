@@ -22,6 +22,7 @@ class TForm2;
 class TStaticText;
 class TStatsForm;
 class THistoryForm;
+class TLedgerForm;
 
 // The newest entry window of each kind; each opening points its kind's
 // reference at a new window, and a closed window leaves it empty.
@@ -55,6 +56,7 @@ class TForm_top : public QWidget {
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
   void BitBtn6Click();  // バージョン情報
+  void OpenLedger();    // 災害共済給付
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,6 +69,7 @@ class TForm_top : public QWidget {
   // After a save: the statistics and history windows show the logs as
   // they now are.
   void RefreshOpenReports();
+  void ShowLedgerWarning();
 
   Services& services_;
   records::Date InputDate;  // the picker's date at the last opening
@@ -98,6 +101,9 @@ class TForm_top : public QWidget {
   // owner, where it would cover the entry buttons. They go with this window.
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;
+  QPointer<TLedgerForm> ledger_;
+  TBitBtn* LedgerButton;
+  QLabel* LedgerWarning;  // claims about to lapse, reports never written
 };
 
 }  // namespace windows

@@ -22,6 +22,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
 #include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
@@ -128,6 +129,7 @@ class LedgerFormTest : public QObject {
   void badInputIsRefusedAndChangesNothing();
   void aFieldChangedOnAnotherPcIsAskedAbout();
   void theLedgerGoesToAWorkbook();
+  void theMainWindowWarnsOfAClaimAboutToLapse();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -267,6 +269,33 @@ void LedgerFormTest::theLedgerGoesToAWorkbook() {
       scene.folder.path() / records::DecodeCp932(reports::CaseFolderName()) / "x.xlsx"));
   scene.form->ExportXlsx();
   QCOMPARE(scene.fixture.dialogs.errors.size(), std::size_t{1});
+}
+
+void LedgerFormTest::theMainWindowWarnsOfAClaimAboutToLapse() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; };
+  {
+    windows::TForm_top main(fixture.services);
+    QCOMPARE(main.findChild<QLabel*>("LedgerWarning")->text(), QString());
+  }
+  reports::InjuryCase injury = reports::CaseFromVisit(
+      records::vkSurgical, {2025, 2, 10}, SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）"));
+  injury.reported = records::Date{2025, 2, 12};
+  // February 2025's claim lapses at the end of February 2027.
+  injury.months.push_back({records::Sjis("市立病院"),
+                           2025,
+                           2,
+                           reports::FormState::Received,
+                           reports::Cost{720, false},
+                           {},
+                           {},
+                           {}});
+  reports::CreateCase(records::JoinPath(records::WorkingFolder(), reports::CaseFolderName()), injury);
+  windows::TForm_top main(fixture.services);
+  QCOMPARE(main.findChild<QLabel*>("LedgerWarning")->text(),
+           QString::fromUtf8("災害共済給付：注意が 1 件あります"));
 }
 
 QTEST_MAIN(LedgerFormTest)

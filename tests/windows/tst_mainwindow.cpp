@@ -198,6 +198,8 @@ void MainWindowTest::controls_data() {
                                    << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("BitBtn6")         << Kind::Button  << QRect(512, 520, 137, 33) << "バージョン情報" << "版数とライセンスを表示します"
                                    << round << 16 << false << QColor(0, 0, 128);
+  QTest::newRow("LedgerButton")    << Kind::Button  << QRect(160, 432, 313, 49) << "災害共済給付" << "医療機関を受診したけがの給付の記録を見ます"
+                                   << round << 29 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -443,11 +445,12 @@ void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<QStringList>("focusOrder");
   // The statistics, history and version buttons come last, after the four of
   // the layout.
-  QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3",
-                                                          "BitBtn4", "BitBtn5",         "BitBtn6", "BitBtn1"};
-  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn6", "BitBtn5",         "BitBtn4",
-                                            "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
+  QTest::newRow("Tab") << int(Qt::Key_Tab)
+                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2",      "BitBtn3", "BitBtn4",
+                                      "BitBtn5", "BitBtn6",         "LedgerButton", "BitBtn1"};
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QStringList{"BitBtn1", "LedgerButton",    "BitBtn6",
+                                                                    "BitBtn5", "BitBtn4",         "BitBtn3",
+                                                                    "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
