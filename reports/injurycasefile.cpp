@@ -225,7 +225,9 @@ CaseReading CaseOfFields(const CaseFields& fields) {
     return CaseReading{std::nullopt, Problem(name, value)};
   };
   for (const auto& [name, value] : fields) {
-    const auto is = [&name](const char* key) { return name == Sjis(key); };
+    // The keys are compared in UTF-8: one conversion a field, not one a key.
+    const std::string utf8 = records::DecodeCp932(name);
+    const auto is = [&utf8](const char* key) { return utf8 == key; };
     const auto date = [&value]() { return ReadDate(value); };
     if (is(key::kVisitDate)) {
       const auto read = date();
@@ -277,7 +279,8 @@ CaseReading CaseOfFields(const CaseFields& fields) {
       injury.treatmentEnded = true;
     } else if (const auto field = MonthField(name)) {
       MedicalMonth& month = months[field->first];
-      const auto of = [&field](const char* key) { return field->second == Sjis(key); };
+      const std::string part = records::DecodeCp932(field->second);
+      const auto of = [&part](const char* key) { return part == key; };
       if (of(key::kProvider)) {
         month.provider = value;
       } else if (of(key::kMonth)) {
