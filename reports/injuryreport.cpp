@@ -4,6 +4,7 @@
 #include <map>
 
 #include "records/codepage.h"
+#include "records/errors.h"
 #include "reports/names.h"
 #include "reports/values.h"
 
@@ -141,6 +142,29 @@ Report LedgerReport(const Ledger& ledger, const Period& period, const ReportOpti
     report.tables.push_back(std::move(unreadable));
   }
   return report;
+}
+
+void AddInjuryTables(Report& report, std::string_view folder) {
+  Ledger ledger;
+  try {
+    ledger = ReadLedger(folder);
+  } catch (const records::PlatformError& error) {
+    report.heading.notes.push_back(Sjis("災害共済給付の記録を読めませんでした: ") + error.text());
+    return;
+  }
+  ledger.unreadable.clear();  // named in the ledger's own window and papers
+  if (CasesIn(ledger, report.period).empty()) return;
+  ReportOptions options;
+  options.hideNames = report.heading.namesHidden;
+  Report injuries = LedgerReport(ledger, report.period, options);
+  const auto unreadable = std::find_if(report.tables.begin(), report.tables.end(),
+                                       [](const Table& table) { return table.id == TableId::Unreadable; });
+  const std::size_t at = static_cast<std::size_t>(unreadable - report.tables.begin());
+  std::vector<Table> counts;
+  for (Table& table : injuries.tables) {
+    if (table.id != TableId::InjuryCases) counts.push_back(std::move(table));
+  }
+  report.tables.insert(report.tables.begin() + static_cast<std::ptrdiff_t>(at), counts.begin(), counts.end());
 }
 
 }  // namespace reports

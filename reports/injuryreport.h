@@ -13,4 +13,10 @@ namespace reports {
 // number; the heading says so.
 Report LedgerReport(const Ledger& ledger, const Period& period, const ReportOptions& options);
 
+// The statistics of a period with the injuries of its injury-benefit cases
+// in the scheme's terms (場合, 場所, 部位, 傷病名, 学年・性別), before
+// 読み取れない行; nothing when the period holds no case. A folder of cases
+// that cannot be read adds a note that says so, and no table.
+void AddInjuryTables(Report& report, std::string_view folder);
+
 }  // namespace reports

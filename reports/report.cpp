@@ -17,6 +17,7 @@
 #include "records/columns.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
+#include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
@@ -638,7 +639,9 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   });
-  return counts.TablesOf(period, classList, options, kept);
+  Report report = counts.TablesOf(period, classList, options, kept);
+  AddInjuryTables(report, folder);
+  return report;
 }
 
 }  // namespace reports

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "records/codepage.h"
+#include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/injurycase.h"
@@ -459,6 +460,32 @@ TEST(LedgerReport, ListsThePeriodsCasesAndCountsThemInTheSchemesTerms) {
             (std::vector<records::Lines>{
                 {"1", "1", "0", "0", "1"}, {"2", "0", "1", "0", "1"}, {Sjis("合計"), "1", "1", "0", "2"}}));
   EXPECT_NE(report.Find(TableId::InjuryUnreadableFiles), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LedgerReport, TheStatisticsOfAPeriodWithCasesCountItsInjuries) {
+  using namespace reports;
+  testsupport::TempFolder folder;
+  const Bytes root = records::FromNativePath(testsupport::NativeOf(folder.path()));
+  folder.Write("2026-12-18G.CSV", records::QuoteLine(SurgicalLine("部活中", "医療受診（顧問）")) + "\r\n");
+  const Period december{{2026, 12, 1}, {2026, 12, 31}};
+  const auto titles = [&](const Period& period) {
+    std::vector<Bytes> shown;
+    for (const Table& table : ReadReport(root, period, records::JapaneseDesktopSettings(), {}, {}).tables) {
+      shown.push_back(table.title);
+    }
+    return shown;
+  };
+  const std::vector<Bytes> without = titles(december);
+  CreateCase(records::JoinPath(root, CaseFolderName()), FullCase());
+  EXPECT_EQ(titles({{2026, 11, 1}, {2026, 11, 30}}).size(), without.size()) << "a month without cases";
+  std::vector<Bytes> with = titles(december);
+  ASSERT_EQ(with.size(), without.size() + 5);
+  EXPECT_EQ(with.back(), without.back()) << "読み取れない行 stays last";
+  EXPECT_EQ(with[with.size() - 6], Sjis("場合"));
 }
 
 }  // namespace
