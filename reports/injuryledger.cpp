@@ -145,16 +145,22 @@ std::vector<Bytes> LedgerWarnings(const Ledger& ledger, const records::Date& tod
   return warnings;
 }
 
+const LedgerCase* CaseOfVisit(const Ledger& ledger, const records::Date& date, records::TVisitKind kind,
+                              const Visit& visit) {
+  for (const LedgerCase& ledgerCase : ledger.cases) {
+    if (SameVisit(ledgerCase.injury.visit, date, kind, visit)) return &ledgerCase;
+  }
+  return nullptr;
+}
+
 std::vector<ReferralWithoutCase> ReferralsWithoutCase(const std::vector<DayLogVisits>& logs,
                                                       const Ledger& ledger) {
   std::vector<ReferralWithoutCase> referrals;
   for (const DayLogVisits& log : logs) {
     for (const Visit& visit : log.visits) {
       if (!visit.Readable() || !IsReferral(log.kind, visit.Value(records::Field::Treatment))) continue;
-      const bool hasCase = std::any_of(ledger.cases.begin(), ledger.cases.end(), [&](const LedgerCase& c) {
-        return SameVisit(c.injury.visit, log.date, log.kind, visit);
-      });
-      if (!hasCase) referrals.push_back({log.date, log.kind, visit.Line()});
+      if (CaseOfVisit(ledger, log.date, log.kind, visit) == nullptr)
+        referrals.push_back({log.date, log.kind, visit.Line()});
     }
   }
   return referrals;

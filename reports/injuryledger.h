@@ -67,6 +67,11 @@ std::vector<LedgerTask> TasksOf(const Ledger& ledger);
 // after its visit. Each a message (CP932) naming the case.
 std::vector<records::Bytes> LedgerWarnings(const Ledger& ledger, const records::Date& today);
 
+// The case made of a visit line of the kind on date (the same date, kind,
+// arrival, class and number), or none.
+const LedgerCase* CaseOfVisit(const Ledger& ledger, const records::Date& date, records::TVisitKind kind,
+                              const Visit& visit);
+
 // A visit of the period's logs that went to a doctor (IsReferral) and has no
 // case yet, declined ones counting as cases.
 struct ReferralWithoutCase {

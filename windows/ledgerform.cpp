@@ -234,20 +234,43 @@ void TLedgerForm::NewCase() {
   SaveEdited(dialog.Case(), nullptr);
 }
 
-bool TLedgerForm::SaveEdited(const reports::InjuryCase& edited, const reports::LedgerCase* read) {
+bool SaveCaseEdited(QWidget* parent, Services& services, const reports::InjuryCase& edited,
+                    const reports::LedgerCase* read) {
   try {
     if (read == nullptr) {
       reports::CreateCase(CasesFolder(), edited);
     } else {
-      reports::SaveCase(
-          read->path, read->bytes, edited, services_.now(), [this](const reports::FieldConflict& conflict) {
-            return services_.dialogs.AskKeepMine(this, conflict.key, conflict.mine, conflict.theirs);
-          });
+      reports::SaveCase(read->path, read->bytes, edited, services.now(),
+                        [parent, &services](const reports::FieldConflict& conflict) {
+                          return services.dialogs.AskKeepMine(parent, conflict.key, conflict.mine,
+                                                              conflict.theirs);
+                        });
     }
   } catch (const records::PlatformError& error) {
-    services_.dialogs.ShowError(this, error.text());
+    services.dialogs.ShowError(parent, error.text());
     return false;
   }
+  return true;
+}
+
+bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind kind, const records::Date& date,
+                     std::string_view line) {
+  reports::Ledger ledger;
+  try {
+    ledger = reports::ReadLedger(records::WorkingFolder());
+  } catch (const records::PlatformError& error) {
+    services.dialogs.ShowError(parent, error.text());
+    return false;
+  }
+  const reports::Visit visit(kind, records::Bytes(line));
+  const reports::LedgerCase* read = reports::CaseOfVisit(ledger, date, kind, visit);
+  TCaseDialog dialog(read ? read->injury : reports::CaseFromVisit(kind, date, line), parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return SaveCaseEdited(parent, services, dialog.Case(), read);
+}
+
+bool TLedgerForm::SaveEdited(const reports::InjuryCase& edited, const reports::LedgerCase* read) {
+  if (!SaveCaseEdited(this, services_, edited, read)) return false;
   Refresh();
   emit casesChanged();
   return true;

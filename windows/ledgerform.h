@@ -23,6 +23,19 @@ namespace windows {
 
 class ReportDialogs;
 
+// Opens the case of a visit line of the kind on date in the case's dialog:
+// the case made of it before, or a new one prefilled from it; saves what the
+// teacher confirms (an error is shown). True when a case was saved.
+bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind kind, const records::Date& date,
+                     std::string_view line);
+
+// Saves a case edited in the dialog: a new one (read null) is made in the
+// folder of cases, one read before is saved over what was read, a field
+// that another PC changed too asked about. False when the save failed (the
+// error is shown).
+bool SaveCaseEdited(QWidget* parent, Services& services, const reports::InjuryCase& edited,
+                    const reports::LedgerCase* read);
+
 class TLedgerForm : public QWidget {
   Q_OBJECT
 

@@ -24,6 +24,7 @@
 #include "tests/windows/entryfixture.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
+#include "windows/historyform.h"
 #include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
 
@@ -130,6 +131,7 @@ class LedgerFormTest : public QObject {
   void aFieldChangedOnAnotherPcIsAskedAbout();
   void theLedgerGoesToAWorkbook();
   void theMainWindowWarnsOfAClaimAboutToLapse();
+  void aVisitOfTheHistoryOpensItsCase();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -296,6 +298,38 @@ void LedgerFormTest::theMainWindowWarnsOfAClaimAboutToLapse() {
   windows::TForm_top main(fixture.services);
   QCOMPARE(main.findChild<QLabel*>("LedgerWarning")->text(),
            QString::fromUtf8("災害共済給付：注意が 1 件あります"));
+}
+
+void LedgerFormTest::aVisitOfTheHistoryOpensItsCase() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  folder.Write("Class.TXT", "2-1\r\n");
+  folder.Write("class/2-1.CSV", records::Sjis("07,加藤　遥,女\r\n"));
+  folder.Write("2026-12-18G.CSV",
+               records::QuoteLine(SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）")) + "\r\n");
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; };
+  FakeOutputs outputs;
+  windows::THistoryForm history(fixture.services, outputs, {2027, 1, 20});
+  history.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&history));
+  history.ShowStudentOf({"2-1", "07", records::Sjis("加藤　遥")});
+  QCOMPARE(history.Visits().size(), std::size_t{1});
+  history.findChild<QTableWidget*>("StringGrid2")->setCurrentCell(0, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    QString situation;
+    WhenDialogOpens([&situation](windows::TCaseDialog* dialog) {
+      situation = dialog->findChild<QComboBox*>("situation")->currentText();
+      dialog->findChild<QComboBox*>("diagnosis")->setCurrentText(QString::fromUtf8("捻挫"));
+      dialog->accept();
+    });
+    QTest::mouseClick(history.findChild<QPushButton*>("CaseButton"), Qt::LeftButton);
+    QCOMPARE(situation, QString::fromUtf8("課外指導"));  // 部活中, prefilled
+  }
+  // The second opening found the case of the first: one case, not two.
+  const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+  QCOMPARE(ledger.cases.size(), std::size_t{1});
+  QCOMPARE(ledger.cases[0].injury.diagnosis, records::Sjis("捻挫"));
 }
 
 QTEST_MAIN(LedgerFormTest)
