@@ -292,6 +292,8 @@ void TForm_top::ShowLedgerWarning() {
   }
   LedgerWarning->setText(warnings == 0 ? QString()
                                        : QStringLiteral("災害共済給付：注意が %1 件あります").arg(warnings));
+  // Made for an empty text, the label takes its whole place again.
+  ApplyPlace(LedgerWarning, LayoutOf("LedgerWarning").place);
 }
 
 void TForm_top::BitBtn6Click() {
