@@ -296,8 +296,9 @@ void LedgerFormTest::theMainWindowWarnsOfAClaimAboutToLapse() {
                            {}});
   reports::CreateCase(records::JoinPath(records::WorkingFolder(), reports::CaseFolderName()), injury);
   windows::TForm_top main(fixture.services);
-  QCOMPARE(main.findChild<QLabel*>("LedgerWarning")->text(),
-           QString::fromUtf8("災害共済給付：注意が 1 件あります"));
+  auto* warning = main.findChild<QLabel*>("LedgerWarning");
+  QCOMPARE(warning->text(), QString::fromUtf8("災害共済給付：注意が 1 件あります"));
+  QVERIFY(warning->width() >= warning->sizeHint().width());
 }
 
 void LedgerFormTest::aVisitOfTheHistoryOpensItsCase() {
