@@ -17,6 +17,7 @@
 #include "records/columns.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
+#include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
@@ -656,10 +657,11 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   });
-  if (!options.hideNames) return counts.TablesOf(period, classList, options, kept);
   ReportOptions hiding = options;
-  hiding.rosterNames = RosterNames(folder, classList);
-  return counts.TablesOf(period, classList, hiding, kept);
+  if (options.hideNames) hiding.rosterNames = RosterNames(folder, classList);
+  Report report = counts.TablesOf(period, classList, hiding, kept);
+  AddInjuryTables(report, folder);
+  return report;
 }
 
 }  // namespace reports

@@ -54,6 +54,14 @@ enum class TableId {
   // A student's history.
   HistoryCounts,  // 来室回数
   HistoryVisits,  // 来室の記録
+  // The injury-benefit ledger.
+  InjuryCases,            // 台帳
+  InjurySituations,       // 場合
+  InjuryPlaces,           // 場所
+  InjuryBodyParts,        // 部位（災害）
+  InjuryDiagnoses,        // 傷病名
+  InjuryGradesBySex,      // 学年・性別
+  InjuryUnreadableFiles,  // 読み取れないファイル
 };
 
 // The tables that a report makes, so that it counts only what it shows.

@@ -23,6 +23,7 @@ class TStaticText;
 class TStatsForm;
 class THistoryForm;
 class TJournalForm;
+class TLedgerForm;
 
 // The newest entry window of each kind; each opening points its kind's
 // reference at a new window, and a closed window leaves it empty.
@@ -63,6 +64,7 @@ class TForm_top : public QWidget {
   // class list; the program calls it once the main window is shown.
   void OfferSetupIfNeeded();
   void OpenJournal();  // 保健日誌: the day's journal of the picker's date
+  void OpenLedger();   // 災害共済給付
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -75,6 +77,7 @@ class TForm_top : public QWidget {
   // After a save: the statistics and history windows show the logs as
   // they now are.
   void RefreshOpenReports();
+  void ShowLedgerWarning();
 
   Services& services_;
   records::Date InputDate;  // the picker's date at the last opening
@@ -109,6 +112,9 @@ class TForm_top : public QWidget {
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;
   QPointer<TJournalForm> journal_;
+  QPointer<TLedgerForm> ledger_;
+  TBitBtn* LedgerButton;
+  QLabel* LedgerWarning;  // claims about to lapse, reports never written
 };
 
 }  // namespace windows

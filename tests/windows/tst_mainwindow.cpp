@@ -203,6 +203,8 @@ void MainWindowTest::controls_data() {
                                    << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("ListsButton")     << Kind::Button  << QRect(512, 561, 137, 33) << "名簿・一覧" << "クラス・名簿・主訴の一覧を用意します"
                                    << round << 16 << false << QColor(0, 0, 128);
+  QTest::newRow("LedgerButton")    << Kind::Button  << QRect(160, 432, 313, 49) << "災害共済給付" << "医療機関を受診したけがの給付の記録を見ます"
+                                   << round << 29 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -449,11 +451,13 @@ void MainWindowTest::keyboardOrder_data() {
   // The statistics, history, version, journal, lists and ledger buttons come
   // last, after the four of the layout.
   QTest::newRow("Tab") << int(Qt::Key_Tab)
-                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2",     "BitBtn3", "BitBtn4", "BitBtn5",
-                                      "BitBtn6", "JournalButton",   "ListsButton", "BitBtn1"};
+                       << QStringList{"BitBtn1",     "DateTimePicker1", "BitBtn2", "BitBtn3",       "BitBtn4",
+                                      "BitBtn5",     "BitBtn6",         "JournalButton", "ListsButton",
+                                      "LedgerButton", "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "ListsButton", "JournalButton",  "BitBtn6", "BitBtn5",
-                                            "BitBtn4", "BitBtn3",     "BitBtn2", "DateTimePicker1", "BitBtn1"};
+                             << QStringList{"BitBtn1", "LedgerButton", "ListsButton", "JournalButton",
+                                            "BitBtn6", "BitBtn5",      "BitBtn4",     "BitBtn3",
+                                            "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
