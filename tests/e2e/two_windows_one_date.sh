@@ -36,7 +36,7 @@ open_internal() {
 # Logs the student that is $2 Downs into the roster, then saves.
 log_and_save() {
   activate_of "$1" "$internal_title"
-  enter_visit "$2" 14 11
+  enter_visit "$2" 14 14
   save_from_enter
   wait_for 20 bash -c "! xdotool search --all --onlyvisible --pid $1 --name '^$internal_title\$'" ||
     fail "the entry window of process $1 did not close"
