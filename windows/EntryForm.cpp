@@ -431,10 +431,17 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EntryForm::closeEvent(QCloseEvent* event) {
+  // At the session's end the recovery file keeps what was not saved.
+  if (sessionEnding_) {
+    QWidget::closeEvent(event);
+    return;
+  }
   if (unsaved_ && services_.dialogs.AskCloseUnsaved(this) != Dialogs::Answer::Yes) {
     event->ignore();
     return;
   }
+  // The teacher has chosen to lose the changes.
+  if (recovery_) recovery_->Remove();
   QWidget::closeEvent(event);
 }
 
@@ -667,17 +674,98 @@ void EntryForm::BitBtn1Click() {
       case Dialogs::Answer::Yes:
         break;
     }
-    const std::optional<records::Date> date =
-        SaveDate(records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now()));
-    if (!date) return;
-    const records::Bytes path =
-        records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
-    const records::MergedSave saved = visits_->Save(base_, path, services_.now());
-    unsaved_ = false;
-    emit Saved();
-    services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
-    close();
+    SaveAndClose();
   });
+}
+
+void EntryForm::SaveAndClose() {
+  const std::optional<records::Date> date =
+      SaveDate(records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now()));
+  if (!date) return;
+  const records::Bytes path =
+      records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
+  const records::MergedSave saved = visits_->Save(base_, path, services_.now());
+  unsaved_ = false;
+  if (recovery_) recovery_->Remove();
+  emit Saved();
+  services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
+  close();
+}
+
+void EntryForm::VisitsChanged() {
+  unsaved_ = true;
+  FitHorizontalExtent();
+  // The line entered or gone may have been one the notices counted.
+  RefreshNotice();
+  RefreshFever();
+  emit visitsChanged();
+  if (!recovery_) return;
+  try {
+    recovery_->Write(base_.bytes, Visits().All());
+    recoveryFailed_ = false;
+  } catch (const records::PlatformError& error) {
+    // The entry stands; the teacher learns once that only the window holds it.
+    if (recoveryFailed_) return;
+    recoveryFailed_ = true;
+    services_.dialogs.ShowError(
+        this, error.text() + records::Sjis("\n保存するまで、記入した来室記録はこの画面の中にだけあります。"));
+  }
+}
+
+void EntryForm::KeepRecovery(const records::Date& opened) {
+  recovery_ = std::make_unique<records::RecoveryFile>(records::WorkingFolder(), Kind(), opened);
+  OfferRecovery();
+}
+
+void EntryForm::OfferRecovery() {
+  const records::RecoveryFiles found =
+      records::FindRecoveryFiles(records::WorkingFolder(), Kind(), recovery_->state().date);
+  for (const records::Bytes& name : found.damaged) {
+    services_.dialogs.ShowMessage(
+        this, records::Sjis("復元用のファイル ") + records::JoinPath(records::kRecoveryFolderName, name) +
+                  records::Sjis(" は読めないため取り込みません。ファイルはそのまま残しています。"));
+  }
+  for (const records::FoundRecovery& file : found.elsewhere) {
+    services_.dialogs.ShowMessage(
+        this,
+        records::Sjis("ほかのパソコン（") + file.state.machine +
+            records::Sjis("）の画面に、保存されていない来室記録 ") +
+            std::to_string(records::AddedLines(file.state.changes).size()) +
+            records::Sjis(" 件があります。その画面はまだ開いているかもしれないため、ここでは取り込みません。"
+                          "そのパソコンでこの日の画面を開くと取り込めます。"));
+  }
+  if (found.offered.empty()) return;
+
+  const std::vector<records::RecoveryChange> changes = records::RecoveredChanges(Visits(), found.offered);
+  records::Lines names = records::NamesOf(found.offered);
+  if (changes.empty()) {
+    // Saved before the window ended: nothing is left to take in.
+    recovery_->Absorb(std::move(names));
+    recovery_->Remove();
+    return;
+  }
+  switch (services_.dialogs.AskRecoverVisits(this, records::AddedLines(changes),
+                                             records::DeletedCount(changes))) {
+    case Dialogs::RecoveryAnswer::Later:
+      return;
+    case Dialogs::RecoveryAnswer::Discard:
+      recovery_->Absorb(std::move(names));
+      recovery_->Remove();
+      return;
+    case Dialogs::RecoveryAnswer::Take:
+      break;
+  }
+  visits_->ApplyRecovery(changes);
+  recovery_->Absorb(std::move(names));
+  FitHorizontalExtent();
+  VisitsChanged();
+}
+
+void EntryForm::SessionEnding(bool mayAsk) {
+  if (unsaved_ && mayAsk && services_.dialogs.AskSaveChanges(this) == Dialogs::Answer::Yes) {
+    Guarded([this] { SaveAndClose(); });
+  }
+  sessionEnding_ = true;
 }
 
 records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const records::Date& date) const {
@@ -847,13 +935,5 @@ std::optional<int> EntryForm::SelectedRow() const {
 
 bool EntryForm::IsDamaged(const records::Bytes& line) { return line.find('\0') != records::Bytes::npos; }
 
-void EntryForm::VisitsChanged() {
-  unsaved_ = true;
-  FitHorizontalExtent();
-  // The line entered or gone may have been one the notices counted.
-  RefreshNotice();
-  RefreshFever();
-  emit visitsChanged();
-}
 
 }  // namespace windows

@@ -12,6 +12,7 @@
 
 #include "records/bytes.h"
 #include "records/daylog.h"
+#include "records/recovery.h"
 #include "records/visitlist.h"
 #include "windows/entrylayout.h"
 #include "windows/services.h"
@@ -54,6 +55,17 @@ class EntryForm : public QWidget {
   void FitHorizontalExtent();
 
   records::TVisitKind Kind() const { return layout_.kind.kind; }
+
+  // From now on every change of the visit list is kept at once in the
+  // recovery file of this window for the date it was opened for, until a
+  // save or a discard; first the visits that windows of that date and kind
+  // left unsaved when they ended are offered (Dialogs::AskRecoverVisits).
+  void KeepRecovery(const records::Date& opened);
+
+  // The session ends (log-off, shutdown, the program asked to end): with
+  // unsaved visits, asks whether to save them where mayAsk, and keeps the
+  // recovery file otherwise. The window then closes without a question.
+  void SessionEnding(bool mayAsk);
 
   // Shows the window application-modal and returns once it has closed. The
   // window is disposed of by then: do not touch it afterwards.
@@ -132,7 +144,8 @@ class EntryForm : public QWidget {
   void LoadRosterOf(const records::Bytes& className, bool leaving);
   bool IsListedClass(const records::Bytes& className) const;
   // Every change of the visit list ends here: the list has changed and is
-  // unsaved, and the window shows what follows from it.
+  // unsaved, the window shows what follows from it, and the change goes to
+  // the recovery file.
   void VisitsChanged();
   std::optional<int> SelectedRow() const;
   // Ends a correction, the line as it was and the boxes as before it.
@@ -153,6 +166,11 @@ class EntryForm : public QWidget {
   // today; nothing when the teacher cancels.
   std::optional<records::Date> SaveDate(const records::Date& dateBoxDate);
 
+  // The visits left unsaved by ended windows, offered and taken in.
+  void OfferRecovery();
+  // Save's steps after its question; throws records::PlatformError.
+  void SaveAndClose();
+
   // Runs one event: a records::PlatformError ends it and is shown in the
   // error box; the window stays as the event left it.
   template <typename Event>
@@ -172,6 +190,9 @@ class EntryForm : public QWidget {
   double scale_ = 1.0;  // of the layout, below 1 on a small screen
   // Visits entered or deleted since the list was loaded or saved.
   bool unsaved_ = false;
+  std::unique_ptr<records::RecoveryFile> recovery_;  // none until KeepRecovery
+  bool recoveryFailed_ = false;                      // told once that the recovery file cannot be written
+  bool sessionEnding_ = false;
   // The class whose roster the student box offers, read or tried.
   records::Bytes rosterClass_;
   bool rosterPending_ = false;  // a typed class not read yet

@@ -518,7 +518,7 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
   try {
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
-    if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (!path) throw records::PlatformError(reports::UnstorablePathMessage(StorableApproximation(name)));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
     }

@@ -45,6 +45,14 @@ void VisitListModel::Delete(int row) {
   endRemoveRows();
 }
 
+void VisitListModel::ApplyRecovery(const std::vector<records::RecoveryChange>& changes) {
+  beginResetModel();
+  records::ApplyRecovery(list_, changes);
+  // Taken back in as a log is loaded: nothing of it is the teacher's to undo.
+  edits_.Forget();
+  endResetModel();
+}
+
 void VisitListModel::Replace(int row, records::Bytes line) {
   edits_.Replace(static_cast<std::size_t>(row), std::move(line));
   emit dataChanged(index(row), index(row));

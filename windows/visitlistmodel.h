@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "records/daylog.h"
+#include "records/recovery.h"
 #include "records/visitlist.h"
 
 namespace windows {
@@ -33,6 +34,9 @@ class VisitListModel : public QAbstractListModel {
   void Replace(int row, records::Bytes line);
   // The last of Add, Delete and Replace taken back (records::VisitEdits).
   std::optional<records::VisitEdits::Undone> Undo();
+
+  // records::ApplyRecovery on the list.
+  void ApplyRecovery(const std::vector<records::RecoveryChange>& changes);
 
   // records::LoadDayLogWithBase and records::SaveDayLogMerging on the list.
   // They throw as those do; the view shows the list as it is afterwards

@@ -36,6 +36,10 @@ class FakeDialogs : public windows::Dialogs {
   // and the answer it gets.
   std::vector<std::pair<records::Bytes, records::Bytes>> dateQuestions;
   DayAnswer dayAnswer = DayAnswer::Opened;
+  // The offers of visits left unsaved: what each showed, and the answer
+  // they get (Later, which changes nothing, unless a test says otherwise).
+  std::vector<std::pair<records::Lines, std::size_t>> recoveryOffers;
+  RecoveryAnswer recoveryAnswer = RecoveryAnswer::Later;
 
   void ShowMessage(QWidget*, const records::Bytes& text) override {
     messages.push_back(text);
@@ -59,6 +63,10 @@ class FakeDialogs : public windows::Dialogs {
   DayAnswer AskSaveDate(QWidget*, const records::Bytes& opened, const records::Bytes& today) override {
     dateQuestions.push_back({opened, today});
     return dayAnswer;
+  }
+  RecoveryAnswer AskRecoverVisits(QWidget*, const records::Lines& added, std::size_t deleted) override {
+    recoveryOffers.push_back({added, deleted});
+    return recoveryAnswer;
   }
 };
 
