@@ -48,7 +48,7 @@ std::optional<Date> DateOfDigits(std::string_view digits) {
 
 // A machine name as a part of a file name: ASCII letters, digits, "-" and "_"
 // as they are, every other byte "_". The file's content holds the name itself.
-Bytes NamePart(std::string_view machine) {
+Bytes MachineNamePart(std::string_view machine) {
   Bytes part;
   for (const char c : machine.substr(0, 40)) {
     const bool plain =
@@ -185,7 +185,7 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
 }
 
 Bytes RecoveryFileName(TVisitKind kind, const Date& date, std::string_view machine, long process) {
-  return NamePrefix(kind, date) + NamePart(machine) + "-" + std::to_string(process) + ".txt";
+  return NamePrefix(kind, date) + MachineNamePart(machine) + "-" + std::to_string(process) + ".txt";
 }
 
 RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, const Date& date)
@@ -250,7 +250,7 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   std::vector<FoundRecovery> read;
   const Bytes machine = ThisMachineName();
   const long self = ThisProcessId();
-  const Bytes ownStart = prefix + NamePart(machine) + "-";
+  const Bytes ownStart = prefix + MachineNamePart(machine) + "-";
   for (Bytes& name : ListFolder(folder)) {
     // FileReplacement's temporary files, "." + name + "." and six characters,
     // are no file yet; those of an ended window of this PC go.
