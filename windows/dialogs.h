@@ -53,6 +53,18 @@ class Dialogs {
   virtual Answer AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
                               const records::Bytes& date, std::size_t entered);
   virtual RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted);
+  // A field of an injury-benefit case that another PC changed too, to
+  // another value, since the case was read: whether this window's value
+  // stands (the default, and the answer of Enter) or the other one. The
+  // field's name and both values in CP932. A stand-in keeps this window's.
+  virtual bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                           const records::Bytes& theirs) {
+    (void)parent;
+    (void)field;
+    (void)mine;
+    (void)theirs;
+    return true;
+  }
 };
 
 class QtDialogs : public Dialogs {
@@ -66,6 +78,8 @@ class QtDialogs : public Dialogs {
   Answer AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
                       const records::Bytes& date, std::size_t entered) override;
   RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted) override;
+  bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                   const records::Bytes& theirs) override;
 
  private:
   records::Bytes title_;
