@@ -703,7 +703,18 @@ void EntryForm::SaveAndClose() {
   if (!date) return;
   const records::Bytes path =
       records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
-  const records::MergedSave saved = visits_->Save(base_, path, services_.now());
+  // The visits loaded from the opened date belong to it: into another date
+  // go only those entered here, and the teacher is told so first.
+  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
+  const bool apart = !base_.path.empty() && opened && *opened != *date && visits_->LoadedCount() > 0;
+  if (apart && services_.dialogs.AskSaveApart(this, records::ShortDateText(*opened, services_.settings),
+                                              visits_->LoadedCount(),
+                                              records::ShortDateText(*date, services_.settings),
+                                              visits_->EnteredCount()) != Dialogs::Answer::Yes) {
+    return;
+  }
+  const records::MergedSave saved = apart ? visits_->SaveApart(base_, base_.path, path, services_.now())
+                                          : visits_->Save(base_, path, services_.now());
   unsaved_ = false;
   if (recovery_) recovery_->Remove();
   emit Saved();
@@ -953,6 +964,5 @@ std::optional<int> EntryForm::SelectedRow() const {
 }
 
 bool EntryForm::IsDamaged(const records::Bytes& line) { return line.find('\0') != records::Bytes::npos; }
-
 
 }  // namespace windows

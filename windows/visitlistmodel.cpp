@@ -47,9 +47,15 @@ void VisitListModel::Delete(int row) {
 
 void VisitListModel::ApplyRecovery(const std::vector<records::RecoveryChange>& changes) {
   beginResetModel();
+  records::Lines loaded;
+  for (std::size_t i = 0; i < list_.Count(); ++i) {
+    if (!edits_.Entered(i)) loaded.push_back(list_.LineAt(i));
+  }
   records::ApplyRecovery(list_, changes);
-  // Taken back in as a log is loaded: nothing of it is the teacher's to undo.
+  // Taken back in as a log is loaded: nothing of it is the teacher's to undo,
+  // and what it adds was entered in the window that left it.
   edits_.Forget();
+  edits_.SetLoaded(loaded);
   endResetModel();
 }
 
@@ -78,6 +84,7 @@ records::DayLogBase VisitListModel::Load(std::string_view path) {
   try {
     base = records::LoadDayLogWithBase(list_, path);
     edits_.Forget();
+    edits_.SetLoaded(list_.All());
   } catch (...) {
     endResetModel();
     throw;
@@ -101,6 +108,44 @@ records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::s
     endResetModel();
     throw;
   }
+  endResetModel();
+  return result;
+}
+
+std::size_t VisitListModel::LoadedCount() const {
+  std::size_t loaded = 0;
+  for (std::size_t i = 0; i < list_.Count(); ++i) loaded += edits_.Entered(i) ? 0 : 1;
+  return loaded;
+}
+
+records::MergedSave VisitListModel::SaveApart(const records::DayLogBase& base, std::string_view loadedPath,
+                                              std::string_view enteredPath, const records::Moment& now) {
+  records::Lines loadedLines, enteredLines;
+  for (std::size_t i = 0; i < list_.Count(); ++i) {
+    (edits_.Entered(i) ? enteredLines : loadedLines).push_back(list_.LineAt(i));
+  }
+  records::VisitList loaded, entered;
+  loaded.AssignInOrder(std::move(loadedLines));
+  entered.AssignInOrder(std::move(enteredLines));
+  beginResetModel();
+  edits_.Forget();
+  records::MergedSave result;
+  try {
+    if (entered.Count() > 0) {
+      result = records::SaveDayLogMerging(entered, base, enteredPath, now);
+      // They are in their log: should the loaded ones fail to save, a save
+      // tried again must not add them twice.
+      list_.AssignInOrder(loaded.All());
+      edits_.SetLoaded(list_.All());
+    }
+    records::SaveDayLogMerging(loaded, base, loadedPath, now);
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  records::Lines stored = loaded.TakeAll();
+  for (records::Bytes& line : entered.TakeAll()) stored.push_back(std::move(line));
+  list_.AssignSorted(std::move(stored));
   endResetModel();
   return result;
 }

@@ -45,6 +45,17 @@ class VisitListModel : public QAbstractListModel {
   records::MergedSave Save(const records::DayLogBase& base, std::string_view path,
                            const records::Moment& now);
 
+  // How many lines came from the day log loaded (records::VisitEdits::Entered).
+  std::size_t LoadedCount() const;
+  std::size_t EnteredCount() const { return list_.Count() - LoadedCount(); }
+  // The lines entered here saved at enteredPath, merged with what it holds;
+  // then the lines loaded saved back at loadedPath, against the base they
+  // were loaded from, so that a deletion of one is saved there. What
+  // SaveDayLogMerging returns of the first. A failure of the second leaves
+  // the list holding the loaded lines alone.
+  records::MergedSave SaveApart(const records::DayLogBase& base, std::string_view loadedPath,
+                                std::string_view enteredPath, const records::Moment& now);
+
   // The size of every row: its width is the scroll extent of the view.
   void SetRowSize(QSize size);
   QSize RowSize() const { return rowSize_; }

@@ -156,6 +156,7 @@ class EntryFormTest : public QObject {
   void realBoxesShowTheirTitleWhole_data();
   void realBoxesShowTheirTitleWhole();
   void enterKeyAtOnceAsksToSave();
+  void editedDateBoxAddsToThatDate_data();
   void editedDateBoxAddsToThatDate();
   void twoWindowsSavingOneDateKeepEveryVisit();
   void dateBoxWithoutDate_data();
@@ -1161,12 +1162,30 @@ void EntryFormTest::enterKeyAtOnceAsksToSave() {
   QCOMPARE(scene.fixture.dialogs.questions, 1);
 }
 
+void EntryFormTest::editedDateBoxAddsToThatDate_data() {
+  QTest::addColumn<int>("answer");  // to the question naming both dates
+  QTest::addColumn<bool>("deleteLoaded");
+  QTest::addColumn<bool>("loaded");  // the window loaded a log
+  QTest::newRow("Enter: the entered visit goes, the loaded stays") << int(Answer::Yes) << false << true;
+  QTest::newRow("a loaded visit deleted is deleted from its own date") << int(Answer::Yes) << true << true;
+  QTest::newRow("Esc: nothing is written") << int(Answer::Cancel) << false << true;
+  QTest::newRow("nothing loaded: no question") << int(Answer::Cancel) << false << false;
+}
+
 // The teacher opens a day, changes the date box to the day before to log a
-// forgotten visit, and saves: that day's visits stay, the list joins them.
+// forgotten visit, and saves: that day's visits stay and the visit entered
+// joins them; the visits loaded from the day opened stay in its log. She is
+// told both dates and counts first.
 void EntryFormTest::editedDateBoxAddsToThatDate() {
+  QFETCH(int, answer);
+  QFETCH(bool, deleteLoaded);
+  QFETCH(bool, loaded);
   Scene scene(kSurgical);
-  scene.folder.Write("2010-04-09G.CSV", StoredLog({"08:00,today"}));
-  scene.form->LoadVisits(scene.LogPath("2010-04-09G.CSV"));
+  const std::string opened = StoredLog({"08:00,today", "08:10,also today"});
+  if (loaded) {
+    scene.folder.Write("2010-04-09G.CSV", opened);
+    scene.form->LoadVisits(scene.LogPath("2010-04-09G.CSV"));
+  }
   const std::string dayBefore = StoredLog({"08:30,earlier", "12:00,later"});
   scene.folder.Write("2010-04-08G.CSV", dayBefore);
   auto* dateBox = scene.Control<QLineEdit>("Edit1");
@@ -1175,13 +1194,35 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QTest::keyClick(dateBox, Qt::Key_Backspace);
   QTest::keyClicks(dateBox, "8");
   QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/08"));
+  if (deleteLoaded) {
+    scene.Select(1);
+    scene.Click("BitBtn4");
+  }
   scene.EnterChild();
+  const records::Bytes entered = "09:05,:,,01,a,m ,,,,,,,,,";
 
+  scene.fixture.dialogs.apartAnswer = Answer(answer);
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
-  QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
-           StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,01,a,m ,,,,,,,,,", "12:00,later"}));
-  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
+  if (!loaded) {
+    QVERIFY(scene.fixture.dialogs.apartQuestions.empty());
+    QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), StoredLog({"08:30,earlier", entered, "12:00,later"}));
+    return;
+  }
+  QCOMPARE(scene.fixture.dialogs.apartQuestions.size(), 1u);
+  const auto& question = scene.fixture.dialogs.apartQuestions.front();
+  QCOMPARE(question.loadedDate, "2010/04/09");
+  QCOMPARE(question.loaded, deleteLoaded ? 1u : 2u);
+  QCOMPARE(question.date, "2010/04/08");
+  QCOMPARE(question.entered, 1u);
+  if (Answer(answer) == Answer::Cancel) {
+    QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), dayBefore);
+    QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), opened);
+    QVERIFY(scene.form && scene.form->isVisible());
+    return;
+  }
+  QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), StoredLog({"08:30,earlier", entered, "12:00,later"}));
+  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), deleteLoaded ? StoredLog({"08:00,today"}) : opened);
   QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
            std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
