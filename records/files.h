@@ -69,8 +69,21 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // included).
 bool RemoveFile(std::string_view path);
 
-// Makes the folder when it is missing; false when there is still no folder of
-// that name afterwards.
+// The mode bits (POSIX) that a new file in folder gets, whatever the umask:
+// 0600, only its owner may read it, since day logs are health records;
+// unless the folder's own files are shared wider, as in a folder on a file
+// server meant for the accounts of several PCs: when the folder's class list
+// Class.TXT may be written by the group or others (which no umask makes of a
+// file by itself), they get the read and write bits they have on it. A file that the program replaces keeps
+// its own mode. Every file the program makes takes its mode from here; on Windows, where a new file inherits
+// the folder's access list, nothing uses it.
+unsigned NewFileMode(std::string_view folder);
+// The same for a new folder in parent: 0700, or NewFileMode(parent) with
+// the search bit beside each read bit.
+unsigned NewFolderMode(std::string_view parent);
+
+// Makes the folder when it is missing, with NewFolderMode of its parent;
+// false when there is still no folder of that name afterwards.
 bool MakeFolder(std::string_view path);
 
 // The names of the entries of a folder ("." and ".." left out), in no

@@ -546,6 +546,9 @@ Bytes ThisMachineName() {
   return FromWidePath(std::wstring_view(name, size));
 }
 
+// A new file inherits the folder's access list.
+unsigned NewFileMode(std::string_view) { return 0600; }
+
 // Windows gives no id of the boot that a program may read plainly.
 Bytes BootIdentity() { return {}; }
 
