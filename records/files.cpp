@@ -26,6 +26,10 @@ const char kFolderSeparator = '\\';
 const char kFolderSeparator = '/';
 #endif
 
+namespace {
+Bytes lastWorkingFolder = ".";
+}  // namespace
+
 Bytes WorkingFolder() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -35,8 +39,11 @@ Bytes WorkingFolder() {
     if (errno != ERANGE) return ".";
     buffer.resize(buffer.size() * 2);
   }
-  return FromNativePath(buffer.data());
+  lastWorkingFolder = FromNativePath(buffer.data());
+  return lastWorkingFolder;
 }
+
+Bytes LastWorkingFolder() { return lastWorkingFolder; }
 
 namespace {
 

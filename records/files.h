@@ -13,8 +13,13 @@ namespace records {
 // "/" on POSIX, "\" on Windows.
 extern const char kFolderSeparator;
 
-// The process's current directory, read afresh at each call.
+// The process's current directory, read afresh at each call. "." when it
+// has no name any more (removed while the program runs, on POSIX).
 Bytes WorkingFolder();
+
+// The name that WorkingFolder last found for the current directory, for
+// telling the teacher which folder is gone; "." when none was found yet.
+Bytes LastWorkingFolder();
 
 // folder + separator + name, by plain concatenation.
 Bytes JoinPath(std::string_view folder, std::string_view name);

@@ -26,6 +26,10 @@ namespace records {
 
 const char kFolderSeparator = '\\';
 
+namespace {
+Bytes lastWorkingFolder = ".";
+}  // namespace
+
 Bytes WorkingFolder() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
@@ -37,8 +41,11 @@ Bytes WorkingFolder() {
     }
     buffer.resize(length);
   }
-  return FromWidePath(buffer);
+  lastWorkingFolder = FromWidePath(buffer);
+  return lastWorkingFolder;
 }
+
+Bytes LastWorkingFolder() { return lastWorkingFolder; }
 
 namespace {
 

@@ -333,6 +333,24 @@ std::vector<Attack> Attacks() {
        notAFile("class" + std::string(1, kFolderSeparator) + "1-1.CSV")},
   };
   rows.insert(rows.end(), notFiles.begin(), notFiles.end());
+  // Windows keeps a process's working folder from being removed.
+  rows.push_back(
+      {"the working folder removed while the window was open",
+       [](const TempFolder& f) { f.Write("w/"s + kLog, kOldLog); },
+       [](const fs::path& folder) {
+         const testsupport::WorkingFolderGuard inFolder(folder / "w");
+         VisitList list;
+         std::string told = Told(folder, [&] {
+           const DayLogBase base = LoadDayLogWithBase(list, JoinPath(WorkingFolder(), kLog));
+           fs::remove_all(folder / "w");
+           list.Add(kNewVisit);
+           SaveDayLogMerging(list, base, JoinPath(WorkingFolder(), kLog), kNow);
+         });
+         return told + (list.All() == Lines{Visit(1), Visit(2), Visit(3), kNewVisit} ? ", list kept" : "");
+       },
+       "作業フォルダ " + In("w") +
+           " が見つからないため保存できませんでした。来室記録は画面に残っています, list kept",
+       {{"w/"s + kLog, std::nullopt}, {"w", std::nullopt}}});
 #endif
   return rows;
 }
