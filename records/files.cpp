@@ -79,6 +79,14 @@ std::optional<FileIdentity> IdentityOf(std::string_view path) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+bool IsPlainFileOrMissing(std::string_view path) {
+  struct stat info {};
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos) return true;
+  if (lstat(native->c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(info.st_mode);
+}
+
 bool EntryExists(std::string_view folder, std::string_view name) {
   struct stat info {};
   return StatPath(JoinPath(folder, name), info);

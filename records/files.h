@@ -26,6 +26,10 @@ Bytes JoinPath(std::string_view folder, std::string_view name);
 
 bool FolderExists(std::string_view path);
 
+// Whether the entry at path is a file itself (not a folder, a link or
+// anything else), or there is none.
+bool IsPlainFileOrMissing(std::string_view path);
+
 // Where the folder part of a path ends: its last separator, found character
 // by character so that the second byte of a character (表 is 0x95 0x5C) is
 // never taken for one; npos when the path names no folder. And the path's

@@ -102,6 +102,13 @@ bool FolderExists(std::string_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsPlainFileOrMissing(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) ==
+         0;
+}
+
 bool EntryExists(std::string_view folder, std::string_view name) {
   return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
 }

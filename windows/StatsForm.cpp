@@ -33,6 +33,7 @@
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/visits.h"
+#include "windows/busycursor.h"
 #include "windows/chartview.h"
 #include "windows/controls.h"
 #include "windows/display.h"
@@ -372,6 +373,7 @@ void TStatsForm::Refresh() {
   options.hideNames = hideNamesBox_->isChecked();
   status_->clear();
   try {
+    const BusyCursor busy;
     const records::Bytes folder = records::WorkingFolder();
     const records::Lines classList = reports::ReadClassOrder(folder);
     report_ = monthlyButton_->isChecked()
@@ -516,6 +518,7 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
   if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
   const std::optional<records::Bytes> path = FromDisplay(name);
   try {
+    const BusyCursor busy;
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
     if (!path) throw records::FileCreateError(StorableApproximation(name));

@@ -20,6 +20,7 @@
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/look.h"
@@ -234,6 +235,7 @@ void THistoryForm::Edit1Change() {
       }
     }
     reports::VisitIndex& index = SharedVisitIndex();
+    const BusyCursor busy;
     index.Refresh(records::WorkingFolder(), services_.settings, services_.now());
     found_ = reports::FindStudents(typed, rosters, index.Students());
     for (const reports::FoundStudent& student : found_) {
@@ -295,6 +297,7 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
   student_.reset();
   visits_.clear();
   Guarded([&] {
+    const BusyCursor busy;
     const auto logs = reports::FindDayLogs(records::WorkingFolder(), services_.settings, services_.now());
     visits_ = reports::ReadHistory(logs, key);
     student_ = key;
