@@ -414,6 +414,8 @@ Bytes FromNativePath(std::string_view native) {
 
 #endif
 
+std::optional<Bytes> FromNativePathExactly(std::string_view native) { return EncodeCp932(native); }
+
 Bytes Sjis(std::string_view utf8) {
   auto bytes = EncodeCp932(utf8);
   if (!bytes) throw std::logic_error("fixed text has no code page 932 form: " + std::string(utf8));

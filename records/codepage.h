@@ -61,6 +61,12 @@ std::optional<std::string> ToNativePath(std::string_view path);
 // cannot hold become "?", which names no file that can be opened.
 Bytes FromNativePath(std::string_view native);
 
+// A path that the system or the user gave (UTF-8, the form ToNativePath
+// gives) in CP932, or nothing when a character of it has no CP932 form:
+// such a path names no file the program can open, and a "?" in its place
+// would name another.
+std::optional<Bytes> FromNativePathExactly(std::string_view native);
+
 #ifdef _WIN32
 // The same for the wide paths of Windows' file functions.
 std::optional<std::wstring> ToWidePath(std::string_view path);

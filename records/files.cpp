@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -229,6 +233,11 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   }
 }
 
+bool KeepToOwner(std::string_view path) {
+  const auto native = ToNativePath(path);
+  return native && chmod(native->c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
   struct stat info {};
   if (!StatPath(path, info)) return std::nullopt;
@@ -273,7 +282,78 @@ bool UnlessBusy(Call call) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+bool RemoveTree(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return false;
+  std::error_code error;
+  std::filesystem::remove_all(*native, error);
+  return !error;
+}
+
+namespace {
+
+// A folder of this user's alone: a folder, not a link, owned by the user,
+// that no one else may open.
+bool IsOwnFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+void UsePrivateTemporaryFolder() {
+  std::string base;
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const char* home = getenv("HOME");
+  if (runtime != nullptr && runtime[0] == '/' && IsOwnFolder(runtime)) {
+    base = runtime;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.cache";
+    mkdir(base.c_str(), 0700);
+  } else {
+    return;
+  }
+  const std::string folder = base + "/hokenshitsu";
+  mkdir(folder.c_str(), 0700);
+  if (!IsOwnFolder(folder)) return;
+  if (DIR* entries = opendir(folder.c_str())) {
+    const time_t anHourAgo = time(nullptr) - 3600;
+    while (const dirent* entry = readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat info {};
+      const std::string path = folder + "/" + name;
+      if (lstat(path.c_str(), &info) == 0 && info.st_mtime < anHourAgo) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    }
+    closedir(entries);
+  }
+  setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScratchFolder::ScratchFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  const std::size_t slash = native->rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native->substr(0, slash);
+  const std::string name = slash == std::string::npos ? *native : native->substr(slash + 1);
+  std::string pattern = folder + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  // mkdtemp makes the folder 0700 whatever the umask.
+  if (mkdtemp(pattern.data()) == nullptr) throw FileCreateError(path);
+  native_ = std::move(pattern);
+  path_ = FromNativePath(native_);
+  FileStepDone("scratch made");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(native_, ignored);
+}
+
+FileReplacement::FileReplacement(std::string_view path, NewFileAccess newFileAccess) : path_(path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
   target_ = *native;
@@ -289,6 +369,8 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
     free(resolved);
     exists = stat(target_.c_str(), &info) == 0;
   }
+  // An export leaves the records: its owner alone reads it, wherever it goes.
+  const bool ownerOnly = newFileAccess == NewFileAccess::OwnerOnly;
   mode_t mode = 0600;
   if (exists) {
     // rename() would pass over a read-only file, and access() says yes to
@@ -302,7 +384,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   const std::size_t slash = target_.rfind('/');
   folder_ = NativeFolderOf(target_);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (!exists) mode = NewFileMode(FromNativePath(folder_));
+  if (!exists && !ownerOnly) mode = NewFileMode(FromNativePath(folder_));
   // Hidden, and not ending in ".CSV", so that no reader of the folder takes a
   // left-over one for a log; cut so that the name stays within NAME_MAX.
   std::string pattern = folder_ + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
@@ -322,6 +404,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
     [[maybe_unused]] const int ignored = fchown(file_, info.st_uid, info.st_gid);
   }
+  FileStepDone("temporary made");
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -341,6 +424,7 @@ void FileReplacement::Finish() {
     Abandon();
     throw StreamWriteError(temporaryPath_, path_);
   }
+  FileStepDone("flushed");
 }
 
 void FileReplacement::Write(std::string_view bytes) {
@@ -354,6 +438,7 @@ void FileReplacement::Write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  FileStepDone("written");
 }
 
 void FileReplacement::Commit() {
@@ -363,6 +448,7 @@ void FileReplacement::Commit() {
     throw FileCreateError(path_);
   }
   temporary_.clear();
+  FileStepDone("renamed");
 
   // Makes the new name last across a crash. The file is already replaced and
   // its content is on the disk, so a failure here is not reported: raising it
@@ -411,6 +497,40 @@ bool RemoveFile(std::string_view path) {
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
+Bytes UserCacheFolder() {
+  if (const char* given = getenv("HOKENSHITSU_CACHE"); given != nullptr && *given != '\0') {
+    return FromNativePath(given);
+  }
+  if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+    return FromNativePath(xdg) + "/hokenshitsu";
+  }
+  const char* home = getenv("HOME");
+  if (home == nullptr || *home != '/') return {};
+  return FromNativePath(home) + "/.cache/hokenshitsu";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native || native->empty()) return false;
+  for (std::size_t slash = native->find('/', 1);; slash = native->find('/', slash + 1)) {
+    const std::string part = native->substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.MakePrivate();
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+void FileReplacement::MakePrivate() {
+  if (file_ >= 0) fchmod(file_, 0600);
+}
+
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
@@ -421,6 +541,13 @@ bool MakeFolder(std::string_view path) {
     return true;
   }
   return FolderExists(path);
+}
+
+bool RestrictToOwner(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return false;
+  return chmod(native->c_str(), S_ISDIR(info.st_mode) ? 0700 : 0600) == 0;
 }
 
 Lines ListFolder(std::string_view folder) {
@@ -498,11 +625,24 @@ bool ProcessAlive(long id) {
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-void ReplaceFile(std::string_view path, std::string_view content) {
-  FileReplacement replacement(path);
+void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess access) {
+  FileReplacement replacement(path, access);
   replacement.Write(content);
   replacement.Commit();
 }
+
+namespace {
+
+FolderEntry EntryOfStat(Bytes name, const struct stat& info) {
+  FolderEntry found{std::move(name)};
+  found.isFile = S_ISREG(info.st_mode);
+  found.size = static_cast<std::uint64_t>(info.st_size);
+  found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  found.identity = static_cast<std::uint64_t>(info.st_ino);
+  return found;
+}
+
+}  // namespace
 
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
@@ -524,16 +664,45 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
     }
     // A link counts as what it names, as opening it would.
     struct stat info {};
-    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
-      found.isFile = S_ISREG(info.st_mode);
-      found.size = static_cast<std::uint64_t>(info.st_size);
-      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-      found.identity = static_cast<std::uint64_t>(info.st_ino);
-    }
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) found = EntryOfStat(std::move(found.name), info);
     entries.push_back(std::move(found));
   }
   closedir(listing);
   return entries;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  return EntryOfStat(Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1)), info);
+}
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+bool StampsCostRoundTrips(std::string_view folder) {
+  if (takeFoldersForRemote) return true;
+  const auto native = NativeForOpen(folder);
+  struct statfs info {};
+  if (!native || statfs(native->c_str(), &info) != 0) return false;
+  // FUSE (smbnetfs, sshfs), the kernel's SMB clients, NFS.
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x65735546UL:  // FUSE
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x6969UL:      // NFS
+      return true;
+    default:
+      return false;
+  }
 }
 
 // POSIX file systems tell names apart by every byte.

@@ -53,6 +53,16 @@ unsigned NewFolderMode(std::string_view parent) {
   return folder;
 }
 
+namespace {
+FileStepObserver fileStepObserver = nullptr;
+}  // namespace
+
+void ObserveFileSteps(FileStepObserver observer) { fileStepObserver = observer; }
+
+void FileStepDone(std::string_view step) {
+  if (fileStepObserver != nullptr) fileStepObserver(step);
+}
+
 void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
   // The temporary names of FileReplacement: "." + the name + "." + six
   // characters, the name being this one or one that begins with it and ".".
@@ -60,7 +70,8 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) 
   for (const Bytes& entry : ListFolder(folder)) {
     if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
         entry[entry.size() - 7] == '.') {
-      RemoveFile(JoinPath(folder, entry));
+      const Bytes path = JoinPath(folder, entry);
+      if (!RemoveFile(path) && FolderExists(path)) RemoveTree(path);
     }
   }
 }
@@ -105,6 +116,31 @@ Bytes ThisPcIdentity() {
     return KeptRandomId(settings);
   }();
   return identity;
+}
+
+Bytes PersistentPcIdentity() {
+  if (const char* given = std::getenv("HOKENSHITSU_PC_ID"); given != nullptr && *given != '\0')
+    return Bytes(given);
+  static const Bytes identity = [] {
+    const Bytes settings = LocalSettingsFolder();
+    return settings.empty() ? Bytes() : KeptRandomId(settings);
+  }();
+  return identity;
+}
+
+void RemoveLeftoversBeside(std::string_view path) {
+  const std::size_t separator = path.find_last_of(kFolderSeparator == '/' ? "/" : "\\/");
+  if (separator == std::string_view::npos) {
+    RemoveLeftoverReplacements(".", path);
+  } else {
+    RemoveLeftoverReplacements(separator == 0 ? path.substr(0, 1) : path.substr(0, separator),
+                               path.substr(separator + 1));
+  }
+}
+
+void WriteExportFile(std::string_view path, std::string_view content) {
+  RemoveLeftoversBeside(path);
+  ReplaceFile(path, content, NewFileAccess::OwnerOnly);
 }
 
 bool FileNameEndsWith(std::string_view name, std::string_view ending) {

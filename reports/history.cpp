@@ -125,8 +125,7 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
   if (!visit.Readable()) {
-    cells.insert(cells.end(),
-                 {hideNames ? LineWithoutName(visit.LineView()) : visit.Line(), Bytes(), Bytes(), Bytes()});
+    cells.insert(cells.end(), {hideNames ? LineLeftOut() : visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
     cells.insert(cells.end(),
                  {column(Field::Complaint), joined({Field::Cause1, Field::Cause2, Field::Cause3}),
@@ -145,10 +144,12 @@ Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& vis
   records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
   for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
   AppendCsvLine(csv, header);
+  const HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
   for (const HistoryVisit& visit : visits) {
     records::Lines fields{student.studentClass, student.number,
                           hideNames ? StudentLabel(student.studentClass, student.number) : student.name};
     for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
+    for (Bytes& field : fields) field = names.Without(field);
     AppendCsvLine(csv, fields);
   }
   return csv;
@@ -200,6 +201,18 @@ Report HistoryReport(const StudentKey& student, std::string_view name,
   for (const HistoryVisit& visit : visits)
     rows.rows.push_back(HistoryCells(visit, settings, options.hideNames));
   report.tables = {std::move(counts), std::move(rows)};
+  if (options.hideNames) {
+    records::Lines names = options.rosterNames;
+    names.insert(names.end(), {student.name, Bytes(name)});
+    const HiddenNames hidden(names);
+    report.heading.subject = hidden.Without(report.heading.subject);
+    for (Table& table : report.tables) {
+      for (records::Lines& row : table.rows) {
+        for (std::size_t column = 0; column < row.size() && column < table.firstCountColumn; ++column)
+          row[column] = hidden.Without(row[column]);
+      }
+    }
+  }
   return report;
 }
 
