@@ -262,17 +262,22 @@ TEST(NewFiles, ArePrivateUnlessTheFoldersOwnFilesAreSharedWider) {
   }
 }
 
-TEST(NewFiles, TheSettingsFolderOfThisPcIsPrivate) {
+TEST(NewFiles, TheSettingsFolderOfThisPcAndItsIdArePrivate) {
   const TempFolder home;
   const std::string report = RunInChild([&] {
     umask(022);
     setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    unsetenv("HOKENSHITSU_PC_ID");
     const Bytes folder = LocalSettingsFolder();
     struct stat info {};
     if (folder.empty() || stat(folder.c_str(), &info) != 0) return std::string("no folder");
-    return std::to_string(info.st_mode & 07777);
+    std::string modes = std::to_string(info.st_mode & 07777);
+    // The id this PC keeps there, made on first use.
+    if (PersistentPcIdentity().empty() || stat((folder + "/pc-id").c_str(), &info) != 0)
+      return modes + " no id";
+    return modes + " " + std::to_string(info.st_mode & 07777);
   });
-  EXPECT_EQ(report, std::to_string(0700));
+  EXPECT_EQ(report, std::to_string(0700) + " " + std::to_string(0600));
 }
 
 TEST_F(DayLogFiles, SavingThroughALinkRewritesTheFileItNamesAndKeepsTheLink) {
