@@ -660,7 +660,8 @@ void EntryForm::FitHorizontalExtent() {
   const QFontMetrics metrics(ListBox1->font());
   TextWidths widths(ListBox1->font());
   int widest = 0;
-  for (const records::Bytes& line : visits_->list().All()) widest = std::max(widest, widths.Width(line));
+  for (const records::Bytes& line : visits_->list().All())
+    widest = std::max(widest, widths.Width(VisitListModel::Shown(line)));
   // The view draws a row's text inside this margin on either side.
   const int margin = ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
   visits_->SetRowSize(QSize(widest + 2 * margin, metrics.height() + 2));

@@ -1,6 +1,8 @@
 #include "windows/visitlistmodel.h"
 
+#include "records/codepage.h"
 #include "records/daylog.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 
 namespace windows {
@@ -14,7 +16,7 @@ QVariant VisitListModel::data(const QModelIndex& index, int role) const {
   const records::Bytes& line = list_.LineAt(static_cast<std::size_t>(index.row()));
   switch (role) {
     case Qt::DisplayRole:
-      return ToDisplay(line);
+      return ToDisplay(Shown(line));
     case BytesRole:
       return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
     case Qt::SizeHintRole:
@@ -22,6 +24,18 @@ QVariant VisitListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+std::string_view VisitListModel::ShownPart(std::string_view line) {
+  if (line.size() <= kShownBytes) return line;
+  std::size_t end = 0;
+  while (end < kShownBytes) end += records::IsLeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
+  return line.substr(0, end > kShownBytes ? end - 2 : end);
+}
+
+records::Bytes VisitListModel::Shown(std::string_view line) {
+  const std::string_view shown = ShownPart(line);
+  return shown.size() == line.size() ? records::Bytes(line) : records::Bytes(shown) + records::Sjis("…");
 }
 
 int VisitListModel::Add(records::Bytes line) {
@@ -79,6 +93,7 @@ std::optional<records::VisitEdits::Undone> VisitListModel::Undo() {
 }
 
 records::DayLogBase VisitListModel::Load(std::string_view path) {
+  const BusyCursor busy;
   beginResetModel();
   records::DayLogBase base;
   try {
@@ -97,6 +112,7 @@ records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::s
                                          const records::Moment& now) {
   // Saving turns the lines into their stored forms in place, and leaves them
   // as they were when it fails; the view is told to show them anew.
+  const BusyCursor busy;
   beginResetModel();
   // Saved or not, the lines are in their stored forms now: no change before
   // is to be undone into them.

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/storabletext.h"
+#include "windows/visitlistmodel.h"
 
 using namespace entrytest;
 using Answer = windows::Dialogs::Answer;
@@ -162,6 +164,7 @@ class EntryFormTest : public QObject {
   void dateBoxWithoutDate_data();
   void dateBoxWithoutDate();
   void unwritableLogKeepsWindowAndList();
+  void lineOfMegabytesShowsCutAndSavesWhole();
   void savePastMidnight_data();
   void savePastMidnight();
   void savePastMidnightAsksOnce();
@@ -1332,6 +1335,41 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
   scene.Click("BitBtn1");
   // The window loaded nothing, so the line already there stays beside its own.
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), old + StoredLog(lines));
+}
+
+// A log damaged into one line of megabytes: the list shows its start (laying
+// out all of it held the window for many seconds at every paint), the save
+// writes it back whole, and both run under the busy cursor.
+namespace {
+std::vector<int> gCursorShapes;
+void NoteCursor(std::string_view step) {
+  if (step != "written") return;
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  gCursorShapes.push_back(cursor ? int(cursor->shape()) : -1);
+}
+}  // namespace
+
+void EntryFormTest::lineOfMegabytesShowsCutAndSavesWhole() {
+  Scene scene;
+  const records::Bytes line = records::Bytes(3'000'000, 'a') + Sjis("頭痛");
+  scene.folder.Write("2010-04-09H.CSV", line + "\r\n");
+  scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  QVERIFY(!QGuiApplication::overrideCursor());
+  const QModelIndex row = scene.List()->model()->index(0, 0);
+  const QString shown = row.data(Qt::DisplayRole).toString();
+  QCOMPARE(shown, QString(int(windows::VisitListModel::kShownBytes), QLatin1Char('a')) + QStringLiteral("…"));
+  QCOMPARE(row.data(windows::VisitListModel::BytesRole).toByteArray().size(), qsizetype(line.size()));
+  // A character at the cut is left whole or out, never halved.
+  QCOMPARE(windows::VisitListModel::ShownPart(std::string(8191, 'a') + Sjis("頭痛")), std::string(8191, 'a'));
+
+  gCursorShapes.clear();
+  records::ObserveSaveSteps(NoteCursor);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  records::ObserveSaveSteps(nullptr);
+  QCOMPARE(gCursorShapes, std::vector<int>{int(Qt::WaitCursor)});
+  QVERIFY(!QGuiApplication::overrideCursor());
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), records::QuoteLine(line) + "\r\n");
 }
 
 void EntryFormTest::savePastMidnight_data() {
