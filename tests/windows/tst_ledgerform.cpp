@@ -282,6 +282,18 @@ void LedgerFormTest::theLedgerGoesToAWorkbook() {
   const std::string& cells = run.output;
   QVERIFY2(cells.find("2-1 07") != std::string::npos, cells.c_str());
   QVERIFY(cells.find("加藤") == std::string::npos);
+  // The PDF, on A4, names nobody either.
+  scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(scene.folder.path() / "ledger.pdf"));
+  scene.form->ExportPdf();
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  const testsupport::ToolRun text = testsupport::RunTool(
+      {"pdftotext", "-layout", testsupport::ToolPath(scene.folder.path() / "ledger.pdf"), "-"});
+  QVERIFY(text.succeeded);
+  QVERIFY2(text.output.find("提出待ち") != std::string::npos, text.output.c_str());
+  QVERIFY(text.output.find("加藤") == std::string::npos);
+  if (const char* keep = std::getenv("LEDGER_PDF"))
+    std::filesystem::copy_file(scene.folder.path() / "ledger.pdf", keep,
+                               std::filesystem::copy_options::overwrite_existing);
   // The folder of cases is the folder's data: nothing is written there.
   scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(
       scene.folder.path() / records::DecodeCp932(reports::CaseFolderName()) / "x.xlsx"));
