@@ -29,6 +29,7 @@
 #include "windows/display.h"
 #include "windows/fevernotice.h"
 #include "windows/historyform.h"
+#include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
@@ -316,6 +317,8 @@ void EntryForm::BuildCorrectionControls() {
   connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
           &EntryForm::BitBtn5Click);
   connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &EntryForm::BitBtn7Click);
+  // The injury-benefit case of the chosen line.
+  connect(new QShortcut(kInjuryCaseKey, this), &QShortcut::activated, this, &EntryForm::OpenInjuryCase);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &EntryForm::EndCorrection);
   connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { BitBtn5Click(); });
@@ -581,6 +584,17 @@ void EntryForm::OpenHistory() {
   }
   history_->ShowStudentOf(*student);
   BringToFront(history_);
+}
+
+void EntryForm::OpenInjuryCase() {
+  const std::optional<int> row = SelectedRow();
+  if (!row) return;
+  const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
+  if (IsDamaged(line)) return;
+  // A line loaded is of the day the window was opened for; one entered here
+  // is saved there too, unless the date box is changed.
+  const records::Date day = services_.DateInBox(openedDateText_).value_or(services_.now().date);
+  EditCaseOfVisit(this, services_, Kind(), day, line);
 }
 
 std::optional<records::Date> EntryForm::SaveDate(const records::Date& dateBoxDate) {
