@@ -32,6 +32,7 @@
 #include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
+#include "reports/visitrows.h"
 #include "reports/visits.h"
 #include "windows/chartview.h"
 #include "windows/controls.h"
@@ -241,12 +242,16 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   QPushButton* print = Button(this, "PrintButton", QStringLiteral("印刷"));
   QPushButton* close = Button(this, "CloseButton", QStringLiteral("閉じる"));
   journalButton_ = Button(this, "JournalButton", QStringLiteral("保健日誌"));
+  QPushButton* visits = Button(this, "VisitsButton", QStringLiteral("来室一覧"));
+  visits->setToolTip(QStringLiteral("期間の来室を1件1行の一覧（Excel ブックか CSV）に書き出します"));
   excel->setToolTip(QStringLiteral("Excel ブック（.xlsx）に書き出します"));
   csv->setToolTip(QStringLiteral("CSV ファイルに書き出します"));
   pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
   print->setToolTip(QStringLiteral("印刷します"));
-  for (QPushButton* button : {journalButton_, excel, csv, pdf, print, close}) buttonRow->addWidget(button);
-  for (QPushButton* button : {excel, csv, pdf, print}) outputs_.push_back({button, button->toolTip()});
+  for (QPushButton* button : {journalButton_, visits, excel, csv, pdf, print, close})
+    buttonRow->addWidget(button);
+  for (QPushButton* button : {visits, excel, csv, pdf, print})
+    outputs_.push_back({button, button->toolTip()});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
@@ -271,6 +276,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(journalButton_, &QPushButton::clicked, this, &TStatsForm::OpenJournal);
+  connect(visits, &QPushButton::clicked, this, &TStatsForm::ExportVisits);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   CloseOnEscape(this);
   FitToScreen();
@@ -554,7 +560,7 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
   QString error;
   const std::optional<QString> written =
       ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(report_, extension),
-                 extension, filter, write, &error);
+                 QStringList{extension}, filter, write, &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {
@@ -575,6 +581,34 @@ void TStatsForm::ExportCsv() {
 void TStatsForm::ExportPdf() {
   Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
          [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
+}
+
+void TStatsForm::ExportVisits() {
+  const reports::Period period = report_.period;
+  const bool hideNames = hideNamesBox_->isChecked();
+  QString error;
+  QString suggested = SuggestedName(report_, QStringLiteral(".xlsx"));
+  suggested.replace(0, suggested.indexOf(QLatin1Char('_')), QStringLiteral("来室一覧"));
+  const std::optional<QString> written = ExportFile(
+      reportDialogs_, services_.dialogs, this, QStringLiteral("来室一覧を書き出す"), suggested,
+      {QStringLiteral(".xlsx"), QStringLiteral(".csv")},
+      QStringLiteral("Excel ブック (*.xlsx);;CSV ファイル (*.csv)"),
+      [&](const records::Bytes& path) {
+        const reports::VisitRows rows =
+            reports::ReadVisitRows(records::WorkingFolder(), period, services_.settings, hideNames);
+        const bool csv = path.size() >= 4 && (path.ends_with(".csv") || path.ends_with(".CSV"));
+        if (csv) {
+          reports::WriteVisitRowsCsv(rows, path);
+        } else {
+          exports::WriteVisitRowsXlsx(rows, path);
+        }
+      },
+      &error);
+  if (written) {
+    status_->setText(QStringLiteral("書き出しました: ") + *written);
+  } else if (!error.isEmpty()) {
+    status_->setText(error);
+  }
 }
 
 void TStatsForm::Print() {

@@ -81,6 +81,8 @@ class TStatsForm : public QWidget {
   void ExportCsv();
   void ExportPdf();
   void Print();
+  // Every visit of the period, one row each, as a workbook or CSV.
+  void ExportVisits();
   // The day's journal of a one-day period, in a window of its own.
   void OpenJournal();
   // Asks for a file of the extension and writes it with write; reports the

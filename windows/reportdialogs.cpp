@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <algorithm>
 
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -26,13 +27,16 @@ records::Bytes StorableApproximation(const QString& name) {
 }  // namespace
 
 std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
-                                  const QString& caption, const QString& suggested, const QString& extension,
-                                  const QString& filter,
+                                  const QString& caption, const QString& suggested,
+                                  const QStringList& extensions, const QString& filter,
                                   const std::function<void(const records::Bytes&)>& write, QString* error) {
   std::optional<QString> chosen = reportDialogs.AskSavePath(parent, caption, suggested, filter);
   if (!chosen) return std::nullopt;
   QString name = *chosen;
-  if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
+  if (std::none_of(extensions.begin(), extensions.end(), [&name](const QString& extension) {
+        return name.endsWith(extension, Qt::CaseInsensitive);
+      }))
+    name += extensions.value(0);
   const std::optional<records::Bytes> path = FromDisplay(name);
   try {
     // A name that code page 932 cannot hold names no file the program can

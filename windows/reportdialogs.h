@@ -4,6 +4,7 @@
 // answer. QtReportDialogs shows the real ones.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -39,13 +40,14 @@ class ReportDialogs {
 
 class Dialogs;
 
-// Asks for a file of the extension (added when the name lacks it) and
+// Asks for a file of one of the extensions (the first added when the name
+// has none of them) and
 // writes it with write. A name that code page 932 cannot hold, a file of the
 // working folder's own data, or a write that fails is told in an error box
 // and in error, when given. Returns the name written, or nothing.
 std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
-                                  const QString& caption, const QString& suggested, const QString& extension,
-                                  const QString& filter,
+                                  const QString& caption, const QString& suggested,
+                                  const QStringList& extensions, const QString& filter,
                                   const std::function<void(const records::Bytes&)>& write,
                                   QString* error = nullptr);
 
