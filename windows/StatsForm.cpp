@@ -616,8 +616,13 @@ void TStatsForm::Print() {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
   printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
-  if (!reportDialogs_.AskPrint(this, printer)) return;
-  if (!exports::PaintReport(report_, printer)) {
+  // A year is many pages: they are seen before they are printed.
+  bool painted = true;
+  if (!reportDialogs_.PreviewPrint(this, printer, [this, &painted](QPrinter& pages) {
+        painted = exports::PaintReport(report_, pages);
+      }))
+    return;
+  if (!painted) {
     const records::Bytes text = records::Sjis("印刷できません");
     status_->setText(ToDisplay(records::ErrorBoxText(text)));
     services_.dialogs.ShowError(this, text);

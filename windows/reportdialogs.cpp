@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <algorithm>
 
 #include "records/codepage.h"
@@ -63,6 +65,15 @@ std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QStri
 
 bool QtReportDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtReportDialogs::PreviewPrint(QWidget* parent, QPrinter& printer,
+                                   const std::function<void(QPrinter&)>& paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.resize(900, 900);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&paint](QPrinter* pages) { paint(*pages); });
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -28,6 +28,15 @@ class ReportDialogs {
   // The print dialog for the printer; true when the user chose to print.
   virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
 
+  // The pages as they will print, drawn by paint, and printed from there
+  // when the user chooses to; true when they were. A stand-in without a
+  // preview asks AskPrint and paints once.
+  virtual bool PreviewPrint(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    if (!AskPrint(parent, printer)) return false;
+    paint(printer);
+    return true;
+  }
+
   // The dialog 設定 on the settings; true when the user saved them, which
   // then hold what was chosen. A stand-in that has nothing to edit saves
   // nothing.
@@ -56,6 +65,7 @@ class QtReportDialogs : public ReportDialogs {
   std::optional<QString> AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
+  bool PreviewPrint(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
   bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };
 

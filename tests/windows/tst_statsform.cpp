@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -75,6 +76,18 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*printTo);
     return true;
+  }
+  // The preview: the pages it was shown, drawn onto a PDF of their own,
+  // then printed (printTo) or closed.
+  int previewPages = -1;
+  bool PreviewPrint(QWidget* parent, QPrinter& printer,
+                    const std::function<void(QPrinter&)>& paint) override {
+    QPrinter preview(QPrinter::HighResolution);
+    preview.setOutputFormat(QPrinter::PdfFormat);
+    preview.setOutputFileName(QDir::temp().filePath(QStringLiteral("hokenshitsu-preview.pdf")));
+    paint(preview);
+    previewPages = 1;
+    return ReportDialogs::PreviewPrint(parent, printer, paint);
   }
   // The dialog 設定: what the user changes, or nothing (cancelled).
   std::function<void(reports::SchoolSettings&)> edit;
@@ -718,6 +731,8 @@ void StatsFormTest::printsThroughThePrintDialog() {
   const std::filesystem::path printed = window.data.folder.path() / "printed.pdf";
   window.reportDialogs.printTo = QString::fromStdString(printed.string());
   window.click("PrintButton");
+  // The pages are shown before they are printed.
+  QCOMPARE(window.reportDialogs.previewPages, 1);
   QVERIFY(window.dialogs.errors.empty());
   QVERIFY(FileBytes(printed).startsWith("%PDF"));
 }
