@@ -477,6 +477,7 @@ void TStatsForm::ShowReport() {
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
       auto* view = new ChartView(charts[i], chartFont, page);
+      OfferPicture(view);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
       // A chart is read, not used: Tab goes past it, the page scrolls.
@@ -538,6 +539,7 @@ void TStatsForm::AddFeverHeatMap(QWidget* page) {
   auto* view = new ChartView(std::move(*heatMap),
                              LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}), page);
   view->setObjectName(QStringLiteral("FeverHeatMap"));
+  OfferPicture(view);
   // Read, not used: Tab goes past it.
   view->setFocusPolicy(Qt::NoFocus);
   view->setMinimumHeight(160);
@@ -581,6 +583,22 @@ void TStatsForm::ExportCsv() {
 void TStatsForm::ExportPdf() {
   Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
          [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
+}
+
+void TStatsForm::OfferPicture(ChartView* view) {
+  view->SetSaveHandler([this, view] {
+    QString name = ToDisplay(view->Chart().caption);
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|")) name.replace(c, QLatin1Char('_'));
+    QString error;
+    const std::optional<QString> written = ExportFile(
+        reportDialogs_, services_.dialogs, this, QStringLiteral("グラフを画像として保存"), name + ".png",
+        {QStringLiteral(".png")}, QStringLiteral("PNG 画像 (*.png)"),
+        [view](const records::Bytes& path) {
+          if (!view->Picture().save(ToDisplay(path), "PNG")) throw records::FileCreateError(path);
+        },
+        &error);
+    status_->setText(written ? QStringLiteral("書き出しました: ") + *written : error);
+  });
 }
 
 void TStatsForm::ExportVisits() {

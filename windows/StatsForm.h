@@ -27,6 +27,7 @@ namespace windows {
 
 class ReportDialogs;
 class TPeriodDateBox;
+class ChartView;
 class TJournalForm;
 
 // The columns of a table view wide enough for the whole of their header
@@ -81,6 +82,8 @@ class TStatsForm : public QWidget {
   void ExportCsv();
   void ExportPdf();
   void Print();
+  // A chart's menu saves it as a PNG picture, or copies it.
+  void OfferPicture(ChartView* view);
   // Every visit of the period, one row each, as a workbook or CSV.
   void ExportVisits();
   // The day's journal of a one-day period, in a window of its own.

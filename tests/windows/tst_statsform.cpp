@@ -3,12 +3,16 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -225,6 +230,7 @@ class StatsFormTest : public QObject {
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
   void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
+  void aChartIsCopiedOrSavedAsAPicture();
   void periodBoxTakesATypedDate_data();
   void periodBoxTakesATypedDate();
   void periodBoxDropsACalendarDown_data();
@@ -724,6 +730,41 @@ void StatsFormTest::exportNeverReplacesTheFoldersData() {
     QCOMPARE(QString::fromStdString(testsupport::Differences(before, testsupport::Snapshot(folder))),
              QString());
   }
+}
+
+// A chart goes into the school's newsletter: copied, or saved as a PNG
+// picture from its menu.
+void StatsFormTest::aChartIsCopiedOrSavedAsAPicture() {
+  Window window;
+  window.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+  const auto views = window.form.findChildren<windows::ChartView*>();
+  QVERIFY(!views.isEmpty());
+  windows::ChartView* view = views.front();
+  const QImage picture = view->Picture();
+  QCOMPARE(picture.size(), QSize(1200, 800));
+  int coloured = 0;
+  for (int y = 0; y < picture.height(); y += 8)
+    for (int x = 0; x < picture.width(); x += 8) coloured += picture.pixel(x, y) != qRgb(255, 255, 255);
+  QVERIFY(coloured > 100);
+  view->CopyPicture();
+  QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 800));
+
+  const std::filesystem::path saved = window.data.folder.path() / "chart.png";
+  window.reportDialogs.savePath = QString::fromStdString((window.data.folder.path() / "chart").string());
+  QTimer::singleShot(0, view, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("SavePicture")) action->trigger();
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, view->rect().center(),
+                          view->mapToGlobal(view->rect().center()));
+  QApplication::sendEvent(view, &event);
+  QTRY_VERIFY(std::filesystem::exists(saved));
+  QVERIFY(FileBytes(saved).startsWith("\x89PNG"));
 }
 
 void StatsFormTest::printsThroughThePrintDialog() {
