@@ -1,6 +1,7 @@
 #include "reports/visitrows.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "records/codepage.h"
@@ -116,6 +117,109 @@ VisitRows ReadVisitRows(std::string_view folder, const Period& period,
   ReadEachDay(folder, period, settings,
               [&builder](const std::vector<DayLogVisits>& logs) { builder.Add(logs); });
   return std::move(builder).Finish();
+}
+
+bool ListsVisitsOf(TableId table) {
+  switch (table) {
+    case TableId::Months:
+    case TableId::Complaints:
+    case TableId::Classes:
+    case TableId::Sexes:
+    case TableId::Weekdays:
+    case TableId::Hours:
+    case TableId::Days:
+    case TableId::Grades:
+    case TableId::Causes:
+    case TableId::BodyParts:
+    case TableId::Treatments:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<std::size_t> RowsCountedBy(const VisitRows& rows, TableId table, const records::Lines& key) {
+  std::vector<std::size_t> counted;
+  if (!ListsVisitsOf(table) || key.empty() || key.front() == Sjis("合計")) return counted;
+  const auto column = [&rows](const char* heading) {
+    const auto found = std::find(rows.header.begin(), rows.header.end(), Sjis(heading));
+    return static_cast<std::size_t>(found - rows.header.begin());
+  };
+  const Bytes unrecorded = Sjis("（未記入）");
+  const Bytes& wanted = key.front();
+  // A value as the table keys it: （未記入） for an empty one.
+  const auto keyed = [&](std::string_view value) { return value.empty() ? unrecorded : Bytes(value); };
+  std::vector<std::size_t> columns;
+  std::function<bool(std::string_view)> matches = [&](std::string_view value) {
+    return keyed(value) == wanted;
+  };
+  switch (table) {
+    case TableId::Months:
+      columns = {column("日付")};
+      matches = [&](std::string_view value) { return value.starts_with(wanted); };
+      break;
+    case TableId::Days:
+      columns = {column("日付")};
+      break;
+    case TableId::Weekdays:
+      columns = {column("曜日")};
+      break;
+    case TableId::Complaints:
+      columns = {column("主訴")};
+      break;
+    case TableId::Classes:
+      columns = {column("クラス")};
+      break;
+    case TableId::Grades:
+      columns = {column("クラス")};
+      matches = [&](std::string_view value) {
+        return value.empty() ? wanted == unrecorded : Bytes(ClassGrade(value)) == wanted;
+      };
+      break;
+    case TableId::Sexes:
+      columns = {column("性別")};
+      matches = [&](std::string_view value) { return keyed(WithoutBlanks(value)) == wanted; };
+      break;
+    case TableId::Hours:
+      columns = {column("来室時刻")};
+      matches = [&](std::string_view value) {
+        const auto hour = ArrivalHour(value);
+        return hour ? std::to_string(*hour) + Sjis("時台") == wanted : wanted == Sjis("不明");
+      };
+      break;
+    case TableId::Causes:
+      columns = {column("原因１"), column("原因２"), column("原因３")};
+      matches = [&](std::string_view value) { return !value.empty() && value == wanted; };
+      break;
+    case TableId::BodyParts:
+      columns = {column("部位１"), column("部位２"), column("部位３")};
+      matches = [&](std::string_view value) { return !value.empty() && value == wanted; };
+      break;
+    case TableId::Treatments:
+      columns = {column("処置")};
+      if (wanted == Sjis("医療受診 計")) {
+        matches = [](std::string_view value) { return IsMedicalTreatment(value); };
+      } else {
+        matches = [&](std::string_view value) { return !value.empty() && value == wanted; };
+      }
+      break;
+    default:
+      return counted;
+  }
+  const std::size_t remarks = column("備考");
+  for (std::size_t r = 0; r < rows.rows.size(); ++r) {
+    const records::Lines& row = rows.rows[r];
+    // A line of other columns counts only in the tables of its date.
+    const bool dated = table == TableId::Months || table == TableId::Days || table == TableId::Weekdays;
+    if (!dated && remarks < row.size() && !row[remarks].empty()) continue;
+    for (const std::size_t c : columns) {
+      if (c < row.size() && matches(row[c])) {
+        counted.push_back(r);
+        break;
+      }
+    }
+  }
+  return counted;
 }
 
 records::Bytes VisitRowsCsv(const VisitRows& rows) {

@@ -10,6 +10,7 @@
 #include "records/bytes.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
+#include "reports/report.h"
 #include "reports/visits.h"
 
 namespace reports {
@@ -42,6 +43,16 @@ class VisitRowsBuilder {
 // Every visit of the period in folder. Throws as ReadDay does.
 VisitRows ReadVisitRows(std::string_view folder, const Period& period,
                         const records::RegionalSettings& settings, bool hideNames);
+
+// Whether the statistics can list the visits that a row of the table
+// counts: 月別, 主訴, クラス, 性別, 曜日, 時間帯, 日別, 学年, 原因, 部位 and 処置
+// (its 医療受診 計 too).
+bool ListsVisitsOf(TableId table);
+
+// The list's rows (indexes) that the row of the table whose key cells are
+// key counts, as the table counted them; none for another table or the
+// 合計 row.
+std::vector<std::size_t> RowsCountedBy(const VisitRows& rows, TableId table, const records::Lines& key);
 
 // The list as CSV (AppendCsvLine): the header, then a line a visit; CP932,
 // CR LF.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -37,6 +38,7 @@
 #include "windows/chartview.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
@@ -433,6 +435,7 @@ void TStatsForm::SetExportable(const QString& whyNot) {
 TStatsForm::~TStatsForm() {
   if (journal_) journal_->SaveNotes();
   delete journal_;
+  delete history_;
 }
 
 void TStatsForm::OpenJournal() {
@@ -525,6 +528,14 @@ void TStatsForm::FillTab(int index) {
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
   const reports::Table& shown = report_.tables[static_cast<std::size_t>(table)];
   QTableWidget* view = TableView(shown);
+  // A double-click or Enter on a row lists the visits it counts.
+  const reports::TableId id = shown.id;
+  if (reports::ListsVisitsOf(id) || id == reports::TableId::FrequentVisitors) {
+    view->setToolTip(QStringLiteral("行をダブルクリック（または Enter）すると、その来室を一覧します"));
+    connect(view, &QTableWidget::activated, this, [this, table](const QModelIndex& index) {
+      OpenCounted(static_cast<std::size_t>(table), static_cast<std::size_t>(index.row()));
+    });
+  }
   if (shown.id == reports::TableId::Fevers) AddFeverHeatMap(page);
   static_cast<QBoxLayout*>(page->layout())->addWidget(view, 2);
   // Measured in the font the view shows once in its place.
@@ -583,6 +594,55 @@ void TStatsForm::ExportCsv() {
 void TStatsForm::ExportPdf() {
   Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
          [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
+}
+
+void TStatsForm::OpenCounted(std::size_t tableIndex, std::size_t rowIndex) {
+  if (tableIndex >= report_.tables.size() || rowIndex >= report_.tables[tableIndex].rows.size()) return;
+  const reports::Table& table = report_.tables[tableIndex];
+  const records::Lines& row = table.rows[rowIndex];
+  if (table.id == reports::TableId::FrequentVisitors) {
+    // The student's own history.
+    if (report_.heading.namesHidden || row.size() < 3) {
+      status_->setText(QStringLiteral("氏名を出さないときは、来室履歴を開けません"));
+      return;
+    }
+    if (!history_) {
+      history_ = new THistoryForm(services_, reportDialogs_, report_.period.last);
+      history_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    history_->ShowStudentOf({row[0], row[1], row[2]});
+    BringToFront(history_);
+    return;
+  }
+  reports::VisitRows rows;
+  try {
+    rows = reports::ReadVisitRows(records::WorkingFolder(), report_.period, services_.settings,
+                                  hideNamesBox_->isChecked());
+  } catch (const records::PlatformError& error) {
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  const records::Lines key(
+      row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(table.firstCountColumn, row.size())));
+  const std::vector<std::size_t> counted = reports::RowsCountedBy(rows, table.id, key);
+  if (key.empty() || key.front() == records::Sjis("合計")) return;
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("CountedVisits"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QString keyText;
+  for (const records::Bytes& cell : key)
+    keyText += (keyText.isEmpty() ? QString() : QStringLiteral(" ")) + ToDisplay(cell);
+  dialog->setWindowTitle(
+      QStringLiteral("%1 %2 の来室（%3 件）").arg(ToDisplay(table.title), keyText).arg(counted.size()));
+  reports::Table listed{reports::TableId::Days, records::Sjis("来室"), rows.header, {}, rows.header.size()};
+  for (const std::size_t r : counted) listed.rows.push_back(rows.rows[r]);
+  QTableWidget* view = TableView(listed);
+  view->setObjectName(QStringLiteral("CountedRows"));
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(view);
+  dialog->resize(1000, 500);
+  FitColumnsToContents(view);
+  dialog->show();
 }
 
 void TStatsForm::OfferPicture(ChartView* view) {

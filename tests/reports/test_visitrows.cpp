@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/schoolyear.h"
 #include "records/codepage.h"
+#include "records/files.h"
+#include "reports/report.h"
 #include "reports/visitrows.h"
+#include "tests/support/regionalcases.h"
+#include "tests/support/tempfolder.h"
 
 namespace reports {
 namespace {
@@ -71,6 +76,45 @@ TEST(VisitRows, WithoutNamesTheNameColumnIsLeftOut) {
   for (const char* family : {"鈴木", "青木", "山田", "佐藤"}) EXPECT_EQ(csv.find(family), std::string::npos);
   EXPECT_NE(csv.find("2026/12/17,木,内科,8:09,8:30,1-1,1,男,頭痛"), std::string::npos) << csv;
   EXPECT_EQ(rows.header[rows.temperatureColumn], Sjis("体温"));
+}
+
+// Each row of the tables that open onto their visits lists as many visits
+// as it counts, over a month of the benchmarks' school year.
+TEST(VisitRows, EachRowOfATableListsTheVisitsItCounts) {
+  testsupport::TempFolder folder;
+  const records::Bytes path = records::FromNativePath(testsupport::NativeOf(folder.path()));
+  bench::SchoolYearShape shape;
+  shape.varied = true;
+  shape.schoolDays = 45;
+  bench::WriteSchoolYears(path, shape, testsupport::Japanese());
+  const Period period{{2026, 5, 1}, {2026, 5, 31}};
+  const Report report = ReadReport(path, period, testsupport::Japanese(), {}, {});
+  const VisitRows rows = ReadVisitRows(path, period, testsupport::Japanese(), false);
+  ASSERT_EQ(static_cast<std::int64_t>(rows.rows.size()), report.visits.Total());
+  int checked = 0;
+  for (const Table& table : report.tables) {
+    if (!ListsVisitsOf(table.id)) continue;
+    for (const records::Lines& row : table.rows) {
+      const records::Lines key(row.begin(),
+                               row.begin() + static_cast<std::ptrdiff_t>(table.firstCountColumn));
+      const std::size_t listed = RowsCountedBy(rows, table.id, key).size();
+      if (key.front() == Sjis("合計")) {
+        EXPECT_EQ(listed, 0u);
+        continue;
+      }
+      // A visit with one cause in two of its columns is counted twice, listed once.
+      const std::size_t counted = std::stoul(row.back());
+      if (table.id == TableId::Causes || table.id == TableId::BodyParts) {
+        EXPECT_LE(listed, counted) << Joined(row);
+        EXPECT_GT(listed, 0u) << Joined(row);
+      } else {
+        EXPECT_EQ(listed, counted) << records::DecodeCp932(table.title) << ": " << Joined(row);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50);
+  EXPECT_TRUE(RowsCountedBy(rows, TableId::FrequentVisitors, {Sjis("1-1")}).empty());
 }
 
 }  // namespace

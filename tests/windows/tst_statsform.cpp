@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
@@ -39,6 +40,7 @@
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
@@ -231,6 +233,7 @@ class StatsFormTest : public QObject {
   void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
   void aChartIsCopiedOrSavedAsAPicture();
+  void aRowOpensOntoTheVisitsItCounts();
   void periodBoxTakesATypedDate_data();
   void periodBoxTakesATypedDate();
   void periodBoxDropsACalendarDown_data();
@@ -730,6 +733,39 @@ void StatsFormTest::exportNeverReplacesTheFoldersData() {
     QCOMPARE(QString::fromStdString(testsupport::Differences(before, testsupport::Snapshot(folder))),
              QString());
   }
+}
+
+// A double-click or Enter on a row lists the visits it counts; a frequent
+// visitor's row opens the student's history.
+void StatsFormTest::aRowOpensOntoTheVisitsItCounts() {
+  Window window;
+  const QList<QStringList> complaints = window.table("主訴");
+  QVERIFY(!complaints.isEmpty());
+  auto* view = window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>();
+  view->setFocus();
+  view->setCurrentCell(0, 0);
+  QTest::keyClick(view, Qt::Key_Return);
+  QDialog* listed = nullptr;
+  QTRY_VERIFY((listed = window.form.findChild<QDialog*>("CountedVisits")));
+  auto* rows = listed->findChild<QTableWidget*>("CountedRows");
+  QCOMPARE(QString::number(rows->rowCount()), complaints[0].back());
+  const int complaint = [&] {
+    for (int c = 0; c < rows->columnCount(); ++c)
+      if (rows->horizontalHeaderItem(c)->text() == QStringLiteral("主訴")) return c;
+    return -1;
+  }();
+  for (int r = 0; r < rows->rowCount(); ++r) QCOMPARE(rows->item(r, complaint)->text(), complaints[0][0]);
+  QVERIFY2(listed->windowTitle().startsWith(QStringLiteral("主訴 ") + complaints[0][0]),
+           qPrintable(listed->windowTitle()));
+  listed->close();
+
+  window.child<QSpinBox>("FrequentBox")->setValue(1);
+  QVERIFY(!window.table("頻回来室者").isEmpty());
+  auto* frequent = window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>();
+  frequent->setFocus();
+  frequent->setCurrentCell(0, 0);
+  QTest::keyClick(frequent, Qt::Key_Return);
+  QTRY_COMPARE(testsupport::OpenWindowsOf<windows::THistoryForm>().size(), 1);
 }
 
 // A chart goes into the school's newsletter: copied, or saved as a PNG
