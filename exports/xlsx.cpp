@@ -562,7 +562,11 @@ void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view pa
 
 void WriteVisitRowsXlsx(const reports::VisitRows& list, std::string_view path) {
   WriteInPlace(path, [&list](const std::string& file) {
-    lxw_workbook* book = workbook_new(file.c_str());
+    // Row by row straight to the file, as they come: a year is thousands of
+    // rows, which the workbook need not hold.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     if (!book) return false;
     lxw_format* header = workbook_add_format(book);
     format_set_bold(header);
