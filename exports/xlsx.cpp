@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -32,13 +31,6 @@ constexpr double kPortraitCharacters = 90;
 constexpr uint8_t kPaperA4 = 9;
 
 std::string Utf8(std::string_view cp932) { return records::DecodeCp932(cp932); }
-
-// A name for the workbook's temporary file that no other writer picks.
-std::filesystem::path TemporaryPath() {
-  std::random_device random;
-  const auto name = "hokenshitsu-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
-  return std::filesystem::temp_directory_path() / name;
-}
 
 // The width of a column in characters: a byte of CP932 takes about one
 // character's width, a Japanese character two.
@@ -79,7 +71,11 @@ void SetUpPages(lxw_worksheet* sheet, const reports::Report& report, const repor
 
 class Workbook {
  public:
-  explicit Workbook(const std::string& file) : book_(workbook_new(file.c_str())) {
+  // The workbook at file; libxlsxwriter's own temporary files in scratch.
+  Workbook(const std::string& file, const std::string& scratch) {
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    book_ = workbook_new_opt(file.c_str(), &options);
     if (!book_) return;
     heading_ = workbook_add_format(book_);
     format_set_bold(heading_);
@@ -218,7 +214,7 @@ class Workbook {
     return text;
   }
 
-  lxw_workbook* book_;
+  lxw_workbook* book_ = nullptr;
   lxw_format* heading_ = nullptr;
   lxw_format* headerCell_ = nullptr;
   std::vector<std::pair<std::string, lxw_worksheet*>> sheets_;
@@ -255,21 +251,25 @@ std::string SheetName(std::string_view titleUtf8) {
   return name;
 }
 
-// A workbook made by make(file) in the temporary folder, and put in place
-// whole: libxlsxwriter writes a file by its own name. make returns whether it
-// made it.
+// A workbook made by make(file, scratch) in a folder beside the output that
+// only its owner can open, never in the shared temporary folder, and put in
+// place whole: libxlsxwriter writes a file by its own name, and its parts in
+// temporary files of its own (in scratch). What a killed export left there
+// goes first. make returns whether it made the workbook.
 template <typename Make>
 void WriteInPlace(std::string_view path, Make make) {
-  const std::filesystem::path temporary = TemporaryPath();
-  struct RemoveAtEnd {
-    const std::filesystem::path& file;
-    ~RemoveAtEnd() {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-    }
-  } removeAtEnd{temporary};
-  if (!make(temporary.string())) throw records::FileCreateError(path);
-  records::ReplaceFile(path, ReadNativeFile(temporary));
+  records::RemoveLeftoversBeside(path);
+  std::string bytes;
+  {
+    const records::ScratchFolder scratch(path);
+    const std::string workbook =
+        scratch.NativePath() + (records::kFolderSeparator == '/' ? "/" : "\\") + "book.xlsx";
+    if (!make(workbook, scratch.NativePath())) throw records::FileCreateError(path);
+    records::FileStepDone("workbook written");
+    bytes = ReadNativeFile(workbook);
+    if (bytes.empty()) throw records::FileCreateError(path);
+  }
+  records::ReplaceFile(path, bytes, records::NewFileAccess::OwnerOnly);
 }
 
 // The monthly report's page as the workbook's first sheet, printed on one
@@ -433,8 +433,8 @@ void AddMonthlySheet(lxw_workbook* book, const reports::Report& report) {
 }
 
 void WriteReportXlsx(const reports::Report& report, std::string_view path) {
-  WriteInPlace(path, [&report](const std::string& file) {
-    Workbook book(file);
+  WriteInPlace(path, [&report](const std::string& file, const std::string& scratch) {
+    Workbook book(file, scratch);
     if (!book.Opened()) return false;
     if (report.sheet) {
       AddMonthlySheet(book.Book(), report);
@@ -450,8 +450,10 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path) {
 }
 
 void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view path) {
-  WriteInPlace(path, [&journal](const std::string& file) {
-    lxw_workbook* book = workbook_new(file.c_str());
+  WriteInPlace(path, [&journal](const std::string& file, const std::string& scratch) {
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     if (!book) return false;
     lxw_format* title = workbook_add_format(book);
     format_set_bold(title);
@@ -561,11 +563,12 @@ void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view pa
 }
 
 void WriteVisitRowsXlsx(const reports::VisitRows& list, std::string_view path) {
-  WriteInPlace(path, [&list](const std::string& file) {
+  WriteInPlace(path, [&list](const std::string& file, const std::string& scratch) {
     // Row by row straight to the file, as they come: a year is thousands of
     // rows, which the workbook need not hold.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratch.c_str());
     lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
     if (!book) return false;
     lxw_format* header = workbook_add_format(book);

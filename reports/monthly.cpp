@@ -13,7 +13,9 @@
 
 #include "records/codepage.h"
 #include "records/columns.h"
+#include "records/schoolyears.h"
 #include "reports/calendar.h"
+#include "reports/classorder.h"
 #include "reports/enrolment.h"
 #include "reports/monthlysheet.h"
 #include "reports/names.h"
@@ -578,7 +580,7 @@ Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods,
   report.sheet =
       std::make_shared<const MonthlySheet>(SheetOf(counts, months, report.tables[1], sexes, options));
   report.appendix = options.appendix;
-  if (options.hideNames) HideNames(report);
+  if (options.hideNames) HideNames(report, options.rosterNames);
   return report;
 }
 
@@ -627,7 +629,21 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   read(periods.current, counts.current, &counts.usage);
   read(periods.previous, counts.previous, nullptr);
   read(periods.lastYear, counts.lastYear, nullptr);
-  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, options);
+  // The students of the month's own school year: its kept lists once a later
+  // year has started.
+  const int schoolYear = options.terms.SchoolYearNumber(periods.current.first);
+  const records::YearLists lists = records::ListsOfSchoolYear(folder, schoolYear);
+  const Lines yearClasses = lists.folder == folder ? classList : ReadClassOrder(lists.folder);
+  ReportOptions chosen = options;
+  if (options.hideNames) chosen.rosterNames = RosterNames(lists.folder, yearClasses);
+  Report report =
+      MonthlyReportOf(counts, periods, ReadEnrolment(lists.folder, yearClasses), yearClasses, chosen);
+  if (lists.standIn) {
+    report.heading.notes.push_back(Sjis(std::to_string(schoolYear) +
+                                        "年度の名簿が「名簿」フォルダーに保管されていないため、" +
+                                        "在籍数は今の名簿（Class.TXT と class）で数えています。"));
+  }
+  return report;
 }
 
 }  // namespace reports

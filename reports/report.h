@@ -54,6 +54,14 @@ enum class TableId {
   // A student's history.
   HistoryCounts,  // 来室回数
   HistoryVisits,  // 来室の記録
+  // The injury-benefit ledger.
+  InjuryCases,            // 台帳
+  InjurySituations,       // 場合
+  InjuryPlaces,           // 場所
+  InjuryBodyParts,        // 部位（災害）
+  InjuryDiagnoses,        // 傷病名
+  InjuryGradesBySex,      // 学年・性別
+  InjuryUnreadableFiles,  // 読み取れないファイル
 };
 
 // The tables that a report makes, so that it counts only what it shows.
@@ -92,6 +100,10 @@ struct ReportOptions {
   // Every student's name in every table given as class and number instead,
   // for a report that leaves the health room.
   bool hideNames = false;
+  // The names of the folder's rosters (RosterNames), left out of every
+  // table wherever they stand when names are hidden. ReadReport and
+  // ReadMonthlyReport read them from the folder themselves.
+  records::Lines rosterNames;
   SchoolTerms terms;      // the school years of 年度別
   records::Bytes school;  // the heading's school and teacher (CP932), empty when not known
   records::Bytes teacher;

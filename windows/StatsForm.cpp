@@ -90,7 +90,7 @@ QString SuggestedName(const reports::Report& report, const QString& extension) {
   };
   QString name = ToDisplay(exports::ReportTitle(report)) + QLatin1Char('_') + text(period.first);
   if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
-  return name + extension;
+  return FileNameSafe(name) + extension;
 }
 
 // The property of a tab's page that holds the index of its table.
@@ -401,7 +401,7 @@ void TStatsForm::Refresh() {
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();
-    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
     report_ = monthlyButton_->isChecked()
                   ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month,
                                                services_.settings, classList, options)
@@ -693,7 +693,9 @@ void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
+  // A printer that writes a file takes its name from here.
+  printer.setDocName(
+      FileNameSafe(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period))));
   // A year is many pages: they are seen before they are printed.
   bool painted = true;
   if (!reportDialogs_.PreviewPrint(this, printer, [this, &painted](QPrinter& pages) {

@@ -43,7 +43,7 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
   try {
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
-    if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (!path) throw records::PlatformError(reports::UnstorablePathMessage(StorableApproximation(name)));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
     }
@@ -56,9 +56,33 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
   return name;
 }
 
+QString FileNameSafe(const QString& name) {
+  QString safe;
+  safe.reserve(name.size());
+  for (const QChar c : name) {
+    if (c == u'/' || c == u'\\' || c == u':') {
+      safe += u'-';
+    } else if (c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+               c.unicode() < 0x20) {
+      safe += u'_';
+    } else {
+      safe += c;
+    }
+  }
+  while (safe.endsWith(u'.') || safe.endsWith(u' ')) safe.chop(1);
+  return safe;
+}
+
 std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QString& caption,
                                                     const QString& suggested, const QString& filter) {
   const QString chosen = QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+std::optional<QString> QtReportDialogs::AskOpenPath(QWidget* parent, const QString& caption,
+                                                    const QString& filter) {
+  const QString chosen = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
 }

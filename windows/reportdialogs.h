@@ -16,6 +16,13 @@ class QWidget;
 
 namespace windows {
 
+// The name as a file may be called on Linux and on Windows: a slash, a
+// backslash and a colon become "-", the other characters that Windows
+// refuses (* ? " < > | and the control characters) "_", and the dots and
+// blanks at its end go. A period 2026/04/01～2027/03/31 reads
+// 2026-04-01～2027-03-31.
+QString FileNameSafe(const QString& name);
+
 class ReportDialogs {
  public:
   virtual ~ReportDialogs() = default;
@@ -35,6 +42,16 @@ class ReportDialogs {
     if (!AskPrint(parent, printer)) return false;
     paint(printer);
     return true;
+  }
+
+  // The file to read, chosen in an open dialog that shows the files of
+  // filter; nothing when the user cancels (and from a stand-in that has
+  // none to give).
+  virtual std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) {
+    (void)parent;
+    (void)caption;
+    (void)filter;
+    return std::nullopt;
   }
 
   // The dialog 設定 on the settings; true when the user saved them, which
@@ -66,6 +83,7 @@ class QtReportDialogs : public ReportDialogs {
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
   bool PreviewPrint(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+  std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) override;
   bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };
 
