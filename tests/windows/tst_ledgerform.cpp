@@ -24,6 +24,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/fakeoutputs.h"
 #include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
@@ -34,15 +35,6 @@
 using namespace entrytest;
 
 namespace {
-
-class FakeOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> savePath;
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
-    return savePath;
-  }
-  bool AskPrint(QWidget*, QPrinter&) override { return false; }
-};
 
 // Answers the offer of a case with answer, and counts the offers.
 class OfferDialogs : public FakeDialogs {
