@@ -350,6 +350,11 @@ bool RemoveFile(std::string_view path) {
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
+bool RemoveEmptyFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  return native && rmdir(native->c_str()) == 0;
+}
+
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;

@@ -38,6 +38,10 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // included).
 bool RemoveFile(std::string_view path);
 
+// Removes the folder when it is empty; false when it is still there (it
+// holds an entry, or cannot be removed) or was never there.
+bool RemoveEmptyFolder(std::string_view path);
+
 // Makes the folder when it is missing; false when there is still no folder of
 // that name afterwards.
 bool MakeFolder(std::string_view path);

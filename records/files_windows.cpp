@@ -384,6 +384,11 @@ bool RemoveFile(std::string_view path) {
   return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
 }
 
+bool RemoveEmptyFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  return wide && RemoveDirectoryW(wide->c_str()) != 0;
+}
+
 bool MakeFolder(std::string_view path) {
   const auto wide = WideForOpen(path);
   if (!wide) return false;

@@ -80,7 +80,7 @@ saved=$(iconv -f CP932 -t UTF-8 <"$folder/$log" | tr -d '\r' | sort)
 $saved
 not the three visits entered
 $entered"
-[ -z "$(ls -A "$folder/recovery")" ] || fail "the save left $(ls -A "$folder/recovery")"
+[ ! -e "$folder/recovery" ] || fail "the save left $(ls -A "$folder/recovery")"
 echo "$name: three visits, kill -9, reopen, Enter, 保存: the log holds the three"
 
 # One more, and SIGTERM. Windows sends none: its log-off and shutdown come
