@@ -11,6 +11,7 @@
 #include "app/reportcommand.h"
 #include "app/sessionend.h"
 #include "records/codepage.h"
+#include "records/files.h"
 #include "records/program.h"
 #include "records/regional.h"
 #include "windows/EntryForm.h"
@@ -20,9 +21,16 @@
 #include "windows/qttexts.h"
 
 int main(int argc, char* argv[]) {
+  // A print job, or any library's temporary file, never waits in the shared
+  // temporary folder where every user of the PC could read it.
+  records::UsePrivateTemporaryFolder();
   // Before any Qt application exists, so that the command needs no display.
-  if (argc > 1 && std::string_view(argv[1]) == "report") {
-    return app::RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  // The arguments as the system holds them: a path is never read through a
+  // code page that loses characters.
+  const std::vector<std::string> arguments = records::ProgramArguments(argc, argv);
+  if (!arguments.empty() && arguments[0] == "report") {
+    return app::RunReportCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout,
+                                 std::cerr);
   }
 
   QApplication application(argc, argv);

@@ -178,7 +178,14 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   const records::Bytes folder = records::WorkingFolder();
-  const records::Bytes path = records::FromNativePath(request.out);
+  // A name that code page 932 cannot hold is refused: written as "?" it
+  // would name another file.
+  const std::optional<records::Bytes> exact = records::FromNativePathExactly(request.out);
+  if (!exact) {
+    err << records::DecodeCp932(reports::UnstorablePathMessage("")) << request.out << "\n";
+    return kBadArguments;
+  }
+  const records::Bytes path = *exact;
   // Before anything is read: a report never replaces the folder's own data.
   if (reports::IsWorkingFolderData(folder, path)) {
     err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";

@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "exports/heading.h"
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "records/files.h"
 
 namespace exports {
 namespace {
@@ -494,11 +494,12 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
 }
 
 void WriteReportPdf(const reports::Report& report, std::string_view path) {
-  const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
-  // Written beside the file and put in its place once whole.
-  QSaveFile file(ToDisplay(path));
-  if (!file.open(QIODevice::WriteOnly) || !WritePdf(report, file) || !file.commit())
-    throw records::FileCreateError(path);
+  // Made in memory and put in the file's place once whole, by the records'
+  // own replacement: readable by its owner alone, and nothing left in the
+  // temporary folder or beside the file when the program is killed.
+  const std::string pdf = ReportPdf(report);
+  if (pdf.empty()) throw records::FileCreateError(path);
+  records::WriteExportFile(path, pdf);
 }
 
 std::string ReportPdf(const reports::Report& report) {

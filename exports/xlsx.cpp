@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -29,13 +28,6 @@ constexpr double kPortraitCharacters = 90;
 constexpr uint8_t kPaperA4 = 9;
 
 std::string Utf8(std::string_view cp932) { return records::DecodeCp932(cp932); }
-
-// A name for the workbook's temporary file that no other writer picks.
-std::filesystem::path TemporaryPath() {
-  std::random_device random;
-  const auto name = "hokenshitsu-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
-  return std::filesystem::temp_directory_path() / name;
-}
 
 // The width of a column in characters: a byte of CP932 takes about one
 // character's width, a Japanese character two.
@@ -76,7 +68,11 @@ void SetUpPages(lxw_worksheet* sheet, const reports::Report& report, const repor
 
 class Workbook {
  public:
-  explicit Workbook(const std::string& file) : book_(workbook_new(file.c_str())) {
+  // The workbook at file; libxlsxwriter's own temporary files in scratch.
+  Workbook(const std::string& file, const std::string& scratch) {
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    book_ = workbook_new_opt(file.c_str(), &options);
     if (!book_) return;
     heading_ = workbook_add_format(book_);
     format_set_bold(heading_);
@@ -214,7 +210,7 @@ class Workbook {
     return text;
   }
 
-  lxw_workbook* book_;
+  lxw_workbook* book_ = nullptr;
   lxw_format* heading_ = nullptr;
   lxw_format* headerCell_ = nullptr;
   std::vector<std::pair<std::string, lxw_worksheet*>> sheets_;
@@ -252,26 +248,31 @@ std::string SheetName(std::string_view titleUtf8) {
 }
 
 void WriteReportXlsx(const reports::Report& report, std::string_view path) {
-  // libxlsxwriter writes a file by its own name; the workbook is made in the
-  // temporary folder and put in place whole.
-  const std::filesystem::path temporary = TemporaryPath();
-  struct RemoveAtEnd {
-    const std::filesystem::path& file;
-    ~RemoveAtEnd() {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-    }
-  } removeAtEnd{temporary};
+  // libxlsxwriter writes a file by its own name, and its parts in temporary
+  // files of its own: all of them are made in a folder beside the file that
+  // only its owner can open, never in the shared temporary folder, and the
+  // workbook is put in place whole. What a killed export left there goes
+  // first.
+  records::RemoveLeftoversBeside(path);
+  std::string bytes;
   {
-    Workbook book(temporary.string());
-    if (!book.Opened()) throw records::FileCreateError(path);
-    // A workbook holds at least one sheet.
-    if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
-    for (const reports::Table& table : report.tables) book.AddTable(report, table);
-    for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
-    if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);
+    const records::ScratchFolder scratch(path);
+    const std::string workbook =
+        scratch.NativePath() + (records::kFolderSeparator == '/' ? "/" : "\\") + "book.xlsx";
+    {
+      Workbook book(workbook, scratch.NativePath());
+      if (!book.Opened()) throw records::FileCreateError(path);
+      // A workbook holds at least one sheet.
+      if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
+      for (const reports::Table& table : report.tables) book.AddTable(report, table);
+      for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
+      if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);
+    }
+    records::FileStepDone("workbook written");
+    bytes = ReadNativeFile(workbook);
+    if (bytes.empty()) throw records::FileCreateError(path);
   }
-  records::ReplaceFile(path, ReadNativeFile(temporary));
+  records::ReplaceFile(path, bytes, records::NewFileAccess::OwnerOnly);
 }
 
 std::string XlsxWriterVersion() { return lxw_version(); }

@@ -48,7 +48,7 @@ std::optional<Date> DateOfDigits(std::string_view digits) {
 
 // A machine name as a part of a file name: ASCII letters, digits, "-" and "_"
 // as they are, every other byte "_". The file's content holds the name itself.
-Bytes NamePart(std::string_view machine) {
+Bytes MachinePart(std::string_view machine) {
   Bytes part;
   for (const char c : machine.substr(0, 40)) {
     const bool plain =
@@ -122,6 +122,7 @@ Bytes RecoveryFileBytes(const RecoveryState& state) {
   bytes += Bytes("kind ") + KindLetter(state.kind) + Bytes(kLineEnd);
   bytes += "date " + DateDigits(state.date) + Bytes(kLineEnd);
   bytes += "machine " + state.machine + Bytes(kLineEnd);
+  bytes += "pc " + state.pc + Bytes(kLineEnd);
   bytes += "process " + std::to_string(state.process) + Bytes(kLineEnd);
   for (const Bytes& name : state.absorbed) bytes += "absorbed " + name + Bytes(kLineEnd);
   for (const RecoveryChange& change : state.changes) {
@@ -143,7 +144,7 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
     lines.push_back(bytes.substr(0, end));
     bytes.remove_prefix(end + kLineEnd.size());
   }
-  if (lines.size() < 6 || lines.front() != kHeader) return std::nullopt;
+  if (lines.size() < 7 || lines.front() != kHeader) return std::nullopt;
 
   RecoveryState state;
   std::string_view line = lines[1];
@@ -158,12 +159,15 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
   if (!TakeWord(line, "machine")) return std::nullopt;
   state.machine = Bytes(line);
   line = lines[4];
+  if (line != "pc" && !TakeWord(line, "pc")) return std::nullopt;
+  state.pc = line == "pc" ? Bytes() : Bytes(line);
+  line = lines[5];
   if (!TakeWord(line, "process")) return std::nullopt;
   const auto process = NumberOf(line);
   if (!process) return std::nullopt;
   state.process = static_cast<long>(*process);
 
-  std::size_t at = 5;
+  std::size_t at = 6;
   for (; at + 1 < lines.size(); ++at) {
     line = lines[at];
     if (TakeWord(line, "absorbed") && state.changes.empty()) {
@@ -185,7 +189,7 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
 }
 
 Bytes RecoveryFileName(TVisitKind kind, const Date& date, std::string_view machine, long process) {
-  return NamePrefix(kind, date) + NamePart(machine) + "-" + std::to_string(process) + ".txt";
+  return NamePrefix(kind, date) + MachinePart(machine) + "-" + std::to_string(process) + ".txt";
 }
 
 RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, const Date& date)
@@ -193,6 +197,7 @@ RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, cons
   state_.kind = kind;
   state_.date = date;
   state_.machine = ThisMachineName();
+  state_.pc = ThisPcIdentity();
   state_.process = ThisProcessId();
   path_ = JoinPath(folder_, RecoveryFileName(kind, date, state_.machine, state_.process));
 }
@@ -259,7 +264,7 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   std::vector<FoundRecovery> read;
   const Bytes machine = ThisMachineName();
   const long self = ThisProcessId();
-  const Bytes ownStart = prefix + NamePart(machine) + "-";
+  const Bytes ownStart = prefix + MachinePart(machine) + "-";
   for (Bytes& name : ListFolder(folder)) {
     // FileReplacement's temporary files, "." + name + "." and six characters,
     // are no file yet; those of an ended window of this PC go.
@@ -293,11 +298,27 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   Lines absorbed;
   for (const FoundRecovery& file : read)
     absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
+  const Bytes pc = ThisPcIdentity();
+  const bool bootsHaveIds = !BootIdentity().empty();
   for (FoundRecovery& file : read) {
     if (std::find(absorbed.begin(), absorbed.end(), file.name) != absorbed.end()) continue;
     if (file.state.machine != machine) {
       found.elsewhere.push_back(std::move(file));
-    } else if (file.state.process == self || !ProcessAlive(file.state.process)) {
+      continue;
+    }
+    if (!pc.empty() && file.state.pc != pc) {
+      // Where the identity is the boot's (Linux), the file is of an earlier
+      // boot of this PC: its window ended then. Elsewhere it is a PC cloned
+      // from the same image, whose window may still be open.
+      if (bootsHaveIds) {
+        RemoveLeftoverReplacements(folder, file.name);
+        found.offered.push_back(std::move(file));
+      } else {
+        found.elsewhere.push_back(std::move(file));
+      }
+      continue;
+    }
+    if (file.state.process == self || !ProcessAlive(file.state.process)) {
       // This process opens one entry window at a time: a file of its own is
       // one a window before left behind.
       RemoveLeftoverReplacements(folder, file.name);

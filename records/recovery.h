@@ -48,6 +48,7 @@ struct RecoveryState {
   TVisitKind kind = vkInternal;
   Date date;
   Bytes machine;
+  Bytes pc;  // ThisPcIdentity: tells PCs of one name apart, and on Linux boots
   long process = 0;
   // Names of recovery files whose changes this window took in; they count as
   // gone while this file is there.
@@ -99,7 +100,11 @@ struct FoundRecovery {
   RecoveryState state;
 };
 
-// The recovery files of that kind and date in the working folder.
+// The recovery files of that kind and date in the working folder. A file is
+// this PC's when it names this PC's name and identity (ThisPcIdentity); its
+// window has ended when its process runs no more. On Linux, whose identity
+// is the boot's, a file of this PC's name from another boot is of a window
+// that ended with that boot. Any other file is another PC's.
 struct RecoveryFiles {
   // Of windows that no longer run on this PC: they are offered.
   std::vector<FoundRecovery> offered;

@@ -469,7 +469,7 @@ Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods,
     report.tables.push_back(*months.current.Find(id));
   report.tables.push_back(FrequentOnly(*months.current.Find(TableId::FrequentVisitors), frequent));
   report.tables.push_back(*months.current.Find(TableId::Unreadable));
-  if (options.hideNames) HideNames(report);
+  if (options.hideNames) HideNames(report, options.rosterNames);
   return report;
 }
 
@@ -494,7 +494,9 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   read(periods.current, counts.current, &counts.usage);
   read(periods.previous, counts.previous, nullptr);
   read(periods.lastYear, counts.lastYear, nullptr);
-  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, options);
+  ReportOptions chosen = options;
+  if (options.hideNames) chosen.rosterNames = RosterNames(folder, classList);
+  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, chosen);
 }
 
 }  // namespace reports

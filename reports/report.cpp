@@ -380,7 +380,7 @@ struct CountedLogs {
     for (const DayLogVisits& log : logs) {
       if (log.notCp932) {
         unreadable.push_back(
-            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-16 など）")});
+            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-8 や UTF-16 など）")});
         continue;
       }
       const std::size_t kind = log.kind == vkInternal ? 0 : 1;
@@ -464,7 +464,7 @@ Table FeverTable(const CountedLogs& counted,
 // The visits of one kind of one day, a row each under the headings of its
 // layout. A line of another column count keeps its values in order; what
 // does not fit stays whole in the last cell.
-Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
+Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind, bool hideNames) {
   const auto headings = records::ColumnsOf(kind);
   Table table;
   table.id = kind == vkInternal ? TableId::DaySheetInternal : TableId::DaySheetSurgical;
@@ -477,6 +477,13 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
     const Bytes date = DateText(log.date);
     for (const Visit& visit : log.visits) {
       Lines cells{date};
+      if (hideNames && !visit.Readable()) {
+        // Any of its columns may hold the name.
+        cells.push_back(LineLeftOut());
+        cells.resize(table.header.size());
+        table.rows.push_back(std::move(cells));
+        continue;
+      }
       for (std::size_t i = 0; i < visit.ColumnCount() && i < headings.size(); ++i) {
         cells.emplace_back(visit.Column(i));
       }
@@ -563,7 +570,7 @@ Report MakeTables(const TableChoice& chosen, const CountedLogs& counted, const C
   if (period.first == period.last) {
     for (const auto& [id, kind] : {std::pair{TableId::DaySheetInternal, vkInternal},
                                    std::pair{TableId::DaySheetSurgical, vkSurgical}}) {
-      if (chosen.Has(id)) report.tables.push_back(DaySheet(sheetLogs, kind));
+      if (chosen.Has(id)) report.tables.push_back(DaySheet(sheetLogs, kind, options.hideNames));
     }
   }
   if (chosen.Has(TableId::Unreadable)) {
@@ -573,7 +580,7 @@ Report MakeTables(const TableChoice& chosen, const CountedLogs& counted, const C
                                   counted.unreadable,
                                   3});
   }
-  if (options.hideNames) HideNames(report);
+  if (options.hideNames) HideNames(report, options.rosterNames);
   return report;
 }
 
@@ -638,7 +645,10 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   });
-  return counts.TablesOf(period, classList, options, kept);
+  if (!options.hideNames) return counts.TablesOf(period, classList, options, kept);
+  ReportOptions hiding = options;
+  hiding.rosterNames = RosterNames(folder, classList);
+  return counts.TablesOf(period, classList, hiding, kept);
 }
 
 }  // namespace reports

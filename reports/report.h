@@ -92,6 +92,10 @@ struct ReportOptions {
   // Every student's name in every table given as class and number instead,
   // for a report that leaves the health room.
   bool hideNames = false;
+  // The names of the folder's rosters (RosterNames), left out of every
+  // table wherever they stand when names are hidden. ReadReport and
+  // ReadMonthlyReport read them from the folder themselves.
+  records::Lines rosterNames;
   SchoolTerms terms;      // the school years of 年度別
   records::Bytes school;  // the heading's school and teacher (CP932), empty when not known
   records::Bytes teacher;

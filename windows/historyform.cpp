@@ -17,6 +17,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/names.h"
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
@@ -338,6 +339,7 @@ void THistoryForm::ShowVisits() {
 reports::Report THistoryForm::PaperReport() const {
   reports::ReportOptions options = reports::OptionsOf(school_);
   options.hideNames = hideNames_->isChecked();
+  if (options.hideNames) options.rosterNames = reports::RosterNames(records::WorkingFolder(), {});
   const reports::StudentKey student = student_.value_or(reports::StudentKey{});
   return reports::HistoryReport(student, student.name, visits_, day_, services_.settings, options);
 }
@@ -347,7 +349,7 @@ QString THistoryForm::SuggestedName(const char* extension) const {
   if (student_)
     name += QStringLiteral("_") + ToDisplay(student_->studentClass) + QStringLiteral("_") +
             ToDisplay(student_->number);
-  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  name = FileNameSafe(name);
   return ToDisplay(records::JoinPath(records::WorkingFolder(), FromDisplay(name).value_or("history"))) +
          QLatin1String(extension);
 }
@@ -357,11 +359,13 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
   Guarded([&] {
     // A name that code page 932 cannot hold has no byte path to write to.
     const auto bytes = FromDisplay(path);
-    if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    if (!bytes)
+      throw records::PlatformError(
+          reports::UnstorablePathMessage(records::FromNativePath(path.toStdString())));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
     }
-    records::ReplaceFile(*bytes, content);
+    records::WriteExportFile(*bytes, content);
     written = true;
   });
   return written;

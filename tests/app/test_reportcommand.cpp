@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ Outcome RunProgram(const fs::path& folder, const std::vector<std::string>& argum
     char path[] = "PATH=/usr/bin:/bin";
     char lang[] = "LANG=C.UTF-8";
     char* environment[] = {path, lang, nullptr};
+    // A program that waits on something for ever (a named pipe) is ended,
+    // and the test sees the signal.
+    alarm(60);
     execve(PROGRAM, argv.data(), environment);
     _exit(127);
   }
@@ -285,8 +289,9 @@ TEST_F(MonthlyCommand, AMalformedSettingsFileIsToldOfAndTheDefaultsServe) {
   folder_.Write("hokenshitsu.ini", "[school]\nname\n");
   const Outcome outcome = RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "m.csv"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err,
-            "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。既定の設定で続けます\n");
+  EXPECT_EQ(
+      outcome.err,
+      "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。この行は使わずに続けます\n");
   EXPECT_TRUE(records::DecodeCp932(FileBytes(folder_.path() / "m.csv"))
                   .starts_with("保健室月報,2026/11/01～2026/11/30\r\n"));
 }
@@ -396,6 +401,7 @@ std::function<std::string(const fs::path&)> ReportTables(std::vector<std::string
     std::vector<std::string> arguments = {"report", "--out", (outside.path() / "r.csv").string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::string told = Told(folder, RunProgram(folder, arguments));
+    if (titles.empty()) return told;
     const std::string csv = records::DecodeCp932(outside.Read("r.csv"));
     for (const std::string& title : titles) told += TableIn(csv, title) + "\n";
     return told;
@@ -419,6 +425,28 @@ std::function<std::string(const fs::path&)> ReportWorkbook(const char* from, con
                               "sys.stdout.buffer.write(text.encode('utf-8'))\n",
                               workbook.string()});
     return told + (run.succeeded ? run.output : "openpyxl could not read it");
+  };
+}
+
+// `hokenshitsu report --no-names` over 16 December 2026 in each format,
+// written outside the folder: what it told, and for each format the names
+// it holds, or that it says it holds none.
+std::function<std::string(const fs::path&)> ReportsWithoutNames(std::vector<std::string> names) {
+  return [names](const fs::path& folder) {
+    const TempFolder outside;
+    std::string told;
+    for (const char* format : {"r.csv", "r.pdf", "r.xlsx"}) {
+      const fs::path out = outside.path() / format;
+      const Outcome outcome = RunProgram(folder, {"report", "--from", "2026-12-16", "--to", "2026-12-16",
+                                                  "--frequent", "1", "--no-names", "--out", out.string()});
+      told += std::string(format) + " exit " + std::to_string(outcome.status) + "\n";
+      const std::string text = TextOfOutput(out);
+      if (text.find("氏名は出していません") == std::string::npos) told += "no note that names are hidden\n";
+      for (const std::string& name : names) {
+        if (text.find(name) != std::string::npos) told += "holds " + name + "\n";
+      }
+    }
+    return told;
   };
 }
 
@@ -457,6 +485,16 @@ std::vector<Attack> Attacks() {
        "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,4,1,5\r\n合計,4,1,5\n"
        "読み取れない行\r\nファイル,行番号,行\r\n"
        "2026-12-16H.CSV,3,\"\"\"10:40\"\",\"\"1-2\"\",\"\"頭␀痛\"\"\"\r\n2026-12-17G.CSV,1,��\n"},
+      {"a log in UTF-8",
+       [=](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         f.Write("2026-12-17G.CSV", "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {"月別", "読み取れない行"}),
+       // Named as a whole, and no visit of it counted.
+       "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,2,0,2\r\n合計,2,0,2\n"
+       "読み取れない行\r\nファイル,行番号,行\r\n2026-12-17G.CSV,,（シフトJISではないファイル：UTF-8 や "
+       "UTF-16 など）\n"},
       {"two codes of one kanji in the roster and the logs",
        [=](const TempFolder& f) {
          f.Write("Class.TXT", "1-1\r\n");
@@ -466,12 +504,65 @@ std::vector<Attack> Attacks() {
        },
        ReportTables({"--from", "2026-12-01", "--to", "2026-12-31", "--frequent", "2"}, {"頻回来室者"}),
        "exit 0\n頻回来室者\r\nクラス,番号,氏名,内科,外科,計\r\n1-1,01,髙橋　一郎,1,1,2\n"},
+      {"names hidden where a column is missing or a class holds a comma",
+       [](const TempFolder& f) {
+         f.Write("Class.TXT", "1,A\r\n1-1\r\n");
+         f.Write("class/1,A.CSV", Sjis("02,飯田　栞,女\r\n"));
+         f.Write("class/1-1.CSV", Sjis("03,山本　陽菜,女\r\n"));
+         // 1,A as a class, and a line without its leaving time: each name
+         // one column off its place; a roster's name typed in a complaint.
+         f.Write("2026-12-16H.CSV",
+                 Internal(" 9:05, 9:30,1,A,02,飯田　栞,女,頭痛") +
+                     records::QuoteLine(Sjis("10:05,1-1,03,山本　陽菜,女,腹痛,,,,,,,,,,,,36.5")) + "\r\n" +
+                     Internal("11:05,11:30,1-1,04,青木　一郎,男,飯田　栞と同じ"));
+       },
+       ReportsWithoutNames({"飯田", "栞", "山本", "陽菜", "青木"}),
+       "r.csv exit 0\nr.pdf exit 0\nr.xlsx exit 0\n"},
+      {"a report to a name that code page 932 cannot hold, beside the file its ? would name",
+       [](const TempFolder& f) { f.Write("?.csv", "kept"); }, ReportTo("\xF0\x9F\x98\x80.csv"),
+       refused + "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: "
+                 "\xF0\x9F\x98\x80.csv\n"},
+      {"a report to a name that is no UTF-8", [](const TempFolder& f) { f.Write("?.csv", "kept"); },
+       ReportTo("\xFF.csv"),
+       refused +
+           "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: \xFF.csv\n"},
       {"an Excel workbook of a day without visits",
        [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); },
        ReportWorkbook("2027-01-05", "2027-01-05"),
        "exit 0\n月別 主訴 クラス 性別 曜日 時間帯 頻回来室者 日別 学年 原因 部位 処置 体温 生活の様子 "
        "利用時間 発熱 "
        "保健日誌（内科） 保健日誌（外科） 読み取れない行 0"},
+      {"a named pipe named like a day log of the period",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "2026-12-17G.CSV").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a day log of the period a link to /dev/zero",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         fs::create_symlink("/dev/zero", f.path() / "2026-12-17G.CSV");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"Class.TXT a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "Class.TXT").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/Class.TXT は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a settings file a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "hokenshitsu.ini").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 0\n設定ファイル hokenshitsu.ini を読めません。既定の設定で続けます\n"},
       {"an Excel workbook when a log cannot be read",
        [](const TempFolder& f) {
          f.Write("2026-12-16H.CSV", kLog);

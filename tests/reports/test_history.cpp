@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -12,6 +16,7 @@
 #include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {
@@ -198,6 +203,24 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
   EXPECT_EQ(index.VisitsOf(KeyOfStudent("2-1", Yamada2())).at({Date{2026, 4, 20}, vkInternal}), 4);
 }
 
+#ifndef _WIN32
+// A named pipe named like a log is refused with its name, at once: neither
+// the index nor the history waits on it.
+TEST_F(HistoryFolder, ANamedPipeNamedLikeALogIsAnErrorAtOnce) {
+  const fs::path pipe = folder.path() / "2026-04-21H.CSV";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string wanted = "ファイル " + pipe.string() +
+                             " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  alarm(20);
+  VisitIndex index;
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { index.Refresh(FolderOf(folder), kSettings, kNow); })),
+            wanted);
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2())); })),
+            wanted);
+  alarm(0);
+}
+#endif
+
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   const std::vector<HistoryVisit> visits = ReadHistory(Logs(), yamada);
@@ -213,14 +236,14 @@ TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
       {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,8 \"a\",9,10,11,12,13,14,15")};
   EXPECT_EQ(HistoryCsv({"3", "4", "5"}, {quoted}, kSettings).substr(HistoryCsv({}, {}, kSettings).size()),
             Sjis("3,4,5,2026/04/01(水),外科,1,2,\"8 \"\"a\"\"\",9・10・11,14,7\r\n"));
-  // Without names: class and number in the name column and in the
-  // irregular line; a complaint that a spreadsheet would run is text.
+  // Without names: class and number in the name column, and none of the
+  // irregular line, whose name could stand in any column; a complaint that
+  // a spreadsheet would run is text.
   EXPECT_EQ(records::DecodeCp932(HistoryCsv(yamada, visits, kSettings, true)),
             "クラス,番号,氏名,日付,区分,来室,退室,主訴,原因・部位,処置,体温\r\n"
             "2-1,12,2-1 12番,2026/04/10(金),内科,11:00,11:30,腹痛,,授業に参加,36.6\r\n"
-            "2-1,12,2-1 12番,2026/04/08(水),内科,10:00,10:20,\"10:00, "
-            "10:20,2-1,12,2-1 12番,女,かぜ,気味,,,,今朝,"
-            "眠れた,疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8\",,,\r\n"
+            "2-1,12,2-1 12番,2026/04/08(水),内科,10:00,10:20,"
+            "（氏名を出さないため、行の内容は出していません）,,,\r\n"
             "2-1,12,2-1 12番,2026/04/08(水),内科,09:00,,頭痛,冷　　え,休養,37.6\r\n");
   const HistoryVisit formula{
       {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,=1+1,9,10,11,12,13,14,15")};

@@ -111,6 +111,14 @@ inline void TypeText(QWidget* edit, const QString& text) {
 
 inline void TypeInto(QComboBox* box, const QString& text) { TypeText(box->lineEdit(), text); }
 
+// A student typed into the student box of an entry window, in place of
+// what it held: Enter records a visit only of a student chosen.
+inline void TypeStudent(QWidget* form, const QString& line = QStringLiteral("01,a,m")) {
+  auto* box = form->findChild<QComboBox*>("ComboBox2", Qt::FindDirectChildrenOnly);
+  box->lineEdit()->clear();
+  TypeInto(box, line);
+}
+
 // What a visit list shows, as the bytes of each row, top to bottom.
 inline records::Lines ShownLines(const QAbstractItemView* list) {
   records::Lines rows;

@@ -460,6 +460,7 @@ void OpeningTest::secondOpeningShowsWhatWasSaved() {
               .Press(kind,
                      [&](EntryForm* form) {
                        second = ShownLines(List(form));
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                      })
               .shown);
@@ -636,6 +637,7 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        internal = form->Visits().All();
                        scene.Save(form);
@@ -644,16 +646,18 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkSurgical,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        surgical = form->Visits().All();
                        scene.Save(form);
                      })
               .shown);
 
-  // The stamped time and the empty values of each kind's line.
-  QCOMPARE(internal, records::Lines{"09:05, :,,,,,,,,,,,,,,,"});
-  QCOMPARE(surgical, (records::Lines{"09:05,:,,,,,,,,,,,", "09:05,:,,,,,,,,,,,"}));
+  // The stamped time, the student and the empty values of each kind's line.
+  QCOMPARE(internal, records::Lines{"09:05, :,,01,a,m ,,,,,,,,,,,,,"});
+  QCOMPARE(surgical, (records::Lines{"09:05,:,,01,a,m ,,,,,,,,,", "09:05,:,,01,a,m ,,,,,,,,,"}));
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(internal));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog(surgical));
 
@@ -724,7 +728,8 @@ records::Bytes Entered(const char* minute, const char* name) {
 // left when its process ended: the visits it added to the log it loaded.
 std::string LeaveRecovery(const Scene& scene, TVisitKind kind, const records::Lines& added,
                           const records::Lines& deleted = {}) {
-  records::RecoveryState state{kind, {2010, 4, 9}, records::ThisMachineName(), EndedProcess(), {}, {}};
+  records::RecoveryState state{
+      kind, {2010, 4, 9}, records::ThisMachineName(), records::ThisPcIdentity(), EndedProcess(), {}, {}};
   for (const records::Bytes& line : deleted) state.changes.push_back({line, 1, 0});
   for (const records::Bytes& line : added) state.changes.push_back({line, 0, 1});
   const std::string name =
