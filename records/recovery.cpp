@@ -48,9 +48,9 @@ std::optional<Date> DateOfDigits(std::string_view digits) {
 
 // A machine name as a part of a file name: ASCII letters, digits, "-" and "_"
 // as they are, every other byte "_". The file's content holds the name itself.
-Bytes MachinePart(std::string_view machine) {
+Bytes MachineNamePart(std::string_view machine) {
   Bytes part;
-  for (const char c : machine.substr(0, 40)) {
+  for (const char c : machine.substr(0, 100)) {
     const bool plain =
         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     part += plain ? c : '_';
@@ -122,7 +122,6 @@ Bytes RecoveryFileBytes(const RecoveryState& state) {
   bytes += Bytes("kind ") + KindLetter(state.kind) + Bytes(kLineEnd);
   bytes += "date " + DateDigits(state.date) + Bytes(kLineEnd);
   bytes += "machine " + state.machine + Bytes(kLineEnd);
-  bytes += "pc " + state.pc + Bytes(kLineEnd);
   bytes += "process " + std::to_string(state.process) + Bytes(kLineEnd);
   for (const Bytes& name : state.absorbed) bytes += "absorbed " + name + Bytes(kLineEnd);
   for (const RecoveryChange& change : state.changes) {
@@ -144,7 +143,7 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
     lines.push_back(bytes.substr(0, end));
     bytes.remove_prefix(end + kLineEnd.size());
   }
-  if (lines.size() < 7 || lines.front() != kHeader) return std::nullopt;
+  if (lines.size() < 6 || lines.front() != kHeader) return std::nullopt;
 
   RecoveryState state;
   std::string_view line = lines[1];
@@ -159,15 +158,12 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
   if (!TakeWord(line, "machine")) return std::nullopt;
   state.machine = Bytes(line);
   line = lines[4];
-  if (line != "pc" && !TakeWord(line, "pc")) return std::nullopt;
-  state.pc = line == "pc" ? Bytes() : Bytes(line);
-  line = lines[5];
   if (!TakeWord(line, "process")) return std::nullopt;
   const auto process = NumberOf(line);
   if (!process) return std::nullopt;
   state.process = static_cast<long>(*process);
 
-  std::size_t at = 6;
+  std::size_t at = 5;
   for (; at + 1 < lines.size(); ++at) {
     line = lines[at];
     if (TakeWord(line, "absorbed") && state.changes.empty()) {
@@ -188,16 +184,46 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
   return state;
 }
 
+namespace {
+
+// The owner up to its boot id: the part that names the PC.
+std::string_view PcPart(std::string_view owner) {
+  const std::size_t first = owner.find(' ');
+  if (first == std::string_view::npos) return owner;
+  const std::size_t second = owner.find(' ', first + 1);
+  return second == std::string_view::npos ? owner : owner.substr(0, second);
+}
+
+std::string_view BootPart(std::string_view owner) {
+  const std::string_view pc = PcPart(owner);
+  return pc.size() < owner.size() ? owner.substr(pc.size() + 1) : std::string_view();
+}
+
+// Whether the window of a file of this PC has ended: one of another boot
+// has, whatever process now bears its number.
+bool WindowEnded(std::string_view owner, long process, std::string_view self, long selfProcess) {
+  const std::string_view boot = BootPart(owner);
+  if (!boot.empty() && boot != BootPart(self)) return true;
+  return process == selfProcess || !ProcessAlive(process);
+}
+
+}  // namespace
+
+Bytes RecoveryOwner() { return ThisMachineName() + " " + PersistentPcIdentity() + " " + BootIdentity(); }
+
+bool SamePc(std::string_view a, std::string_view b) { return PcPart(a) == PcPart(b); }
+
+Bytes OwnerPcName(std::string_view owner) { return Bytes(owner.substr(0, owner.find(' '))); }
+
 Bytes RecoveryFileName(TVisitKind kind, const Date& date, std::string_view machine, long process) {
-  return NamePrefix(kind, date) + MachinePart(machine) + "-" + std::to_string(process) + ".txt";
+  return NamePrefix(kind, date) + MachineNamePart(PcPart(machine)) + "-" + std::to_string(process) + ".txt";
 }
 
 RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, const Date& date)
     : folder_(FolderOf(workingFolder)) {
   state_.kind = kind;
   state_.date = date;
-  state_.machine = ThisMachineName();
-  state_.pc = ThisPcIdentity();
+  state_.machine = RecoveryOwner();
   state_.process = ThisProcessId();
   path_ = JoinPath(folder_, RecoveryFileName(kind, date, state_.machine, state_.process));
 }
@@ -262,9 +288,9 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   const Bytes folder = FolderOf(workingFolder);
   const Bytes prefix = NamePrefix(kind, date);
   std::vector<FoundRecovery> read;
-  const Bytes machine = ThisMachineName();
+  const Bytes machine = RecoveryOwner();
   const long self = ThisProcessId();
-  const Bytes ownStart = prefix + MachinePart(machine) + "-";
+  const Bytes ownStart = prefix + MachineNamePart(PcPart(machine)) + "-";
   for (Bytes& name : ListFolder(folder)) {
     // FileReplacement's temporary files, "." + name + "." and six characters,
     // are no file yet; those of an ended window of this PC go.
@@ -273,7 +299,7 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
       const auto process = inner.ends_with(".txt")
                                ? NumberOf(inner.substr(ownStart.size(), inner.size() - ownStart.size() - 4))
                                : std::nullopt;
-      if (process && (*process == self || !ProcessAlive(static_cast<long>(*process)))) {
+      if (process && WindowEnded(machine, static_cast<long>(*process), machine, self)) {
         RemoveFile(JoinPath(folder, name));
       }
       continue;
@@ -298,27 +324,11 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   Lines absorbed;
   for (const FoundRecovery& file : read)
     absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
-  const Bytes pc = ThisPcIdentity();
-  const bool bootsHaveIds = !BootIdentity().empty();
   for (FoundRecovery& file : read) {
     if (std::find(absorbed.begin(), absorbed.end(), file.name) != absorbed.end()) continue;
-    if (file.state.machine != machine) {
+    if (!SamePc(file.state.machine, machine)) {
       found.elsewhere.push_back(std::move(file));
-      continue;
-    }
-    if (!pc.empty() && file.state.pc != pc) {
-      // Where the identity is the boot's (Linux), the file is of an earlier
-      // boot of this PC: its window ended then. Elsewhere it is a PC cloned
-      // from the same image, whose window may still be open.
-      if (bootsHaveIds) {
-        RemoveLeftoverReplacements(folder, file.name);
-        found.offered.push_back(std::move(file));
-      } else {
-        found.elsewhere.push_back(std::move(file));
-      }
-      continue;
-    }
-    if (file.state.process == self || !ProcessAlive(file.state.process)) {
+    } else if (WindowEnded(file.state.machine, file.state.process, machine, self)) {
       // This process opens one entry window at a time: a file of its own is
       // one a window before left behind.
       RemoveLeftoverReplacements(folder, file.name);

@@ -48,7 +48,6 @@ struct RecoveryState {
   TVisitKind kind = vkInternal;
   Date date;
   Bytes machine;
-  Bytes pc;  // ThisPcIdentity: tells PCs of one name apart, and on Linux boots
   long process = 0;
   // Names of recovery files whose changes this window took in; they count as
   // gone while this file is there.
@@ -56,6 +55,16 @@ struct RecoveryState {
   std::vector<RecoveryChange> changes;
   friend bool operator==(const RecoveryState&, const RecoveryState&) = default;
 };
+
+// Who writes a recovery file, as its machine line says it: this PC's name,
+// its id that outlasts a reboot (PersistentPcIdentity) and the id of this
+// boot, blank-separated. Two PCs cloned from one image share a name but not
+// the id; a PC started again has a new boot id, so that a window of the boot
+// before counts as ended whatever process now has its number.
+Bytes RecoveryOwner();
+// Whether two owners are one PC (name and id), and the PC's name alone.
+bool SamePc(std::string_view a, std::string_view b);
+Bytes OwnerPcName(std::string_view owner);
 
 // The bytes of a recovery file, and back; nothing for bytes that are not a
 // whole recovery file (cut short, or changed by hand).
@@ -100,11 +109,7 @@ struct FoundRecovery {
   RecoveryState state;
 };
 
-// The recovery files of that kind and date in the working folder. A file is
-// this PC's when it names this PC's name and identity (ThisPcIdentity); its
-// window has ended when its process runs no more. On Linux, whose identity
-// is the boot's, a file of this PC's name from another boot is of a window
-// that ended with that boot. Any other file is another PC's.
+// The recovery files of that kind and date in the working folder.
 struct RecoveryFiles {
   // Of windows that no longer run on this PC: they are offered.
   std::vector<FoundRecovery> offered;

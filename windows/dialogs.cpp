@@ -138,4 +138,20 @@ Dialogs::RecoveryAnswer QtDialogs::AskRecoverVisits(QWidget* parent, const recor
   return RecoveryAnswer::Later;
 }
 
+bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                            const records::Bytes& theirs) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("ほかの画面かパソコンでも、この記録の「%1」が書き換えられています。\n"
+                                 "この画面の値: %2\nほかで保存された値: %3\nどちらを残しますか？")
+                      .arg(ToDisplay(field), ToDisplay(mine), ToDisplay(theirs)),
+                  QMessageBox::NoButton, parent);
+  QPushButton* keepMine = box.addButton(QStringLiteral("この画面の値(&M)"), QMessageBox::AcceptRole);
+  QPushButton* keepTheirs = box.addButton(QStringLiteral("ほかで保存された値(&O)"), QMessageBox::RejectRole);
+  box.setDefaultButton(keepMine);
+  box.setEscapeButton(keepTheirs);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == keepMine;
+}
+
 }  // namespace windows

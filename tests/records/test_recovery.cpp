@@ -1,9 +1,9 @@
 // The recovery file of an entry window: what it keeps, whose it is, and how
 // its changes are made again on the log as it is at the next opening.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #ifndef _WIN32
@@ -60,7 +60,7 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, vkSurgical);
   EXPECT_EQ(state->date, kDay);
-  EXPECT_EQ(state->machine, ThisMachineName());
+  EXPECT_EQ(state->machine, RecoveryOwner());
   EXPECT_EQ(state->process, ThisProcessId());
   EXPECT_EQ(state->changes, (std::vector<RecoveryChange>{{damaged, 1, 0}, {b, 1, 0}, {c, 0, 2}}));
   EXPECT_EQ(AddedLines(state->changes), (Lines{c, c}));
@@ -83,8 +83,7 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
 }
 
 TEST(RecoveryFile, AFileCutShortOrChangedIsNoRecoveryFile) {
-  RecoveryState state{
-      vkInternal, kDay, "pc", "5d0e-boot", 42, {"20261216H-pc-7.txt"}, {{Visit(1, "加藤　遥"), 0, 1}}};
+  RecoveryState state{vkInternal, kDay, "pc", 42, {"20261216H-pc-7.txt"}, {{Visit(1, "加藤　遥"), 0, 1}}};
   const Bytes whole = RecoveryFileBytes(state);
   ASSERT_EQ(ParseRecoveryFile(whole), state);
   const struct {
@@ -141,33 +140,28 @@ long EndedProcess() {
 TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndKind) {
   TempFolder folder;
   const Bytes root = PathOf(folder.path());
-  const Bytes here = ThisMachineName();
-  const Bytes pc = ThisPcIdentity();
+  const Bytes here = RecoveryOwner();
+  // Another PC; one cloned from this one's image (its name, another id);
+  // this PC in the boot before, whose window's process number is taken now.
+  const Bytes other = "other-" + here;
+  const Bytes clone = OwnerPcName(here) + " another-id " + Bytes(here.substr(here.rfind(' ') + 1));
+  const Bytes bootBefore = Bytes(here.substr(0, here.rfind(' '))) + " boot-before";
   const long ended = EndedProcess();
   const std::vector<RecoveryChange> one{{Visit(1, "加藤　遥"), 0, 1}};
-  Leave(folder, {vkInternal, kDay, here, pc, ended, {}, one});             // offered
-  Leave(folder, {vkInternal, kDay, here + "-other", pc, ended, {}, one});  // another PC's
-  Leave(folder, {vkInternal, {2026, 12, 17}, here, pc, ended, {}, one});   // another date
-  Leave(folder, {vkSurgical, kDay, here, pc, ended, {}, one});             // another kind
+  Leave(folder, {vkInternal, kDay, here, ended, {}, one});             // offered
+  Leave(folder, {vkInternal, kDay, other, ended, {}, one});  // another PC's
+  Leave(folder, {vkInternal, kDay, clone, ended, {}, one});  // a clone's
+  // Process 1 runs on every system: only another boot's window has ended.
+  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});  // offered
+  Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});   // another date
+  Leave(folder, {vkSurgical, kDay, here, ended, {}, one});             // another kind
 #ifndef _WIN32
-  Leave(folder, {vkInternal, kDay, here, pc, static_cast<long>(getppid()), {}, one});  // a window still open
+  Leave(folder, {vkInternal, kDay, here, static_cast<long>(getppid()), {}, one});  // a window still open
 #endif
-  // This PC's name with another identity: a PC cloned from the same image,
-  // whose window may be open; where the identity is the boot's, an earlier
-  // boot of this PC, whose windows have all ended. Its process id is this
-  // process's parent's, which runs.
-#ifndef _WIN32
-  const long running = static_cast<long>(getppid());
-#else
-  const long running = ThisProcessId();
-#endif
-  const Bytes cloned = RecoveryFileName(vkInternal, kDay, here, running + 100000);
-  folder.Write("recovery/" + cloned,
-               RecoveryFileBytes({vkInternal, kDay, here, pc + "-x", running + 100000, {}, one}));
   // One that a later window took in before it ended too: counted in that one.
   const Bytes takenIn = RecoveryFileName(vkInternal, kDay, here, ended + 1);
-  folder.Write("recovery/" + takenIn, RecoveryFileBytes({vkInternal, kDay, here, pc, ended + 1, {}, one}));
-  Leave(folder, {vkInternal, kDay, here, pc, ended + 2, {takenIn}, {{Visit(2, "飯田　栞"), 0, 1}}});
+  folder.Write("recovery/" + takenIn, RecoveryFileBytes({vkInternal, kDay, here, ended + 1, {}, one}));
+  Leave(folder, {vkInternal, kDay, here, ended + 2, {takenIn}, {{Visit(2, "飯田　栞"), 0, 1}}});
   // A damaged one, and a temporary file of an ended write.
   const Bytes damagedName = RecoveryFileName(vkInternal, kDay, here, ended + 3);
   folder.Write("recovery/" + damagedName, "hokenshitsu recovery 1\r\nkind H\r\n");
@@ -177,20 +171,15 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
   Lines offered;
   for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
-  Lines expected{RecoveryFileName(vkInternal, kDay, here, ended),
-                 RecoveryFileName(vkInternal, kDay, here, ended + 2)};
-  Lines elsewhere{RecoveryFileName(vkInternal, kDay, here + "-other", ended)};
-  (BootIdentity().empty() ? elsewhere : expected).push_back(cloned);
-  std::sort(expected.begin(), expected.end());
-  std::sort(elsewhere.begin(), elsewhere.end());
-  EXPECT_EQ(offered, expected);
-  Lines notOffered;
-  for (const FoundRecovery& file : found.elsewhere) notOffered.push_back(file.name);
-  std::sort(notOffered.begin(), notOffered.end());
-  EXPECT_EQ(notOffered, elsewhere);
+  EXPECT_EQ(offered, (Lines{RecoveryFileName(vkInternal, kDay, bootBefore, 1),
+                            RecoveryFileName(vkInternal, kDay, here, ended),
+                            RecoveryFileName(vkInternal, kDay, here, ended + 2)}));
   // Taking them in takes in what they took in.
-  const Lines names = NamesOf(found.offered);
-  EXPECT_NE(std::find(names.begin(), names.end(), takenIn), names.end());
+  EXPECT_EQ(NamesOf(found.offered), (Lines{offered[0], offered[1], offered[2], takenIn}));
+  Lines elsewhere;
+  for (const FoundRecovery& file : found.elsewhere) elsewhere.push_back(file.state.machine);
+  std::sort(elsewhere.begin(), elsewhere.end());
+  EXPECT_EQ(elsewhere, (Lines{other, clone}));
   EXPECT_EQ(found.damaged, Lines{damagedName});
   // The damaged file stays as it was; the temporary file is gone.
   EXPECT_EQ(folder.Read("recovery/" + damagedName), "hokenshitsu recovery 1\r\nkind H\r\n");
@@ -233,8 +222,7 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   TempFolder folder;
   const Bytes root = PathOf(folder.path());
   const long ended = EndedProcess();
-  Leave(folder,
-        {vkInternal, kDay, ThisMachineName(), ThisPcIdentity(), ended, {}, {{Visit(1, "加藤　遥"), 0, 1}}});
+  Leave(folder, {vkInternal, kDay, RecoveryOwner(), ended, {}, {{Visit(1, "加藤　遥"), 0, 1}}});
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
   ASSERT_EQ(found.offered.size(), 1u);
 
@@ -245,7 +233,7 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   file.Write("", list.All());
   EXPECT_EQ(EntriesOf(folder.path() / "recovery"),
             std::set<std::string>{
-                DecodeCp932(RecoveryFileName(vkInternal, kDay, ThisMachineName(), ThisProcessId()))});
+                DecodeCp932(RecoveryFileName(vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
   EXPECT_EQ(ParseRecoveryFile(ReadWholeFile(file.path()))->changes, found.offered[0].state.changes);
 }
 

@@ -41,10 +41,15 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"class/1-1.CSV", true},
       {"Class/report.pdf", true},  // anything inside, new or not
       {"backup/x.xlsx", true},
+      {Sjis("名簿"), true},  // the school years' lists
+      {Sjis("名簿/2026年度/class/1-1.CSV"), true},
+      {Sjis("名簿/2026年度.pdf"), true},
       {"class", true},
       {"recovery", true},  // the entry windows' unsaved visits
       {"Recovery/20261216H-pc-42.txt", true},
       {"recovery/report.pdf", true},
+      {Sjis("災害共済給付"), true},  // the injury-benefit cases
+      {Sjis("災害共済給付/2026-12-18-01.txt"), true},
       {"./2026-12-16H.CSV", true},
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},

@@ -288,6 +288,7 @@ class OpeningTest : public QObject {
   void eachEntryIsKeptUntilSavedOrDiscarded();
   void theSessionsEndAsksToSaveOrKeepsTheFile_data();
   void theSessionsEndAsksToSaveOrKeepsTheFile();
+  void theSchoolsOwnChoicesComeAfterTheFixedOnes();
 };
 
 void OpeningTest::opensWithTheDaysLog_data() {
@@ -629,6 +630,34 @@ void OpeningTest::editedListsTakeEffectAtTheNextOpening() {
   QCOMPARE(after.complaints, QStringList{"めまい"});
 }
 
+// The settings file's choices, offered after the fixed ones of their boxes
+// from the next opening on; a fixed one is not offered twice.
+void OpeningTest::theSchoolsOwnChoicesComeAfterTheFixedOnes() {
+  Scene scene;
+  QStringList parts, treatments, causes, internalTreatments;
+  QVERIFY(scene.Press(vkSurgical, [&](EntryForm* form) { parts = Choices(Box(form, "ComboBox6")); }).shown);
+  const QStringList fixedParts = parts;
+  scene.folder.Write("hokenshitsu.ini",
+                     "[choices]\nsurgical-part=首、頭、背中\nsurgical-treatment=保護者迎え\n"
+                     "internal-treatment=早退\n");
+  QVERIFY(scene
+              .Press(vkSurgical,
+                     [&](EntryForm* form) {
+                       parts = Choices(Box(form, "ComboBox6"));
+                       treatments = Choices(Box(form, "ComboBox10"));
+                       causes = Choices(Box(form, "ComboBox7"));
+                     })
+              .shown);
+  QCOMPARE(parts, (fixedParts + QStringList{"首", "背中"}));  // 頭 is a fixed choice
+  QCOMPARE(treatments.last(), QStringLiteral("保護者迎え"));
+  QVERIFY(!causes.contains(QStringLiteral("保護者迎え")));
+  QVERIFY(
+      scene.Press(vkInternal, [&](EntryForm* form) { internalTreatments = Choices(Box(form, "ComboBox18")); })
+          .shown);
+  QCOMPARE(internalTreatments.last(), QStringLiteral("早退"));
+  QCOMPARE(internalTreatments.count(QStringLiteral("早退")), 1);
+}
+
 // 内科入力 then 外科入力 for the same date: two logs, each window saving and
 // later showing only its own kind's visits.
 void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
@@ -728,8 +757,7 @@ records::Bytes Entered(const char* minute, const char* name) {
 // left when its process ended: the visits it added to the log it loaded.
 std::string LeaveRecovery(const Scene& scene, TVisitKind kind, const records::Lines& added,
                           const records::Lines& deleted = {}) {
-  records::RecoveryState state{
-      kind, {2010, 4, 9}, records::ThisMachineName(), records::ThisPcIdentity(), EndedProcess(), {}, {}};
+  records::RecoveryState state{kind, {2010, 4, 9}, records::RecoveryOwner(), EndedProcess(), {}, {}};
   for (const records::Bytes& line : deleted) state.changes.push_back({line, 1, 0});
   for (const records::Bytes& line : added) state.changes.push_back({line, 0, 1});
   const std::string name =
@@ -789,7 +817,7 @@ void OpeningTest::unsavedVisitsOfAnEndedWindowAreOffered() {
   QCOMPARE(scene.dialogs().recoveryOffers[0].first, added);
   QCOMPARE(scene.dialogs().recoveryOffers[0].second, 1u);
   const std::string own =
-      records::RecoveryFileName(kind, {2010, 4, 9}, records::ThisMachineName(), records::ThisProcessId());
+      records::RecoveryFileName(kind, {2010, 4, 9}, records::RecoveryOwner(), records::ThisProcessId());
   if (answer == RecoveryAnswer::Take) {
     QCOMPARE(shown, (records::Lines{kept, added[0], added[1]}));
     // The window's own file holds them now, in place of the ended one's.
