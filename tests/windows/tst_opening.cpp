@@ -868,7 +868,9 @@ void OpeningTest::eachEntryIsKeptUntilSavedOrDiscarded() {
           .Press(
               vkInternal,
               [&](EntryForm* form) {
+                ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
                 for (int i = 0; i < 2; ++i) {
+                  ChooseFromList(Box(form, "ComboBox2"), i);  // 山田花子, then 鈴木一郎
                   QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                   const auto files = FilesKept(scene);
                   QCOMPARE(files.size(), 1u);
@@ -911,8 +913,11 @@ void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
+                       ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
+                       ChooseFromList(Box(form, "ComboBox2"), 0);  // 山田花子
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        entered = form->Visits().All();
+                       QCOMPARE(entered.size(), 1u);
                        form->SessionEnding(mayAsk);
                      })
               .shown);
