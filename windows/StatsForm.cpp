@@ -33,6 +33,7 @@
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/visits.h"
+#include "windows/busycursor.h"
 #include "windows/chartview.h"
 #include "windows/controls.h"
 #include "windows/display.h"
@@ -392,6 +393,7 @@ void TStatsForm::Refresh() {
   options.frequentNames = frequentNamesBox_->isChecked();
   status_->clear();
   try {
+    const BusyCursor busy;
     const records::Bytes folder = records::WorkingFolder();
     const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
     report_ = monthlyButton_->isChecked()

@@ -7,6 +7,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/outputguard.h"
+#include "windows/busycursor.h"
 #include "windows/dialogs.h"
 #include "windows/display.h"
 #include "windows/settingsdialog.h"
@@ -41,6 +42,7 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
     }
+    const BusyCursor busy;
     write(*path);
   } catch (const records::PlatformError& failure) {
     if (error) *error = ToDisplay(records::ErrorBoxText(failure.text()));
