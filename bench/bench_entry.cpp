@@ -1,4 +1,3 @@
-<<<<<<< HEAD
 // 記入, 修正 and 削除 in an internal-medicine entry window on a day of 100 visits,
 // with the window's recovery file, which each of them writes and flushes to
 // the disk, and without it. Run: build/bench/bench_entry. The figures that
@@ -6,15 +5,6 @@
 // Enter/without, and Correct (修正 then 記入) and Delete likewise; each time is the teacher's wait for
 // one press. The folder is under TMPDIR, on the disk a school's PC would
 // write to when TMPDIR is on it.
-=======
-// 記入, 削除 and 修正 in an internal-medicine entry window on a day of 100 visits,
-// with the window's recovery file, which each of them writes and flushes to
-// the disk, and without it. Run: build/bench/bench_entry. The figures that
-// matter are the ratios within one run: Enter/with recovery file over
-// Enter/without, and Delete and Correct likewise; each time is the teacher's
-// wait for one press (Correct: 修正 on a line, then 記入 replacing it). The folder is under TMPDIR, on the
-// disk a school's PC would write to when TMPDIR is on it.
->>>>>>> main
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -85,15 +75,9 @@ struct Folder {
   }
 };
 
-<<<<<<< HEAD
 // What one press does; what puts the list back to its 100 visits after it,
 // and chooses the child, is untimed.
 enum class Press { Enter, Correct, Delete };
-=======
-// What one press does, and what puts the list back to its 100 visits
-// after it, untimed.
-enum class Press { Enter, Delete, Correct };
->>>>>>> main
 
 void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
   const Folder folder;
@@ -116,7 +100,6 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
     list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect);
   };
-<<<<<<< HEAD
   choose("ComboBox1", 0);  // 2-1
   choose("ComboBox3", 0);  // 頭痛
   // 記入 of the child, who is chosen again first, as 記入 clears the choice;
@@ -134,16 +117,6 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
     const records::Lines before = form.Visits().All();
     form.BitBtn2Click();
     return changedRow(before);
-=======
-  // The line that 記入 adds, at its place: the entry state's with the
-  // student chosen, the clock standing still.
-  Bytes line;
-  const auto enteredRow = [&] {
-    for (std::size_t row = 0; row < form.Visits().Count(); ++row) {
-      if (form.Visits().LineAt(row) == line) return static_cast<int>(row);
-    }
-    return -1;
->>>>>>> main
   };
   // 記入 clears the student: the teacher chooses the next one, untimed.
   auto* studentBox = form.findChild<QComboBox*>("ComboBox2");
@@ -154,7 +127,6 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
     line = records::ComposeInternalLine(records::InternalEntryState());
   };
   // One change first, so that the recovery file and its folder are there.
-<<<<<<< HEAD
   int row = enter();
   int temperature = 0;
   for (auto _ : state) {
@@ -190,35 +162,6 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
         row = enter();
         state.ResumeTiming();
         break;
-=======
-  chooseStudent();
-  form.BitBtn2Click();
-  chooseStudent();
-  if (enteredRow() < 0) state.SkipWithError("記入 recorded no visit");
-  for (auto _ : state) {
-    if (press == Press::Correct) {
-      state.PauseTiming();
-      select(static_cast<int>(kVisits / 2));
-      state.ResumeTiming();
-      form.BitBtn5Click();
-      form.BitBtn2Click();
-    } else if (press == Press::Enter) {
-      form.BitBtn2Click();
-      state.PauseTiming();
-      select(enteredRow());
-      form.BitBtn4Click();
-      chooseStudent();
-      state.ResumeTiming();
-    } else {
-      state.PauseTiming();
-      select(enteredRow());
-      state.ResumeTiming();
-      form.BitBtn4Click();
-      state.PauseTiming();
-      form.BitBtn2Click();
-      chooseStudent();
-      state.ResumeTiming();
->>>>>>> main
     }
   }
   state.SetLabel(std::to_string(form.Visits().Count()) + " lines in the list");

@@ -29,7 +29,6 @@ kept_visits() {
   done | sort
 }
 
-<<<<<<< HEAD
 # A visit from the first focus (保存): class 1-1, the first student, the
 # first complaint, then 記入 by its key (Ctrl+Enter); the arrival time is
 # stamped. The focus stays in the complaint box.
@@ -50,16 +49,6 @@ enter_next_visit() {
   keys "$1"
   keys Tab                 # back to the complaint box
   keys ctrl+Return         # 記入
-=======
-# Another visit from 記入: the student $1 (Down: the next of the roster, Up:
-# the one before; 記入 emptied the box, the class and complaint stay), then
-# 記入.
-enter_next_visit() {
-  keys shift+Tab shift+Tab # the student box
-  keys "$1"
-  tabs 2                   # the complaint box, 記入
-  keys Return              # 記入
->>>>>>> main
 }
 
 # Opens the internal-medicine window with no log of the day yet; the offer
@@ -79,15 +68,9 @@ open_and_take_in() {
 start_window_manager
 start_program "$program" "$folder"
 open_and_take_in
-<<<<<<< HEAD
 enter_first_visit
 enter_next_visit Down      # the second student
 enter_next_visit Up        # the first again
-=======
-enter_visit 1 14 14
-enter_next_visit Down      # 山﨑　花子
-enter_next_visit Up        # 髙橋　一郎 again
->>>>>>> main
 wait_for 10 bash -c "[ \$(grep -c '^change' \"$folder\"/recovery/*.txt) -ge 1 ]" || fail "no recovery file"
 sleep 0.5
 entered=$(kept_visits)
@@ -122,11 +105,7 @@ fi
 wait_for_active "$main_title"
 keys Return                # 内科入力
 wait_for_active "$internal_title"
-<<<<<<< HEAD
 enter_first_visit
-=======
-enter_visit 1 14 14
->>>>>>> main
 wait_for 10 bash -c "ls \"$folder\"/recovery/*.txt" || fail "no recovery file"
 sleep 0.5
 fourth=$(kept_visits)
