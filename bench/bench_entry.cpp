@@ -118,14 +118,6 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
     form.BitBtn2Click();
     return changedRow(before);
   };
-  // 記入 clears the student: the teacher chooses the next one, untimed.
-  auto* studentBox = form.findChild<QComboBox*>("ComboBox2");
-  const Bytes student = records::NormaliseStudent(Sjis("07,加藤　遥,女"));
-  const auto chooseStudent = [&] {
-    records::InternalEntryState().Student = student;
-    studentBox->setEditText(QString::fromStdString(records::DecodeCp932(student)));
-    line = records::ComposeInternalLine(records::InternalEntryState());
-  };
   // One change first, so that the recovery file and its folder are there.
   int row = enter();
   int temperature = 0;
@@ -176,10 +168,6 @@ BENCHMARK_CAPTURE(EntryPress, Correct / with recovery file, Press::Correct, true
 BENCHMARK_CAPTURE(EntryPress, Delete / without recovery file, Press::Delete, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EntryPress, Delete / with recovery file, Press::Delete, true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EntryPress, Correct / without recovery file, Press::Correct, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EntryPress, Correct / with recovery file, Press::Correct, true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
