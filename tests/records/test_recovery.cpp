@@ -78,7 +78,8 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
   EXPECT_FALSE(fs::exists(DecodeCp932(file.path())));
   file.Write(base, {a});
   file.Remove();
-  EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+  // The last file out takes the empty folder with it.
+  EXPECT_FALSE(fs::exists(folder.path() / "recovery"));
 }
 
 TEST(RecoveryFile, AFileCutShortOrChangedIsNoRecoveryFile) {
