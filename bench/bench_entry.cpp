@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/benchdialogs.h"
 #include "bench/visitlines.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -31,17 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using records::Bytes;
 using records::Sjis;
-
-class AnswerAtOnce : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const Bytes&) override {}
-  void ShowError(QWidget*, const Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
-  DayAnswer AskSaveDate(QWidget*, const Bytes&, const Bytes&) override { return DayAnswer::Opened; }
-};
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
 const records::Date kDay{2026, 12, 16};
@@ -81,7 +71,7 @@ enum class Press { Enter, Correct, Delete };
 
 void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
   const Folder folder;
-  AnswerAtOnce dialogs;
+  bench::AnsweredDialogs dialogs;
   windows::Services services{dialogs, [] { return records::Moment{kDay, 10, 27, 0}; }, kSettings};
   records::InternalEntryState() = {};
   windows::TForm1 form(services);
