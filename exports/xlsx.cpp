@@ -3,10 +3,9 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -223,11 +222,6 @@ class Workbook {
   std::set<std::string> usedNames_;
 };
 
-std::string ReadNativeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 std::string SheetName(std::string_view titleUtf8) {
@@ -266,8 +260,13 @@ void WriteInPlace(std::string_view path, Make make) {
         scratch.NativePath() + (records::kFolderSeparator == '/' ? "/" : "\\") + "book.xlsx";
     if (!make(workbook, scratch.NativePath())) throw records::FileCreateError(path);
     records::FileStepDone("workbook written");
-    bytes = ReadNativeFile(workbook);
-    if (bytes.empty()) throw records::FileCreateError(path);
+    // Read back by its name in CP932, through the records' own reading: the
+    // native name is in the ANSI code page on Windows, which the standard
+    // library's paths do not take for narrow strings.
+    const std::optional<records::Bytes> made =
+        records::ReadFileUnlessMissing(records::JoinPath(scratch.Path(), "book.xlsx"));
+    if (!made || made->empty()) throw records::FileCreateError(path);
+    bytes = *made;
   }
   records::ReplaceFile(path, bytes, records::NewFileAccess::OwnerOnly);
 }

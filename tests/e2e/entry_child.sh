@@ -19,6 +19,8 @@ cp932 $'01,髙橋　一郎,男\r\n02,山﨑　花子,女\r\n03,ウィリアム�
 cp932 $'番号,氏名\r\n01,阿部　蒼\r\n' >"$folder/class/1-2.CSV"
 
 start_window_manager
+# The name typed by hand below, each character on a key of its own.
+/usr/bin/python3 "$(dirname "$0")/lib/bindkeys.py" '転入　花子' || fail "the keys could not be bound"
 start_program "$program" "$folder"
 wait_for_active "$main_title"
 today=$(date +%Y-%m-%d)

@@ -83,6 +83,8 @@ wait_for 20 test -s "$book" || fail "no workbook $book; the folder holds: $(ls "
 cells=$(/usr/bin/python3 "$2/tests/exports/read_xlsx.py" "$book")
 grep -q $'\t提出待ち$' <<<"$cells" || fail "the workbook lists no case to file: $cells"
 grep -q $'\tn\t550$' <<<"$cells" || fail "the workbook gives no 550 points: $cells"
+# Wine's file dialog gives the focus back to no window when it closes.
+wait_for_active '災害共済給付'
 xdotool key alt+F4
 wait_until_gone '災害共済給付'
 echo "$name: the referral became a case, its costs reached the threshold and the ledger went to Excel"

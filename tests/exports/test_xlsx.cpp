@@ -299,6 +299,16 @@ TEST_F(XlsxTest, OddReportsReadBackWithEveryTableAndCell) {
   }
 }
 
+// A name in Japanese, as the windows suggest: the workbook is made beside it
+// under a scratch name and takes its place whole.
+TEST_F(XlsxTest, AJapaneseNameIsWritten) {
+  const std::filesystem::path named =
+      folder.path() / testsupport::PathOfUtf8("災害共済給付台帳_2026年度.xlsx");
+  exports::WriteReportXlsx(report, records::FromNativePath(testsupport::NativeOf(named)));
+  EXPECT_EQ(ReadBack(named).sheets.at(0), "月別");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
 TEST_F(XlsxTest, AnUnwritablePlaceIsAnErrorWithItsPathAndLeavesNothing) {
   const std::filesystem::path inMissingFolder = folder.path() / "missing" / "report.xlsx";
   try {
