@@ -161,7 +161,8 @@ std::optional<std::string> ReadValue(std::string_view raw) {
         return std::nullopt;
     }
   }
-  if (quoted) return std::nullopt;
+  // A zero byte ends a text where the dialog and the reports hold it.
+  if (quoted || value.find('\0') != std::string::npos) return std::nullopt;
   // As QSettings reads the text once it is unquoted and unescaped: "@@" at
   // the start for "@", and "@" and a type's name and "(" for a value of
   // another type.

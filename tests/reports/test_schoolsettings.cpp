@@ -66,6 +66,8 @@ TEST(SchoolSettings, ALineThatDoesNotReadIsNamedAndLeftOutAlone) {
       {"[school]\nname=x\nname=y\n", "3 行目: 同じ項目が二度あります", "x"},
       {"[school]\nname=\"x\n", "2 行目: 値が読めません"},
       {"[school]\nname=@Variant(x)\n", "2 行目: 値が読めません"},
+      // A zero byte ends a text where the dialog and the reports hold it.
+      {"[school]\nname=x\\x0y\n", "2 行目: 値が読めません"},
       {"[school]\nname=北\xF0\x9F\x98\x80\n", "2 行目: シフトJIS で書けない文字があります"},
       {"[school]\r\nname=" + Sjis("北小学校") + "\r\n",
        "2 行目: UTF-8 でない文字があります（UTF-8 で保存してください）"},
