@@ -251,6 +251,13 @@ void UsePrivateTemporaryFolder() {
   }
   const std::string folder = base + "/hokenshitsu";
   mkdir(folder.c_str(), 0700);
+  // A folder of the user's that others may open is closed to them; one of
+  // anyone else, or a link, is not used.
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+      (info.st_mode & 077) != 0) {
+    chmod(folder.c_str(), 0700);
+  }
   if (!IsOwnFolder(folder)) return;
   if (DIR* entries = opendir(folder.c_str())) {
     const time_t anHourAgo = time(nullptr) - 3600;
