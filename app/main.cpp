@@ -4,14 +4,17 @@
 // no window at all.
 
 #include <QApplication>
+#include <QSessionManager>
 #include <iostream>
 #include <string_view>
 
 #include "app/reportcommand.h"
+#include "app/sessionend.h"
 #include "records/codepage.h"
 #include "records/files.h"
 #include "records/program.h"
 #include "records/regional.h"
+#include "windows/EntryForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
 #include "windows/look.h"
@@ -42,5 +45,21 @@ int main(int argc, char* argv[]) {
   // Closing Form_top ends the event loop, whatever other windows are open.
   windows::TForm_top Form_top(services);
   Form_top.show();
+
+  // Log-off, shutdown or a request to end: an entry window with unsaved
+  // visits asks to save them where the system lets it ask; its recovery file
+  // keeps them otherwise.
+  const auto sessionEnds = [](bool mayAsk) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* entry = qobject_cast<windows::EntryForm*>(widget)) entry->SessionEnding(mayAsk);
+    }
+  };
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+                   [sessionEnds](QSessionManager& manager) { sessionEnds(manager.allowsInteraction()); });
+  app::WhenAskedToEnd(&application, [sessionEnds] {
+    sessionEnds(false);
+    // exit, not quit: no window is asked to close.
+    QCoreApplication::exit(0);
+  });
   return application.exec();
 }

@@ -43,6 +43,13 @@ bool IsUtf8Text(std::string_view bytes);
 // no zero byte but where a file was damaged, and then rarely in every line.
 bool IsUtf16Or32Text(std::string_view bytes);
 
+// Whether the bytes of a day log are text in another encoding than code
+// page 932, which no reader of logs takes for visits: UTF-16 or UTF-32
+// (IsUtf16Or32Text), or UTF-8 holding Japanese (IsUtf8Text) that is not also
+// valid code page 932 text (as when a spreadsheet or an editor saved the
+// log as UTF-8).
+bool IsNotCp932Text(std::string_view bytes);
+
 // True for a byte that starts a two-byte character of code page 932.
 bool IsLeadByte(unsigned char byte);
 

@@ -60,6 +60,13 @@ bool FolderExists(std::string_view path) {
   return stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  struct stat info {};
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos || stat(native->c_str(), &info) != 0) return {};
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool EntryExists(std::string_view folder, std::string_view name) {
   struct stat info {};
   return StatPath(JoinPath(folder, name), info);
@@ -90,10 +97,29 @@ class Descriptor {
   int fd_;
 };
 
+// Opens a data file for reading. O_NONBLOCK so that a named pipe with no
+// writer, or a device, does not hold the open for ever; CheckOpened then
+// refuses it, and clears the flag for a file.
+int OpenDataFile(const std::string& native) {
+  return open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// Throws unless file, opened by OpenDataFile, is a file of at most
+// kMaxFileBytes; info is then what fstat says of it.
+void CheckOpened(const Descriptor& file, std::string_view path, struct stat& info) {
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  if (!S_ISREG(info.st_mode)) throw NotAFileError(path);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) throw TooLargeFileError(path);
+  const int flags = fcntl(file.get(), F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+}
+
 // Reads until the end of the file into text from offset on, growing it as
-// needed; returns false on a read error.
-bool ReadToEnd(int fd, Bytes& text, std::size_t offset) {
+// needed; returns false on a read error. A file that grows past
+// kMaxFileBytes while it is read is TooLargeFileError(path).
+bool ReadToEnd(int fd, Bytes& text, std::size_t offset, std::string_view path) {
   for (;;) {
+    if (offset > kMaxFileBytes) throw TooLargeFileError(path);
     if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
     const ssize_t got = read(fd, text.data() + offset, text.size() - offset);
     if (got < 0) {
@@ -115,11 +141,11 @@ namespace {
 // opened).
 Bytes ReadOpened(const Descriptor& file, std::string_view path) {
   struct stat info {};
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  CheckOpened(file, path, info);
 
   // A regular file is read in one go into a buffer of its size, with one
   // byte more so that the read that finds the end needs no new buffer. A file
-  // that grows meanwhile, or reports no size (a pipe), grows the buffer.
+  // that grows meanwhile, or reports no size (/proc), grows the buffer.
   Bytes text;
   std::size_t offset = 0;
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -134,7 +160,7 @@ Bytes ReadOpened(const Descriptor& file, std::string_view path) {
       return text;
     }
   }
-  if (!ReadToEnd(file.get(), text, offset)) throw FileOpenError(path);
+  if (!ReadToEnd(file.get(), text, offset, path)) throw FileOpenError(path);
   return text;
 }
 
@@ -143,14 +169,14 @@ Bytes ReadOpened(const Descriptor& file, std::string_view path) {
 Bytes ReadWholeFile(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileOpenError(path);
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(OpenDataFile(*native));
   return ReadOpened(file, path);
 }
 
 std::optional<Bytes> ReadFileUnlessMissing(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return std::nullopt;
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(OpenDataFile(*native));
   if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   return ReadOpened(file, path);
 }
@@ -160,9 +186,9 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   if (!StatPath(path, info)) return bytes.empty();
   const auto native = NativeForOpen(path);
   if (!native) throw FileOpenError(path);
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
+  const Descriptor file(OpenDataFile(*native));
+  CheckOpened(file, path, info);
+  if (static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
   // Piece by piece into one small buffer; one byte past the end shows that
   // the file is longer.
   std::vector<char> piece(64 * 1024);
@@ -441,6 +467,13 @@ bool MakeFolder(std::string_view path) {
   return FolderExists(path);
 }
 
+bool RestrictToOwner(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return false;
+  return chmod(native->c_str(), S_ISDIR(info.st_mode) ? 0700 : 0600) == 0;
+}
+
 Lines ListFolder(std::string_view folder) {
   Lines names;
   const auto native = NativeForOpen(folder);
@@ -482,6 +515,31 @@ Bytes ThisMachineName() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0) return {};
   return FromNativePath(name);
+}
+
+Bytes BootIdentity() {
+  try {
+    if (auto boot = ReadFileUnlessMissing("/proc/sys/kernel/random/boot_id")) {
+      while (!boot->empty() && (boot->back() == '\n' || boot->back() == '\r')) boot->pop_back();
+      return *boot;
+    }
+  } catch (const PlatformError&) {
+  }
+  return {};
+}
+
+Bytes LocalSettingsFolder() {
+  Bytes base;
+  if (const char* config = getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    base = FromNativePath(config);
+  } else if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/') {
+    base = JoinPath(FromNativePath(home), ".config");
+    if (!MakeFolder(base)) return {};
+  } else {
+    return {};
+  }
+  const Bytes folder = JoinPath(base, "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
 }
 
 bool ProcessAlive(long id) {

@@ -21,11 +21,42 @@ Bytes JoinPath(std::string_view folder, std::string_view name);
 
 bool FolderExists(std::string_view path);
 
+// Where the folder part of a path ends: its last separator, found character
+// by character so that the second byte of a character (表 is 0x95 0x5C) is
+// never taken for one; npos when the path names no folder. And the path's
+// folder ("." for none) and last name by it.
+std::size_t LastSeparator(std::string_view path);
+std::string_view FolderPart(std::string_view path);
+std::string_view NamePart(std::string_view path);
+
+// What a file or folder is, whatever the path that names it: its volume and
+// its number on that volume. A folder renamed or reached by another
+// spelling (a link, another case on Windows) keeps it.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Nothing when there is no such entry, or the system gives no number.
+std::optional<FileIdentity> IdentityOf(std::string_view path);
+
+// Whether two names of one folder name the same entry, as the file system
+// compares names.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // Whether the folder holds an entry of that name, of any kind.
 bool EntryExists(std::string_view folder, std::string_view name);
 
+// The most that one file read by the program may hold: 1 GiB, some two
+// hundred times the largest day log a school has written (ten thousand
+// visits of 500 bytes is 5 MB), and within what one PC can hold in memory.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+
 // All bytes of the file. Throws FileOpenError(path) when it cannot be read,
-// a folder in its place included.
+// a folder in its place included; NotAFileError(path) for a named pipe, a
+// device or a link to one, which it opens without waiting on them and never
+// reads; TooLargeFileError(path) past kMaxFileBytes. Every reader of the
+// folder's data reads through it or the functions below, which do the same.
 Bytes ReadWholeFile(std::string_view path);
 
 // Creates the file with this content only when no entry of that name exists,
@@ -45,6 +76,12 @@ bool RemoveTree(std::string_view path);
 // Makes the folder when it is missing; false when there is still no folder of
 // that name afterwards.
 bool MakeFolder(std::string_view path);
+
+// Makes a file readable and writable, or a folder usable, by its owner
+// alone, where the file system keeps such modes (POSIX: 0600 and 0700); on
+// Windows the folder's permissions, which its files inherit, stay. False when
+// the mode could not be set.
+bool RestrictToOwner(std::string_view path);
 
 // The names of the entries of a folder ("." and ".." left out), in no
 // particular order; empty when it cannot be read.
@@ -67,6 +104,21 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
 // This process and this machine, for telling whose a lock file is.
 long ThisProcessId();
 Bytes ThisMachineName();
+
+// What tells this PC from every other, for deciding whether a process id in
+// a lock file is one of this PC's: PCs cloned from one image share their host
+// name, and may share a saved id, but not this. On Linux the boot id (process
+// ids mean something only within one boot); elsewhere a random id made once
+// and kept in the user's local settings folder. The environment variable
+// HOKENSHITSU_PC_ID stands in for it when set (tests: two PCs of one name).
+// Empty when none can be had: then no lock counts as this PC's.
+Bytes ThisPcIdentity();
+
+// The parts of ThisPcIdentity that differ by system: the id of this boot
+// (empty where the system has none), and the program's folder of settings
+// that stay on this PC, made when missing (empty when it cannot be).
+Bytes BootIdentity();
+Bytes LocalSettingsFolder();
 
 // Whether a process of that id runs on this machine (one that cannot be
 // signalled counts as running).

@@ -100,6 +100,21 @@ bool EntryExists(std::string_view folder, std::string_view name) {
   return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return {};
+  // No access asked for: only what the file is. A folder opens only with
+  // FILE_FLAG_BACKUP_SEMANTICS.
+  const Handle file(CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return {};
+  const std::uint64_t number = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  // A file server that gives no numbers says 0.
+  if (number == 0) return {};
+  return FileIdentity{info.dwVolumeSerialNumber, number};
+}
+
 namespace {
 
 // Opens the file at a wide path for reading. Others may read and write the
@@ -112,8 +127,19 @@ HANDLE OpenForReading(const std::wstring& wide) {
 
 // The whole of the file opened at path as file (INVALID_HANDLE_VALUE when it
 // could not be opened).
-Bytes ReadOpened(const Handle& file, std::string_view path) {
+// Throws unless file is a file on a disk of at most kMaxFileBytes: a
+// folder cannot be opened this way (FileOpenError), a device or a pipe is
+// NotAFileError.
+void CheckOpened(const Handle& file, std::string_view path) {
   if (file.get() == INVALID_HANDLE_VALUE) throw FileOpenError(path);
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) throw NotAFileError(path);
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > kMaxFileBytes)
+    throw TooLargeFileError(path);
+}
+
+Bytes ReadOpened(const Handle& file, std::string_view path) {
+  CheckOpened(file, path);
 
   Bytes text;
   LARGE_INTEGER size{};
@@ -122,6 +148,7 @@ Bytes ReadOpened(const Handle& file, std::string_view path) {
   }
   std::size_t offset = 0;
   for (;;) {
+    if (offset > kMaxFileBytes) throw TooLargeFileError(path);
     if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - offset, 1u << 30));
     DWORD got = 0;
@@ -370,6 +397,7 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
     if (NoFileThere(GetLastError())) return bytes.empty();
     throw FileOpenError(path);
   }
+  CheckOpened(file, path);
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size())
     return false;
@@ -438,6 +466,11 @@ bool MakeFolder(std::string_view path) {
   if (!wide) return false;
   if (CreateDirectoryW(wide->c_str(), nullptr)) return true;
   return FolderExists(path);
+}
+
+bool RestrictToOwner(std::string_view path) {
+  // A folder's access list, which its files inherit, is the school's to set.
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 Lines ListFolder(std::string_view folder) {
@@ -565,6 +598,18 @@ Bytes ThisMachineName() {
   DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(name, &size)) return {};
   return FromWidePath(std::wstring_view(name, size));
+}
+
+// Windows gives no id of the boot that a program may read plainly.
+Bytes BootIdentity() { return {}; }
+
+// %LOCALAPPDATA%\hokenshitsu: local, not roaming, so that a profile that
+// follows the teacher from PC to PC does not carry one PC's id to another.
+Bytes LocalSettingsFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  const Bytes folder = JoinPath(FromWidePath(local), "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
 }
 
 bool ProcessAlive(long id) {

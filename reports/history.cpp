@@ -65,10 +65,10 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
     // are, and no line holds a line end, so only the lines around a find of
     // the needle need reading; the rest of the file is passed over whole. A
     // line damaged by a zero byte is unquoted too, so that its student is
-    // known; it reads as no visit (Visit::Readable). A file in UTF-16 or
+    // known; it reads as no visit (Visit::Readable). A file in UTF-8, UTF-16 or
     // UTF-32 holds no line of a student in code page 932.
     const Bytes bytes = records::ReadWholeFile(log.path);
-    if (records::IsUtf16Or32Text(bytes)) continue;
+    if (records::IsNotCp932Text(bytes)) continue;
     const std::string_view text = bytes;
     if (needle.empty()) {
       records::ForEachLine(text, take);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "records/codepage.h"
+#include "records/recovery.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -43,6 +44,7 @@ bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
   if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
     return true;
+  if (records::IsRecoveryFolderName(folded)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }
@@ -70,7 +72,9 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   if (inside.empty() || *inside.begin() == "..") return false;
   if (inside == ".") return true;  // the folder itself
   const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
-  if (std::next(inside.begin()) != inside.end()) return first == "class" || first == "backup";
+  if (std::next(inside.begin()) != inside.end()) {
+    return first == "class" || first == "backup" || records::IsRecoveryFolderName(first);
+  }
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }
 

@@ -14,7 +14,7 @@ namespace reports {
 // of it: a name that reads as a day log under any date form (a name ending
 // in H.CSV or G.CSV whose stem holds a digit), Class.TXT, the complaint
 // lists 内科ITEM.CSV and 外科ITEM.CSV, the school's settings hokenshitsu.ini, and anything inside the folders
-// class and backup. Names are matched without regard to case, as Windows matches them; links and ".." are
+// class, backup and recovery (the entry windows' unsaved visits). Names are matched without regard to case, as Windows matches them; links and ".." are
 // followed to where they lead.
 bool IsWorkingFolderData(std::string_view folder, std::string_view path);
 

@@ -380,7 +380,7 @@ struct CountedLogs {
     for (const DayLogVisits& log : logs) {
       if (log.notCp932) {
         unreadable.push_back(
-            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-16 など）")});
+            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-8 や UTF-16 など）")});
         continue;
       }
       const std::size_t kind = log.kind == vkInternal ? 0 : 1;

@@ -86,7 +86,7 @@ QString SuggestedName(const reports::Report& report, const QString& extension) {
   };
   QString name = ToDisplay(exports::ReportTitle(report)) + QLatin1Char('_') + text(period.first);
   if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
-  return name + extension;
+  return FileNameSafe(name) + extension;
 }
 
 // The name with "?" for each character that code page 932 cannot hold.
@@ -550,7 +550,9 @@ void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
+  // A printer that writes a file takes its name from here.
+  printer.setDocName(
+      FileNameSafe(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period))));
   if (!reportDialogs_.AskPrint(this, printer)) return;
   if (!exports::PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");

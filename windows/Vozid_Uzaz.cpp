@@ -211,6 +211,7 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
     if (log.present) window->LoadVisits(*log.path);
     if (window->Visits().Count() == 0) services_.dialogs.ShowMessage(this, NothingLoggedMessage(kind));
     window->SetDateBoxText(records::DateBoxText(InputDate, services_.settings));
+    window->KeepRecovery(InputDate);
   } catch (const records::PlatformError& error) {
     // The window was never shown; it goes, and the main window stays usable.
     services_.dialogs.ShowError(this, error.text());

@@ -37,6 +37,15 @@ class Dialogs {
   enum class DayAnswer { Opened, Today, Cancel };
   virtual DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened,
                                 const records::Bytes& today) = 0;
+
+  // At an opening, the visits that a window of the date and kind left
+  // unsaved when it ended: the lines it added (CP932, shown one to a line)
+  // and how many loaded lines it deleted. Take (取り込む, the default and the
+  // answer of Enter) puts them in the window; Later (Esc) leaves them for the
+  // next opening; Discard removes them. Boxes that a test does not answer
+  // answer Later, which changes nothing.
+  enum class RecoveryAnswer { Take, Later, Discard };
+  virtual RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted);
 };
 
 class QtDialogs : public Dialogs {
@@ -47,6 +56,7 @@ class QtDialogs : public Dialogs {
   Answer AskSaveChanges(QWidget* parent) override;
   Answer AskCloseUnsaved(QWidget* parent) override;
   DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened, const records::Bytes& today) override;
+  RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted) override;
 
  private:
   records::Bytes title_;

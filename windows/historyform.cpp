@@ -349,7 +349,7 @@ QString THistoryForm::SuggestedName(const char* extension) const {
   if (student_)
     name += QStringLiteral("_") + ToDisplay(student_->studentClass) + QStringLiteral("_") +
             ToDisplay(student_->number);
-  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  name = FileNameSafe(name);
   return ToDisplay(records::JoinPath(records::WorkingFolder(), FromDisplay(name).value_or("history"))) +
          QLatin1String(extension);
 }

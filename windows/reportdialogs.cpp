@@ -7,6 +7,23 @@
 
 namespace windows {
 
+QString FileNameSafe(const QString& name) {
+  QString safe;
+  safe.reserve(name.size());
+  for (const QChar c : name) {
+    if (c == u'/' || c == u'\\' || c == u':') {
+      safe += u'-';
+    } else if (c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|' ||
+               c.unicode() < 0x20) {
+      safe += u'_';
+    } else {
+      safe += c;
+    }
+  }
+  while (safe.endsWith(u'.') || safe.endsWith(u' ')) safe.chop(1);
+  return safe;
+}
+
 std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QString& caption,
                                                     const QString& suggested, const QString& filter) {
   const QString chosen = QFileDialog::getSaveFileName(parent, caption, suggested, filter);

@@ -13,6 +13,13 @@ class QWidget;
 
 namespace windows {
 
+// The name as a file may be called on Linux and on Windows: a slash, a
+// backslash and a colon become "-", the other characters that Windows
+// refuses (* ? " < > | and the control characters) "_", and the dots and
+// blanks at its end go. A period 2026/04/01～2027/03/31 reads
+// 2026-04-01～2027-03-31.
+QString FileNameSafe(const QString& name);
+
 class ReportDialogs {
  public:
   virtual ~ReportDialogs() = default;

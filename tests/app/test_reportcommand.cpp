@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ Outcome RunProgram(const fs::path& folder, const std::vector<std::string>& argum
     char path[] = "PATH=/usr/bin:/bin";
     char lang[] = "LANG=C.UTF-8";
     char* environment[] = {path, lang, nullptr};
+    // A program that waits on something for ever (a named pipe) is ended,
+    // and the test sees the signal.
+    alarm(60);
     execve(PROGRAM, argv.data(), environment);
     _exit(127);
   }
@@ -397,6 +401,7 @@ std::function<std::string(const fs::path&)> ReportTables(std::vector<std::string
     std::vector<std::string> arguments = {"report", "--out", (outside.path() / "r.csv").string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::string told = Told(folder, RunProgram(folder, arguments));
+    if (titles.empty()) return told;
     const std::string csv = records::DecodeCp932(outside.Read("r.csv"));
     for (const std::string& title : titles) told += TableIn(csv, title) + "\n";
     return told;
@@ -480,6 +485,16 @@ std::vector<Attack> Attacks() {
        "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,4,1,5\r\n合計,4,1,5\n"
        "読み取れない行\r\nファイル,行番号,行\r\n"
        "2026-12-16H.CSV,3,\"\"\"10:40\"\",\"\"1-2\"\",\"\"頭␀痛\"\"\"\r\n2026-12-17G.CSV,1,��\n"},
+      {"a log in UTF-8",
+       [=](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         f.Write("2026-12-17G.CSV", "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {"月別", "読み取れない行"}),
+       // Named as a whole, and no visit of it counted.
+       "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,2,0,2\r\n合計,2,0,2\n"
+       "読み取れない行\r\nファイル,行番号,行\r\n2026-12-17G.CSV,,（シフトJISではないファイル：UTF-8 や "
+       "UTF-16 など）\n"},
       {"two codes of one kanji in the roster and the logs",
        [=](const TempFolder& f) {
          f.Write("Class.TXT", "1-1\r\n");
@@ -517,6 +532,37 @@ std::vector<Attack> Attacks() {
        "exit 0\n月別 主訴 クラス 性別 曜日 時間帯 頻回来室者 日別 学年 原因 部位 処置 体温 生活の様子 "
        "利用時間 発熱 "
        "保健日誌（内科） 保健日誌（外科） 読み取れない行 0"},
+      {"a named pipe named like a day log of the period",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "2026-12-17G.CSV").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a day log of the period a link to /dev/zero",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         fs::create_symlink("/dev/zero", f.path() / "2026-12-17G.CSV");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"Class.TXT a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "Class.TXT").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/Class.TXT は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a settings file a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "hokenshitsu.ini").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 0\n設定ファイル hokenshitsu.ini を読めません。既定の設定で続けます\n"},
       {"an Excel workbook when a log cannot be read",
        [](const TempFolder& f) {
          f.Write("2026-12-16H.CSV", kLog);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -6,11 +10,13 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/recovery.h"
 #include "records/visit.h"
 #include "reports/history.h"
 #include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {
@@ -60,6 +66,35 @@ TEST_F(HistoryFolder, FindsTheLogsThatEntryWindowsWouldOpenByDateThenKind) {
                                              "2026-03-31G.CSV surgical", "2026-04-08H.CSV internal",
                                              "2026-04-10H.CSV internal", "2026-04-10G.CSV surgical",
                                              "2026-04-13H.CSV internal", "2026-04-14G.CSV surgical"}));
+}
+
+// The unsaved visits of an entry window, kept in the folder "recovery", are
+// no day log to any reader: not to the search for logs, a day's reading or
+// the visit index.
+TEST_F(HistoryFolder, AnEntryWindowsRecoveryFileIsReadByNoReaderOfTheLogs) {
+  const Bytes root = FolderOf(folder);
+  const std::vector<DayLogFile> before = Logs();
+  const auto day = ReadDay(root, {2026, 4, 10}, kSettings);
+  VisitIndex index;
+  index.Refresh(root, kSettings, kNow);
+  const auto visits = index.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")});
+
+  records::RecoveryFile recovery(root, vkInternal, {2026, 4, 10});
+  const Bytes unsaved = InternalLine("10:00:00", "", Sjis("2-1"), records::NormaliseStudent(YamadaLine2()),
+                                     "頭痛", "", "休養", "37.0");
+  recovery.Write("", {unsaved, unsaved});
+  ASSERT_TRUE(fs::exists(records::DecodeCp932(recovery.path())));
+  // A name of the working folder too, as a left-over might be.
+  folder.Write("2026-04-10H.CSV.recovery", records::QuoteLine(unsaved) + "\r\n");
+
+  EXPECT_EQ(Logs(), before);
+  const auto dayAfter = ReadDay(root, {2026, 4, 10}, kSettings);
+  ASSERT_EQ(dayAfter.size(), day.size());
+  for (std::size_t i = 0; i < day.size(); ++i) EXPECT_EQ(dayAfter[i].visits.size(), day[i].visits.size());
+  VisitIndex after;
+  after.Refresh(root, kSettings, kNow);
+  EXPECT_EQ(after.LogCount(), index.LogCount());
+  EXPECT_EQ(after.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")}), visits);
 }
 
 TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
@@ -167,6 +202,24 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
   index.Refresh(FolderOf(folder), kSettings, kNow);
   EXPECT_EQ(index.VisitsOf(KeyOfStudent("2-1", Yamada2())).at({Date{2026, 4, 20}, vkInternal}), 4);
 }
+
+#ifndef _WIN32
+// A named pipe named like a log is refused with its name, at once: neither
+// the index nor the history waits on it.
+TEST_F(HistoryFolder, ANamedPipeNamedLikeALogIsAnErrorAtOnce) {
+  const fs::path pipe = folder.path() / "2026-04-21H.CSV";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string wanted = "ファイル " + pipe.string() +
+                             " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  alarm(20);
+  VisitIndex index;
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { index.Refresh(FolderOf(folder), kSettings, kNow); })),
+            wanted);
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2())); })),
+            wanted);
+  alarm(0);
+}
+#endif
 
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());

@@ -67,7 +67,9 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
     suggested = suggestion;
     return savePath;
   }
+  QString printedName;  // the document name the print dialog was given
   bool AskPrint(QWidget*, QPrinter& printer) override {
+    printedName = printer.docName();
     if (!printTo) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*printTo);
@@ -209,6 +211,10 @@ class StatsFormTest : public QObject {
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
   void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
+  void fileNameSafe_data();
+  void fileNameSafe();
+  void suggestedNamesAreFileNames();
+  void firstClickSelectsTheStartDate();
   void periodBoxTakesATypedDate_data();
   void periodBoxTakesATypedDate();
   void periodBoxDropsACalendarDown_data();
@@ -751,6 +757,63 @@ void StatsFormTest::printsThroughThePrintDialog() {
   window.click("PrintButton");
   QVERIFY(window.dialogs.errors.empty());
   QVERIFY(FileBytes(printed).startsWith("%PDF"));
+}
+
+void StatsFormTest::fileNameSafe_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("safe");
+  QTest::newRow("a period") << "保健室来室状況 2026/04/01～2027/03/31"
+                            << "保健室来室状況 2026-04-01～2027-03-31";
+  QTest::newRow("a backslash and a colon") << "a\\b:c"
+                                           << "a-b-c";
+  QTest::newRow("what Windows refuses") << "a*b?c\"d<e>f|g\tend"
+                                        << "a_b_c_d_e_f_g_end";
+  QTest::newRow("dots and blanks at the end") << "1-1. . "
+                                              << "1-1";
+  QTest::newRow("a name that is one already") << "来室履歴_2-1_07.pdf"
+                                              << "来室履歴_2-1_07.pdf";
+}
+
+void StatsFormTest::fileNameSafe() {
+  QFETCH(QString, name);
+  QFETCH(QString, safe);
+  QCOMPARE(windows::FileNameSafe(name), safe);
+}
+
+// The print dialog's printer to a PDF file names the file after the
+// document, as the save dialogs start at the name suggested: both hold only
+// what a file name may hold.
+void StatsFormTest::suggestedNamesAreFileNames() {
+  Window window;
+  window.click("PrintButton");
+  window.reportDialogs.savePath.reset();
+  const QString printed = window.reportDialogs.printedName;
+  QVERIFY2(printed.contains(QStringLiteral("保健室来室状況")), qPrintable(printed));
+  window.click("PdfButton");
+  const QString suggested = window.reportDialogs.suggested;
+  for (const QString& name : {printed, suggested}) {
+    QVERIFY2(!name.isEmpty(), "no name was given");
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) QVERIFY2(!name.contains(c), qPrintable(name));
+  }
+}
+
+// The window opens with the focus in the start-date box: the first click
+// there selects the date, so that typing replaces it.
+void StatsFormTest::firstClickSelectsTheStartDate() {
+  Window window;
+  window.form.show();
+  window.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window.form));
+  auto* from = window.box("FromDate");
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(from));
+  QTest::qWait(50);  // what the opening sets going has run
+  from->deselect();
+  QCOMPARE(from->selectedText(), QString());
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() / 2, from->height() / 2));
+  QTRY_COMPARE(from->selectedText(), from->text());
+  // A second click places the cursor, as in any box.
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(8, from->height() / 2));
+  QCOMPARE(from->selectedText(), QString());
 }
 
 void StatsFormTest::periodBoxTakesATypedDate_data() {
