@@ -114,6 +114,11 @@ Bytes ThisMachineName();
 // Empty when none can be had: then no lock counts as this PC's.
 Bytes ThisPcIdentity();
 
+// An id of this PC that stays the same across its boots: the random id kept
+// in the user's local settings folder (made the first time), or
+// HOKENSHITSU_PC_ID when set. Empty when none can be had.
+Bytes PersistentPcIdentity();
+
 // The parts of ThisPcIdentity that differ by system: the id of this boot
 // (empty where the system has none), and the program's folder of settings
 // that stay on this PC, made when missing (empty when it cannot be).

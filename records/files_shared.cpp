@@ -110,6 +110,16 @@ Bytes ThisPcIdentity() {
   return identity;
 }
 
+Bytes PersistentPcIdentity() {
+  if (const char* given = std::getenv("HOKENSHITSU_PC_ID"); given != nullptr && *given != '\0')
+    return Bytes(given);
+  static const Bytes identity = [] {
+    const Bytes settings = LocalSettingsFolder();
+    return settings.empty() ? Bytes() : KeptRandomId(settings);
+  }();
+  return identity;
+}
+
 void RemoveLeftoversBeside(std::string_view path) {
   const std::size_t separator = path.find_last_of(kFolderSeparator == '/' ? "/" : "\\/");
   if (separator == std::string_view::npos) {

@@ -48,9 +48,9 @@ std::optional<Date> DateOfDigits(std::string_view digits) {
 
 // A machine name as a part of a file name: ASCII letters, digits, "-" and "_"
 // as they are, every other byte "_". The file's content holds the name itself.
-Bytes NamePart(std::string_view machine) {
+Bytes MachineNamePart(std::string_view machine) {
   Bytes part;
-  for (const char c : machine.substr(0, 40)) {
+  for (const char c : machine.substr(0, 100)) {
     const bool plain =
         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     part += plain ? c : '_';
@@ -184,15 +184,46 @@ std::optional<RecoveryState> ParseRecoveryFile(std::string_view bytes) {
   return state;
 }
 
+namespace {
+
+// The owner up to its boot id: the part that names the PC.
+std::string_view PcPart(std::string_view owner) {
+  const std::size_t first = owner.find(' ');
+  if (first == std::string_view::npos) return owner;
+  const std::size_t second = owner.find(' ', first + 1);
+  return second == std::string_view::npos ? owner : owner.substr(0, second);
+}
+
+std::string_view BootPart(std::string_view owner) {
+  const std::string_view pc = PcPart(owner);
+  return pc.size() < owner.size() ? owner.substr(pc.size() + 1) : std::string_view();
+}
+
+// Whether the window of a file of this PC has ended: one of another boot
+// has, whatever process now bears its number.
+bool WindowEnded(std::string_view owner, long process, std::string_view self, long selfProcess) {
+  const std::string_view boot = BootPart(owner);
+  if (!boot.empty() && boot != BootPart(self)) return true;
+  return process == selfProcess || !ProcessAlive(process);
+}
+
+}  // namespace
+
+Bytes RecoveryOwner() { return ThisMachineName() + " " + PersistentPcIdentity() + " " + BootIdentity(); }
+
+bool SamePc(std::string_view a, std::string_view b) { return PcPart(a) == PcPart(b); }
+
+Bytes OwnerPcName(std::string_view owner) { return Bytes(owner.substr(0, owner.find(' '))); }
+
 Bytes RecoveryFileName(TVisitKind kind, const Date& date, std::string_view machine, long process) {
-  return NamePrefix(kind, date) + NamePart(machine) + "-" + std::to_string(process) + ".txt";
+  return NamePrefix(kind, date) + MachineNamePart(PcPart(machine)) + "-" + std::to_string(process) + ".txt";
 }
 
 RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, const Date& date)
     : folder_(FolderOf(workingFolder)) {
   state_.kind = kind;
   state_.date = date;
-  state_.machine = ThisMachineName();
+  state_.machine = RecoveryOwner();
   state_.process = ThisProcessId();
   path_ = JoinPath(folder_, RecoveryFileName(kind, date, state_.machine, state_.process));
 }
@@ -248,9 +279,9 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
   const Bytes folder = FolderOf(workingFolder);
   const Bytes prefix = NamePrefix(kind, date);
   std::vector<FoundRecovery> read;
-  const Bytes machine = ThisMachineName();
+  const Bytes machine = RecoveryOwner();
   const long self = ThisProcessId();
-  const Bytes ownStart = prefix + NamePart(machine) + "-";
+  const Bytes ownStart = prefix + MachineNamePart(PcPart(machine)) + "-";
   for (Bytes& name : ListFolder(folder)) {
     // FileReplacement's temporary files, "." + name + "." and six characters,
     // are no file yet; those of an ended window of this PC go.
@@ -259,7 +290,7 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
       const auto process = inner.ends_with(".txt")
                                ? NumberOf(inner.substr(ownStart.size(), inner.size() - ownStart.size() - 4))
                                : std::nullopt;
-      if (process && (*process == self || !ProcessAlive(static_cast<long>(*process)))) {
+      if (process && WindowEnded(machine, static_cast<long>(*process), machine, self)) {
         RemoveFile(JoinPath(folder, name));
       }
       continue;
@@ -286,9 +317,9 @@ RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind,
     absorbed.insert(absorbed.end(), file.state.absorbed.begin(), file.state.absorbed.end());
   for (FoundRecovery& file : read) {
     if (std::find(absorbed.begin(), absorbed.end(), file.name) != absorbed.end()) continue;
-    if (file.state.machine != machine) {
+    if (!SamePc(file.state.machine, machine)) {
       found.elsewhere.push_back(std::move(file));
-    } else if (file.state.process == self || !ProcessAlive(file.state.process)) {
+    } else if (WindowEnded(file.state.machine, file.state.process, machine, self)) {
       // This process opens one entry window at a time: a file of its own is
       // one a window before left behind.
       RemoveLeftoverReplacements(folder, file.name);

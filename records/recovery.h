@@ -56,6 +56,16 @@ struct RecoveryState {
   friend bool operator==(const RecoveryState&, const RecoveryState&) = default;
 };
 
+// Who writes a recovery file, as its machine line says it: this PC's name,
+// its id that outlasts a reboot (PersistentPcIdentity) and the id of this
+// boot, blank-separated. Two PCs cloned from one image share a name but not
+// the id; a PC started again has a new boot id, so that a window of the boot
+// before counts as ended whatever process now has its number.
+Bytes RecoveryOwner();
+// Whether two owners are one PC (name and id), and the PC's name alone.
+bool SamePc(std::string_view a, std::string_view b);
+Bytes OwnerPcName(std::string_view owner);
+
 // The bytes of a recovery file, and back; nothing for bytes that are not a
 // whole recovery file (cut short, or changed by hand).
 Bytes RecoveryFileBytes(const RecoveryState& state);

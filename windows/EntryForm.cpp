@@ -728,7 +728,7 @@ void EntryForm::OfferRecovery() {
   for (const records::FoundRecovery& file : found.elsewhere) {
     services_.dialogs.ShowMessage(
         this,
-        records::Sjis("ほかのパソコン（") + file.state.machine +
+        records::Sjis("ほかのパソコン（") + records::OwnerPcName(file.state.machine) +
             records::Sjis("）の画面に、保存されていない来室記録 ") +
             std::to_string(records::AddedLines(file.state.changes).size()) +
             records::Sjis(" 件があります。その画面はまだ開いているかもしれないため、ここでは取り込みません。"

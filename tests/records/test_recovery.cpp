@@ -1,6 +1,7 @@
 // The recovery file of an entry window: what it keeps, whose it is, and how
 // its changes are made again on the log as it is at the next opening.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +60,7 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
   ASSERT_TRUE(state);
   EXPECT_EQ(state->kind, vkSurgical);
   EXPECT_EQ(state->date, kDay);
-  EXPECT_EQ(state->machine, ThisMachineName());
+  EXPECT_EQ(state->machine, RecoveryOwner());
   EXPECT_EQ(state->process, ThisProcessId());
   EXPECT_EQ(state->changes, (std::vector<RecoveryChange>{{damaged, 1, 0}, {b, 1, 0}, {c, 0, 2}}));
   EXPECT_EQ(AddedLines(state->changes), (Lines{c, c}));
@@ -138,11 +139,19 @@ long EndedProcess() {
 TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndKind) {
   TempFolder folder;
   const Bytes root = PathOf(folder.path());
-  const Bytes here = ThisMachineName();
+  const Bytes here = RecoveryOwner();
+  // Another PC; one cloned from this one's image (its name, another id);
+  // this PC in the boot before, whose window's process number is taken now.
+  const Bytes other = "other-" + here;
+  const Bytes clone = OwnerPcName(here) + " another-id " + Bytes(here.substr(here.rfind(' ') + 1));
+  const Bytes bootBefore = Bytes(here.substr(0, here.rfind(' '))) + " boot-before";
   const long ended = EndedProcess();
   const std::vector<RecoveryChange> one{{Visit(1, "加藤　遥"), 0, 1}};
   Leave(folder, {vkInternal, kDay, here, ended, {}, one});             // offered
-  Leave(folder, {vkInternal, kDay, here + "-other", ended, {}, one});  // another PC's
+  Leave(folder, {vkInternal, kDay, other, ended, {}, one});  // another PC's
+  Leave(folder, {vkInternal, kDay, clone, ended, {}, one});  // a clone's
+  // Process 1 runs on every system: only another boot's window has ended.
+  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});  // offered
   Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});   // another date
   Leave(folder, {vkSurgical, kDay, here, ended, {}, one});             // another kind
 #ifndef _WIN32
@@ -161,12 +170,15 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
   Lines offered;
   for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
-  EXPECT_EQ(offered, (Lines{RecoveryFileName(vkInternal, kDay, here, ended),
+  EXPECT_EQ(offered, (Lines{RecoveryFileName(vkInternal, kDay, bootBefore, 1),
+                            RecoveryFileName(vkInternal, kDay, here, ended),
                             RecoveryFileName(vkInternal, kDay, here, ended + 2)}));
   // Taking them in takes in what they took in.
-  EXPECT_EQ(NamesOf(found.offered), (Lines{offered[0], offered[1], takenIn}));
-  ASSERT_EQ(found.elsewhere.size(), 1u);
-  EXPECT_EQ(found.elsewhere[0].state.machine, here + "-other");
+  EXPECT_EQ(NamesOf(found.offered), (Lines{offered[0], offered[1], offered[2], takenIn}));
+  Lines elsewhere;
+  for (const FoundRecovery& file : found.elsewhere) elsewhere.push_back(file.state.machine);
+  std::sort(elsewhere.begin(), elsewhere.end());
+  EXPECT_EQ(elsewhere, (Lines{other, clone}));
   EXPECT_EQ(found.damaged, Lines{damagedName});
   // The damaged file stays as it was; the temporary file is gone.
   EXPECT_EQ(folder.Read("recovery/" + damagedName), "hokenshitsu recovery 1\r\nkind H\r\n");
@@ -209,7 +221,7 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   TempFolder folder;
   const Bytes root = PathOf(folder.path());
   const long ended = EndedProcess();
-  Leave(folder, {vkInternal, kDay, ThisMachineName(), ended, {}, {{Visit(1, "加藤　遥"), 0, 1}}});
+  Leave(folder, {vkInternal, kDay, RecoveryOwner(), ended, {}, {{Visit(1, "加藤　遥"), 0, 1}}});
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
   ASSERT_EQ(found.offered.size(), 1u);
 
@@ -220,7 +232,7 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   file.Write("", list.All());
   EXPECT_EQ(EntriesOf(folder.path() / "recovery"),
             std::set<std::string>{
-                DecodeCp932(RecoveryFileName(vkInternal, kDay, ThisMachineName(), ThisProcessId()))});
+                DecodeCp932(RecoveryFileName(vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
   EXPECT_EQ(ParseRecoveryFile(ReadWholeFile(file.path()))->changes, found.offered[0].state.changes);
 }
 

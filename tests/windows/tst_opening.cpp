@@ -728,7 +728,7 @@ records::Bytes Entered(const char* minute, const char* name) {
 // left when its process ended: the visits it added to the log it loaded.
 std::string LeaveRecovery(const Scene& scene, TVisitKind kind, const records::Lines& added,
                           const records::Lines& deleted = {}) {
-  records::RecoveryState state{kind, {2010, 4, 9}, records::ThisMachineName(), EndedProcess(), {}, {}};
+  records::RecoveryState state{kind, {2010, 4, 9}, records::RecoveryOwner(), EndedProcess(), {}, {}};
   for (const records::Bytes& line : deleted) state.changes.push_back({line, 1, 0});
   for (const records::Bytes& line : added) state.changes.push_back({line, 0, 1});
   const std::string name =
@@ -788,7 +788,7 @@ void OpeningTest::unsavedVisitsOfAnEndedWindowAreOffered() {
   QCOMPARE(scene.dialogs().recoveryOffers[0].first, added);
   QCOMPARE(scene.dialogs().recoveryOffers[0].second, 1u);
   const std::string own =
-      records::RecoveryFileName(kind, {2010, 4, 9}, records::ThisMachineName(), records::ThisProcessId());
+      records::RecoveryFileName(kind, {2010, 4, 9}, records::RecoveryOwner(), records::ThisProcessId());
   if (answer == RecoveryAnswer::Take) {
     QCOMPARE(shown, (records::Lines{kept, added[0], added[1]}));
     // The window's own file holds them now, in place of the ended one's.
