@@ -1,13 +1,15 @@
 // The program's start: the main window on the system's clock, boxes and
 // regional settings, until the main window closes; or, started as
 // `hokenshitsu report …`, the statistics of a period written to a file with
-// no window at all.
+// no window at all; or, as `hokenshitsu lists …`, the folder's lists set up.
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <iostream>
 #include <string_view>
 
+#include "app/listscommand.h"
 #include "app/reportcommand.h"
 #include "app/sessionend.h"
 #include "records/codepage.h"
@@ -32,8 +34,12 @@ int main(int argc, char* argv[]) {
     return app::RunReportCommand(std::vector<std::string>(arguments.begin() + 1, arguments.end()), std::cout,
                                  std::cerr);
   }
+  if (argc > 1 && std::string_view(argv[1]) == "lists") {
+    return app::RunListsCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+  }
 
   QApplication application(argc, argv);
+  application.setWindowIcon(windows::ProgramIcon());
   windows::RegisterFontSubstitutes();
   windows::InstallJapaneseQtTexts();
 
@@ -61,5 +67,8 @@ int main(int argc, char* argv[]) {
     // exit, not quit: no window is asked to close.
     QCoreApplication::exit(0);
   });
+  // A folder without a class list is set up first; the opening's error for
+  // a missing Class.TXT stays as it is for a folder that keeps none.
+  QTimer::singleShot(0, &Form_top, &windows::TForm_top::OfferSetupIfNeeded);
   return application.exec();
 }

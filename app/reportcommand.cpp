@@ -200,7 +200,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   options.hideNames = request.hideNames;
   reports::Report report;
   try {
-    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::Lines classList = reports::ReadClassOrder(folder, request.period, options.terms);
     const records::RegionalSettings settings = records::SystemRegionalSettings();
     report = request.monthly
                  ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,8 +220,18 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
 namespace {
 
 mode_t NewFileMode() {
-  // umask can only be read by setting it; the program has one thread, and
-  // the old value goes back at once.
+  // Linux tells the umask without changing it; setting it to read it would
+  // leave, for a moment, every file another thread makes open to all.
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status) != nullptr) {
+      found = sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    fclose(status);
+    if (found) return 0666 & ~static_cast<mode_t>(mask);
+  }
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -460,6 +472,40 @@ bool RemoveFile(std::string_view path) {
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
+Bytes UserCacheFolder() {
+  if (const char* given = getenv("HOKENSHITSU_CACHE"); given != nullptr && *given != '\0') {
+    return FromNativePath(given);
+  }
+  if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+    return FromNativePath(xdg) + "/hokenshitsu";
+  }
+  const char* home = getenv("HOME");
+  if (home == nullptr || *home != '/') return {};
+  return FromNativePath(home) + "/.cache/hokenshitsu";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native || native->empty()) return false;
+  for (std::size_t slash = native->find('/', 1);; slash = native->find('/', slash + 1)) {
+    const std::string part = native->substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.MakePrivate();
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+void FileReplacement::MakePrivate() {
+  if (file_ >= 0) fchmod(file_, 0600);
+}
+
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
@@ -553,6 +599,19 @@ void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess 
   replacement.Commit();
 }
 
+namespace {
+
+FolderEntry EntryOfStat(Bytes name, const struct stat& info) {
+  FolderEntry found{std::move(name)};
+  found.isFile = S_ISREG(info.st_mode);
+  found.size = static_cast<std::uint64_t>(info.st_size);
+  found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  found.identity = static_cast<std::uint64_t>(info.st_ino);
+  return found;
+}
+
+}  // namespace
+
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
   if (!native) throw FileOpenError(folder);
@@ -573,16 +632,45 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
     }
     // A link counts as what it names, as opening it would.
     struct stat info {};
-    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
-      found.isFile = S_ISREG(info.st_mode);
-      found.size = static_cast<std::uint64_t>(info.st_size);
-      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-      found.identity = static_cast<std::uint64_t>(info.st_ino);
-    }
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) found = EntryOfStat(std::move(found.name), info);
     entries.push_back(std::move(found));
   }
   closedir(listing);
   return entries;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  return EntryOfStat(Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1)), info);
+}
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+bool StampsCostRoundTrips(std::string_view folder) {
+  if (takeFoldersForRemote) return true;
+  const auto native = NativeForOpen(folder);
+  struct statfs info {};
+  if (!native || statfs(native->c_str(), &info) != 0) return false;
+  // FUSE (smbnetfs, sshfs), the kernel's SMB clients, NFS.
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x65735546UL:  // FUSE
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x6969UL:      // NFS
+      return true;
+    default:
+      return false;
+  }
 }
 
 // POSIX file systems tell names apart by every byte.

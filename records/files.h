@@ -207,6 +207,8 @@ class FileReplacement {
   // Flushes the temporary file to the disk and closes it (StreamWriteError);
   // Commit does this itself when it has not been done.
   void Finish();
+  // Takes every right to the new file from all but its owner.
+  void MakePrivate();
   void Commit();
 
  private:
@@ -242,6 +244,19 @@ void FileStepDone(std::string_view step);
 // own, and this does nothing.
 void UsePrivateTemporaryFolder();
 
+// The folder where this user's copies of what the program read are kept
+// between runs: HOKENSHITSU_CACHE when set, else the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache on Linux, %LOCALAPPDATA% on Windows) with
+// "hokenshitsu" in it; empty when there is none.
+Bytes UserCacheFolder();
+
+// Makes the folder and those on its way that are missing, each for its owner
+// alone; false when there is no folder of that name afterwards.
+bool MakePrivateFolders(std::string_view path);
+
+// ReplaceFile for a file that only its owner may read.
+void ReplacePrivateFile(std::string_view path, std::string_view content);
+
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.
 bool NamesIgnoreCase();
@@ -268,6 +283,20 @@ struct FolderEntry {
 // each entry. Throws FileOpenError(folder) when the folder cannot be read.
 enum class EntryDetail { Names, Stamps };
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
+
+// The stamp of one entry (a folder's own included: its time changes when a
+// file in it is made, renamed or removed), as ListFolderEntries gives it with
+// Stamps; nothing when there is no entry of that name.
+std::optional<FolderEntry> EntryStamp(std::string_view path);
+
+// Whether the stamps of a folder's entries cost a look at each entry that goes
+// to a file server and back: a folder on a file share reached through a
+// system whose listings give names only (on Linux a network or FUSE file
+// system; Windows's listings hold the stamps).
+bool StampsCostRoundTrips(std::string_view folder);
+
+// For tests: takes every folder for one whose stamps cost round trips.
+void TakeFoldersForRemote(bool remote);
 
 #ifdef _WIN32
 // For tests: lists folders as for a file server that gives no file numbers

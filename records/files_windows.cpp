@@ -473,12 +473,23 @@ bool RestrictToOwner(std::string_view path) {
   return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+namespace {
+
+// The first entry of a folder's listing, without the short names, in large
+// fetches from a file server.
+HANDLE FindAll(const std::wstring& folder, WIN32_FIND_DATAW& found) {
+  return FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                          FIND_FIRST_EX_LARGE_FETCH);
+}
+
+}  // namespace
+
 Lines ListFolder(std::string_view folder) {
   Lines names;
   const auto wide = WideForOpen(folder);
   if (!wide) return names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((*wide + L"\\*").c_str(), &found);
+  const HANDLE search = FindAll(*wide, found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring_view name = found.cFileName;
@@ -502,13 +513,13 @@ namespace {
 
 bool listWithoutFileIds = false;
 
-// The entries of a folder by FindFirstFileW, for a file server that does not
+// The entries of a folder by FindFirstFileExW, for a file server that does not
 // give file numbers with its listings. The creation time stands for the
 // number: a file that a save replaced was made anew, one written in place
 // keeps it.
 std::vector<FolderEntry> ListFolderEntriesFound(const std::wstring& folder, std::string_view name) {
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  const HANDLE search = FindAll(folder, found);
   if (search == INVALID_HANDLE_VALUE) throw FileOpenError(name);
   std::vector<FolderEntry> entries;
   do {
@@ -571,6 +582,58 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail)
   }
   return entries;
 }
+
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  const std::size_t slash = path.find_last_of("\\/");
+  FolderEntry entry{Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1))};
+  entry.isFile = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  LARGE_INTEGER written{};
+  written.LowPart = data.ftLastWriteTime.dwLowDateTime;
+  written.HighPart = static_cast<LONG>(data.ftLastWriteTime.dwHighDateTime);
+  entry.modified = NanosecondsSinceEpoch(written);
+  entry.identity = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
+                   data.ftCreationTime.dwLowDateTime;
+  return entry;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+// Windows's listings hold every entry's size and times.
+bool StampsCostRoundTrips(std::string_view) { return takeFoldersForRemote; }
+
+Bytes UserCacheFolder() {
+  if (const wchar_t* given = _wgetenv(L"HOKENSHITSU_CACHE"); given != nullptr && *given != L'\0') {
+    return FromWidePath(given);
+  }
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  return FromWidePath(local) + "\\hokenshitsu\\cache";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  // The user's own folder under %LOCALAPPDATA% is already the user's alone.
+  const auto wide = WideForOpen(path);
+  if (!wide || wide->empty()) return false;
+  for (std::size_t at = wide->find_first_of(L"\\/", 3);; at = wide->find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(wide->substr(0, at).c_str(), nullptr);
+    if (at == std::wstring::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) { ReplaceFile(path, content); }
+
+void FileReplacement::MakePrivate() {}
 
 bool KeepCopy(std::string_view from, std::string_view to) {
   const auto source = WideForOpen(from);

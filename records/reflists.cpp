@@ -111,16 +111,28 @@ Bytes UnquotedRosterLine(std::string_view line) {
 
 }  // namespace
 
-Lines LoadClassList() { return LoadListFile(JoinPath(WorkingFolder(), "Class.TXT")); }
+Bytes ClassListName() { return "Class.TXT"; }
 
-Lines LoadComplaintList(TVisitKind kind) {
-  return LoadListFile(JoinPath(WorkingFolder(), Sjis(kind == vkInternal ? "内科ITEM.CSV" : "外科ITEM.CSV")));
+Bytes ComplaintListName(TVisitKind kind) {
+  return Sjis(kind == vkInternal ? "内科ITEM.CSV" : "外科ITEM.CSV");
+}
+
+Bytes RosterFolderName() { return "class"; }
+
+Lines LoadClassList() { return LoadClassList(WorkingFolder()); }
+
+Lines LoadComplaintList(TVisitKind kind) { return LoadComplaintList(WorkingFolder(), kind); }
+
+Lines LoadClassList(std::string_view folder) { return LoadListFile(JoinPath(folder, ClassListName())); }
+
+Lines LoadComplaintList(std::string_view folder, TVisitKind kind) {
+  return LoadListFile(JoinPath(folder, ComplaintListName(kind)));
 }
 
 Lines LoadRoster(std::string_view className) { return LoadRoster(WorkingFolder(), className); }
 
 Lines LoadRoster(std::string_view folder, std::string_view className) {
-  const Bytes path = JoinPath(JoinPath(folder, "class"), Bytes(className) + ".CSV");
+  const Bytes path = JoinPath(JoinPath(folder, RosterFolderName()), Bytes(className) + ".CSV");
   if (!StaysInClassFolder(className)) throw FileOpenError(path);
   Lines lines = LoadListFile(path);
   for (Bytes& line : lines) line = UnquotedRosterLine(line);

@@ -11,7 +11,9 @@
 
 #include "records/codepage.h"
 #include "records/columns.h"
+#include "records/schoolyears.h"
 #include "reports/calendar.h"
+#include "reports/classorder.h"
 #include "reports/enrolment.h"
 #include "reports/names.h"
 #include "reports/tally.h"
@@ -494,9 +496,21 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   read(periods.current, counts.current, &counts.usage);
   read(periods.previous, counts.previous, nullptr);
   read(periods.lastYear, counts.lastYear, nullptr);
+  // The students of the month's own school year: its kept lists once a later
+  // year has started.
+  const int schoolYear = options.terms.SchoolYearNumber(periods.current.first);
+  const records::YearLists lists = records::ListsOfSchoolYear(folder, schoolYear);
+  const Lines yearClasses = lists.folder == folder ? classList : ReadClassOrder(lists.folder);
   ReportOptions chosen = options;
-  if (options.hideNames) chosen.rosterNames = RosterNames(folder, classList);
-  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, chosen);
+  if (options.hideNames) chosen.rosterNames = RosterNames(lists.folder, yearClasses);
+  Report report =
+      MonthlyReportOf(counts, periods, ReadEnrolment(lists.folder, yearClasses), yearClasses, chosen);
+  if (lists.standIn) {
+    report.heading.notes.push_back(Sjis(std::to_string(schoolYear) +
+                                        "年度の名簿が「名簿」フォルダーに保管されていないため、" +
+                                        "在籍数は今の名簿（Class.TXT と class）で数えています。"));
+  }
+  return report;
 }
 
 }  // namespace reports

@@ -7,6 +7,7 @@
 
 #include "records/codepage.h"
 #include "records/recovery.h"
+#include "records/schoolyears.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -42,7 +43,8 @@ std::string Utf8Of(const fs::path& path) {
 
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
-  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
+  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName ||
+      folded == records::ListArchiveName())
     return true;
   if (records::IsRecoveryFolderName(folded)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
@@ -73,7 +75,8 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   if (inside == ".") return true;  // the folder itself
   const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
   if (std::next(inside.begin()) != inside.end()) {
-    return first == "class" || first == "backup" || records::IsRecoveryFolderName(first);
+    return first == "class" || first == "backup" || records::IsRecoveryFolderName(first) ||
+           first == records::ListArchiveName();
   }
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }

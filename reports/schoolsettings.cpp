@@ -16,7 +16,22 @@
 namespace reports {
 namespace {
 
-enum class Entry { Fever, Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
+enum class Entry {
+  Fever,
+  Frequent,
+  SchoolName,
+  Teacher,
+  Term1,
+  Term2,
+  Term3,
+  InternalCause,
+  InternalOnset,
+  InternalTreatment,
+  SurgicalCause,
+  SurgicalOccurrence,
+  SurgicalPart,
+  SurgicalTreatment,
+};
 
 struct EntryRule {
   std::string_view group;
@@ -26,7 +41,14 @@ struct EntryRule {
 
 // Every entry of the file, in the order QSettings writes them: groups and
 // keys in alphabetical order.
-constexpr std::array<EntryRule, 7> kEntries{{
+constexpr std::array<EntryRule, 14> kEntries{{
+    {"choices", "internal-cause", Entry::InternalCause},
+    {"choices", "internal-onset", Entry::InternalOnset},
+    {"choices", "internal-treatment", Entry::InternalTreatment},
+    {"choices", "surgical-cause", Entry::SurgicalCause},
+    {"choices", "surgical-occurrence", Entry::SurgicalOccurrence},
+    {"choices", "surgical-part", Entry::SurgicalPart},
+    {"choices", "surgical-treatment", Entry::SurgicalTreatment},
     {"report", "fever", Entry::Fever},
     {"report", "frequent", Entry::Frequent},
     {"school", "name", Entry::SchoolName},
@@ -35,6 +57,14 @@ constexpr std::array<EntryRule, 7> kEntries{{
     {"terms", "term2", Entry::Term2},
     {"terms", "term3", Entry::Term3},
 }};
+
+// The entry of each list of choices: they are in the same order.
+Entry EntryOf(ChoiceList list) {
+  return static_cast<Entry>(static_cast<int>(Entry::InternalCause) + static_cast<int>(list));
+}
+
+// The choices of a list as the file writes them, one 、 between two.
+constexpr std::string_view kChoiceSeparator = "、";
 
 // QSettings keeps the entries outside every group under this one.
 constexpr std::string_view kGeneralGroup = "general";
@@ -275,6 +305,24 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
       }
     });
   }
+  for (const ChoiceList list : kChoiceLists) {
+    const Found* found = value(EntryOf(list));
+    if (!found) continue;
+    records::Lines& choices = settings.choices[list];
+    std::string_view rest = found->value;
+    while (true) {
+      const std::size_t end = rest.find(kChoiceSeparator);
+      const std::string_view choice = TrimBlanks(rest.substr(0, end));
+      if (!choice.empty()) {
+        const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
+        if (!bytes) throw Problem{found->line, "シフトJIS で書けない文字があります"};
+        if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
+      }
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + kChoiceSeparator.size());
+    }
+    if (choices.empty()) settings.choices.erase(list);
+  }
   // A count from 1 to most, or the problem of its line.
   const auto count = [&value](Entry entry, int most, const char* reason) -> std::optional<int> {
     const Found* found = value(entry);
@@ -404,6 +452,26 @@ std::string MonthDayText(const MonthDay& day) {
   return std::to_string(day.month) + "/" + std::to_string(day.day);
 }
 
+const char* ChoiceListTitle(ChoiceList list) {
+  switch (list) {
+    case ChoiceList::InternalCause:
+      return "原因（内科）";
+    case ChoiceList::InternalOnset:
+      return "発生日時（内科）";
+    case ChoiceList::InternalTreatment:
+      return "処置（内科）";
+    case ChoiceList::SurgicalCause:
+      return "原因（外科）";
+    case ChoiceList::SurgicalOccurrence:
+      return "発生日時（外科）";
+    case ChoiceList::SurgicalPart:
+      return "部位（外科）";
+    case ChoiceList::SurgicalTreatment:
+      return "処置（外科）";
+  }
+  return "";
+}
+
 SettingsReading ParseSchoolSettings(std::string_view text) {
   std::vector<Problem> problems;
   SchoolSettings settings = Parse(text, problems);
@@ -428,6 +496,13 @@ std::string SchoolSettingsText(const SchoolSettings& settings) {
       {Entry::SchoolName, records::DecodeCp932(settings.schoolName)},
       {Entry::Teacher, records::DecodeCp932(settings.teacher)},
   };
+  for (const auto& [list, choices] : settings.choices) {
+    std::string joined;
+    for (const records::Bytes& choice : choices) {
+      joined += (joined.empty() ? "" : std::string(kChoiceSeparator)) + records::DecodeCp932(choice);
+    }
+    if (!joined.empty()) values[EntryOf(list)] = joined;
+  }
   const std::vector<MonthDay>& starts = settings.terms.Starts();
   for (std::size_t i = 0; i < starts.size(); ++i) {
     values[static_cast<Entry>(static_cast<int>(Entry::Term1) + static_cast<int>(i))] =

@@ -4,6 +4,10 @@
 // students with a fever a class's count warns. They are kept in the working
 // folder's "hokenshitsu.ini", in Qt's INI form and UTF-8:
 //
+//   [choices]
+//   surgical-part=首、胸、腹
+//   surgical-treatment=早退、保護者迎え
+//
 //   [report]
 //   fever=3
 //   frequent=3
@@ -22,6 +26,7 @@
 // tests hold both to it). Texts are CP932 byte strings unless they say
 // otherwise.
 
+#include <map>
 #include <string_view>
 
 #include "records/bytes.h"
@@ -33,6 +38,24 @@ namespace reports {
 
 inline constexpr std::string_view kSettingsFileName = "hokenshitsu.ini";
 
+// The school's own choices, offered after the fixed ones of a box of the
+// entry windows.
+enum class ChoiceList {
+  InternalCause,       // 原因 of 内科
+  InternalOnset,       // 発生日時 (いつから) of 内科
+  InternalTreatment,   // 処置 of 内科
+  SurgicalCause,       // 原因 of 外科
+  SurgicalOccurrence,  // 発生日時 of 外科
+  SurgicalPart,        // 部位 of 外科
+  SurgicalTreatment,   // 処置 of 外科
+};
+inline constexpr ChoiceList kChoiceLists[] = {ChoiceList::InternalTreatment, ChoiceList::InternalCause,
+                                              ChoiceList::InternalOnset,     ChoiceList::SurgicalTreatment,
+                                              ChoiceList::SurgicalPart,      ChoiceList::SurgicalCause,
+                                              ChoiceList::SurgicalOccurrence};
+// 処置（内科） and the like (UTF-8).
+const char* ChoiceListTitle(ChoiceList list);
+
 struct SchoolSettings {
   records::Bytes schoolName;  // empty: not given
   records::Bytes teacher;
@@ -40,6 +63,9 @@ struct SchoolSettings {
   int frequentVisits = 3;  // 頻回来室者: at least this many visits
   // The fever count of a class warns from this many students on.
   int feverStudents = kFeverWarningStudents;
+  // The school's own choices of each list (CP932), written in the file
+  // joined by 、; a list left out holds none.
+  std::map<ChoiceList, records::Lines> choices;
   friend bool operator==(const SchoolSettings&, const SchoolSettings&) = default;
 };
 

@@ -14,6 +14,7 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
+#include "reports/daylogfiles.h"
 
 namespace reports {
 
@@ -98,14 +99,19 @@ std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit);
 // cannot be read, a folder in its place included.
 std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
                                   const records::RegionalSettings& settings);
+// The same, opening only the logs that a listing of the folder names.
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings, const FolderNames& names);
 
 // each(logs) with ReadDay of each date of the period, first to last, so
-// that each day's logs can go once counted. Throws as ReadDay does.
+// that each day's logs can go once counted. The folder is listed once, and
+// only the logs it holds are opened. Throws as ReadDay does.
 template <typename Each>
 void ReadEachDay(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                  Each each) {
+  const FolderNames names(folder);
   for (std::size_t day = 0; day < DaysIn(period); ++day) {
-    each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings));
+    each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings, names));
   }
 }
 

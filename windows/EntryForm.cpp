@@ -616,6 +616,25 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
   SetChoices(BoxOf(FieldRole::Complaint), complaints);
 }
 
+void EntryForm::AddSchoolChoices(const std::map<reports::ChoiceList, records::Lines>& choices) {
+  for (const auto& [list, names] : layout_.schoolChoices) {
+    const auto found = choices.find(list);
+    if (found == choices.end()) continue;
+    for (const char* name : names) {
+      auto* box = findChild<QComboBox*>(QLatin1String(name));
+      if (!box) continue;
+      const QString text = box->currentText();
+      for (const records::Bytes& choice : found->second) {
+        const QByteArray data(choice.data(), static_cast<qsizetype>(choice.size()));
+        if (box->findData(data) < 0) box->addItem(ToDisplay(choice), data);
+      }
+      box->setCurrentIndex(-1);
+      box->setEditText(text);
+      FitListWidth(box);
+    }
+  }
+}
+
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
   openedDateText_ = text;
   openedOn_ = services_.now().date;

@@ -42,6 +42,9 @@ class EntryForm : public QWidget {
   // choices or the date box is no change of a box: nothing is stored.
   void SetClassChoices(const records::Lines& classes);
   void SetComplaintChoices(const records::Lines& complaints);
+  // The school's own choices of the settings file, after the fixed ones of
+  // their boxes; one the box offers already is not offered twice.
+  void AddSchoolChoices(const std::map<reports::ChoiceList, records::Lines>& choices);
   void SetDateBoxText(const records::Bytes& text);
 
   // The day log at path in place of the visit list, then the list scrolls

@@ -106,6 +106,9 @@ const EntryLayout& TForm1::Layout() {
                    "ComboBox5", "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11",
                    "ComboBox12", "ComboBox13", "BitBtn3", "ComboBox14", "ComboBox15", "BitBtn4", "ComboBox16",
                    "ComboBox17", "ComboBox18", "ComboBox19"},
+      .schoolChoices = {{reports::ChoiceList::InternalTreatment, {"ComboBox18"}},
+                        {reports::ChoiceList::InternalCause, {"ComboBox4", "ComboBox5", "ComboBox6"}},
+                        {reports::ChoiceList::InternalOnset, {"ComboBox7"}}},
   };
   // clang-format on
   return layout;

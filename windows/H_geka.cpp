@@ -98,6 +98,10 @@ const EntryLayout& TForm2::Layout() {
       .tabOrder = {"BitBtn1", "Edit1", "ComboBox1", "ComboBox2", "ComboBox3", "BitBtn2", "ListBox1", "ComboBox4",
                    "ComboBox5", "ComboBox6", "ComboBox7", "BitBtn3", "ComboBox12", "ComboBox13", "BitBtn4",
                    "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11", "ComboBox15", "ComboBox14"},
+      .schoolChoices = {{reports::ChoiceList::SurgicalTreatment, {"ComboBox10"}},
+                        {reports::ChoiceList::SurgicalPart, {"ComboBox4", "ComboBox5", "ComboBox6"}},
+                        {reports::ChoiceList::SurgicalCause, {"ComboBox7"}},
+                        {reports::ChoiceList::SurgicalOccurrence, {"ComboBox9"}}},
   };
   // clang-format on
   return layout;

@@ -373,7 +373,7 @@ void TStatsForm::Refresh() {
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();
-    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
     report_ = monthlyButton_->isChecked()
                   ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month,
                                                services_.settings, classList, options)

@@ -15,6 +15,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/reflists.h"
+#include "reports/schoolsettings.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -24,6 +25,7 @@
 #include "windows/display.h"
 #include "windows/historyform.h"
 #include "windows/look.h"
+#include "windows/setupform.h"
 
 namespace windows {
 namespace {
@@ -77,6 +79,7 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
+    {"BitBtn7",         {512, 561, 137, 33}, "名簿・一覧",     "クラス・名簿・主訴の一覧を用意します", {Face::RoundGothic, 16, false, clNavy}},
   };
   // clang-format on
   return layout;
@@ -131,6 +134,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
   BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
+  BitBtn7 = Make<TBitBtn>(this, "BitBtn7");
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -146,6 +150,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
   setTabOrder(BitBtn5, BitBtn6);
+  setTabOrder(BitBtn6, BitBtn7);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -155,6 +160,7 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
+  connect(BitBtn7, &QAbstractButton::clicked, this, &TForm_top::BitBtn7Click);
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -206,6 +212,9 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
   try {
     window->SetClassChoices(records::LoadClassList());
     window->SetComplaintChoices(records::LoadComplaintList(kind));
+    // The school's own choices; a settings file that does not read adds
+    // none (the statistics window says what is wrong with it).
+    window->AddSchoolChoices(reports::ReadSchoolSettings(records::WorkingFolder()).settings.choices);
     InputDate = InputPickerDate();
     const records::DayLogProbe log = records::DayLogExists(kind, InputDate, services_.settings);
     if (log.present) window->LoadVisits(*log.path);
@@ -262,6 +271,15 @@ void TForm_top::BitBtn5Click() {
 void TForm_top::BitBtn6Click() {
   TAboutBox about(this);
   about.exec();
+}
+
+void TForm_top::BitBtn7Click() {
+  TSetupForm setup(services_, *reportDialogs_, this);
+  setup.exec();
+}
+
+void TForm_top::OfferSetupIfNeeded() {
+  if (ClassListMissing()) BitBtn7Click();
 }
 
 void TForm_top::showEvent(QShowEvent* event) {

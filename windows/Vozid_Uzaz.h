@@ -55,6 +55,12 @@ class TForm_top : public QWidget {
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
   void BitBtn6Click();  // バージョン情報
+  void BitBtn7Click();  // 名簿・一覧: the window はじめの設定
+
+ public:
+  // The window はじめの設定, shown by itself when the working folder has no
+  // class list; the program calls it once the main window is shown.
+  void OfferSetupIfNeeded();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -93,6 +99,7 @@ class TForm_top : public QWidget {
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
   TBitBtn* BitBtn6;  // バージョン情報
+  TBitBtn* BitBtn7;  // 名簿・一覧
   // At most one of each, open beside the main window. They are windows of
   // their own, not owned by this one: Windows keeps an owned window above its
   // owner, where it would cover the entry buttons. They go with this window.

@@ -17,6 +17,7 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "records/visit.h"
+#include "reports/schoolsettings.h"
 #include "windows/look.h"
 
 namespace windows {
@@ -126,6 +127,9 @@ struct EntryLayout {
   VisitListRow visitList;
   std::vector<BoxRow> boxes;
   std::vector<const char*> tabOrder;
+  // The boxes that offer the school's own choices of a list (the settings
+  // file's), after their fixed ones.
+  std::vector<std::pair<reports::ChoiceList, std::vector<const char*>>> schoolChoices;
 };
 
 // The process-wide entry state of a kind.

@@ -113,7 +113,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   MakeCaption(this, "StaticText4", "氏名で探す", {16, 104, 112, 27}, {Face::PGothic, 19, true, clTeal});
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setToolTip(QStringLiteral("氏名の一部を入力すると、すべての名簿と来室記録から探します"));
+  Edit1->setToolTip(QStringLiteral("氏名かふりがなの一部を入力すると、すべての名簿と来室記録から探します"));
   ApplyFont(Edit1, {Face::PGothic, 17, false, clNavy});
   ApplyPlace(Edit1, {136, 104, 340, 27});
   ListBox1 = new QListWidget(this);

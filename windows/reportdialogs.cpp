@@ -31,6 +31,13 @@ std::optional<QString> QtReportDialogs::AskSavePath(QWidget* parent, const QStri
   return chosen;
 }
 
+std::optional<QString> QtReportDialogs::AskOpenPath(QWidget* parent, const QString& caption,
+                                                    const QString& filter) {
+  const QString chosen = QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
 bool QtReportDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;

@@ -32,6 +32,16 @@ class ReportDialogs {
   // The print dialog for the printer; true when the user chose to print.
   virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
 
+  // The file to read, chosen in an open dialog that shows the files of
+  // filter; nothing when the user cancels (and from a stand-in that has
+  // none to give).
+  virtual std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) {
+    (void)parent;
+    (void)caption;
+    (void)filter;
+    return std::nullopt;
+  }
+
   // The dialog 設定 on the settings; true when the user saved them, which
   // then hold what was chosen. A stand-in that has nothing to edit saves
   // nothing.
@@ -47,6 +57,7 @@ class QtReportDialogs : public ReportDialogs {
   std::optional<QString> AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
+  std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) override;
   bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };
 

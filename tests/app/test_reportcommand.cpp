@@ -296,6 +296,140 @@ TEST_F(MonthlyCommand, AMalformedSettingsFileIsToldOfAndTheDefaultsServe) {
                   .starts_with("保健室月報,2026/11/01～2026/11/30\r\n"));
 }
 
+// A school system's export: UTF-8 with its mark, quoted, a header line.
+const char kExport[] =
+    "\xEF\xBB\xBF\"学年\",\"組\",\"出席番号\",\"氏名\",\"ふりがな\",\"性別\",\"学籍番号\"\r\n"
+    "\"1\",\"1\",\"2\",\"石井　花子\",\"いしい　はなこ\",\"女\",\"S031\"\r\n"
+    "\"1\",\"1\",\"1\",\"青木　一郎\",\"あおき　いちろう\",\"男\",\"\"\r\n"
+    "\"2\",\"1\",\"5\",\"佐藤　由美\",\"\",\"女\",\"\"\r\n";
+
+TEST(ListsCommand, ImportPrintsWhatItWillWriteAndWritesTheListsOnlyWithYes) {
+  TempFolder folder;
+  folder.Write("meibo.csv", kExport);
+  const auto before = testsupport::Snapshot(folder.path());
+  const Outcome shown = RunProgram(folder.path(), {"lists", "import", "meibo.csv"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("class/1-1.CSV  2人\nclass/2-1.CSV  1人\nClass.TXT  2クラス、3人\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder.path())), "");
+
+  const Outcome written = RunProgram(folder.path(), {"lists", "import", "meibo.csv", "--yes"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  // What a teacher would have written by hand.
+  EXPECT_EQ(FileBytes(folder.path() / "Class.TXT"), "1-1\r\n2-1\r\n");
+  EXPECT_EQ(FileBytes(folder.path() / "class/1-1.CSV"),
+            records::Sjis("01,青木　一郎,男,あおき　いちろう\r\n02,石井　花子,女,いしい　はなこ,S031\r\n"));
+  EXPECT_EQ(FileBytes(folder.path() / "class/2-1.CSV"), records::Sjis("05,佐藤　由美,女\r\n"));
+
+  ASSERT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "meibo.csv", "--class-name", "1年1組", "--yes"}).status,
+      0);
+  EXPECT_EQ(FileBytes(folder.path() / "Class.TXT"), records::Sjis("1年1組\r\n2年1組\r\n"));
+  // The list it replaced is kept.
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(folder.path() / "backup")) {
+    kept = kept || FileBytes(entry.path()) == "1-1\r\n2-1\r\n";
+  }
+  EXPECT_TRUE(kept);
+}
+
+TEST(ListsCommand, ABadCommandLineExitsWithTwoAndAnUnreadableFileWithOne) {
+  TempFolder folder;
+  folder.Write("meibo.csv", kExport);
+  folder.Write("gaiji.csv", "学年,組,番号,氏名\n1,1,1,𠮷田\n");
+  const std::vector<std::vector<std::string>> bad = {
+      {"lists"},
+      {"lists", "copy"},
+      {"lists", "import"},
+      {"lists", "import", "meibo.csv", "--class-name", "1組"},
+      {"lists", "import", "meibo.csv", "--unstorable", "drop"},
+      {"lists", "import", "meibo.csv", "other.csv"},
+      {"lists", "import", "gaiji.csv", "--yes"},  // the character is not decided
+      {"lists", "new-year", "27"},
+      {"lists", "new-year"},
+  };
+  for (const auto& arguments : bad) {
+    const Outcome outcome = RunProgram(folder.path(), arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments.back() << outcome.err;
+    EXPECT_TRUE(outcome.err.find("使い方") != std::string::npos ||
+                outcome.err.find("--unstorable") != std::string::npos)
+        << outcome.err;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "Class.TXT"));
+  const Outcome missing = RunProgram(folder.path(), {"lists", "import", "nothing.csv", "--yes"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nothing.csv"), std::string::npos) << missing.err;
+  EXPECT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "gaiji.csv", "--unstorable", "skip", "--yes"}).status, 1)
+      << "no student left to write";
+  EXPECT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "gaiji.csv", "--unstorable", "replace", "--yes"}).status,
+      0);
+  EXPECT_EQ(FileBytes(folder.path() / "class/1-1.CSV"), records::Sjis("01,〓田,\r\n"));
+}
+
+// November's monthly report reprinted after the lists of the next school
+// year came in is the one made in November, byte for byte: the year turned
+// first kept November's rosters.
+TEST_F(MonthlyCommand, TheYearTurnedKeepsAnEarlierYearsMonthlyReportByteForByte) {
+  const std::vector<std::string> november = {"report", "--monthly", "2026-11", "--out", "m.csv"};
+  const std::vector<std::string> autumn = {"report",     "--from", "2026-10-01", "--to",
+                                           "2026-11-30", "--out",  "s.csv"};
+  ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
+  const std::string made = FileBytes(folder_.path() / "m.csv");
+  const std::string statistics = FileBytes(folder_.path() / "s.csv");
+  // April's rosters: other students, other classes.
+  folder_.Write("april.csv",
+                "学年,組,番号,氏名,性別\r\n1,1,1,新井　一,男\r\n1,2,1,井上　二,女\r\n2,1,1,上田　三,男\r\n"
+                "2,1,2,石井　花子,女\r\n3,1,1,青木　一郎,男\r\n");
+
+  // Without the year turned the new rosters change the past.
+  {
+    TempFolder unturned;
+    testsupport::WriteMonthlyFolder(unturned);
+    unturned.Write("april.csv", FileBytes(folder_.path() / "april.csv"));
+    ASSERT_EQ(RunProgram(unturned.path(), {"lists", "import", "april.csv", "--yes"}).status, 0);
+    ASSERT_EQ(RunProgram(unturned.path(), november).status, 0);
+    EXPECT_NE(FileBytes(unturned.path() / "m.csv"), made);
+  }
+
+  const Outcome turned = RunProgram(folder_.path(), {"lists", "new-year", "2027"});
+  ASSERT_EQ(turned.status, 0) << turned.err;
+  EXPECT_EQ(FileBytes(folder_.path() / "名簿/2026年度/Class.TXT"), "1-1\r\n1-2\r\n2-1\r\n");
+  EXPECT_EQ(FileBytes(folder_.path() / "名簿/2026年度/class/2-1.CSV"),
+            FileBytes(folder_.path() / "class/2-1.CSV"));
+  ASSERT_EQ(RunProgram(folder_.path(), {"lists", "import", "april.csv", "--yes"}).status, 0);
+  ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
+  EXPECT_EQ(FileBytes(folder_.path() / "m.csv"), made);
+  // The statistics of the period keep their order of the classes too.
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
+  EXPECT_EQ(FileBytes(folder_.path() / "s.csv"), statistics);
+
+  // The new year counts its own rosters; a year whose lists were never kept
+  // says that today's stand in.
+  ASSERT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2027-04", "--out", "april.pdf.csv"}).status,
+            0);
+  const std::string april = records::DecodeCp932(FileBytes(folder_.path() / "april.pdf.csv"));
+  EXPECT_NE(
+      april.find(
+          "在籍数（クラス）\r\nクラス,男,女,計\r\n1-1,1,0,1\r\n1-2,0,1,1\r\n2-1,1,1,2\r\n3-1,1,0,1\r\n"),
+      std::string::npos)
+      << april;
+  EXPECT_EQ(april.find("保管されていない"), std::string::npos);
+  ASSERT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2025-11", "--out", "old.csv"}).status, 0);
+  EXPECT_NE(records::DecodeCp932(FileBytes(folder_.path() / "old.csv"))
+                .find("2025年度の名簿が「名簿」フォルダーに保管されていない"),
+            std::string::npos);
+
+  // The same year again is refused; the export guard keeps the archive.
+  EXPECT_EQ(RunProgram(folder_.path(), {"lists", "new-year", "2027"}).status, 2);
+  EXPECT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "名簿/2026年度/Class.TXT"})
+                .status,
+            2);
+}
+
 // What each format holds as text: the CSV's bytes decoded, the workbook's
 // XML parts, the PDF's text.
 std::string TextOfOutput(const fs::path& file) {

@@ -309,6 +309,30 @@ TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {
   for (const Case& c : cases) EXPECT_EQ(found(c.typed), c.found) << c.typed;
 }
 
+// A roster imported from a school's system carries the ふりがな as its
+// fourth field: the search finds by it too, in hiragana or katakana.
+TEST(FindStudents, FindsByTheReadingOfAnImportedRoster) {
+  const std::vector<Roster> rosters = {{"1-1",
+                                        {Sjis("01,東海林　翔,男,しょうじ　しょう,S001"),
+                                         Sjis("02,佐藤　花,女,サトウ　ハナ"), Sjis("03,林　一,男")}}};
+  const struct {
+    const char* typed;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"しょうじ", {"01"}}, {"ショウジ", {"01"}}, {"さとう　はな", {"02"}},
+      {"はな", {"02"}},     {"S001", {}},  // the ID is no reading
+      {"男", {}},                          // nor the sex
+      {"ぱ", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> numbers;
+    for (const FoundStudent& student : FindStudents(c.typed, rosters, {})) {
+      numbers.push_back(records::DecodeCp932(student.key.number));
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.typed;
+  }
+}
+
 TEST(NameMatches, ACharacterCutInHalfAtTheEndIsLeftOut) {
   EXPECT_TRUE(NameMatches(Sjis("佐藤") + "\x82", "佐藤"));
   EXPECT_FALSE(NameMatches(Sjis("佐藤") + "\x82", "佐藤あ"));
@@ -411,7 +435,19 @@ TEST_F(HistoryFolder, NoticeCountsSavedVisitsAndTheWindowsListUpToTheDay) {
   }
 }
 
-TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
+// On a disk, and on a file share whose stamps cost a round trip each, where
+// the index looks at them only when the folder's own stamp has changed.
+class IndexFolder : public HistoryFolder, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    HistoryFolder::SetUp();
+    records::TakeFoldersForRemote(GetParam());
+  }
+  void TearDown() override { records::TakeFoldersForRemote(false); }
+};
+INSTANTIATE_TEST_SUITE_P(DiskAndShare, IndexFolder, testing::Bool());
+
+TEST_P(IndexFolder, IndexFollowsChangedNewAndRemovedLogs) {
   VisitIndex index;
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   index.Refresh(FolderOf(folder), kSettings, kNow);
@@ -421,9 +457,12 @@ TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
             (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 10}, vkInternal}, 1}}));
 
   // Saved again in place with a third line: a save replaces the file.
-  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.6"),
+  EXPECT_EQ(index.FeverStudents({2026, 4, 8}, vkInternal), std::vector<StudentKey>{yamada});
+  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "36.6"),
                         InternalLine("13:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.0")};
   records::ReplaceFile(FolderOf(folder) + "/2026-04-08H.CSV", Stored(april8));
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_TRUE(index.FeverStudents({2026, 4, 8}, vkInternal).empty());
   fs::remove(folder.path() / "2026-04-10H.CSV");
   folder.Write("2026-04-15G.CSV",
                Stored({SurgicalLine("08:00", ":", "2-1", Yamada2(), "", "打撲", "", "", "")}));

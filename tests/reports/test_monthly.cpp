@@ -7,6 +7,7 @@
 #include "records/files.h"
 #include "reports/classorder.h"
 #include "reports/monthly.h"
+#include "reports/report.h"
 #include "tests/support/monthlyfolder.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tabletext.h"
@@ -150,6 +151,35 @@ TEST_F(MonthlyFolder, HiddenNamesGiveClassAndNumberAfterTheComparisons) {
       EXPECT_EQ(text.find(name), std::string::npos) << text;
     }
   }
+}
+
+// Everything a report shows, as UTF-8 text.
+std::string ReportText(const Report& report) {
+  std::string text;
+  for (const Table& table : report.tables) text += TableText(table);
+  for (const records::Bytes& note : report.heading.notes) text += records::DecodeCp932(note) + "\n";
+  return text;
+}
+
+// A class list saved by Notepad in UTF-8, with its mark, is read as the same
+// list in code page 932: the statistics and the monthly report give the same
+// classes, in the list's order, with their enrolment.
+TEST_F(MonthlyFolder, AClassListInUtf8WithAMarkGivesTheSameClassesInTheSameOrder) {
+  // Not in the order of the names' bytes, so that the order is the list's.
+  const std::string classes = "2-1\r\n1-1\r\n1-2\r\n";
+  folder_.Write("Class.TXT", classes);
+  const Period november{{2026, 11, 1}, {2026, 11, 30}};
+  const std::string statistics =
+      ReportText(ReadReport(path_, november, testsupport::Japanese(), ReadClassOrder(path_), {}));
+  const std::string monthly = ReportText(Read());
+  ASSERT_NE(statistics.find("クラス|内科|外科|計\n2-1|"), std::string::npos) << statistics;
+  ASSERT_NE(monthly.find("クラス|男|女|（未記入）|計\n2-1|0|1|1|2\n1-1|2|1|0|3\n"), std::string::npos)
+      << monthly;
+
+  folder_.Write("Class.TXT", std::string(records::kUtf8Mark) + classes);
+  EXPECT_EQ(ReportText(ReadReport(path_, november, testsupport::Japanese(), ReadClassOrder(path_), {})),
+            statistics);
+  EXPECT_EQ(ReportText(Read()), monthly);
 }
 
 TEST(MonthlyPeriods, TheMonthBeforeJanuaryIsDecemberOfTheYearBefore) {

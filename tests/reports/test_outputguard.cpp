@@ -41,6 +41,9 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"class/1-1.CSV", true},
       {"Class/report.pdf", true},  // anything inside, new or not
       {"backup/x.xlsx", true},
+      {Sjis("名簿"), true},  // the school years' lists
+      {Sjis("名簿/2026年度/class/1-1.CSV"), true},
+      {Sjis("名簿/2026年度.pdf"), true},
       {"class", true},
       {"recovery", true},  // the entry windows' unsaved visits
       {"Recovery/20261216H-pc-42.txt", true},

@@ -141,6 +141,28 @@ TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
   }
 }
 
+// The school's own choices: one 、 between two, blanks around each and
+// empty ones dropped, each once; written back as read.
+TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
+  const SettingsReading reading = ParseSchoolSettings(
+      "[choices]\nsurgical-part=首、 胸 、、腹、首\nsurgical-treatment=早退、保護者迎え、洗浄\n"
+      "internal-onset=\n[report]\nfever=4\n");
+  EXPECT_EQ(Problem(reading), "");
+  SchoolSettings expected;
+  expected.feverStudents = 4;
+  expected.choices[ChoiceList::SurgicalPart] = {Sjis("首"), Sjis("胸"), Sjis("腹")};
+  expected.choices[ChoiceList::SurgicalTreatment] = {Sjis("早退"), Sjis("保護者迎え"), Sjis("洗浄")};
+  EXPECT_EQ(reading.settings, expected);
+  EXPECT_EQ(SchoolSettingsText(expected),
+            "[choices]\nsurgical-part=首、胸、腹\nsurgical-treatment=早退、保護者迎え、洗浄\n\n"
+            "[report]\nfever=4\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\n"
+            "term3=1/1\n");
+  EXPECT_EQ(ParseSchoolSettings(SchoolSettingsText(expected)).settings, expected);
+  EXPECT_EQ(
+      Problem(ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\n")),
+      "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。既定の設定で続けます");
+}
+
 TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {
   testsupport::TempFolder folder;
   const records::Bytes path = records::FromNativePath(testsupport::NativeOf(folder.path()));

@@ -198,6 +198,8 @@ void MainWindowTest::controls_data() {
                                    << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("BitBtn6")         << Kind::Button  << QRect(512, 520, 137, 33) << "バージョン情報" << "版数とライセンスを表示します"
                                    << round << 16 << false << QColor(0, 0, 128);
+  QTest::newRow("BitBtn7")         << Kind::Button  << QRect(512, 561, 137, 33) << "名簿・一覧" << "クラス・名簿・主訴の一覧を用意します"
+                                   << round << 16 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -441,12 +443,13 @@ void MainWindowTest::pickerChangedByTheUser() {
 void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
-  // The statistics, history and version buttons come last, after the four of
-  // the layout.
-  QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3",
-                                                          "BitBtn4", "BitBtn5",         "BitBtn6", "BitBtn1"};
+  // The statistics, history, version and lists buttons come last, after the
+  // four of the layout.
+  QTest::newRow("Tab") << int(Qt::Key_Tab)
+                       << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3", "BitBtn4",
+                                      "BitBtn5", "BitBtn6",         "BitBtn7", "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn6", "BitBtn5",         "BitBtn4",
+                             << QStringList{"BitBtn1", "BitBtn7", "BitBtn6",         "BitBtn5", "BitBtn4",
                                             "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 

@@ -288,6 +288,7 @@ class OpeningTest : public QObject {
   void eachEntryIsKeptUntilSavedOrDiscarded();
   void theSessionsEndAsksToSaveOrKeepsTheFile_data();
   void theSessionsEndAsksToSaveOrKeepsTheFile();
+  void theSchoolsOwnChoicesComeAfterTheFixedOnes();
 };
 
 void OpeningTest::opensWithTheDaysLog_data() {
@@ -627,6 +628,34 @@ void OpeningTest::editedListsTakeEffectAtTheNextOpening() {
   QVERIFY(scene.Press(kind, [&](EntryForm* form) { after = Look(form); }).shown);
   QCOMPARE(after.classes, (QStringList{"3-1", "3-2", "3-3"}));
   QCOMPARE(after.complaints, QStringList{"めまい"});
+}
+
+// The settings file's choices, offered after the fixed ones of their boxes
+// from the next opening on; a fixed one is not offered twice.
+void OpeningTest::theSchoolsOwnChoicesComeAfterTheFixedOnes() {
+  Scene scene;
+  QStringList parts, treatments, causes, internalTreatments;
+  QVERIFY(scene.Press(vkSurgical, [&](EntryForm* form) { parts = Choices(Box(form, "ComboBox6")); }).shown);
+  const QStringList fixedParts = parts;
+  scene.folder.Write("hokenshitsu.ini",
+                     "[choices]\nsurgical-part=首、頭、背中\nsurgical-treatment=保護者迎え\n"
+                     "internal-treatment=早退\n");
+  QVERIFY(scene
+              .Press(vkSurgical,
+                     [&](EntryForm* form) {
+                       parts = Choices(Box(form, "ComboBox6"));
+                       treatments = Choices(Box(form, "ComboBox10"));
+                       causes = Choices(Box(form, "ComboBox7"));
+                     })
+              .shown);
+  QCOMPARE(parts, (fixedParts + QStringList{"首", "背中"}));  // 頭 is a fixed choice
+  QCOMPARE(treatments.last(), QStringLiteral("保護者迎え"));
+  QVERIFY(!causes.contains(QStringLiteral("保護者迎え")));
+  QVERIFY(
+      scene.Press(vkInternal, [&](EntryForm* form) { internalTreatments = Choices(Box(form, "ComboBox18")); })
+          .shown);
+  QCOMPARE(internalTreatments.last(), QStringLiteral("早退"));
+  QCOMPARE(internalTreatments.count(QStringLiteral("早退")), 1);
 }
 
 // 内科入力 then 外科入力 for the same date: two logs, each window saving and

@@ -410,6 +410,7 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
 void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   reports::SchoolSettings settings;
   settings.schoolName = records::Sjis("北小学校");
+  settings.feverStudents = 4;
   windows::TSettingsDialog dialog(settings);
   const auto box = [&dialog](const char* name) { return dialog.findChild<QSpinBox*>(name); };
   QCOMPARE(dialog.findChild<QLineEdit*>("SchoolName")->text(), QStringLiteral("北小学校"));
@@ -421,12 +422,17 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   box("Term1Day")->setValue(6);
   box("Term2Month")->setValue(10);
   box("Frequent")->setValue(5);
+  // The fever threshold of the file is shown, and kept unless changed.
+  QCOMPARE(box("Fever")->value(), 4);
   dialog.accept();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const reports::SchoolSettings taken = dialog.Settings();
   QCOMPARE(records::DecodeCp932(taken.teacher), std::string("山田　花子"));
   QVERIFY(taken.terms == *reports::SchoolTerms::From({{4, 6}, {10, 1}}));
   QCOMPARE(taken.frequentVisits, 5);
+  QCOMPARE(taken.feverStudents, 4);
+  box("Fever")->setValue(6);
+  QCOMPARE(dialog.Settings().feverStudents, 6);
 
   // What makes no settings keeps the dialog open, saying why.
   const struct {
