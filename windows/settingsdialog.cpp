@@ -24,7 +24,8 @@ QSpinBox* NumberBox(QWidget* parent, const QString& name, int from, int to, cons
 
 }  // namespace
 
-TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidget* parent) : QDialog(parent) {
+TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidget* parent)
+    : QDialog(parent), given_(settings) {
   setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("設定"));
   schoolName_ = new QLineEdit(ToDisplay(settings.schoolName), this);
@@ -101,7 +102,7 @@ void TSettingsDialog::ShowTermCount() {
 }
 
 std::variant<reports::SchoolSettings, QString> TSettingsDialog::Read() const {
-  reports::SchoolSettings settings;
+  reports::SchoolSettings settings = given_;
   const auto name = [](QLineEdit* box, const QString& what) -> std::variant<records::Bytes, QString> {
     const std::optional<records::Bytes> bytes = FromDisplay(box->text().trimmed());
     if (!bytes) return what + QStringLiteral("にシフトJISで書けない文字があります。");

@@ -6,8 +6,13 @@
 //
 // Input: fields separated by 0xFF (fuzzcheck::Fields): the school's name
 // and the teacher's (CP932 bytes), four bytes for the counts and the terms,
-// then a text read as a settings file.
+// a text read as a settings file, then choices (CP932 bytes), each in the
+// list its first byte picks. A list keeps the choices a list can hold: none
+// empty, with blanks at either end or holding 、, which parts them, and
+// none twice.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "records/codepage.h"
@@ -44,6 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              {1 + byte(3) % 12, 1 + byte(2) % 28}};
     if (byte(0) & 1) starts.push_back({1 + (byte(2) ^ byte(3)) % 12, 1});
     if (const auto terms = reports::SchoolTerms::From(starts)) settings.terms = *terms;
+    for (std::size_t i = 4; i < fields.size(); ++i) {
+      if (fields[i].empty()) continue;
+      const auto list =
+          reports::kChoiceLists[static_cast<unsigned char>(fields[i][0]) % std::size(reports::kChoiceLists)];
+      const auto choice = DialogName(fields[i].substr(1));
+      if (!choice || choice->empty() || choice->find(records::Sjis("、")) != std::string::npos) continue;
+      if (std::string_view(" \t").find(choice->front()) != std::string_view::npos ||
+          std::string_view(" \t").find(choice->back()) != std::string_view::npos)
+        continue;
+      records::Lines& choices = settings.choices[list];
+      if (std::find(choices.begin(), choices.end(), *choice) == choices.end()) choices.push_back(*choice);
+    }
     const std::string text = reports::SchoolSettingsText(settings);
     const reports::SettingsReading reading = reports::ParseSchoolSettings(text);
     FUZZ_CHECK(reading.problem.empty());
