@@ -211,6 +211,11 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   }
 }
 
+bool KeepToOwner(std::string_view path) {
+  const auto native = ToNativePath(path);
+  return native && chmod(native->c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
   struct stat info {};
   if (!StatPath(path, info)) return std::nullopt;

@@ -256,6 +256,10 @@ bool MakePrivateFolders(std::string_view path);
 
 // ReplaceFile for a file that only its owner may read.
 void ReplacePrivateFile(std::string_view path, std::string_view content);
+// Lets no one but the file's owner read or write it (0600), for a file
+// that the program made itself; false when it could not. Windows keeps the
+// folder's permissions, which are the school's to set.
+bool KeepToOwner(std::string_view path);
 
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.

@@ -461,6 +461,11 @@ bool RemoveFile(std::string_view path) {
   return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
 }
 
+bool KeepToOwner(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool MakeFolder(std::string_view path) {
   const auto wide = WideForOpen(path);
   if (!wide) return false;

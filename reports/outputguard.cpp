@@ -8,6 +8,8 @@
 #include "records/codepage.h"
 #include "records/recovery.h"
 #include "records/schoolyears.h"
+#include "reports/dayjournal.h"
+#include "reports/injuryledger.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -44,9 +46,10 @@ std::string Utf8Of(const fs::path& path) {
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
   if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName ||
-      folded == records::ListArchiveName())
+      folded == records::ListArchiveName() || folded == Folded(CaseFolderName()))
     return true;
   if (records::IsRecoveryFolderName(folded)) return true;
+  if (IsDayNotesFileName(name)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }
@@ -76,7 +79,7 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
   if (std::next(inside.begin()) != inside.end()) {
     return first == "class" || first == "backup" || records::IsRecoveryFolderName(first) ||
-           first == records::ListArchiveName();
+           first == records::ListArchiveName() || first == Folded(CaseFolderName());
   }
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }

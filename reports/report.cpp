@@ -17,6 +17,7 @@
 #include "records/columns.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
+#include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
@@ -43,6 +44,7 @@ struct Texts {
   Bytes surgical = Sjis("外科");
   Bytes sum = Sjis("計");
   Bytes count = Sjis("件数");
+  Bytes medicalTotal = Sjis("医療受診 計");
   const std::array<Bytes, 7>& weekdays = WeekdayNames();
   std::array<Bytes, 24> hours;  // 0時台 …
   std::array<Bytes, 4> bands = {Sjis("37.0未満"), Sjis("37.0～37.4"), Sjis("37.5以上（発熱）"),
@@ -283,6 +285,16 @@ class TableCounter {
       table.rows.push_back(Cells(row->key, row->counts));
       sums[0] += row->counts[0];
       sums[1] += row->counts[1];
+    }
+    if (rule_.id == TableId::Treatments) {
+      // Every visit sent to a doctor, of both kinds, whoever went with them.
+      std::array<std::int64_t, 2> medical{};
+      for (const Row* row : order) {
+        if (!IsMedicalTreatment(row->key.cells[0])) continue;
+        medical[0] += row->counts[0];
+        medical[1] += row->counts[1];
+      }
+      table.rows.push_back(Cells(Key{{text.medicalTotal}, 1}, medical));
     }
     if (rule_.totalRow) {
       Key total{{text.total}, 1};
@@ -645,10 +657,11 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   });
-  if (!options.hideNames) return counts.TablesOf(period, classList, options, kept);
   ReportOptions hiding = options;
-  hiding.rosterNames = RosterNames(folder, classList);
-  return counts.TablesOf(period, classList, hiding, kept);
+  if (options.hideNames) hiding.rosterNames = RosterNames(folder, classList);
+  Report report = counts.TablesOf(period, classList, hiding, kept);
+  AddInjuryTables(report, folder);
+  return report;
 }
 
 }  // namespace reports

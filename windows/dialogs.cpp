@@ -138,4 +138,38 @@ Dialogs::RecoveryAnswer QtDialogs::AskRecoverVisits(QWidget* parent, const recor
   return RecoveryAnswer::Later;
 }
 
+bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                            const records::Bytes& theirs) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("ほかの画面かパソコンでも、この記録の「%1」が書き換えられています。\n"
+                                 "この画面の値: %2\nほかで保存された値: %3\nどちらを残しますか？")
+                      .arg(ToDisplay(field), ToDisplay(mine), ToDisplay(theirs)),
+                  QMessageBox::NoButton, parent);
+  QPushButton* keepMine = box.addButton(QStringLiteral("この画面の値(&M)"), QMessageBox::AcceptRole);
+  QPushButton* keepTheirs = box.addButton(QStringLiteral("ほかで保存された値(&O)"), QMessageBox::RejectRole);
+  box.setDefaultButton(keepMine);
+  box.setEscapeButton(keepTheirs);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == keepMine;
+}
+
+Dialogs::CaseAnswer QtDialogs::AskStartCase(QWidget* parent, const records::Bytes& line) {
+  QMessageBox box(
+      QMessageBox::Question, ToDisplay(title_),
+      QStringLiteral("医療機関を受診した来室です。災害共済給付の記録を作りますか？\n\n") + ToDisplay(line),
+      QMessageBox::NoButton, parent);
+  QPushButton* create = box.addButton(QStringLiteral("記録を作る(&Y)"), QMessageBox::AcceptRole);
+  QPushButton* decline =
+      box.addButton(QStringLiteral("給付の対象にしない(&N)"), QMessageBox::DestructiveRole);
+  QPushButton* later = box.addButton(QStringLiteral("あとで(&L)"), QMessageBox::RejectRole);
+  box.setDefaultButton(create);
+  box.setEscapeButton(later);
+  FitTitle(box);
+  box.exec();
+  if (box.clickedButton() == create) return CaseAnswer::Create;
+  if (box.clickedButton() == decline) return CaseAnswer::Decline;
+  return CaseAnswer::Later;
+}
+
 }  // namespace windows

@@ -23,6 +23,7 @@
 #include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/ledgerform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
@@ -162,6 +163,11 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   setTabOrder(pdf, csv);
   setTabOrder(csv, close);
   setTabOrder(close, StringGrid2);
+  // The injury-benefit case of the visit chosen in the history.
+  auto* injuryCase = MakeButton(this, "CaseButton", "災害共済給付",
+                                "選んだ来室の災害共済給付の記録を開きます", {496, 12, 224, 36}, clNavy);
+  setTabOrder(StringGrid2, injuryCase);
+  connect(injuryCase, &QPushButton::clicked, this, &THistoryForm::OpenCaseOfVisit);
 
   connect(ComboBox1, &QComboBox::activated, this, &THistoryForm::ComboBox1Change);
   connect(ComboBox2, &QComboBox::activated, this, &THistoryForm::ComboBox2Change);
@@ -369,6 +375,13 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
     written = true;
   });
   return written;
+}
+
+void THistoryForm::OpenCaseOfVisit() {
+  const int row = StringGrid2->currentRow();
+  if (row < 0 || row >= static_cast<int>(visits_.size())) return;
+  const reports::HistoryVisit& chosen = visits_[static_cast<std::size_t>(row)];
+  EditCaseOfVisit(this, services_, chosen.kind, chosen.date, chosen.visit.LineView());
 }
 
 void THistoryForm::BitBtn1Click() {

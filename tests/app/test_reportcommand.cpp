@@ -158,6 +158,32 @@ TEST_F(ReportCommand, WritesEveryFormatOfAnyPeriodWithNoDisplay) {
   }
 }
 
+// The day's journal, one page, as PDF or workbook, and nothing else
+// written; the notes of the day are the folder's and never an output.
+TEST_F(ReportCommand, WritesTheDaysJournalAsOnePageOfPdfOrAWorkbook) {
+  folder_.Write("日誌2027-03-31.TXT", "\x90\xB0\x82\xEA\r\n");  // 晴れ
+  for (const char* name : {"Journal.pdf", "Journal.XLSX"}) {
+    const auto before = testsupport::Snapshot(folder_.path());
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--daily", "2027-03-31", "--no-names", "--out", name});
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    const std::string bytes = FileBytes(folder_.path() / name);
+    EXPECT_TRUE(bytes.starts_with(std::string(name).ends_with("pdf") ? "%PDF" : "PK")) << name;
+    auto after = testsupport::Snapshot(folder_.path());
+    after.erase(name);
+    EXPECT_EQ(testsupport::Differences(before, after), "") << name;
+  }
+  const testsupport::ToolRun text = testsupport::RunTool(
+      {"pdftotext", "-enc", "UTF-8", testsupport::ToolPath(folder_.path() / "Journal.pdf"), "-"});
+  EXPECT_NE(text.output.find("2027年3月31日（水）"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("晴れ"), std::string::npos);
+  EXPECT_EQ(text.output.find("青木"), std::string::npos);  // --no-names
+  EXPECT_EQ(std::count(text.output.begin(), text.output.end(), '\f'), 1);
+  const Outcome refused =
+      RunProgram(folder_.path(), {"report", "--daily", "2027-03-31", "--out", "日誌2027-03-31.txt"});
+  EXPECT_EQ(refused.status, 2);
+}
+
 TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
   const std::vector<std::string> good = {"report",     "--from", "2027-03-30", "--to",
                                          "2027-04-02", "--out",  "r.csv"};
@@ -195,6 +221,10 @@ TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
       {"a month that does not exist", {"report", "--monthly", "2027-13", "--out", "r.csv"}},
       {"a month without its zero", {"report", "--monthly", "2027-3", "--out", "r.csv"}},
       {"a month as a date", {"report", "--monthly", "2027-03-01", "--out", "r.csv"}},
+      {"a day and a period", {"report", "--daily", "2027-03-31", "--to", "2027-04-02", "--out", "r.pdf"}},
+      {"a day and a month", {"report", "--daily", "2027-03-31", "--monthly", "2027-03", "--out", "r.pdf"}},
+      {"a day that does not exist", {"report", "--daily", "2027-02-29", "--out", "r.pdf"}},
+      {"a day's journal as CSV", {"report", "--daily", "2027-03-31", "--out", "r.csv"}},
       {"a value for --no-names",
        {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--no-names=1"}},
   };
@@ -461,6 +491,16 @@ TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
     for (const char* name : {"r.csv", "r.xlsx", "r.pdf"}) {
       std::vector<std::string> named = report;
       named.insert(named.end(), {"--out", name});
+      // The monthly report's page names nobody unless asked to.
+      const bool page = report[1] == "--monthly" && std::string_view(name) != "r.csv";
+      if (page) {
+        ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
+        for (const std::string& full : testsupport::MonthlyFolderNames()) {
+          const std::string family = full.substr(0, full.find("　"));
+          EXPECT_EQ(TextOfOutput(folder_.path() / name).find(family), std::string::npos) << family;
+        }
+        named.push_back("--frequent-names");
+      }
       ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
       const std::string withNames = TextOfOutput(folder_.path() / name);
       // Family names: a PDF's text may part them from the given names.

@@ -48,6 +48,8 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"recovery", true},  // the entry windows' unsaved visits
       {"Recovery/20261216H-pc-42.txt", true},
       {"recovery/report.pdf", true},
+      {Sjis("災害共済給付"), true},  // the injury-benefit cases
+      {Sjis("災害共済給付/2026-12-18-01.txt"), true},
       {"./2026-12-16H.CSV", true},
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},

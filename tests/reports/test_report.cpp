@@ -160,7 +160,9 @@ TEST_F(FixtureFolder, CountsEveryTableByHand) {
        "原因\n原因|内科|外科|計\n転倒|0|2|2\n衝突|0|1|1\n心理的|1|0|1\n睡眠不足|1|0|1\n疲　　れ|1|0|1\n"
        "便　　秘|1|0|1\n"},
       {"部位", "部位\n部位|件数\n右ひざ|1\n右手|1\n左ひざ|1\n頭|1\n"},
-      {"処置", "処置\n処置|内科|外科|計\n休養|3|0|3\n消毒|0|2|2\n患部冷却|0|1|1\n保健指導|1|0|1\n"},
+      {"処置",
+       "処置\n処置|内科|外科|計\n休養|3|0|3\n消毒|0|2|2\n患部冷却|0|1|1\n保健指導|1|0|1\n医療受診 "
+       "計|0|0|0\n"},
       {"体温",
        "体温\n体温|内科|外科|計\n37.0未満|2|2|4\n37.0～37.4|2|0|2\n37.5以上（発熱）|1|0|1\n"
        "（未記入・不明）|1|1|2\n"},
@@ -571,6 +573,25 @@ TEST(ReadingValues, ArrivalHoursTemperaturesAndStayLengths) {
   EXPECT_EQ(tables.at("利用時間"),
             "利用時間\n利用時間|件数\n45分|1\n１時間３０分|1\n２時間|2\n１日|1\n999999999日|1\n1234567890分|"
             "1\nしばらく|1\n");
+}
+
+TEST(ReadingValues, TreatmentsAddUpEveryVisitSentToADoctorWhoeverWentWithThem) {
+  // 内科 writes 医療機関受診（…）, 外科 医療受診（…）: one more row counts them all.
+  DayLogVisits internal{{2027, 5, 10}, vkInternal, "/x/2027-05-10H.CSV", {}};
+  for (const char* treatment :
+       {"医療機関受診（担任）", "医療機関受診（学年主任）", "休養", "医療機関受診（担任）"}) {
+    internal.visits.emplace_back(
+        vkInternal, Sjis(std::string("9:00, :,1-1,1,A,男,頭痛,,,,,,,,,,,") + treatment + ",36.5"));
+  }
+  std::vector<DayLogVisits> logs = {internal};
+  logs.push_back(SurgicalDay({"1:00,:,1-1,1,A,男,,c,,,,,,医療受診（顧問）,"}).front());
+  const auto tables = TablesByTitle(ComputeReport(logs, {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(tables.at("処置"),
+            "処置\n処置|内科|外科|計\n医療機関受診（担任）|2|0|2\n医療機関受診（学年主任）|1|0|1\n"
+            "医療受診（顧問）|0|1|1\n休養|1|0|1\n医療受診 計|3|1|4\n");
+  // A period without a doctor's visit says so.
+  const auto none = TablesByTitle(ComputeReport({}, {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(none.at("処置"), "処置\n処置|内科|外科|計\n医療受診 計|0|0|0\n");
 }
 
 TEST(ReadingValues, SexIsCountedWithEveryBlankRemoved) {

@@ -26,11 +26,14 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "reports/monthlysheet.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
+#include "tests/windows/openwindows.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
 #include "windows/display.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
@@ -393,7 +396,16 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
   window.click("MonthlyButton");
   QVERIFY(window.form.CurrentReport().monthly);
   QCOMPARE(window.shownPeriod(), (Period{{2026, 12, 1}, {2026, 12, 31}}));
-  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
+  // December 2025 has no logs: no count to compare, no difference.
+  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "記録なし", "－"}));
+  // The page's choices show with the monthly report and go into it.
+  auto* era = window.child<QCheckBox>("EraBox");
+  QVERIFY(!era->isHidden());
+  QVERIFY(!window.child<QCheckBox>("AppendixBox")->isHidden());
+  era->setChecked(true);
+  QCOMPARE(window.form.CurrentReport().sheet->monthText, records::Sjis("令和8年12月"));
+  window.child<QCheckBox>("AppendixBox")->setChecked(true);
+  QVERIFY(window.form.CurrentReport().appendix);
   window.click("NextButton");
   QCOMPARE(window.form.CurrentReport().period, (Period{{2027, 1, 1}, {2027, 1, 31}}));
   QVERIFY(window.form.CurrentReport().monthly);
