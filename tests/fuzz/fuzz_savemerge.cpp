@@ -6,8 +6,8 @@
 // list no longer has, plus the list's lines that the base did not have: no
 // visit of either side lost, none doubled. The present log, where it held a
 // byte, is kept as a backup; nothing else is left in the folder (no lock, no
-// temporary file); and the list shows what was written. A save that refuses
-// leaves the log as it was.
+// temporary file); and the list shows what was written. A log in another
+// encoding than code page 932 is refused, and left as it was.
 //
 // Input: fields separated by 0xFF (fuzzcheck::Fields): a byte of flags (1:
 // the window loaded a log, 2: a log is on the disk at the save), the base
@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,30 +95,11 @@ Multiset Plus(Multiset a, const Multiset& b) {
   return a;
 }
 
-// Whether the bytes are UTF-8 holding more than ASCII.
-bool IsWideUtf8(std::string_view bytes) {
-  bool wide = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-    }
-    wide = wide || length > 1;
-    i += length;
-  }
-  return wide;
+// Text in another encoding than code page 932, which a save never
+// overwrites: UTF-8 (IsUtf8Text), UTF-16 or UTF-32.
+bool IsOtherEncoding(std::string_view bytes) {
+  return records::IsUtf8Text(bytes) || records::IsUtf16Or32Text(bytes);
 }
-
-// Text in another encoding than code page 932, which a save may refuse to
-// overwrite: UTF-16 or UTF-32, which it always refuses, or UTF-8 holding
-// more than ASCII, which would come back in two encodings.
-bool IsOtherEncoding(std::string_view bytes) { return records::IsUtf16Or32Text(bytes) || IsWideUtf8(bytes); }
 
 // A line the window may add: one line, with no double quote (the entry
 // windows write none) and no zero byte.
@@ -177,15 +159,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   try {
     records::SaveDayLogMerging(list, base, path, kNow);
-  } catch (const records::PlatformError&) {
-    // Only a log in another encoding is refused; it stays as it was, and so
-    // does the folder.
+  } catch (const records::PlatformError& error) {
+    // A log in another encoding, and only that, is refused; it stays as it
+    // was, and so does the folder.
+    if (!presentThere || !IsOtherEncoding(presentBytes))
+      std::fprintf(stderr, "refused: %s\n", records::DecodeCp932(error.text()).c_str());
     FUZZ_CHECK(presentThere && IsOtherEncoding(presentBytes));
     FUZZ_CHECK(ReadFile(log) == presentBytes);
     for (const auto& entry : fs::directory_iterator(folder)) FUZZ_CHECK(entry.path().filename() == kLogName);
     return 0;
   }
-  FUZZ_CHECK(!presentThere || !records::IsUtf16Or32Text(presentBytes));
+  FUZZ_CHECK(!presentThere || !IsOtherEncoding(presentBytes));
 
   // present - (base - list) + (list - base): every visit of both sides, none
   // doubled.
