@@ -96,10 +96,9 @@ Multiset Plus(Multiset a, const Multiset& b) {
 }
 
 // Text in another encoding than code page 932, which a save never
-// overwrites: UTF-8 (IsUtf8Text), UTF-16 or UTF-32.
-bool IsOtherEncoding(std::string_view bytes) {
-  return records::IsUtf8Text(bytes) || records::IsUtf16Or32Text(bytes);
-}
+// overwrites (IsNotCp932Text: UTF-16, UTF-32, or UTF-8 that is not also
+// code page 932).
+bool IsOtherEncoding(std::string_view bytes) { return records::IsNotCp932Text(bytes); }
 
 // A line the window may add: one line, with no double quote (the entry
 // windows write none) and no zero byte.
