@@ -305,12 +305,12 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
       }
     });
   }
-  // Each list is a setting of its own: one that does not read is none.
   for (const ChoiceList list : kChoiceLists) {
     const Found* found = value(EntryOf(list));
     if (!found) continue;
-    records::Lines choices;
+    // A list that does not read is left out alone, named.
     setting([&] {
+      records::Lines choices;
       std::string_view rest = found->value;
       while (true) {
         const std::size_t end = rest.find(kChoiceSeparator);
