@@ -21,7 +21,8 @@ Bytes RosterFolderName();                  // class
 
 // The roster class/<name>.CSV. A name that would lead out of the folder
 // "class" opens nothing and fails like a missing file. A line whose fields are
-// quoted as in a CSV file of another program comes unquoted.
+// quoted as in a CSV file of another program comes unquoted. A first line
+// of fields whose first holds no digit heads the columns and is no student.
 Lines LoadRoster(std::string_view className);
 // The same in another folder than the working one.
 Lines LoadRoster(std::string_view folder, std::string_view className);

@@ -74,14 +74,15 @@ struct SchoolSettings {
 struct SettingsReading {
   SchoolSettings settings;
   // Empty when the file is fine or missing; otherwise the message for the
-  // teacher (CP932), naming the file and the line.
+  // teacher (CP932), naming the file and each line left out, one a line.
   records::Bytes problem;
 };
 
 // The settings that a file's text (UTF-8, perhaps with a byte-order mark)
 // holds. A line that is not an entry, an entry this program does not know,
-// a value that does not read, or a text that code page 932 cannot hold
-// makes the whole file fall back to the defaults, with the problem's line.
+// a value that does not read, or a text that code page 932 cannot hold is
+// left out alone: its setting keeps the default (the three terms are one
+// setting), every other entry counts, and the problem names each such line.
 SettingsReading ParseSchoolSettings(std::string_view text);
 
 // The settings of the folder's file; the defaults without one. A file that
