@@ -551,26 +551,6 @@ bool TStatsForm::focusNextPrevChild(bool next) {
 template <typename Write>
 void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
                         Write write) {
-<<<<<<< HEAD
-  std::optional<QString> chosen =
-      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_, extension), filter);
-  if (!chosen) return;
-  QString name = *chosen;
-  if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
-  const std::optional<records::Bytes> path = FromDisplay(name);
-  try {
-    // A name that code page 932 cannot hold names no file the program can
-    // write; its other characters tell which one was meant.
-    if (!path) throw records::PlatformError(reports::UnstorablePathMessage(StorableApproximation(name)));
-    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
-      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
-    }
-    write(*path);
-  } catch (const records::PlatformError& error) {
-    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
-    services_.dialogs.ShowError(this, error.text());
-    return;
-=======
   QString error;
   const std::optional<QString> written =
       ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(report_, extension),
@@ -579,7 +559,6 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {
     status_->setText(error);
->>>>>>> papers
   }
 }
 

@@ -37,7 +37,7 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
   try {
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
-    if (!path) throw records::FileCreateError(StorableApproximation(name));
+    if (!path) throw records::PlatformError(reports::UnstorablePathMessage(StorableApproximation(name)));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
     }

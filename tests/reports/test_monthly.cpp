@@ -181,6 +181,8 @@ TEST_F(MonthlyFolder, AClassListInUtf8WithAMarkGivesTheSameClassesInTheSameOrder
   EXPECT_EQ(ReportText(ReadReport(path_, november, testsupport::Japanese(), ReadClassOrder(path_), {})),
             statistics);
   EXPECT_EQ(ReportText(Read()), monthly);
+}
+
 std::string Utf8(const records::Bytes& bytes) { return records::DecodeCp932(bytes); }
 
 std::string MonthText(const SheetMonth& month) {
