@@ -307,7 +307,8 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
   for (const ChoiceList list : kChoiceLists) {
     const Found* found = value(EntryOf(list));
     if (!found) continue;
-    setting([&, list = list, found = found] {
+    // A list that does not read is left out alone, named.
+    setting([&] {
       records::Lines choices;
       std::string_view rest = found->value;
       while (true) {

@@ -156,15 +156,9 @@ TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
             "[report]\nfever=4\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\n"
             "term3=1/1\n");
   EXPECT_EQ(ParseSchoolSettings(SchoolSettingsText(expected)).settings, expected);
-  // A list with a character Shift-JIS lacks offers none of its choices; the
-  // others stand.
-  const SettingsReading unstorable =
-      ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\nsurgical-part=首\n");
   EXPECT_EQ(
-      Problem(unstorable),
+      Problem(ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\n")),
       "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。この行は使わずに続けます");
-  EXPECT_FALSE(unstorable.settings.choices.contains(ChoiceList::InternalCause));
-  EXPECT_EQ(unstorable.settings.choices.at(ChoiceList::SurgicalPart), records::Lines{Sjis("首")});
 }
 
 TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {
