@@ -9,6 +9,7 @@
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
 #include "windows/display.h"
+#include "windows/indexbuilder.h"
 #include "windows/look.h"
 #include "windows/visitnotice.h"
 
@@ -53,6 +54,10 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
     const records::Bytes folder = records::WorkingFolder();
     // Choosing a class reads no folder: the notice of each student chosen
     // brings the index up to date.
+    if (!IndexAvailable(services, folder)) {
+      caption_->setText(QString::fromUtf8(kCounting));
+      return;
+    }
     if (!index.Holds(folder)) index.Refresh(folder, services.settings, services.now());
     const reports::FeverCount count =
         reports::CountFever(index, studentClass, *day, records::vkInternal, list, threshold_);
