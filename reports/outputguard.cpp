@@ -6,6 +6,10 @@
 #include <system_error>
 
 #include "records/codepage.h"
+#include "records/recovery.h"
+#include "records/schoolyears.h"
+#include "reports/dayjournal.h"
+#include "reports/injuryledger.h"
 #include "reports/schoolsettings.h"
 
 namespace reports {
@@ -41,8 +45,11 @@ std::string Utf8Of(const fs::path& path) {
 
 bool IsDataFileName(std::string_view name) {
   const std::string folded = Folded(name);
-  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName)
+  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName ||
+      folded == records::ListArchiveName() || folded == Folded(CaseFolderName()))
     return true;
+  if (records::IsRecoveryFolderName(folded)) return true;
+  if (IsDayNotesFileName(name)) return true;
   for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
     if (folded == Folded(records::Sjis(list))) return true;
   }
@@ -70,13 +77,21 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   if (inside.empty() || *inside.begin() == "..") return false;
   if (inside == ".") return true;  // the folder itself
   const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
-  if (std::next(inside.begin()) != inside.end()) return first == "class" || first == "backup";
+  if (std::next(inside.begin()) != inside.end()) {
+    return first == "class" || first == "backup" || records::IsRecoveryFolderName(first) ||
+           first == records::ListArchiveName() || first == Folded(CaseFolderName());
+  }
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }
 
 records::Bytes WorkingFolderDataMessage(std::string_view path) {
   return records::Sjis("作業フォルダの記録や一覧のファイルには書き出せません（上書きしません）: ") +
          records::Bytes(path);
+}
+
+records::Bytes UnstorablePathMessage(std::string_view approximation) {
+  return records::Sjis("シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: ") +
+         records::Bytes(approximation);
 }
 
 }  // namespace reports

@@ -14,11 +14,17 @@ namespace reports {
 // of it: a name that reads as a day log under any date form (a name ending
 // in H.CSV or G.CSV whose stem holds a digit), Class.TXT, the complaint
 // lists 内科ITEM.CSV and 外科ITEM.CSV, the school's settings hokenshitsu.ini, and anything inside the folders
-// class and backup. Names are matched without regard to case, as Windows matches them; links and ".." are
-// followed to where they lead.
+// class, backup, recovery (the entry windows' unsaved visits), 名簿 (the school years' lists) and
+// 災害共済給付 (the injury-benefit cases). Names are matched without regard to case, as Windows matches
+// them; links and ".." are followed to where they lead.
 bool IsWorkingFolderData(std::string_view folder, std::string_view path);
 
 // The message that refuses such a path, naming it (CP932).
 records::Bytes WorkingFolderDataMessage(std::string_view path);
+
+// The message that refuses a path with a character that code page 932
+// cannot hold, naming it as near as code page 932 can (CP932): the program
+// writes no file of another name in its place.
+records::Bytes UnstorablePathMessage(std::string_view approximation);
 
 }  // namespace reports

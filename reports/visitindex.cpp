@@ -17,17 +17,19 @@ using records::Date;
 using records::Field;
 using records::Sjis;
 
-// The text of a log with every double quote removed, as each of its lines
-// is unquoted (a line damaged by a zero byte too, so that its student is
-// known): no line end is a quote, so the lines of the whole text unquoted
-// at once are the lines unquoted one by one. Nothing of a file in UTF-16 or
-// UTF-32, which holds no line of a student in code page 932.
-Bytes ReadUnquoted(const DayLogFile& file, LogCache* cache) {
+// Calls take with each line of the log unquoted as LoadDayLog reads it (a
+// line damaged by a zero byte too, so that its student is known), the log's
+// bytes from the cache where it holds them. Nothing of a file in UTF-8,
+// UTF-16 or UTF-32, which holds no line of a student in code page 932.
+template <typename Take>
+void ForEachUnquotedLine(const DayLogFile& file, LogCache* cache, Take&& take) {
   std::optional<Bytes> read;
   if (cache != nullptr) read = cache->Read(file.path, file.entry);
   const Bytes bytes = read ? std::move(*read) : records::ReadWholeFile(file.path);
-  if (records::IsUtf16Or32Text(bytes)) return {};
-  return records::UnquoteLine(bytes);
+  if (records::IsNotCp932Text(bytes)) return;
+  records::ForEachLine(bytes, [&](std::string_view stored) {
+    if (!stored.empty()) take(std::string_view(records::UnquoteLine(stored)));
+  });
 }
 
 // Where the date and kind stand or would stand among a student's visits.
@@ -73,8 +75,7 @@ std::size_t VisitIndex::IdOf(const StudentKey& key) {
 VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file, LogCache* cache) {
   Log log{file.date, file.kind, file.entry, {}, {}};
   std::vector<std::size_t> ids;  // one a visit
-  const Bytes text = ReadUnquoted(file, cache);
-  records::ForEachLine(text, [&](std::string_view line) {
+  ForEachUnquotedLine(file, cache, [&](std::string_view line) {
     if (line.empty()) return;
     const Visit visit(file.kind, Visit::kInLog, line);
     const auto key = KeyOfVisit(visit);

@@ -124,7 +124,7 @@ std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date
       bytes = records::ReadFileUnlessMissing(path);
     }
     if (!bytes) continue;
-    if (records::IsUtf16Or32Text(*bytes)) {
+    if (records::IsNotCp932Text(*bytes)) {
       // Not one of its lines can be read as a visit; the tables name it.
       logs.push_back({date, kind, std::move(path), {}, nullptr, true});
       continue;

@@ -80,7 +80,7 @@ struct DayLogVisits {
   // The log's lines, which visits made in place view: a visit of them lives
   // no longer than the DayLogVisits or a copy of it.
   std::shared_ptr<const records::Bytes> lines;
-  // A file in UTF-16 or UTF-32 (records::IsUtf16Or32Text): no visits read,
+  // A file in UTF-8, UTF-16 or UTF-32 (records::IsNotCp932Text): no visits read,
   // no lines kept.
   bool notCp932 = false;
 };
@@ -93,7 +93,7 @@ std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit);
 // (DayLogPath in folder with the settings) and loaded as they load them
 // (LoadDayLog), each in one open. A missing log is a day without visits: no
 // file of its name, or no folder. Each log's visits view its lines.
-// Returns the logs that hold visits, and those in UTF-16 or UTF-32 (with
+// Returns the logs that hold visits, and those in UTF-8, UTF-16 or UTF-32 (with
 // notCp932 set), internal medicine first. Throws
 // records::FileOpenError with the full path of a log that is there but
 // cannot be read, a folder in its place included.
