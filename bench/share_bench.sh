@@ -104,10 +104,18 @@ stop_lines() {
 }
 set_delay() {  # ROUND_TRIP_MS
   stop_lines
-  local quarter
-  quarter=$(awk -v ms="$1" 'BEGIN { printf "%g", ms / 4 }')
-  start_line server "$quarter"
-  start_line client "$quarter"
+  # A quarter of the round trip each way on each host's line; wirefilter
+  # holds a packet for whole milliseconds only, so a round trip under 4 ms
+  # is the client's line delaying one way.
+  if awk -v ms="$1" 'BEGIN { exit !(ms >= 4) }'; then
+    local quarter
+    quarter=$(awk -v ms="$1" 'BEGIN { printf "%g", ms / 4 }')
+    start_line server "$quarter"
+    start_line client "$quarter"
+  else
+    start_line server 0
+    start_line client "LR$1"
+  fi
   for _ in $(seq 100); do
     in_client timeout 2 bash -c 'exec 3<>/dev/tcp/10.231.0.1/445' 2>/dev/null && return 0
     sleep 0.1
