@@ -41,6 +41,7 @@
 #include "windows/H_Raisitu.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
+#include "windows/indexbuilder.h"
 #include "windows/look.h"
 #include "windows/visitnotice.h"
 
@@ -165,6 +166,10 @@ void Choose(benchmark::State& state, bool student, Start start) {
       classes->setCurrentIndex(choice);
       emit classes->activated(choice);
     }
+    // Until the count is shown: on a share the first reading of a run goes
+    // on in the background (the window meanwhile says 集計中).
+    windows::WaitForIndex();
+    QCoreApplication::processEvents();
   }
   auto* caption = form.findChild<QLabel*>(student ? "Label2" : "Label3");
   state.SetLabel(caption ? caption->text().toStdString() : "");
