@@ -98,6 +98,29 @@ Dialogs::DayAnswer QtDialogs::AskSaveDate(QWidget* parent, const records::Bytes&
   return DayAnswer::Cancel;
 }
 
+Dialogs::Answer Dialogs::AskSaveApart(QWidget*, const records::Bytes&, std::size_t, const records::Bytes&,
+                                      std::size_t) {
+  return Answer::Yes;
+}
+
+Dialogs::Answer QtDialogs::AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
+                                        const records::Bytes& date, std::size_t entered) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("この画面で記入した来室記録 %1 件を %2 の記録に保存します。\n"
+                                 "%3 から読み込んだ来室記録 %4 件は %3 の記録に残します。")
+                      .arg(entered)
+                      .arg(ToDisplay(date), ToDisplay(loadedDate))
+                      .arg(loaded),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == yes ? Answer::Yes : Answer::Cancel;
+}
+
 Dialogs::RecoveryAnswer Dialogs::AskRecoverVisits(QWidget*, const records::Lines&, std::size_t) {
   return RecoveryAnswer::Later;
 }
@@ -152,6 +175,24 @@ bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const 
   FitTitle(box);
   box.exec();
   return box.clickedButton() == keepMine;
+}
+
+Dialogs::CaseAnswer QtDialogs::AskStartCase(QWidget* parent, const records::Bytes& line) {
+  QMessageBox box(
+      QMessageBox::Question, ToDisplay(title_),
+      QStringLiteral("医療機関を受診した来室です。災害共済給付の記録を作りますか？\n\n") + ToDisplay(line),
+      QMessageBox::NoButton, parent);
+  QPushButton* create = box.addButton(QStringLiteral("記録を作る(&Y)"), QMessageBox::AcceptRole);
+  QPushButton* decline =
+      box.addButton(QStringLiteral("給付の対象にしない(&N)"), QMessageBox::DestructiveRole);
+  QPushButton* later = box.addButton(QStringLiteral("あとで(&L)"), QMessageBox::RejectRole);
+  box.setDefaultButton(create);
+  box.setEscapeButton(later);
+  FitTitle(box);
+  box.exec();
+  if (box.clickedButton() == create) return CaseAnswer::Create;
+  if (box.clickedButton() == decline) return CaseAnswer::Decline;
+  return CaseAnswer::Later;
 }
 
 }  // namespace windows

@@ -8,6 +8,7 @@
 #include "reports/fever.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 #include "windows/indexbuilder.h"
 #include "windows/look.h"
@@ -58,7 +59,10 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
       caption_->setText(QString::fromUtf8(kCounting));
       return;
     }
-    if (!index.Holds(folder)) index.Refresh(folder, services.settings, services.now());
+    if (!index.Holds(folder)) {
+      const BusyCursor busy;
+      index.Refresh(folder, services.settings, services.now());
+    }
     const reports::FeverCount count =
         reports::CountFever(index, studentClass, *day, records::vkInternal, list, threshold_);
     caption_->setText(ToDisplay(reports::FeverText(count)));

@@ -23,6 +23,7 @@
 #include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/outputguard.h"
+#include "reports/visits.h"
 #include "windows/casedialog.h"
 #include "windows/display.h"
 #include "windows/reportdialogs.h"
@@ -44,6 +45,18 @@ const records::Date& DateOfCase(const reports::InjuryCase& injury) {
 
 records::Bytes CasesFolder() {
   return records::JoinPath(records::WorkingFolder(), reports::CaseFolderName());
+}
+
+// The dialog says so when the case's line is gone from the day's log.
+void NoteAChangedVisit(TCaseDialog& dialog, Services& services, const reports::InjuryCase& injury) {
+  if (injury.visit.line.empty()) return;
+  try {
+    const auto day = reports::ReadDay(records::WorkingFolder(), injury.visit.date, services.settings);
+    if (!reports::VisitStillLogged(day, injury.visit))
+      dialog.SetVisitNote(ToDisplay(reports::VisitChangedNote()));
+  } catch (const records::PlatformError& error) {
+    dialog.SetVisitNote(ToDisplay(records::ErrorBoxText(error.text())));
+  }
 }
 
 }  // namespace
@@ -110,8 +123,8 @@ void TLedgerForm::BuildControls() {
   button("copyReport", "報告書の文面をコピー", &TLedgerForm::CopyReportText);
   button("copyLetter", "保護者への依頼文をコピー", &TLedgerForm::CopyLetter);
   buttons->addStretch();
-  button("excel", "Excel", &TLedgerForm::ExportXlsx);
-  button("pdf", "PDF", &TLedgerForm::ExportPdf);
+  button("excel", "Excel(&E)", &TLedgerForm::ExportXlsx);
+  button("pdf", "PDF(&P)", &TLedgerForm::ExportPdf);
   layout->addLayout(buttons);
 
   auto* lists = new QGridLayout;
@@ -132,7 +145,9 @@ void TLedgerForm::BuildControls() {
 
   connect(year_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
   connect(state_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
-  connect(cases_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenCase(row); });
+  // A double-click or Enter on a case opens it.
+  connect(cases_, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { OpenCase(index.row()); });
 }
 
 void TLedgerForm::Refresh() {
@@ -222,6 +237,7 @@ void TLedgerForm::OpenCase(int row) {
   if (row < 0 || row >= static_cast<int>(shown_.size())) return;
   const reports::LedgerCase* chosen = shown_[static_cast<std::size_t>(row)];
   TCaseDialog dialog(chosen->injury, this);
+  NoteAChangedVisit(dialog, services_, chosen->injury);
   if (dialog.exec() != QDialog::Accepted) return;
   SaveEdited(dialog.Case(), chosen);
 }
@@ -265,8 +281,38 @@ bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind ki
   const reports::Visit visit(kind, records::Bytes(line));
   const reports::LedgerCase* read = reports::CaseOfVisit(ledger, date, kind, visit);
   TCaseDialog dialog(read ? read->injury : reports::CaseFromVisit(kind, date, line), parent);
+  if (read) NoteAChangedVisit(dialog, services, read->injury);
   if (dialog.exec() != QDialog::Accepted) return false;
   return SaveCaseEdited(parent, services, dialog.Case(), read);
+}
+
+bool OfferCasesOfDay(QWidget* parent, Services& services, const records::Date& day) {
+  std::vector<reports::ReferralWithoutCase> referrals;
+  try {
+    referrals =
+        reports::ReferralsWithoutCase(reports::ReadDay(records::WorkingFolder(), day, services.settings),
+                                      reports::ReadLedger(records::WorkingFolder()));
+  } catch (const records::PlatformError&) {
+    // The save said what it had to; the ledger's window names what it cannot read.
+    return false;
+  }
+  bool made = false;
+  for (const reports::ReferralWithoutCase& referral : referrals) {
+    switch (services.dialogs.AskStartCase(parent, referral.line)) {
+      case Dialogs::CaseAnswer::Create:
+        made = EditCaseOfVisit(parent, services, referral.kind, referral.date, referral.line) || made;
+        break;
+      case Dialogs::CaseAnswer::Decline: {
+        reports::InjuryCase declined = reports::CaseFromVisit(referral.kind, referral.date, referral.line);
+        declined.declined = true;
+        made = SaveCaseEdited(parent, services, declined, nullptr) || made;
+        break;
+      }
+      case Dialogs::CaseAnswer::Later:
+        break;
+    }
+  }
+  return made;
 }
 
 bool TLedgerForm::SaveEdited(const reports::InjuryCase& edited, const reports::LedgerCase* read) {

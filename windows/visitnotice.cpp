@@ -6,6 +6,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 #include "windows/indexbuilder.h"
 #include "windows/look.h"
@@ -80,7 +81,10 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
       return;
     }
     reports::VisitIndex& index = SharedVisitIndex();
-    index.Refresh(folder, services.settings, services.now());
+    {
+      const BusyCursor busy;
+      index.Refresh(folder, services.settings, services.now());
+    }
     const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
     caption_->setText(ToDisplay(reports::NoticeText(notice)));
     if (notice.frequent) {

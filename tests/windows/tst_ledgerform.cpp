@@ -3,6 +3,7 @@
 // bad input refused, a field changed by another PC asked about, and the
 // ledger's workbook.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,12 +17,14 @@
 #include <QTimer>
 
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/files.h"
 #include "reports/injurycasefile.h"
 #include "reports/injuryledger.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
 #include "windows/historyform.h"
@@ -39,6 +42,17 @@ class FakeOutputs : public windows::ReportDialogs {
     return savePath;
   }
   bool AskPrint(QWidget*, QPrinter&) override { return false; }
+};
+
+// Answers the offer of a case with answer, and counts the offers.
+class OfferDialogs : public FakeDialogs {
+ public:
+  CaseAnswer answer = CaseAnswer::Later;
+  std::vector<records::Bytes> offered;
+  CaseAnswer AskStartCase(QWidget*, const records::Bytes& line) override {
+    offered.push_back(line);
+    return answer;
+  }
 };
 
 // Keeps the other PC's value of every field asked about, and what was asked.
@@ -132,6 +146,9 @@ class LedgerFormTest : public QObject {
   void theLedgerGoesToAWorkbook();
   void theMainWindowWarnsOfAClaimAboutToLapse();
   void aVisitOfTheHistoryOpensItsCase();
+  void aSavedReferralIsOfferedAsACase();
+  void f4OpensTheCaseOfTheChosenLine();
+  void aCaseWhoseLineChangedSaysSo();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -266,6 +283,18 @@ void LedgerFormTest::theLedgerGoesToAWorkbook() {
   const std::string& cells = run.output;
   QVERIFY2(cells.find("2-1 07") != std::string::npos, cells.c_str());
   QVERIFY(cells.find("加藤") == std::string::npos);
+  // The PDF, on A4, names nobody either.
+  scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(scene.folder.path() / "ledger.pdf"));
+  scene.form->ExportPdf();
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  const testsupport::ToolRun text = testsupport::RunTool(
+      {"pdftotext", "-layout", testsupport::ToolPath(scene.folder.path() / "ledger.pdf"), "-"});
+  QVERIFY(text.succeeded);
+  QVERIFY2(text.output.find("提出待ち") != std::string::npos, text.output.c_str());
+  QVERIFY(text.output.find("加藤") == std::string::npos);
+  if (const char* keep = std::getenv("LEDGER_PDF"))
+    std::filesystem::copy_file(scene.folder.path() / "ledger.pdf", keep,
+                               std::filesystem::copy_options::overwrite_existing);
   // The folder of cases is the folder's data: nothing is written there.
   scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(
       scene.folder.path() / records::DecodeCp932(reports::CaseFolderName()) / "x.xlsx"));
@@ -331,6 +360,101 @@ void LedgerFormTest::aVisitOfTheHistoryOpensItsCase() {
   const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
   QCOMPARE(ledger.cases.size(), std::size_t{1});
   QCOMPARE(ledger.cases[0].injury.diagnosis, records::Sjis("捻挫"));
+}
+
+void LedgerFormTest::aSavedReferralIsOfferedAsACase() {
+  using Answer = windows::Dialogs::CaseAnswer;
+  const struct {
+    const char* name;
+    Answer answer;
+    std::size_t cases;         // in the folder afterwards
+    bool declined;             // the case made is 対象外
+    std::size_t offeredAgain;  // at the next save
+  } rows[] = {
+      {"記録を作る", Answer::Create, 1, false, 0},
+      {"給付の対象にしない", Answer::Decline, 1, true, 0},
+      {"あとで", Answer::Later, 0, false, 1},
+  };
+  for (const auto& row : rows) {
+    testsupport::TempFolder folder;
+    testsupport::WorkingFolderGuard inFolder{folder.path()};
+    const records::Bytes referral = SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）");
+    folder.Write("2026-12-18G.CSV", records::QuoteLine(referral) + "\r\n" +
+                                        records::QuoteLine(SurgicalLine("11:00", "02", "飯田　栞", "湿布")) +
+                                        "\r\n");
+    OfferDialogs dialogs;
+    dialogs.answer = row.answer;
+    windows::Services services{dialogs,
+                               [] {
+                                 return records::Moment{{2026, 12, 18}, 12, 0, 0};
+                               },
+                               records::JapaneseDesktopSettings()};
+    if (row.answer == Answer::Create) {
+      WhenDialogOpens([](windows::TCaseDialog* dialog) {
+        dialog->findChild<QComboBox*>("diagnosis")->setCurrentText(QString::fromUtf8("骨折"));
+        dialog->accept();
+      });
+    }
+    QCOMPARE(windows::OfferCasesOfDay(nullptr, services, {2026, 12, 18}), row.cases > 0);
+    QCOMPARE(dialogs.offered, (records::Lines{referral}));  // the referral alone
+    const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+    QVERIFY2(ledger.cases.size() == row.cases, row.name);
+    if (row.cases > 0) QCOMPARE(ledger.cases[0].injury.declined, row.declined);
+    dialogs.offered.clear();
+    windows::OfferCasesOfDay(nullptr, services, {2026, 12, 18});
+    QVERIFY2(dialogs.offered.size() == row.offeredAgain, row.name);
+  }
+}
+
+void LedgerFormTest::f4OpensTheCaseOfTheChosenLine() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  const records::Bytes referral = SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）");
+  const auto log = folder.Write("2026-12-18G.CSV", records::QuoteLine(referral) + "\r\n");
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2026, 12, 18}, 12, 0, 0}; };
+  windows::TForm2 window(fixture.services);
+  window.LoadVisits(records::FromNativePath(testsupport::NativeOf(log)));
+  window.SetDateBoxText(records::DateBoxText({2026, 12, 18}, fixture.services.settings));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* list = window.findChild<QAbstractItemView*>("ListBox1");
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QString shown;
+  WhenDialogOpens([&shown](windows::TCaseDialog* dialog) {
+    shown = dialog->findChild<QLabel*>("visit")->text();
+    dialog->accept();
+  });
+  QTest::keyClick(&window, Qt::Key_F4);
+  QVERIFY2(shown.contains(QString::fromUtf8("2026/12/18 外科 10:27")), qPrintable(shown));
+  const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+  QCOMPARE(ledger.cases.size(), std::size_t{1});
+  QCOMPARE(ledger.cases[0].injury.visit.line, referral);
+}
+
+void LedgerFormTest::aCaseWhoseLineChangedSaysSo() {
+  Scene scene;
+  // The 2026/12/18 case's line is in no log of the folder: it was deleted.
+  QString note;
+  bool shown = false;
+  WhenDialogOpens([&](windows::TCaseDialog* dialog) {
+    auto* label = dialog->findChild<QLabel*>("visitNote");
+    note = label->text();
+    shown = label->isVisibleTo(dialog);
+    dialog->reject();
+  });
+  scene.form->OpenCase(1);
+  QVERIFY(shown);
+  QVERIFY2(note.contains(QString::fromUtf8("変更または削除されています")), qPrintable(note));
+  // Logged as it was: nothing to say.
+  scene.folder.Write("2026-12-18G.CSV",
+                     records::QuoteLine(scene.form->ShownCases()[1]->injury.visit.line) + "\r\n");
+  WhenDialogOpens([&](windows::TCaseDialog* dialog) {
+    shown = dialog->findChild<QLabel*>("visitNote")->isVisibleTo(dialog);
+    dialog->reject();
+  });
+  scene.form->OpenCase(1);
+  QVERIFY(!shown);
 }
 
 QTEST_MAIN(LedgerFormTest)
