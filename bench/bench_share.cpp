@@ -152,6 +152,8 @@ void Choose(benchmark::State& state, bool student, Start start) {
   auto* students = form.findChild<QComboBox*>("ComboBox2");
   classes->setCurrentIndex(0);
   emit classes->activated(0);
+  windows::WaitForIndex();
+  QCoreApplication::processEvents();
   int choice = 0;
   for (auto _ : state) {
     state.PauseTiming();
