@@ -514,11 +514,11 @@ Bytes UserCacheFolder() {
     return FromNativePath(given);
   }
   if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
-    return FromNativePath(xdg) + "/hokenshitsu";
+    return FromNativePath(xdg) + "/hokenshitsu-logs";
   }
   const char* home = getenv("HOME");
   if (home == nullptr || *home != '/') return {};
-  return FromNativePath(home) + "/.cache/hokenshitsu";
+  return FromNativePath(home) + "/.cache/hokenshitsu-logs";
 }
 
 bool MakePrivateFolders(std::string_view path) {

@@ -272,8 +272,9 @@ void UsePrivateTemporaryFolder();
 
 // The folder where this user's copies of what the program read are kept
 // between runs: HOKENSHITSU_CACHE when set, else the user's cache folder
-// ($XDG_CACHE_HOME or ~/.cache on Linux, %LOCALAPPDATA% on Windows) with
-// "hokenshitsu" in it; empty when there is none.
+// ("hokenshitsu-logs" in $XDG_CACHE_HOME or ~/.cache on Linux, beside the
+// private temporary folder, which is emptied of old files; "hokenshitsu\cache"
+// in %LOCALAPPDATA% on Windows); empty when there is none.
 Bytes UserCacheFolder();
 
 // Makes the folder and those on its way that are missing, each for its owner

@@ -112,11 +112,16 @@ std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date
     std::optional<records::Bytes> bytes;
     if (names != nullptr && names->Cache() != nullptr) {
       // A look at the log's stamp, then its bytes from the copy of an earlier
-      // reading when that stamp is the copy's.
-      std::optional<records::FolderEntry> stamp = records::EntryStamp(path);
+      // reading when that stamp is the copy's; an old log (no one saves it
+      // any more) whose copy was found the same within the last hours is
+      // taken from it without the look.
+      std::optional<records::FolderEntry> stamp;
+      if (date < names->Recent()) stamp = names->Cache()->StampOf(name);
+      const bool looked = !stamp;
+      if (!stamp) stamp = records::EntryStamp(path);
       if (stamp) {
         stamp->name = name;
-        bytes = names->Cache()->Read(path, *stamp);
+        bytes = names->Cache()->Read(path, *stamp, looked);
       } else {
         bytes = records::ReadFileUnlessMissing(path);
       }

@@ -29,6 +29,7 @@
 #include "windows/display.h"
 #include "windows/fevernotice.h"
 #include "windows/historyform.h"
+#include "windows/indexbuilder.h"
 #include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
 #include "windows/storabletext.h"
@@ -121,6 +122,11 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   // Outbreaks show first as illness: the count stands in the window of it.
   if (Kind() == records::vkInternal) fever_ = std::make_unique<FeverNotice>(this);
   notice_->Caption()->installEventFilter(this);
+  // The counts that waited for the index read in the background.
+  connect(&IndexReady::Instance(), &IndexReady::ready, this, [this] {
+    RefreshNotice();
+    RefreshFever();
+  });
   connect(new QShortcut(VisitNotice::kHistoryKey, this), &QShortcut::activated, this,
           &EntryForm::OpenHistory);
   SetTabOrder();
