@@ -3,6 +3,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 
 namespace records {
 namespace {
@@ -247,7 +248,7 @@ Bytes DateStem(const Date& date, const RegionalSettings& settings) {
   return stem;
 }
 
-Bytes DayLogEnding(TVisitKind kind) { return kind == vkInternal ? "H.CSV" : "G.CSV"; }
+Bytes DayLogEnding(TVisitKind kind) { return Bytes(DayLogEndingOf(kind)); }
 
 Bytes DayLogPath(std::string_view folder, const Date& date, TVisitKind kind,
                  const RegionalSettings& settings) {

@@ -10,6 +10,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 
 namespace records {
 namespace {
@@ -126,7 +127,7 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
     const std::string_view name =
         separator == std::string_view::npos ? logPath : logPath.substr(separator + 1);
     RemoveLeftoverReplacements(folder, name);
-    RemoveLeftoverReplacements(JoinPath(folder, "backup"), name);
+    RemoveLeftoverReplacements(JoinPath(folder, FolderNameOf(WorkingName::Backups)), name);
   }
 }
 
@@ -212,7 +213,7 @@ void KeepBackup(std::string_view logPath, std::string_view content, const Moment
   const std::string_view folder = separator == std::string_view::npos ? "." : logPath.substr(0, separator);
   const std::string_view logName =
       separator == std::string_view::npos ? logPath : logPath.substr(separator + 1);
-  const Bytes backups = JoinPath(folder, "backup");
+  const Bytes backups = JoinPath(folder, FolderNameOf(WorkingName::Backups));
   if (!MakeFolder(backups)) throw BackupError(backups);
 
   std::vector<std::pair<BackupOrder, Bytes>> kept;

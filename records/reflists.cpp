@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/lines.h"
 
 namespace records {
@@ -92,16 +93,19 @@ Bytes UnquotedRosterLine(std::string_view line) {
 
 }  // namespace
 
-Lines LoadClassList() { return LoadListFile(JoinPath(WorkingFolder(), "Class.TXT")); }
+Lines LoadClassList() {
+  return LoadListFile(JoinPath(WorkingFolder(), FolderNameOf(WorkingName::ClassList)));
+}
 
 Lines LoadComplaintList(TVisitKind kind) {
-  return LoadListFile(JoinPath(WorkingFolder(), Sjis(kind == vkInternal ? "内科ITEM.CSV" : "外科ITEM.CSV")));
+  return LoadListFile(JoinPath(WorkingFolder(), ComplaintListName(kind)));
 }
 
 Lines LoadRoster(std::string_view className) { return LoadRoster(WorkingFolder(), className); }
 
 Lines LoadRoster(std::string_view folder, std::string_view className) {
-  const Bytes path = JoinPath(JoinPath(folder, "class"), Bytes(className) + ".CSV");
+  const Bytes path =
+      JoinPath(JoinPath(folder, FolderNameOf(WorkingName::Rosters)), Bytes(className) + ".CSV");
   if (!StaysInClassFolder(className)) throw FileOpenError(path);
   Lines lines = LoadListFile(path);
   for (Bytes& line : lines) line = UnquotedRosterLine(line);

@@ -25,13 +25,14 @@
 #include <string_view>
 
 #include "records/bytes.h"
+#include "records/foldernames.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
 #include "reports/report.h"
 
 namespace reports {
 
-inline constexpr std::string_view kSettingsFileName = "hokenshitsu.ini";
+inline constexpr std::string_view kSettingsFileName = records::FolderNameOf(records::WorkingName::Settings);
 
 struct SchoolSettings {
   records::Bytes schoolName;  // empty: not given

@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/visit.h"
 
 namespace reports {
@@ -124,7 +125,7 @@ std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::ve
 }
 
 records::Lines RosterClasses(std::string_view folder, const records::Lines& classList) {
-  const Bytes classFolder = records::JoinPath(folder, "class");
+  const Bytes classFolder = records::JoinPath(folder, records::FolderNameOf(records::WorkingName::Rosters));
   std::set<Bytes> files;
   try {
     for (const records::FolderEntry& entry :
