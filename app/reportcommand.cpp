@@ -67,11 +67,10 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// The format that the output file's name asks for: its extension, the part
-// from the last "." of its last path component.
+// The format that the output file's name (CP932) asks for: its extension,
+// the part from the last "." of its last path component.
 const ReportFormat* FormatOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view name = records::FileNameOf(path);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
   const std::string extension = Lower(name.substr(dot));
@@ -155,7 +154,7 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
 
   request.out = values["--out"];
-  request.format = FormatOf(request.out);
+  request.format = FormatOf(records::FromNativePath(request.out));
   if (request.out.empty() || request.format == nullptr) {
     throw BadArguments{"この形式には対応していません: " + request.out};
   }

@@ -54,12 +54,6 @@ const MappedCharacter* FindMapped(wchar_t character) {
 
 constexpr UINT kCodePage = 932;
 
-// The length of the character of code page 932 starting at bytes[i]: 2 for a
-// lead byte with a byte after it, else 1.
-std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-}
-
 // Appends the UTF-16 form of valid CP932 bytes; false (out unchanged) when
 // any of them is not a character of code page 932.
 bool DecodeValid(std::string_view bytes, std::wstring& out) {
@@ -327,10 +321,6 @@ bool IsUtf16Or32Text(std::string_view bytes) {
     first = false;
   });
   return everyLine;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 #ifdef _WIN32

@@ -25,13 +25,6 @@ char FormLetter(char byte) {
   }
 }
 
-// Bytes taken by the character that starts at `at`: two for a lead byte of
-// code page 932 (so that a second byte such as the "d" of 電 is never read as
-// a letter of the form), one otherwise.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
-
 void AppendNumber(Bytes& out, int value, int width) {
   const Bytes digits = std::to_string(value);
   if (digits.size() < static_cast<std::size_t>(width)) out.append(width - digits.size(), '0');

@@ -19,6 +19,13 @@ Bytes WorkingFolder();
 // folder + separator + name, by plain concatenation.
 Bytes JoinPath(std::string_view folder, std::string_view name);
 
+// A path's parts at its last folder separator ("/", and on Windows "\\"
+// too), found character by character so that the second byte of ソ or 表
+// (0x83 0x5C, 0x95 0x5C) is never taken for one. FileNameOf is the whole
+// path when it names no folder; FolderOf is then ".".
+std::string_view FileNameOf(std::string_view path);
+std::string_view FolderOf(std::string_view path);
+
 bool FolderExists(std::string_view path);
 
 // Whether the folder holds an entry of that name, of any kind.

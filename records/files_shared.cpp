@@ -25,11 +25,33 @@ void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) 
   }
 }
 
+namespace {
+
+std::size_t LastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  ForEachCharacter(path, [&](std::size_t at, std::size_t length) {
+    if (length == 1 && (path[at] == '/' || path[at] == kFolderSeparator)) last = at;
+  });
+  return last;
+}
+
+}  // namespace
+
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t separator = LastSeparator(path);
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t separator = LastSeparator(path);
+  return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
+}
+
 bool FileNameEndsWith(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   const std::size_t start = name.size() - ending.size();
   std::size_t at = 0;
-  while (at < start) at += IsLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+  while (at < start) at += CharacterLength(name, at);
   if (at != start) return false;
   const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   const bool ignoreCase = NamesIgnoreCase();

@@ -18,21 +18,6 @@ namespace {
 std::atomic<long long> staleAgeMs{10000};
 constexpr std::chrono::milliseconds kEmptyLockAge{1000};
 
-// Where the folder part of a path ends: its last separator, found character
-// by character so that the second byte of a character (表 is 0x95 0x5C) is
-// never taken for one. npos when the path names no folder.
-std::size_t LastSeparator(std::string_view path) {
-  std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-    } else if (path[i] == kFolderSeparator) {
-      last = i;
-    }
-  }
-  return last;
-}
-
 // What a lock file says: the machine, the process, and a number drawn for
 // this lock alone, so that two locks never read the same.
 Bytes LockContent() {
@@ -122,10 +107,8 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
   // A save that ended half way, holding the lock, may have left its
   // temporary files; no save of this log writes one now.
   if (tookOver) {
-    const std::size_t separator = LastSeparator(logPath);
-    const std::string_view folder = separator == std::string_view::npos ? "." : logPath.substr(0, separator);
-    const std::string_view name =
-        separator == std::string_view::npos ? logPath : logPath.substr(separator + 1);
+    const std::string_view folder = FolderOf(logPath);
+    const std::string_view name = FileNameOf(logPath);
     RemoveLeftoverReplacements(folder, name);
     RemoveLeftoverReplacements(JoinPath(folder, FolderNameOf(WorkingName::Backups)), name);
   }
@@ -209,10 +192,8 @@ bool Holds(std::string_view path, std::string_view bytes) {
 }  // namespace
 
 void KeepBackup(std::string_view logPath, std::string_view content, const Moment& now) {
-  const std::size_t separator = LastSeparator(logPath);
-  const std::string_view folder = separator == std::string_view::npos ? "." : logPath.substr(0, separator);
-  const std::string_view logName =
-      separator == std::string_view::npos ? logPath : logPath.substr(separator + 1);
+  const std::string_view folder = FolderOf(logPath);
+  const std::string_view logName = FileNameOf(logPath);
   const Bytes backups = JoinPath(folder, FolderNameOf(WorkingName::Backups));
   if (!MakeFolder(backups)) throw BackupError(backups);
 

@@ -39,17 +39,12 @@ Bytes ProgramTitle(std::string_view programPath) {
   // (0x95 0x5C) is no folder separator, and no byte of a character is
   // lower-cased on its own.
   std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < programPath.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size()) {
-      ++i;
-    } else if (programPath[i] == '/' || programPath[i] == '\\') {
-      nameStart = i + 1;
-    }
-  }
+  ForEachCharacter(programPath, [&](std::size_t at, std::size_t length) {
+    if (length == 1 && (programPath[at] == '/' || programPath[at] == '\\')) nameStart = at + 1;
+  });
   Bytes title;
   for (std::size_t i = nameStart; i < programPath.size(); ++i) {
-    const bool twoBytes =
-        IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size();
+    const bool twoBytes = CharacterLength(programPath, i) == 2;
     if (!twoBytes && programPath[i] == '.') break;
     const std::size_t at = title.size();
     title.append(programPath.substr(i, twoBytes ? 2 : 1));

@@ -68,7 +68,7 @@ records::Bytes MatchingForm(std::string_view cp932) {
   form.reserve(cp932.size());
   for (std::size_t at = 0; at < cp932.size();) {
     const auto lead = static_cast<unsigned char>(cp932[at]);
-    if (!records::IsLeadByte(lead) || at + 1 == cp932.size()) {
+    if (records::CharacterLength(cp932, at) == 1) {
       form += cp932[at++];
       continue;
     }
