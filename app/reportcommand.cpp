@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <map>
 #include <optional>
 
 #include "app/reportformats.h"
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/regional.h"
@@ -51,12 +51,10 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
     return value;
   };
   const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (!year || !month || !day || *year < 1) return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year{*year},
-                                         std::chrono::month{static_cast<unsigned>(*month)},
-                                         std::chrono::day{static_cast<unsigned>(*day)}};
-  if (!date.ok()) return std::nullopt;
-  return records::Date{*year, *month, *day};
+  if (!year || !month || !day) return std::nullopt;
+  const records::Date date{*year, *month, *day};
+  if (!records::IsValidDate(date)) return std::nullopt;
+  return date;
 }
 
 std::string Lower(std::string_view text) {

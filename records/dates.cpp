@@ -51,13 +51,6 @@ DateOrder OrderOf(std::string_view form) {
   return DateOrder::kMonthDayYear;
 }
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // Reads a date written as numbers and separators, left to right. Every step
 // first passes over blanks, so blanks may stand around any number or
 // separator.
@@ -155,14 +148,22 @@ std::optional<Date> ScanShortDate(std::string_view text, const RegionalSettings&
     date = {now.date.year, first->value, second->value};
   }
 
-  if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > DaysInMonth(date.year, date.month)) {
-    return std::nullopt;
-  }
+  if (!IsValidDate(date)) return std::nullopt;
   return date;
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(const Date& date) {
+  return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= DaysInMonth(date.year, date.month);
+}
 
 Bytes ShortDateText(const Date& date, const RegionalSettings& settings) {
   const std::string_view form = settings.shortDateForm;
