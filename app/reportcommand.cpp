@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/reportformats.h"
+#include "records/ascii.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
@@ -57,21 +58,13 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
   return date;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 // The format that the output file's name (CP932) asks for: its extension,
 // the part from the last "." of its last path component.
 const ReportFormat* FormatOf(std::string_view path) {
   const std::string_view name = records::FileNameOf(path);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
-  const std::string extension = Lower(name.substr(dot));
+  const std::string extension = records::AsciiLower(name.substr(dot));
   for (const ReportFormat& format : ReportFormats()) {
     if (format.extension == extension) return &format;
   }

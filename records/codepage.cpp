@@ -282,6 +282,15 @@ std::string ShowingZeroBytes(std::string utf8) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = DecodeUtf8(bytes).second;
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
 bool IsUtf8Text(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return true;
   bool japanese = false;

@@ -25,6 +25,10 @@ std::optional<Bytes> EncodeCp932(std::string_view utf8);
 // Throws std::logic_error when the text cannot be encoded: a programming error.
 Bytes Sjis(std::string_view utf8);
 
+// Whether the bytes are well-formed UTF-8: no overlong form, no surrogate,
+// nothing beyond U+10FFFF, no sequence cut short.
+bool IsValidUtf8(std::string_view bytes);
+
 // The byte-order mark that Notepad writes at the start of a UTF-8 file.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 

@@ -6,6 +6,7 @@
 #include <string>
 #endif
 
+#include "records/ascii.h"
 #include "records/codepage.h"
 
 namespace records {
@@ -17,7 +18,7 @@ namespace {
 void LowerLetterAt(Bytes& text, std::size_t i, bool twoBytes) {
   const auto lead = static_cast<unsigned char>(text[i]);
   if (!twoBytes) {
-    if (lead >= 'A' && lead <= 'Z') text[i] = static_cast<char>(lead - 'A' + 'a');
+    text[i] = AsciiLower(text[i]);
     return;
   }
   const unsigned code = lead << 8 | static_cast<unsigned char>(text[i + 1]);

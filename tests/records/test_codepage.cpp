@@ -303,3 +303,31 @@ TEST(CharacterLength, ForEachCharacterWalksTheWholeText) {
 
 }  // namespace
 }  // namespace records
+
+namespace records {
+namespace {
+
+TEST(IsValidUtf8, WellFormedSequencesOnly) {
+  const struct {
+    std::string_view bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain ASCII", true},
+      {"\xE4\xBF\x9D\xE5\x81\xA5", true},  // 保健
+      {"\xF0\x9F\x98\x80", true},          // an emoji
+      {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
+      {"\xC0\xAF", false},                 // overlong "/"
+      {"\xE0\x80\xAF", false},             // overlong in three bytes
+      {"\xED\xA0\x80", false},             // a surrogate
+      {"\xF4\x90\x80\x80", false},         // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\xE3\x81", false},  // cut short
+      {"\x80", false},      // a lone continuation byte
+      {"\x95\x5C", false},  // 表 in code page 932
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+}
+
+}  // namespace
+}  // namespace records
