@@ -25,11 +25,13 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#include "records/storable.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/fevernotice.h"
 #include "windows/historyform.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
@@ -38,14 +40,7 @@
 namespace windows {
 namespace {
 
-// The layouts give outer sizes as a Windows desktop frames a sizeable window
-// at 96 pixels per inch: 8 pixels of border on either side, and a title bar
-// of 31 pixels above the top border.
-constexpr QSize kFrameAllowance{16, 39};
-
-// The longest line a day log holds, in its stored form too, as the readers of
-// the day logs expect.
-constexpr std::size_t kMaxVisitLineBytes = 4095;
+constexpr QSize kFrameAllowance = FrameAllowance(kUsualFrame);
 
 records::Bytes ChoiceBytes(const QComboBox* box, int index) {
   return box->itemData(index, Qt::UserRole).toByteArray().toStdString();
@@ -330,8 +325,7 @@ void EntryForm::FitOuterSize() {
   // client size, never smaller than the layout's.
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   if (frame.isNull()) return;
-  const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QSize client = (OuterSize() - framing).expandedTo(OuterSize() - kFrameAllowance);
+  const QSize client = (OuterSize() - FrameAllowance(frame)).expandedTo(OuterSize() - kFrameAllowance);
   if (client == size()) return;
   resize(client);
   PlaceCentred();
@@ -562,8 +556,10 @@ records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const r
 void EntryForm::BitBtn2Click() {
   Guarded([this] {
     const records::Bytes line = layout_.kind.stampAndCompose(services_.settings, services_.now());
-    if (records::QuoteLine(line).size() > kMaxVisitLineBytes) {
-      services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。4095バイトまでにしてください"));
+    if (!records::FitsInDayLog(line)) {
+      services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。") +
+                                              std::to_string(records::kMaxStoredLineBytes) +
+                                              records::Sjis("バイトまでにしてください"));
       return;
     }
     const int row = visits_->Add(line);

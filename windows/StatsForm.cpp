@@ -39,6 +39,7 @@
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -324,9 +325,9 @@ void TStatsForm::FitToScreen() {
   const QRect area = shown->availableGeometry();
   // The frame, once the window system has drawn one; a usual title bar and
   // border before.
-  QMargins frame(8, 31, 8, 8);
+  QMargins frame = kUsualFrame;
   if (windowHandle() && !windowHandle()->frameMargins().isNull()) frame = windowHandle()->frameMargins();
-  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  const QSize room = area.size() - FrameAllowance(frame);
   resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
   const QRect outer = frameGeometry();
   move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),

@@ -17,6 +17,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/storable.h"
 #include "records/visitlist.h"
 #ifndef _WIN32
 #include "tests/support/childprocess.h"
@@ -464,6 +465,31 @@ TEST_F(DayLogFiles, ArbitraryBytesNeitherCrashNorGetLost) {
     LoadDayLog(list, log_);
     EXPECT_EQ(list.All(), Lines{noise});
   }
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+// The stored form counts: two quotes around the line and two more at each
+// comma.
+TEST(FitsInDayLog, TheStoredFormHoldsAtMost4095Bytes) {
+  const struct {
+    Bytes line;
+    bool fits;
+  } cases[] = {
+      {Bytes(4093, 'a'), true},
+      {Bytes(4094, 'a'), false},
+      {Bytes(4087, 'a') + ",,", true},
+      {Bytes(4088, 'a') + ",,", false},
+      {"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitsInDayLog(c.line), c.fits) << c.line.size();
+  EXPECT_TRUE(IsControlCharacter(U'\t'));
+  EXPECT_TRUE(IsControlCharacter(0x1F));
+  EXPECT_FALSE(IsControlCharacter(U' '));
 }
 
 }  // namespace
