@@ -13,6 +13,7 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/dayjournal.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/report.h"
@@ -24,16 +25,20 @@ namespace {
 
 constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
-    "        hokenshitsu report --monthly YYYY-MM [--frequent N] [--no-names] --out FILE\n"
-    "  作業フォルダーの来室記録を集計し（--monthly はその月の月報）、FILE に書き出します。\n"
-    "  形式は FILE の拡張子で決まります:";
+    "        hokenshitsu report --monthly YYYY-MM [--appendix] [--era] [--frequent-names] [--frequent N] "
+    "[--no-names] --out FILE\n"
+    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
+    "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌）、FILE に書き出します。"
+    "形式は FILE の拡張子で決まります:";
 
 std::string Usage() {
   std::string usage(kUsage);
   for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
   return usage +
          "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
-         "\n  --no-names: 生徒の氏名を出さず、クラスと番号で示します\n";
+         "　--no-names: 生徒の氏名を出さず、クラスと番号で示します"
+         "\n  --appendix: 月報の後に付表（全部の表）を付けます　--era: 月を和暦で書きます"
+         "　--frequent-names: 月報の頻回来室者に氏名も書きます\n";
 }
 
 struct BadArguments {
@@ -58,14 +63,18 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
   return date;
 }
 
-// The format that the output file's name (CP932) asks for: its extension,
-// the part from the last "." of its last path component.
-const ReportFormat* FormatOf(std::string_view path) {
-  const std::string_view name = records::FileNameOf(path);
+// The format that the output file's name asks for: its extension, the part
+// from the last "." of its last path component. The path is the system's
+// (UTF-8), whose bytes of a character are never "/" or "\\": it is split
+// by bytes, not as code page 932 (whose walk would misread UTF-8).
+template <typename Format>
+const Format* FormatOf(std::string_view path, const std::vector<Format>& formats) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
   const std::string extension = records::AsciiLower(name.substr(dot));
-  for (const ReportFormat& format : ReportFormats()) {
+  for (const Format& format : formats) {
     if (format.extension == extension) return &format;
   }
   return nullptr;
@@ -80,10 +89,15 @@ std::optional<records::Date> ReadIsoMonth(std::string_view text) {
 struct Request {
   reports::Period period;
   bool monthly = false;  // the monthly report of the period's month
+  bool daily = false;    // the journal of the period's one day
   std::optional<int> frequent;
   bool hideNames = false;
+  bool appendix = false;
+  bool era = false;
+  bool frequentNames = false;
   std::string out;  // native
   const ReportFormat* format = nullptr;
+  const DayJournalFormat* journalFormat = nullptr;
 };
 
 Request ReadArguments(const std::vector<std::string>& arguments) {
@@ -96,12 +110,13 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    if (name == "--no-names" && !value) {
+    if ((name == "--no-names" || name == "--appendix" || name == "--era" || name == "--frequent-names") &&
+        !value) {
       if (!values.emplace(name, "").second) throw BadArguments{name + " が二度あります"};
       continue;
     }
-    if (name != "--from" && name != "--to" && name != "--monthly" && name != "--frequent" &&
-        name != "--out") {
+    if (name != "--from" && name != "--to" && name != "--monthly" && name != "--daily" &&
+        name != "--frequent" && name != "--out") {
       throw BadArguments{"知らない引数です: " + name};
     }
     if (!value) {
@@ -112,16 +127,28 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
   Request request;
   request.monthly = values.contains("--monthly");
+  request.daily = values.contains("--daily");
   request.hideNames = values.contains("--no-names");
-  if (request.monthly && (values.contains("--from") || values.contains("--to"))) {
-    throw BadArguments{"--monthly と --from・--to は一緒に使えません"};
+  request.appendix = values.contains("--appendix");
+  request.era = values.contains("--era");
+  request.frequentNames = values.contains("--frequent-names");
+  if ((request.appendix || request.era || request.frequentNames) && !request.monthly)
+    throw BadArguments{"--appendix・--era・--frequent-names は --monthly と一緒に使います"};
+  if (request.monthly && request.daily) throw BadArguments{"--monthly と --daily は一緒に使えません"};
+  if ((request.monthly || request.daily) && (values.contains("--from") || values.contains("--to"))) {
+    throw BadArguments{std::string(request.monthly ? "--monthly" : "--daily") +
+                       " と --from・--to は一緒に使えません"};
   }
   for (const char* required : {"--from", "--to", "--out"}) {
-    if (request.monthly && std::string_view(required) != "--out") continue;
+    if ((request.monthly || request.daily) && std::string_view(required) != "--out") continue;
     if (!values.contains(required)) throw BadArguments{std::string(required) + " がありません"};
   }
 
-  if (request.monthly) {
+  if (request.daily) {
+    const auto day = ReadIsoDate(values["--daily"]);
+    if (!day) throw BadArguments{"--daily の日付が読めません: " + values["--daily"]};
+    request.period = {*day, *day};
+  } else if (request.monthly) {
     const auto month = ReadIsoMonth(values["--monthly"]);
     if (!month) throw BadArguments{"--monthly の月が読めません: " + values["--monthly"]};
     request.period = reports::MonthOf(*month);
@@ -145,7 +172,13 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
 
   request.out = values["--out"];
-  request.format = FormatOf(records::FromNativePath(request.out));
+  if (request.daily) {
+    request.journalFormat = FormatOf(request.out, DayJournalFormats());
+    if (request.out.empty() || request.journalFormat == nullptr)
+      throw BadArguments{"保健日誌は .pdf か .xlsx に書き出します: " + request.out};
+    return request;
+  }
+  request.format = FormatOf(request.out, ReportFormats());
   if (request.out.empty() || request.format == nullptr) {
     throw BadArguments{"この形式には対応していません: " + request.out};
   }
@@ -168,7 +201,14 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   const records::Bytes folder = records::WorkingFolder();
-  const records::Bytes path = records::FromNativePath(request.out);
+  // A name that code page 932 cannot hold is refused: written as "?" it
+  // would name another file.
+  const std::optional<records::Bytes> exact = records::FromNativePathExactly(request.out);
+  if (!exact) {
+    err << records::DecodeCp932(reports::UnstorablePathMessage("")) << request.out << "\n";
+    return kBadArguments;
+  }
+  const records::Bytes path = *exact;
   // Before anything is read: a report never replaces the folder's own data.
   if (reports::IsWorkingFolderData(folder, path)) {
     err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
@@ -181,14 +221,22 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   reports::ReportOptions options = reports::OptionsOf(school.settings);
   if (request.frequent) options.frequentVisits = *request.frequent;
   options.hideNames = request.hideNames;
+  options.appendix = request.appendix;
+  options.japaneseEra = request.era;
+  options.frequentNames = request.frequentNames;
   reports::Report report;
+  reports::DayJournal journal;
   try {
-    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::Lines classList = reports::ReadClassOrder(folder, request.period, options.terms);
     const records::RegionalSettings settings = records::SystemRegionalSettings();
-    report = request.monthly
-                 ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,
-                                              settings, classList, options)
-                 : reports::ReadReport(folder, request.period, settings, classList, options);
+    if (request.daily) {
+      journal = reports::ReadDayJournal(folder, request.period.first, settings, classList, options);
+    } else {
+      report = request.monthly
+                   ? reports::ReadMonthlyReport(folder, request.period.first.year, request.period.first.month,
+                                                settings, classList, options)
+                   : reports::ReadReport(folder, request.period, settings, classList, options);
+    }
   } catch (const records::PlatformError& error) {
     // The texts of the errors that reading raises hold the file's path.
     err << records::DecodeCp932(records::ErrorBoxText(error.text())) << "\n";
@@ -196,7 +244,11 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   try {
-    request.format->render(report, path);
+    if (request.daily) {
+      request.journalFormat->render(journal, path);
+    } else {
+      request.format->render(report, path);
+    }
   } catch (const records::PlatformError& error) {
     // A failed write's own text names no file.
     const records::Bytes text = records::ErrorBoxText(error.text());

@@ -1,5 +1,6 @@
 #include "app/reportformats.h"
 
+#include "exports/journal.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "reports/csv.h"
@@ -11,6 +12,14 @@ const std::vector<ReportFormat>& ReportFormats() {
       {".csv", reports::WriteReportCsv},
       {".xlsx", exports::WriteReportXlsx},
       {".pdf", exports::WriteReportPdf},
+  };
+  return formats;
+}
+
+const std::vector<DayJournalFormat>& DayJournalFormats() {
+  static const std::vector<DayJournalFormat> formats = {
+      {".pdf", exports::WriteDayJournalPdf},
+      {".xlsx", exports::WriteDayJournalXlsx},
   };
   return formats;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reports/dayjournal.h"
 #include "reports/report.h"
 
 namespace app {
@@ -22,5 +23,14 @@ struct ReportFormat {
 
 // Every format the command writes. A new format is one more row.
 const std::vector<ReportFormat>& ReportFormats();
+
+// The formats of the day's journal (--daily): its page as PDF or as a
+// workbook.
+using RenderDayJournal = void (*)(const reports::DayJournal& journal, std::string_view path);
+struct DayJournalFormat {
+  std::string_view extension;
+  RenderDayJournal render;
+};
+const std::vector<DayJournalFormat>& DayJournalFormats();
 
 }  // namespace app

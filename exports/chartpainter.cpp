@@ -154,42 +154,22 @@ void PaintStacks(QPainter& painter, const Chart& chart, const QFontMetricsF& met
 }
 
 // The share of each series in its one value, clockwise from twelve o'clock,
-// each slice named with its value and share.
+// each slice named with its value and share (PieLabels).
 void PaintPie(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& area) {
-  double total = 0;
-  for (const ChartSeries& series : chart.series) total += series.values.empty() ? 0 : series.values.front();
-  const double diameter = std::min(area.width(), area.height()) * 0.6;
-  if (diameter <= 0) return;
-  const QRectF circle(area.center().x() - diameter / 2, area.center().y() - diameter / 2, diameter, diameter);
-  if (total <= 0) {
+  const PieLayout layout = LayOutPie(chart, metrics, area);
+  if (layout.circle.width() <= 0) return;
+  if (layout.labels.empty()) {
     painter.setPen(QPen(kGrid, 0.5));
-    painter.drawEllipse(circle);
+    painter.drawEllipse(layout.circle);
     return;
   }
-  double start = 90;  // degrees, counter-clockwise from three o'clock
-  for (std::size_t s = 0; s < chart.series.size(); ++s) {
-    const double value = chart.series[s].values.empty() ? 0 : chart.series[s].values.front();
-    if (value <= 0) continue;
-    const double span = -360.0 * value / total;
+  for (const PieSlice& slice : layout.labels) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kKindColours[s % 2]);
-    painter.drawPie(circle, static_cast<int>(std::lround(start * 16)),
-                    static_cast<int>(std::lround(span * 16)));
-    // The name outside the slice's middle, on its side of the pie.
-    const double middle = (start + span / 2) * std::numbers::pi / 180;
-    const QPointF at(circle.center().x() + std::cos(middle) * diameter * 0.58,
-                     circle.center().y() - std::sin(middle) * diameter * 0.58);
-    const QString label = QStringLiteral("%1 %2（%3%）")
-                              .arg(Text(chart.series[s].name))
-                              .arg(value)
-                              .arg(QString::number(100.0 * value / total, 'f', 0));
-    const double width = metrics.horizontalAdvance(label) + 1;
-    const bool right = std::cos(middle) >= 0;
+    painter.setBrush(kKindColours[slice.series % 2]);
+    painter.drawPie(layout.circle, static_cast<int>(std::lround(slice.start * 16)),
+                    static_cast<int>(std::lround(slice.span * 16)));
     painter.setPen(Qt::black);
-    painter.drawText(
-        QRectF(right ? at.x() : at.x() - width, at.y() - metrics.height() / 2, width, metrics.height()),
-        (right ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, label);
-    start += span;
+    painter.drawText(slice.place, slice.alignment | Qt::AlignVCenter, slice.text);
   }
   painter.setBrush(Qt::NoBrush);
 }
@@ -207,18 +187,6 @@ QColor HeatColour(double value, double highest) {
   const QColor& a = stops[from];
   const QColor& b = stops[from + 1];
   return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
-}
-
-// The values that a heat map's legend shows: 0, and up to five from 1 to
-// the highest.
-std::vector<int> LegendValues(int highest) {
-  std::vector<int> values{0};
-  constexpr int kSteps = 5;
-  for (int i = 0; i < kSteps && highest > 0; ++i) {
-    const int value = 1 + static_cast<int>(std::lround((highest - 1) * i / double(kSteps - 1)));
-    if (value != values.back()) values.push_back(value);
-  }
-  return values;
 }
 
 // Labels along an axis of `count` slots of `slot` each from `start`, each
@@ -240,7 +208,7 @@ void SpacedLabels(std::size_t count, double start, double slot, const std::vecto
 // number for each value of LegendValues; returns its height.
 double PaintHeatLegend(QPainter& painter, double highest, const QFontMetricsF& metrics, const QRectF& place) {
   const double height = metrics.height();
-  const std::vector<int> values = LegendValues(static_cast<int>(highest));
+  const std::vector<int> values = HeatLegendValues(static_cast<int>(highest));
   double width = 0;
   for (const int value : values)
     width += height + kGap + metrics.horizontalAdvance(QString::number(value)) + 3 * kGap;
@@ -372,6 +340,67 @@ void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const 
       break;
   }
   painter.restore();
+}
+
+PieLayout LayOutPie(const Chart& chart, const QFontMetricsF& metrics, const QRectF& area) {
+  PieLayout layout;
+  double total = 0;
+  for (const ChartSeries& series : chart.series) total += series.values.empty() ? 0 : series.values.front();
+  struct Named {
+    std::size_t series;
+    double value;
+    QString text;
+  };
+  std::vector<Named> named;
+  double widest = 0;
+  for (std::size_t s = 0; s < chart.series.size() && total > 0; ++s) {
+    const double value = chart.series[s].values.empty() ? 0 : chart.series[s].values.front();
+    if (value <= 0) continue;
+    named.push_back({s, value,
+                     QStringLiteral("%1 %2（%3%）")
+                         .arg(Text(chart.series[s].name))
+                         .arg(value)
+                         .arg(QString::number(100.0 * value / total, 'f', 0))});
+    widest = std::max(widest, metrics.horizontalAdvance(named.back().text) + 1);
+  }
+  // The pie leaves room on either side for the widest name beside it.
+  constexpr double kReach = 0.58;  // of the diameter, from the centre to a name
+  double diameter = std::min(area.width(), area.height()) * 0.6;
+  const double beside = named.empty() ? diameter : (area.width() / 2 - widest - kGap) / kReach;
+  // Where the names would leave too small a pie beside them, they stand
+  // under it, one a line.
+  const bool under = beside < diameter / 2;
+  const double linesUnder = under ? static_cast<double>(named.size()) * metrics.height() + kGap : 0;
+  diameter =
+      under ? std::min({diameter, area.height() - linesUnder, area.width()}) : std::min(diameter, beside);
+  if (diameter <= 0) return layout;
+  layout.circle = QRectF(area.center().x() - diameter / 2, area.center().y() - (diameter + linesUnder) / 2,
+                         diameter, diameter);
+  double start = 90;  // degrees, counter-clockwise from three o'clock
+  for (const Named& slice : named) {
+    const double span = -360.0 * slice.value / total;
+    // The name outside the slice's middle, on its side of the pie.
+    const double middle = (start + span / 2) * std::numbers::pi / 180;
+    const QPointF at(layout.circle.center().x() + std::cos(middle) * diameter * kReach,
+                     layout.circle.center().y() - std::sin(middle) * diameter * kReach);
+    const double width = metrics.horizontalAdvance(slice.text) + 1;
+    if (under) {
+      const double top =
+          layout.circle.bottom() + kGap + static_cast<double>(layout.labels.size()) * metrics.height();
+      layout.labels.push_back({slice.series, start, span, slice.text,
+                               QRectF(area.center().x() - width / 2, top, width, metrics.height()),
+                               Qt::AlignHCenter});
+      start += span;
+      continue;
+    }
+    const bool right = std::cos(middle) >= 0;
+    QRectF place(right ? at.x() : at.x() - width, at.y() - metrics.height() / 2, width, metrics.height());
+    place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+    layout.labels.push_back(
+        {slice.series, start, span, slice.text, place, right ? Qt::AlignLeft : Qt::AlignRight});
+    start += span;
+  }
+  return layout;
 }
 
 }  // namespace exports

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -181,6 +182,26 @@ std::vector<Chart> ReportCharts(const reports::Report& report) {
     charts.push_back(std::move(chart));
   }
   return charts;
+}
+
+std::vector<int> HeatLegendValues(int highest) {
+  std::vector<int> values;
+  constexpr int kMostValues = 7;
+  if (highest < kMostValues) {
+    for (int value = 0; value <= std::max(highest, 0); ++value) values.push_back(value);
+    return values;
+  }
+  values = {0, 1};
+  const int warning = reports::kFeverWarningStudents;
+  if (warning > 1 && warning < highest) values.push_back(warning);
+  // The rest evenly from the last one to the highest.
+  const int from = values.back();
+  const int steps = kMostValues - static_cast<int>(values.size());
+  for (int i = 1; i <= steps; ++i) {
+    const int value = from + static_cast<int>(std::lround((highest - from) * i / double(steps)));
+    if (value != values.back()) values.push_back(value);
+  }
+  return values;
 }
 
 }  // namespace exports

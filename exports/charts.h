@@ -55,6 +55,11 @@ std::vector<Chart> ReportCharts(const reports::Report& report);
 // ReportCharts.
 std::optional<Chart> FeverHeatMap(const reports::Report& report);
 
+// The counts that a heat map's legend shows, up to its highest: every count
+// up to 6; of a higher one 0, 1, the fever warning's count of students and
+// steps to the highest, seven at most.
+std::vector<int> HeatLegendValues(int highest);
+
 // The number of a count cell, or nothing for a cell that is no whole number.
 std::optional<long long> CountValue(std::string_view cell);
 

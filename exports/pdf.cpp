@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <functional>
@@ -19,8 +18,11 @@
 #include "exports/charts.h"
 #include "exports/faces.h"
 #include "exports/heading.h"
+#include "exports/monthlypage.h"
+#include "exports/paper.h"
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "records/files.h"
 
 namespace exports {
 namespace {
@@ -47,16 +49,7 @@ constexpr double kCommentLineSpacing = 24;
 const QColor kHeaderFill(221, 235, 247);
 const QColor kRule(160, 160, 160);
 
-QFont Font(double points, bool bold = false) {
-  QFont font(AskedFamily(Face::PGothic));
-  font.setPixelSize(static_cast<int>(points));
-  font.setBold(bold);
-  // The glyphs stand where the font's own design puts them, not where a
-  // screen's pixel grid would: otherwise Windows spaces them apart in the
-  // PDF, and text copied from it comes out letter by letter.
-  font.setHintingPreference(QFont::PreferNoHinting);
-  return font;
-}
+QFont Font(double points, bool bold = false) { return PaperFont(points, bold); }
 
 using Draw = std::function<void(QPainter&)>;
 
@@ -155,12 +148,12 @@ class Layout {
 
   // The title, the period and the lines under them, at the top of the
   // first page.
-  void Heading(QPageLayout::Orientation orientation) {
+  void Heading(QPageLayout::Orientation orientation, const QString& suffix = {}) {
     NewPage(orientation);
     const double width = Area().width();
     const QFont titleFont = Font(kHeadingFont, true);
     const double titleHeight = QFontMetricsF(titleFont).height();
-    const QString title = ToDisplay(ReportTitle(report_));
+    const QString title = ToDisplay(ReportTitle(report_)) + suffix;
     const QString subject = Subject();
     const double top = y_;
     Add([=](QPainter& painter) {
@@ -192,6 +185,13 @@ class Layout {
   }
 
   void Table(const reports::Table& table) {
+    if (table.rows.empty()) {
+      // A table of nothing is one line, not a header over no rows.
+      y_ += 2;
+      Paragraph(ToDisplay(table.title) + QStringLiteral(": なし"), Font(kBodyFont, true));
+      y_ += kTableGap / 2;
+      return;
+    }
     const QFont cellFont = Font(kBodyFont);
     const QFont headerFont = Font(kBodyFont, true);
     const QFont titleFont = Font(kTableTitleFont, true);
@@ -371,16 +371,18 @@ class Layout {
   double y_ = 0;
 };
 
-// The pages of the report: its heading; for a day, the day's sheets
-// first; the charts; the tables; and the box for remarks of a monthly
-// report.
-std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layout) {
+// The pages of the report's tables: its heading; for a day, the day's
+// sheets first; the charts; the tables; and the box for remarks of a
+// monthly report without its page. The tables of a monthly report's page
+// are its 付表.
+std::vector<Page> ComposeTables(const reports::Report& report, const QPageLayout& layout) {
   Layout pages(report, layout);
   const auto isSheet = [](const reports::Table& table) {
     return table.id == reports::TableId::DaySheetInternal || table.id == reports::TableId::DaySheetSurgical;
   };
   const bool oneDay = std::any_of(report.tables.begin(), report.tables.end(), isSheet);
-  pages.Heading(oneDay ? QPageLayout::Landscape : QPageLayout::Portrait);
+  pages.Heading(oneDay ? QPageLayout::Landscape : QPageLayout::Portrait,
+                report.sheet ? QStringLiteral("　付表") : QString());
   if (oneDay) {
     for (const reports::Table& table : report.tables) {
       if (isSheet(table)) pages.Table(table);
@@ -403,8 +405,24 @@ std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layo
     pages.Table(table);
   }
   if (!charted) pages.Charts(ReportCharts(report));
-  if (report.monthly) pages.CommentBox();
+  if (report.monthly && !report.sheet) pages.CommentBox();
   return std::move(pages.Pages());
+}
+
+// The pages of the report: the monthly report's page, then the tables
+// (after that page only when asked for).
+std::vector<Page> Compose(const reports::Report& report, const QPageLayout& layout) {
+  std::vector<Page> sheet;
+  if (report.sheet) {
+    // The monthly report's page; its full tables follow as the 付表 when
+    // asked for.
+    sheet.push_back(
+        {QPageLayout::Portrait, MonthlyPageDraws(report, Layout::Body(layout, QPageLayout::Portrait))});
+    if (!report.appendix) return sheet;
+  }
+  std::vector<Page> rest = ComposeTables(report, layout);
+  sheet.insert(sheet.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  return sheet;
 }
 
 // The header and footer of a page: the school, the title and the period or
@@ -435,33 +453,13 @@ void PaintBands(QPainter& painter, const reports::Report& report, const QRectF& 
                    QStringLiteral("作成 ") + day.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
-// The application that the fonts need, made for the call when the program
-// runs without one (as from the command line).
-std::unique_ptr<QGuiApplication> ApplicationForCall() {
-  if (QCoreApplication::instance()) return nullptr;
-#ifndef _WIN32
-  // Without a display (a terminal, a CI run) only the offscreen platform
-  // starts. Windows always has its own platform, with the system's fonts,
-  // which the offscreen one lacks there.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-#endif
-  static int argc = 1;
-  static char name[] = "hokenshitsu";
-  static char* argv[] = {name, nullptr};
-  auto application = std::make_unique<QGuiApplication>(argc, argv);
-  RegisterFontSubstitutes();
-  return application;
-}
-
 // The report as an A4 PDF onto the device; false when it could not be
 // painted.
 bool WritePdf(const reports::Report& report, QIODevice& device) {
   QPdfWriter writer(&device);
   writer.setTitle(ToDisplay(ReportTitle(report) + " " + ReportSubject(report)));
   writer.setCreator(QStringLiteral("hokenshitsu"));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                   QPageLayout::Millimeter));
-  writer.setResolution(300);
+  SetUpA4(writer);
   return PaintReport(report, writer);
 }
 
@@ -494,11 +492,12 @@ bool PaintReport(const reports::Report& report, QPagedPaintDevice& device) {
 }
 
 void WriteReportPdf(const reports::Report& report, std::string_view path) {
-  const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
-  // Written beside the file and put in its place once whole.
-  QSaveFile file(ToDisplay(path));
-  if (!file.open(QIODevice::WriteOnly) || !WritePdf(report, file) || !file.commit())
-    throw records::FileCreateError(path);
+  // Made in memory and put in the file's place once whole, by the records'
+  // own replacement: readable by its owner alone, and nothing left in the
+  // temporary folder or beside the file when the program is killed.
+  const std::string pdf = ReportPdf(report);
+  if (pdf.empty()) throw records::FileCreateError(path);
+  records::WriteExportFile(path, pdf);
 }
 
 std::string ReportPdf(const reports::Report& report) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -17,6 +16,8 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/monthlysheet.h"
+#include "reports/names.h"
 
 namespace exports {
 namespace {
@@ -30,13 +31,6 @@ constexpr double kPortraitCharacters = 90;
 constexpr uint8_t kPaperA4 = 9;
 
 std::string Utf8(std::string_view cp932) { return records::DecodeCp932(cp932); }
-
-// A name for the workbook's temporary file that no other writer picks.
-std::filesystem::path TemporaryPath() {
-  std::random_device random;
-  const auto name = "hokenshitsu-" + std::to_string(random()) + "-" + std::to_string(random()) + ".xlsx";
-  return std::filesystem::temp_directory_path() / name;
-}
 
 // The width of a column in characters: a byte of CP932 takes about one
 // character's width, a Japanese character two.
@@ -77,7 +71,11 @@ void SetUpPages(lxw_worksheet* sheet, const reports::Report& report, const repor
 
 class Workbook {
  public:
-  explicit Workbook(const std::string& file) : book_(workbook_new(file.c_str())) {
+  // The workbook at file; libxlsxwriter's own temporary files in scratch.
+  Workbook(const std::string& file, const std::string& scratch) {
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    book_ = workbook_new_opt(file.c_str(), &options);
     if (!book_) return;
     heading_ = workbook_add_format(book_);
     format_set_bold(heading_);
@@ -92,6 +90,7 @@ class Workbook {
   }
 
   bool Opened() const { return book_ != nullptr; }
+  lxw_workbook* Book() const { return book_; }
 
   void AddTable(const reports::Report& report, const reports::Table& table) {
     const std::string name = UniqueName(SheetName(Utf8(table.title)));
@@ -212,7 +211,7 @@ class Workbook {
   // Excel's sheet names are equal without regard to case.
   static std::string Lower(std::string_view text) { return records::AsciiLower(text); }
 
-  lxw_workbook* book_;
+  lxw_workbook* book_ = nullptr;
   lxw_format* heading_ = nullptr;
   lxw_format* headerCell_ = nullptr;
   std::vector<std::pair<std::string, lxw_worksheet*>> sheets_;
@@ -249,27 +248,315 @@ std::string SheetName(std::string_view titleUtf8) {
   return name;
 }
 
-void WriteReportXlsx(const reports::Report& report, std::string_view path) {
-  // libxlsxwriter writes a file by its own name; the workbook is made in the
-  // temporary folder and put in place whole.
-  const std::filesystem::path temporary = TemporaryPath();
-  struct RemoveAtEnd {
-    const std::filesystem::path& file;
-    ~RemoveAtEnd() {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
-    }
-  } removeAtEnd{temporary};
+// A workbook made by make(file, scratch) in a folder beside the output that
+// only its owner can open, never in the shared temporary folder, and put in
+// place whole: libxlsxwriter writes a file by its own name, and its parts in
+// temporary files of its own (in scratch). What a killed export left there
+// goes first. make returns whether it made the workbook.
+template <typename Make>
+void WriteInPlace(std::string_view path, Make make) {
+  records::RemoveLeftoversBeside(path);
+  std::string bytes;
   {
-    Workbook book(temporary.string());
-    if (!book.Opened()) throw records::FileCreateError(path);
+    const records::ScratchFolder scratch(path);
+    const std::string workbook =
+        scratch.NativePath() + (records::kFolderSeparator == '/' ? "/" : "\\") + "book.xlsx";
+    if (!make(workbook, scratch.NativePath())) throw records::FileCreateError(path);
+    records::FileStepDone("workbook written");
+    bytes = ReadNativeFile(workbook);
+    if (bytes.empty()) throw records::FileCreateError(path);
+  }
+  records::ReplaceFile(path, bytes, records::NewFileAccess::OwnerOnly);
+}
+
+// The monthly report's page as the workbook's first sheet, printed on one
+// A4 page as the PDF's page is.
+void AddMonthlySheet(lxw_workbook* book, const reports::Report& report) {
+  const reports::MonthlySheet& sheet = *report.sheet;
+  lxw_format* title = workbook_add_format(book);
+  format_set_bold(title);
+  format_set_font_size(title, 14);
+  lxw_format* section = workbook_add_format(book);
+  format_set_bold(section);
+  lxw_format* header = workbook_add_format(book);
+  format_set_bold(header);
+  format_set_border(header, LXW_BORDER_THIN);
+  format_set_bg_color(header, 0xDDEBF7);
+  format_set_text_wrap(header);
+  format_set_align(header, LXW_ALIGN_CENTER);
+  lxw_format* cell = workbook_add_format(book);
+  format_set_border(cell, LXW_BORDER_THIN);
+  lxw_format* box = workbook_add_format(book);
+  format_set_border(box, LXW_BORDER_THIN);
+  lxw_worksheet* ws = workbook_add_worksheet(book, "月報");
+  constexpr lxw_col_t kLast = 10;  // eleven columns, A to K
+  worksheet_set_column(ws, 0, 0, 12, nullptr);
+  worksheet_set_column(ws, 1, kLast, 8.5, nullptr);
+  const auto text = [&](lxw_row_t row, lxw_col_t column, const records::Bytes& cp932, lxw_format* format) {
+    worksheet_write_string(ws, row, column, Utf8(cp932).c_str(), format);
+  };
+  const auto number = [&](lxw_row_t row, lxw_col_t column, long value) {
+    worksheet_write_number(ws, row, column, static_cast<double>(value), cell);
+  };
+  const auto S = [](const char* utf8) { return records::Sjis(utf8); };
+
+  text(0, 0, ReportTitle(report) + S("　") + sheet.monthText, title);
+  records::Bytes who = report.heading.school;
+  if (!report.heading.teacher.empty())
+    who += (who.empty() ? "" : S("　")) + S("養護教諭 ") + report.heading.teacher;
+  if (report.heading.namesHidden) who += (who.empty() ? "" : S("　")) + reports::NamesHiddenNote();
+  if (!who.empty()) text(1, 0, who, nullptr);
+  const char* stamps[] = {"校長", "教頭", "養護教諭"};
+  for (lxw_col_t i = 0; i < 3; ++i) {
+    worksheet_write_string(ws, 0, kLast - 2 + i, stamps[i], header);
+    worksheet_merge_range(ws, 1, kLast - 2 + i, 3, kLast - 2 + i, "", box);
+  }
+  text(2, 0,
+       S("来室日数 ") + std::to_string(sheet.visitDays[2]) + S(" 日　来室数 ") +
+           std::to_string(sheet.visits[2]) + S(" 件（内科 ") + std::to_string(sheet.visits[0]) +
+           S("・外科 ") + std::to_string(sheet.visits[1]) + S("）"),
+       nullptr);
+
+  lxw_row_t row = 5;
+  text(row++, 0, S("在籍数・来室状況（利用率は在籍 100 人あたりの来室数）"), section);
+  const char* heads[] = {"学年",     "在籍男",   "在籍女",   "在籍計",   "来室数男", "来室数女",
+                         "来室数計", "実人数男", "実人数女", "実人数計", "利用率"};
+  for (lxw_col_t c = 0; c <= kLast; ++c) worksheet_write_string(ws, row, c, heads[c], header);
+  ++row;
+  const records::Bytes male = S("男"), female = S("女"), all = S("計");
+  for (std::size_t i = 0; i < sheet.usage.size();) {
+    const records::Bytes& grade = sheet.usage[i].grade;
+    const reports::SheetUsage *m = nullptr, *f = nullptr, *t = nullptr;
+    for (; i < sheet.usage.size() && sheet.usage[i].grade == grade; ++i) {
+      const reports::SheetUsage& each = sheet.usage[i];
+      if (each.sex == male) m = &each;
+      if (each.sex == female) f = &each;
+      if (each.sex == all) t = &each;
+    }
+    text(row, 0, grade, cell);
+    lxw_col_t c = 1;
+    for (long reports::SheetUsage::*field :
+         {&reports::SheetUsage::enrolled, &reports::SheetUsage::visits, &reports::SheetUsage::students}) {
+      for (const reports::SheetUsage* each : {m, f, t}) number(row, c++, each ? each->*field : 0);
+    }
+    text(row, c, t ? t->rate : S("－"), cell);
+    ++row;
+  }
+
+  ++row;
+  text(row++, 0, S("内科の主な主訴・外科のけが（部位・原因・発生時）"), section);
+  const std::pair<const char*, const std::vector<reports::SheetCount>*> lists[] = {
+      {"主訴（内科）", &sheet.complaints},
+      {"部位", &sheet.bodyParts},
+      {"原因", &sheet.causes},
+      {"発生時", &sheet.occurrences}};
+  std::size_t longest = 0;
+  for (std::size_t l = 0; l < 4; ++l) {
+    const auto column = static_cast<lxw_col_t>(l * 3);
+    worksheet_write_string(ws, row, column, lists[l].first, header);
+    worksheet_write_string(ws, row, column + 1, "件数", header);
+    const std::vector<reports::SheetCount>& counts = *lists[l].second;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      text(row + 1 + static_cast<lxw_row_t>(i), column, counts[i].key, cell);
+      number(row + 1 + static_cast<lxw_row_t>(i), column + 1, counts[i].count);
+    }
+    longest = std::max(longest, counts.size());
+  }
+  row += static_cast<lxw_row_t>(longest) + 2;
+
+  text(row++, 0, S("処置・時間帯"), section);
+  text(row++, 0,
+       S("休養 ") + std::to_string(sheet.rested) + S(" 件　早退 ") + std::to_string(sheet.earlyLeaves) +
+           S(" 件　医療受診（要医療） ") + std::to_string(sheet.medical) + S(" 件"),
+       nullptr);
+  for (std::size_t from = 0; from < std::max<std::size_t>(sheet.hours.size(), 1); from += kLast) {
+    worksheet_write_string(ws, row, 0, "時間帯", header);
+    worksheet_write_string(ws, row + 1, 0, "件数", header);
+    for (std::size_t h = from; h < sheet.hours.size() && h < from + kLast; ++h) {
+      const auto column = static_cast<lxw_col_t>(1 + h - from);
+      text(row, column, sheet.hours[h].key, header);
+      number(row + 1, column, sheet.hours[h].count);
+    }
+    row += 2;
+  }
+
+  ++row;
+  text(row++, 0,
+       S("頻回来室者（") + std::to_string(sheet.frequentThreshold) + S(" 回以上）　") +
+           std::to_string(sheet.frequent.size()) + S(" 人"),
+       section);
+  for (std::size_t i = 0; i < sheet.frequent.size(); ++i) {
+    text(row + static_cast<lxw_row_t>(i / 4), static_cast<lxw_col_t>((i % 4) * 3), sheet.frequent[i],
+         nullptr);
+  }
+  row += static_cast<lxw_row_t>((sheet.frequent.size() + 3) / 4) + (sheet.frequent.empty() ? 1 : 0) + 1;
+
+  text(row++, 0, S("前月・前年同月との比較（来室数）"), section);
+  const auto& [now, previous, lastYear] = sheet.months;
+  const records::Bytes compared[] = {
+      S("区分"),       S("今月 ") + now.month,          S("前月 ") + previous.month,
+      S("前月との差"), S("前年同月 ") + lastYear.month, S("前年同月との差")};
+  for (lxw_col_t c = 0; c < 6; ++c) {
+    worksheet_merge_range(ws, row, c == 0 ? 0 : 1 + (c - 1) * 2, row, c == 0 ? 0 : 2 + (c - 1) * 2,
+                          Utf8(compared[c]).c_str(), header);
+  }
+  ++row;
+  const char* kinds[] = {"内科", "外科", "計"};
+  for (std::size_t k = 0; k < 3; ++k, ++row) {
+    worksheet_write_string(ws, row, 0, kinds[k], header);
+    const auto value = [&](const reports::SheetMonth& month) {
+      return month.visits ? std::to_string((*month.visits)[k]) : std::string("記録なし");
+    };
+    const auto difference = [&](const reports::SheetMonth& before) {
+      if (!now.visits || !before.visits) return std::string("－");
+      return std::to_string((*now.visits)[k] - (*before.visits)[k]);
+    };
+    const std::string cells[] = {value(now), value(previous), difference(previous), value(lastYear),
+                                 difference(lastYear)};
+    for (lxw_col_t c = 0; c < 5; ++c)
+      worksheet_merge_range(ws, row, 1 + c * 2, row, 2 + c * 2, cells[c].c_str(), cell);
+  }
+
+  ++row;
+  text(row++, 0, S("所見・特記事項"), section);
+  worksheet_merge_range(ws, row, 0, row + 7, kLast, "", box);
+  row += 8;
+
+  worksheet_set_paper(ws, kPaperA4);
+  worksheet_set_margins(ws, 0.5, 0.5, 0.6, 0.6);
+  worksheet_fit_to_pages(ws, 1, 1);
+  worksheet_print_area(ws, 0, 0, row, kLast);
+  worksheet_set_footer(ws, "&R&D");
+}
+
+void WriteReportXlsx(const reports::Report& report, std::string_view path) {
+  WriteInPlace(path, [&report](const std::string& file, const std::string& scratch) {
+    Workbook book(file, scratch);
+    if (!book.Opened()) return false;
+    if (report.sheet) {
+      AddMonthlySheet(book.Book(), report);
+      // The full tables only as the appendix, as on paper.
+      if (!report.appendix) return book.Close() == LXW_NO_ERROR;
+    }
     // A workbook holds at least one sheet.
     if (report.tables.empty()) book.AddTable(report, reports::Table{.title = ReportTitle(report)});
     for (const reports::Table& table : report.tables) book.AddTable(report, table);
     for (const Chart& chart : ReportCharts(report)) book.AddChart(chart);
-    if (book.Close() != LXW_NO_ERROR) throw records::FileCreateError(path);
-  }
-  records::ReplaceFile(path, ReadNativeFile(temporary));
+    return book.Close() == LXW_NO_ERROR;
+  });
+}
+
+void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view path) {
+  WriteInPlace(path, [&journal](const std::string& file, const std::string& scratch) {
+    lxw_workbook_options options{};
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+    if (!book) return false;
+    lxw_format* title = workbook_add_format(book);
+    format_set_bold(title);
+    format_set_font_size(title, 16);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    format_set_font_size(bold, 12);
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    format_set_border(header, LXW_BORDER_THIN);
+    format_set_bg_color(header, 0xDDEBF7);
+    format_set_align(header, LXW_ALIGN_CENTER);
+    lxw_format* cell = workbook_add_format(book);
+    format_set_border(cell, LXW_BORDER_THIN);
+    format_set_text_wrap(cell);
+    format_set_align(cell, LXW_ALIGN_VERTICAL_CENTER);
+    lxw_format* box = workbook_add_format(book);
+    format_set_border(box, LXW_BORDER_THIN);
+    format_set_text_wrap(box);
+    format_set_align(box, LXW_ALIGN_VERTICAL_TOP);
+
+    lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(Utf8(journal.heading.title)).c_str());
+    const bool names = !journal.heading.namesHidden;
+    std::vector<std::pair<const char*, double>> columns = {{"No", 4},   {"来室", 7},   {"退室", 7},
+                                                           {"区分", 5}, {"クラス", 7}, {"番号", 5}};
+    if (names) columns.push_back({"氏名", 14});
+    columns.insert(columns.end(), {{"主訴・部位", 24}, {"処置", 20}, {"体温", 6}, {"備考", 10}});
+    const auto last = static_cast<lxw_col_t>(columns.size() - 1);
+    for (lxw_col_t c = 0; c <= last; ++c) worksheet_set_column(sheet, c, c, columns[c].second, nullptr);
+
+    // The title and the date on the left, the approval boxes on the right.
+    worksheet_write_string(sheet, 0, 0, Utf8(journal.heading.title).c_str(), title);
+    worksheet_write_string(sheet, 1, 0,
+                           Utf8(journal.westernDate + records::Sjis("　") + journal.eraDate).c_str(), bold);
+    records::Bytes who = journal.heading.school;
+    if (!journal.heading.teacher.empty())
+      who += (who.empty() ? "" : records::Sjis("　")) + records::Sjis("養護教諭 ") + journal.heading.teacher;
+    if (!who.empty()) worksheet_write_string(sheet, 2, 0, Utf8(who).c_str(), nullptr);
+    const char* stamps[] = {"校長", "教頭", "養護教諭"};
+    for (lxw_col_t i = 0; i < 3; ++i) {
+      const lxw_col_t c = last - 2 + i;
+      worksheet_write_string(sheet, 0, c, stamps[i], header);
+      worksheet_merge_range(sheet, 1, c, 3, c, "", box);
+    }
+
+    worksheet_write_string(sheet, 5, 0, "天気", header);
+    worksheet_merge_range(sheet, 5, 1, 5, last, Utf8(journal.notes.weather).c_str(), cell);
+
+    // The counts by grade, with those sent home and to a doctor beside them.
+    lxw_row_t row = 7;
+    worksheet_write_string(sheet, row, 0, "学年", header);
+    const char* kinds[] = {"内科", "外科", "計"};
+    for (lxw_row_t k = 0; k < 3; ++k) worksheet_write_string(sheet, row + 1 + k, 0, kinds[k], header);
+    for (std::size_t g = 0; g < journal.grades.size(); ++g) {
+      const auto c = static_cast<lxw_col_t>(1 + g);
+      const reports::JournalCount& count = journal.grades[g];
+      worksheet_write_string(sheet, row, c, Utf8(count.key).c_str(), header);
+      worksheet_write_number(sheet, row + 1, c, static_cast<double>(count.visits[0]), cell);
+      worksheet_write_number(sheet, row + 2, c, static_cast<double>(count.visits[1]), cell);
+      worksheet_write_number(sheet, row + 3, c, static_cast<double>(count.visits[0] + count.visits[1]), cell);
+    }
+    const auto beside = static_cast<lxw_col_t>(journal.grades.size() + 2);
+    worksheet_write_string(sheet, row, beside, "早退", header);
+    worksheet_write_number(sheet, row + 1, beside, static_cast<double>(journal.earlyLeaves), cell);
+    worksheet_write_string(sheet, row, beside + 1, "医療受診", header);
+    worksheet_write_number(sheet, row + 1, beside + 1, static_cast<double>(journal.medical), cell);
+
+    // The visits by arrival, the header repeated on every printed page.
+    row += 5;
+    const lxw_row_t headerRow = row;
+    for (lxw_col_t c = 0; c <= last; ++c) worksheet_write_string(sheet, row, c, columns[c].first, header);
+    for (std::size_t i = 0; i < journal.visits.size(); ++i) {
+      const reports::JournalVisit& visit = journal.visits[i];
+      ++row;
+      records::Bytes marks;
+      if (visit.earlyLeave) marks = records::Sjis("早退");
+      if (visit.medical) marks += (marks.empty() ? "" : records::Sjis("・")) + records::Sjis("受診");
+      std::vector<records::Bytes> cells = {visit.arrival, visit.leaving,
+                                           records::Sjis(visit.kind == records::vkInternal ? "内科" : "外科"),
+                                           visit.studentClass, visit.number};
+      if (names) cells.push_back(visit.name);
+      cells.insert(cells.end(), {visit.complaint, visit.treatment, visit.temperature, marks});
+      worksheet_write_number(sheet, row, 0, static_cast<double>(i + 1), cell);
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        worksheet_write_string(sheet, row, static_cast<lxw_col_t>(c + 1), Utf8(cells[c]).c_str(), cell);
+    }
+    if (journal.visits.empty()) {
+      ++row;
+      worksheet_merge_range(sheet, row, 0, row, last, "来室者なし", cell);
+    }
+
+    // The day's notes, in a box across the page.
+    row += 2;
+    worksheet_write_string(sheet, row, 0, "記事", header);
+    std::string article = Utf8(journal.notes.article);
+    for (std::size_t at = article.find("\r\n"); at != std::string::npos; at = article.find("\r\n", at))
+      article.erase(at, 1);
+    worksheet_merge_range(sheet, row + 1, 0, row + 6, last, article.c_str(), box);
+
+    worksheet_set_paper(sheet, kPaperA4);
+    worksheet_set_margins(sheet, 0.5, 0.5, 0.6, 0.6);
+    worksheet_fit_to_pages(sheet, 1, journal.visits.size() > 40 ? 0 : 1);
+    worksheet_repeat_rows(sheet, headerRow, headerRow);
+    worksheet_print_area(sheet, 0, 0, row + 6, last);
+    return workbook_close(book) == LXW_NO_ERROR;
+  });
 }
 
 std::string XlsxWriterVersion() { return lxw_version(); }

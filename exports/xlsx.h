@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "reports/dayjournal.h"
 #include "reports/report.h"
 
 namespace exports {
@@ -13,6 +14,11 @@ namespace exports {
 // records::FileCreateError(path) or records::StreamWriteError() when the file
 // cannot be written.
 void WriteReportXlsx(const reports::Report& report, std::string_view path);
+
+// Writes the day's journal (保健日誌) to path as one sheet that prints on one
+// A4 page (more pages down only for a very busy day, its header repeated),
+// in one step as WriteReportXlsx does, and throws as it does.
+void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view path);
 
 // The name a sheet of the title gets: Excel's rules allow at most 31
 // characters and none of []:*?/\ in a name. UTF-8.

@@ -332,6 +332,13 @@ bool IsUtf16Or32Text(std::string_view bytes) {
   return everyLine;
 }
 
+bool IsNotCp932Text(std::string_view bytes) {
+  if (IsUtf16Or32Text(bytes)) return true;
+  if (!IsUtf8Text(bytes)) return false;
+  // Valid code page 932 decodes without a replacement character.
+  return DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos;
+}
+
 #ifdef _WIN32
 
 std::string DecodeCp932(std::string_view bytes) {
@@ -405,6 +412,8 @@ Bytes FromNativePath(std::string_view native) {
 }
 
 #endif
+
+std::optional<Bytes> FromNativePathExactly(std::string_view native) { return EncodeCp932(native); }
 
 Bytes Sjis(std::string_view utf8) {
   auto bytes = EncodeCp932(utf8);

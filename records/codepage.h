@@ -49,6 +49,13 @@ bool IsUtf8Text(std::string_view bytes);
 // no zero byte but where a file was damaged, and then rarely in every line.
 bool IsUtf16Or32Text(std::string_view bytes);
 
+// Whether the bytes of a day log are text in another encoding than code
+// page 932, which no reader of logs takes for visits: UTF-16 or UTF-32
+// (IsUtf16Or32Text), or UTF-8 holding Japanese (IsUtf8Text) that is not also
+// valid code page 932 text (as when a spreadsheet or an editor saved the
+// log as UTF-8).
+bool IsNotCp932Text(std::string_view bytes);
+
 // True for a byte that starts a two-byte character of code page 932.
 constexpr bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -93,6 +100,12 @@ std::optional<std::string> ToNativePath(std::string_view path);
 // A path reported by the file system, in CP932. Characters that code page 932
 // cannot hold become "?", which names no file that can be opened.
 Bytes FromNativePath(std::string_view native);
+
+// A path that the system or the user gave (UTF-8, the form ToNativePath
+// gives) in CP932, or nothing when a character of it has no CP932 form:
+// such a path names no file the program can open, and a "?" in its place
+// would name another.
+std::optional<Bytes> FromNativePathExactly(std::string_view native);
 
 #ifdef _WIN32
 // The same for the wide paths of Windows' file functions.

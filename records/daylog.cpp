@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -94,7 +95,78 @@ Bytes QuoteLine(std::string_view line) {
   return stored;
 }
 
+namespace {
+
+// The full-width comma that a typed comma becomes.
+constexpr std::string_view kFullWidthComma = "\x81\x43";
+
+// The line as a spreadsheet means it, when it is quoted the RFC 4180 way and
+// a quoted field holds a comma: the fields without their quotes, each inner
+// comma in its full-width form so that the field stays one column. Nothing
+// for every other line, which is read by dropping its double quotes. (Neither
+// byte is ever the second byte of a double-byte character.)
+std::optional<Bytes> SpreadsheetLine(std::string_view line) {
+  // A line the program wrote begins and ends with a double quote and has one
+  // on either side of every comma; a line without double quotes has no
+  // quoted field. Both are told by counting, sixteen bytes at a time.
+  if (line.size() < 2) return std::nullopt;
+  const std::size_t quotes = CountByte(line, '"');
+  if (quotes == 0) return std::nullopt;
+  if (line.front() == '"' && line.back() == '"' && quotes == 2 * CountByte(line, ',') + 2)
+    return std::nullopt;
+  // So has every line whose quoted fields hold no comma of their own.
+  bool plain = true;
+  for (std::size_t at = line.find(','); at != std::string_view::npos; at = line.find(',', at + 1)) {
+    if (at == 0 || at + 1 == line.size() || line[at - 1] != '"' || line[at + 1] != '"') {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return std::nullopt;
+
+  Bytes read;
+  read.reserve(line.size() + 8);
+  bool innerComma = false;
+  std::size_t i = 0;
+  for (;;) {
+    if (i < line.size() && line[i] == '"') {
+      // A quoted field: "" stands for a double quote, which reading drops.
+      for (++i;; ++i) {
+        if (i == line.size()) return std::nullopt;  // never closed
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        if (line[i] == ',') {
+          read += kFullWidthComma;
+          innerComma = true;
+        } else {
+          read += line[i];
+        }
+      }
+      if (i < line.size() && line[i] != ',') return std::nullopt;  // text after the closing quote
+    } else {
+      for (; i < line.size() && line[i] != ','; ++i) {
+        if (line[i] == '"') return std::nullopt;  // a quote inside an unquoted field
+        read += line[i];
+      }
+    }
+    if (i == line.size()) break;
+    read += ',';
+    ++i;
+  }
+  if (!innerComma) return std::nullopt;
+  return read;
+}
+
+}  // namespace
+
 Bytes UnquoteLine(std::string_view stored) {
+  if (auto read = SpreadsheetLine(stored)) return std::move(*read);
   const std::size_t size = stored.size() - CountByte(stored, '"');
   Bytes line(size + kQuotingSlack, '\0');
   CopyWithoutQuotes(stored, line.data());
@@ -128,17 +200,49 @@ std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes) {
   for (std::size_t i = 0; i < lines.size(); ++i) order.emplace_back(lines[i], i);
   std::sort(order.begin(), order.end());
 
-  // Each line is unquoted in place, in file order so that the bytes pass
-  // through the cache once; an unquoted line is never longer than its stored
-  // form, and begins where it did. A damaged line stays as it stands.
-  for (std::string_view& line : lines) {
-    if (IsDamagedLine(line)) continue;
-    char* const start = bytes.data() + (line.data() - text.data());
-    line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+  // A line quoted by a spreadsheet may come out longer than it was (each
+  // inner comma takes two bytes): it goes after the text, where no other
+  // line is.
+  std::vector<std::pair<std::size_t, Bytes>> spreadsheet;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsDamagedLine(lines[i])) continue;
+    if (auto read = SpreadsheetLine(lines[i])) spreadsheet.emplace_back(i, std::move(*read));
+  }
+  if (!spreadsheet.empty()) {
+    std::vector<std::pair<std::size_t, std::size_t>> places(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      places[i] = {static_cast<std::size_t>(lines[i].data() - text.data()), lines[i].size()};
+    std::size_t more = 0;
+    for (const auto& [index, read] : spreadsheet) more += read.size();
+    bytes.reserve(bytes.size() + more);  // the views into text end here
+    std::vector<bool> readAlready(lines.size(), false);
+    for (const auto& [index, read] : spreadsheet) {
+      places[index] = {bytes.size(), read.size()};
+      readAlready[index] = true;
+      bytes += read;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      char* const start = bytes.data() + places[i].first;
+      const std::string_view line(start, places[i].second);
+      lines[i] =
+          readAlready[i] || IsDamagedLine(line)
+              ? line
+              : std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+    }
+  } else {
+    // Each line is unquoted in place, in file order so that the bytes pass
+    // through the cache once; an unquoted line is never longer than its
+    // stored form, and begins where it did. A damaged line stays as it
+    // stands.
+    for (std::string_view& line : lines) {
+      if (IsDamagedLine(line)) continue;
+      char* const start = bytes.data() + (line.data() - text.data());
+      line = std::string_view(start, static_cast<std::size_t>(CopyWithoutQuotes(line, start) - start));
+    }
   }
   std::vector<std::string_view> loaded;
   loaded.reserve(order.size());
-  for (const auto& [stored, index] : order) loaded.push_back(lines[index]);
+  for (const auto& entry : order) loaded.push_back(lines[entry.second]);
   return loaded;
 }
 
@@ -147,7 +251,7 @@ namespace {
 // The bytes of the day log at path, which an entry window may show and replace.
 Bytes ReadDayLog(std::string_view path) {
   Bytes bytes = ReadWholeFile(path);
-  if (IsUtf16Or32Text(bytes)) throw NotCp932TextError(path);
+  if (IsNotCp932Text(bytes)) throw NotCp932TextError(path);
   return bytes;
 }
 
@@ -161,7 +265,7 @@ void LoadFromBytes(VisitList& list, Bytes bytes) {
 void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadDayLog(path)); }
 
 DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
-  DayLogBase base{Bytes(path), ReadDayLog(path)};
+  DayLogBase base{Bytes(path), ReadDayLog(path), IdentityOf(FolderOf(path))};
   LoadFromBytes(list, base.bytes);
   return base;
 }
@@ -169,6 +273,9 @@ DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
 namespace {
 
 SaveStepObserver stepObserver = nullptr;
+
+// How often a save whose lock was taken over starts again before it gives up.
+constexpr int kSaveAttempts = 5;
 
 void Step(std::string_view name) {
   if (stepObserver != nullptr) stepObserver(name);
@@ -227,10 +334,36 @@ Lines MergedLines(const VisitList& list, std::string_view baseBytes, std::string
 
 void ObserveSaveSteps(SaveStepObserver observer) { stepObserver = observer; }
 
+bool IsLogOf(const DayLogBase& base, std::string_view path) {
+  if (base.path == path) return true;
+  if (!base.folder || !SameFileName(FileNameOf(base.path), FileNameOf(path))) return false;
+  return IdentityOf(FolderOf(path)) == base.folder;
+}
+
+namespace {
+
+// The loaded lines that the log at another path holds too, as the stored
+// lines of the base: what the list took from the log it was loaded from and
+// finds there already.
+Bytes SharedLines(std::string_view baseBytes, std::string_view presentBytes) {
+  LineCounts present = CountLoaded(presentBytes);
+  Bytes shared;
+  ForEachLine(baseBytes, [&](std::string_view stored) {
+    if (TakeOne(present, AsLoaded(stored))) {
+      shared += stored;
+      shared += kLineEnd;
+    }
+  });
+  return shared;
+}
+
+}  // namespace
+
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now) {
   MergedSave result;
-  const std::string_view baseBytes = base.path == path ? std::string_view(base.bytes) : std::string_view();
+  const bool sameLog = IsLogOf(base, path);
+  const std::string_view baseBytes = sameLog ? std::string_view(base.bytes) : std::string_view();
 
   // A save whose lock was taken over as stale while it wrote starts again,
   // so that it never replaces a log that another save has replaced meanwhile.
@@ -241,7 +374,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     // needs no copy of it in memory.
     result.merged = !FileHoldsExactly(path, baseBytes);
     const Bytes present = result.merged ? ReadFileIfPresent(path).value_or(Bytes()) : Bytes();
-    if (IsUtf16Or32Text(present)) throw NotCp932TextError(path);
+    if (IsNotCp932Text(present)) throw NotCp932TextError(path);
     Step("read");
 
     FileReplacement log(path);
@@ -251,7 +384,8 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
       stored.reserve(list.Count());
       for (const Bytes& line : list.All()) stored.emplace_back(writer.PutStoredLine(line));
     } else {
-      stored = MergedLines(list, baseBytes, present, result.keptLines);
+      const Bytes shared = sameLog || base.bytes.empty() ? Bytes() : SharedLines(base.bytes, present);
+      stored = MergedLines(list, sameLog ? baseBytes : std::string_view(shared), present, result.keptLines);
       for (const Bytes& line : stored) writer.PutLine(line);
     }
     writer.Flush();
@@ -263,7 +397,12 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
     const std::string_view replaced = result.merged ? std::string_view(present) : baseBytes;
     if (!replaced.empty()) KeepBackup(path, replaced, now);
     Step("backup");
-    if (!lock.StillHeld() && attempt < 5) continue;
+    // Without the lock the log is never replaced: after a few tries the save
+    // gives up and the list stays in the window.
+    if (!lock.StillHeld()) {
+      if (attempt < kSaveAttempts) continue;
+      throw LockLostError(path);
+    }
     log.Commit();
     Step("renamed");
     list.AssignInOrder(std::move(stored));

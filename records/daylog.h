@@ -1,10 +1,12 @@
 #pragma once
 // The stored form of day logs and their reading and writing.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/files.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
 
@@ -35,22 +37,29 @@ void SaveDayLog(VisitList& list, std::string_view path);
 // Replaces the list by the lines of the log, sorted by their stored forms,
 // each non-empty line unquoted but a damaged one. Every line is kept, those
 // after a zero byte included. Throws FileOpenError, or NotCp932TextError for
-// a file in UTF-16 or UTF-32 (IsUtf16Or32Text); the list is then unchanged.
+// a file in UTF-8, UTF-16 or UTF-32 (IsNotCp932Text); the list is then unchanged.
 void LoadDayLog(VisitList& list, std::string_view path);
 
 // The lines that LoadDayLog puts in the list for a log of these bytes, in
 // its order, as views into bytes: each line is unquoted in place, so that
-// the bytes no longer hold the stored form. Bytes in UTF-16 or UTF-32 are
+// the bytes no longer hold the stored form. Bytes in another encoding are
 // split as they stand; the caller decides what they are worth.
 std::vector<std::string_view> LoadLinesInPlace(Bytes& bytes);
 
-// What an entry window loaded: the log's path and its bytes as they were
-// read. The bytes are empty when nothing was loaded; a save to another path
-// has an empty base.
+// What an entry window loaded: the log's path, its bytes as they were read,
+// and what its folder is, so that the same log is known by it when the
+// folder has been renamed or is spelled another way. The bytes are empty when
+// nothing was loaded.
 struct DayLogBase {
   Bytes path;
   Bytes bytes;
+  std::optional<FileIdentity> folder = {};
 };
+
+// Whether a save to path goes to the log that base was loaded from: the same
+// name in the same folder, the folder known by what it is, not by its
+// spelling.
+bool IsLogOf(const DayLogBase& base, std::string_view path);
 
 // LoadDayLog, keeping what was read as the base of a later save.
 DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path);
@@ -70,13 +79,17 @@ struct MergedSave {
 // does. Otherwise it writes the log's present lines, less the base lines that
 // the list no longer has, plus the list's lines that the base did not have
 // (lines counted as a multiset, compared as a loaded list holds them), in the
-// order a loaded log takes. A log that held any byte is kept as a backup
+// order a loaded log takes. A save to another log than the one loaded (the
+// date box changed, the folder a copy) takes for the base only those loaded
+// lines that the other log holds too: they are neither written twice nor
+// counted as its own. A log that held any byte is kept as a backup
 // (KeepBackup) once the new one is written and on the disk, just before it
 // takes the log's place. After success the list holds the stored lines written, in
 // their order; after a failure the list and the log are as they were. A log
-// that has become UTF-16 or UTF-32 text meanwhile is left alone. Throws
-// FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError or
-// BackupError.
+// that has become text in another encoding meanwhile is left alone. Throws
+// FileOpenError, NotCp932TextError, FileCreateError, StreamWriteError,
+// BackupError, or LockLostError when another save took its lock over as stale
+// at each of five tries: the log is never replaced without the lock.
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now);
 

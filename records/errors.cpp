@@ -53,8 +53,23 @@ PlatformError UnstorableLineError(std::string_view path, int line) {
 
 PlatformError NotCp932TextError(std::string_view path) {
   return WithText("ファイル ", path,
-                  " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+                  " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
                   "このファイルは開かず、書き換えもしません");
+}
+
+PlatformError LockLostError(std::string_view path) {
+  return WithText("ほかの画面やパソコンの保存と重なったため、ファイル ", path,
+                  " を保存できませんでした。ファイルは変更していません。来室記録は画面に残っています。"
+                  "もう一度保存してください");
+}
+
+PlatformError NotAFileError(std::string_view path) {
+  return WithText("ファイル ", path,
+                  " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません");
+}
+
+PlatformError TooLargeFileError(std::string_view path) {
+  return WithText("ファイル ", path, " は 1 GB を超えているため読み込みません");
 }
 
 PlatformError BackupError(std::string_view path) {

@@ -33,9 +33,21 @@ PlatformError InsertLineError();                     // 行を挿入できませ
 PlatformError UnstorableLineError(std::string_view path, int line);
 // A day log that is not code-page-932 text at all (UTF-16 or UTF-32) is
 // neither opened nor replaced:
-// ファイル %s はシフトJISのテキストではありません (UTF-16 などで保存されています)。
+// ファイル %s はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。
 // このファイルは開かず、書き換えもしません
 PlatformError NotCp932TextError(std::string_view path);
+// A save that could not keep the log's lock to the end, however often it
+// started again (another PC took the lock over while this one stood still):
+// ほかの画面やパソコンの保存と重なったため、ファイル %s を保存できませんでした。ファイルは変更していません。
+// 来室記録は画面に残っています。もう一度保存してください
+PlatformError LockLostError(std::string_view path);
+// A data file of the folder that is no file (a named pipe, a device, a link
+// to one) is never read, lest the program wait on it for ever:
+// ファイル %s は普通のファイルではありません (名前付きパイプや装置など)。読み込みません
+PlatformError NotAFileError(std::string_view path);
+// A data file larger than kMaxFileBytes (files.h) is not read:
+// ファイル %s は 1 GB を超えているため読み込みません
+PlatformError TooLargeFileError(std::string_view path);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

@@ -3,14 +3,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,6 +62,13 @@ bool FolderExists(std::string_view path) {
   return stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  struct stat info {};
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos || stat(native->c_str(), &info) != 0) return {};
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 bool EntryExists(std::string_view folder, std::string_view name) {
   struct stat info {};
   return StatPath(JoinPath(folder, name), info);
@@ -88,10 +99,29 @@ class Descriptor {
   int fd_;
 };
 
+// Opens a data file for reading. O_NONBLOCK so that a named pipe with no
+// writer, or a device, does not hold the open for ever; CheckOpened then
+// refuses it, and clears the flag for a file.
+int OpenDataFile(const std::string& native) {
+  return open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+// Throws unless file, opened by OpenDataFile, is a file of at most
+// kMaxFileBytes; info is then what fstat says of it.
+void CheckOpened(const Descriptor& file, std::string_view path, struct stat& info) {
+  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  if (!S_ISREG(info.st_mode)) throw NotAFileError(path);
+  if (static_cast<std::uint64_t>(info.st_size) > kMaxFileBytes) throw TooLargeFileError(path);
+  const int flags = fcntl(file.get(), F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) != 0) fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+}
+
 // Reads until the end of the file into text from offset on, growing it as
-// needed; returns false on a read error.
-bool ReadToEnd(int fd, Bytes& text, std::size_t offset) {
+// needed; returns false on a read error. A file that grows past
+// kMaxFileBytes while it is read is TooLargeFileError(path).
+bool ReadToEnd(int fd, Bytes& text, std::size_t offset, std::string_view path) {
   for (;;) {
+    if (offset > kMaxFileBytes) throw TooLargeFileError(path);
     if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
     const ssize_t got = read(fd, text.data() + offset, text.size() - offset);
     if (got < 0) {
@@ -113,11 +143,11 @@ namespace {
 // opened).
 Bytes ReadOpened(const Descriptor& file, std::string_view path) {
   struct stat info {};
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
+  CheckOpened(file, path, info);
 
   // A regular file is read in one go into a buffer of its size, with one
   // byte more so that the read that finds the end needs no new buffer. A file
-  // that grows meanwhile, or reports no size (a pipe), grows the buffer.
+  // that grows meanwhile, or reports no size (/proc), grows the buffer.
   Bytes text;
   std::size_t offset = 0;
   if (S_ISREG(info.st_mode) && info.st_size > 0) {
@@ -132,7 +162,7 @@ Bytes ReadOpened(const Descriptor& file, std::string_view path) {
       return text;
     }
   }
-  if (!ReadToEnd(file.get(), text, offset)) throw FileOpenError(path);
+  if (!ReadToEnd(file.get(), text, offset, path)) throw FileOpenError(path);
   return text;
 }
 
@@ -141,14 +171,14 @@ Bytes ReadOpened(const Descriptor& file, std::string_view path) {
 Bytes ReadWholeFile(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileOpenError(path);
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(OpenDataFile(*native));
   return ReadOpened(file, path);
 }
 
 std::optional<Bytes> ReadFileUnlessMissing(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return std::nullopt;
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor file(OpenDataFile(*native));
   if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   return ReadOpened(file, path);
 }
@@ -158,9 +188,9 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   if (!StatPath(path, info)) return bytes.empty();
   const auto native = NativeForOpen(path);
   if (!native) throw FileOpenError(path);
-  const Descriptor file(open(native->c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0 || fstat(file.get(), &info) != 0 || S_ISDIR(info.st_mode)) throw FileOpenError(path);
-  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
+  const Descriptor file(OpenDataFile(*native));
+  CheckOpened(file, path, info);
+  if (static_cast<std::uintmax_t>(info.st_size) != bytes.size()) return false;
   // Piece by piece into one small buffer; one byte past the end shows that
   // the file is longer.
   std::vector<char> piece(64 * 1024);
@@ -181,6 +211,11 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
   }
 }
 
+bool KeepToOwner(std::string_view path) {
+  const auto native = ToNativePath(path);
+  return native && chmod(native->c_str(), S_IRUSR | S_IWUSR) == 0;
+}
+
 std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
   struct stat info {};
   if (!StatPath(path, info)) return std::nullopt;
@@ -190,8 +225,18 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
 namespace {
 
 mode_t NewFileMode() {
-  // umask can only be read by setting it; the program has one thread, and
-  // the old value goes back at once.
+  // Linux tells the umask without changing it; setting it to read it would
+  // leave, for a moment, every file another thread makes open to all.
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status) != nullptr) {
+      found = sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    fclose(status);
+    if (found) return 0666 & ~static_cast<mode_t>(mask);
+  }
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -215,7 +260,78 @@ bool UnlessBusy(Call call) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+bool RemoveTree(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) return false;
+  std::error_code error;
+  std::filesystem::remove_all(*native, error);
+  return !error;
+}
+
+namespace {
+
+// A folder of this user's alone: a folder, not a link, owned by the user,
+// that no one else may open.
+bool IsOwnFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+void UsePrivateTemporaryFolder() {
+  std::string base;
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  const char* home = getenv("HOME");
+  if (runtime != nullptr && runtime[0] == '/' && IsOwnFolder(runtime)) {
+    base = runtime;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.cache";
+    mkdir(base.c_str(), 0700);
+  } else {
+    return;
+  }
+  const std::string folder = base + "/hokenshitsu";
+  mkdir(folder.c_str(), 0700);
+  if (!IsOwnFolder(folder)) return;
+  if (DIR* entries = opendir(folder.c_str())) {
+    const time_t anHourAgo = time(nullptr) - 3600;
+    while (const dirent* entry = readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      struct stat info {};
+      const std::string path = folder + "/" + name;
+      if (lstat(path.c_str(), &info) == 0 && info.st_mtime < anHourAgo) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    }
+    closedir(entries);
+  }
+  setenv("TMPDIR", folder.c_str(), 1);
+}
+
+ScratchFolder::ScratchFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native) throw FileCreateError(path);
+  const std::size_t slash = native->rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native->substr(0, slash);
+  const std::string name = slash == std::string::npos ? *native : native->substr(slash + 1);
+  std::string pattern = folder + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
+  // mkdtemp makes the folder 0700 whatever the umask.
+  if (mkdtemp(pattern.data()) == nullptr) throw FileCreateError(path);
+  native_ = std::move(pattern);
+  path_ = FromNativePath(native_);
+  FileStepDone("scratch made");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(native_, ignored);
+}
+
+FileReplacement::FileReplacement(std::string_view path, NewFileAccess newFileAccess) : path_(path) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
   target_ = *native;
@@ -231,7 +347,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
     free(resolved);
     exists = stat(target_.c_str(), &info) == 0;
   }
-  mode_t mode = NewFileMode();
+  mode_t mode = newFileAccess == NewFileAccess::OwnerOnly ? mode_t{0600} : NewFileMode();
   if (exists) {
     // rename() would pass over a read-only file, and access() says yes to
     // everything for root: a file without any write bit is read-only too.
@@ -263,6 +379,7 @@ FileReplacement::FileReplacement(std::string_view path) : path_(path) {
   if (exists && (info.st_uid != geteuid() || info.st_gid != getegid())) {
     [[maybe_unused]] const int ignored = fchown(file_, info.st_uid, info.st_gid);
   }
+  FileStepDone("temporary made");
 }
 
 FileReplacement::~FileReplacement() { Abandon(); }
@@ -282,6 +399,7 @@ void FileReplacement::Finish() {
     Abandon();
     throw StreamWriteError(temporaryPath_, path_);
   }
+  FileStepDone("flushed");
 }
 
 void FileReplacement::Write(std::string_view bytes) {
@@ -295,6 +413,7 @@ void FileReplacement::Write(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+  FileStepDone("written");
 }
 
 void FileReplacement::Commit() {
@@ -304,6 +423,7 @@ void FileReplacement::Commit() {
     throw FileCreateError(path_);
   }
   temporary_.clear();
+  FileStepDone("renamed");
 
   // Makes the new name last across a crash. The file is already replaced and
   // its content is on the disk, so a failure here is not reported: raising it
@@ -350,11 +470,52 @@ bool RemoveFile(std::string_view path) {
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
+Bytes UserCacheFolder() {
+  if (const char* given = getenv("HOKENSHITSU_CACHE"); given != nullptr && *given != '\0') {
+    return FromNativePath(given);
+  }
+  if (const char* xdg = getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+    return FromNativePath(xdg) + "/hokenshitsu";
+  }
+  const char* home = getenv("HOME");
+  if (home == nullptr || *home != '/') return {};
+  return FromNativePath(home) + "/.cache/hokenshitsu";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  if (!native || native->empty()) return false;
+  for (std::size_t slash = native->find('/', 1);; slash = native->find('/', slash + 1)) {
+    const std::string part = native->substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) {
+  FileReplacement replacement(path);
+  replacement.MakePrivate();
+  replacement.Write(content);
+  replacement.Commit();
+}
+
+void FileReplacement::MakePrivate() {
+  if (file_ >= 0) fchmod(file_, 0600);
+}
+
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
   if (mkdir(native->c_str(), 0777) == 0) return true;
   return FolderExists(path);
+}
+
+bool RestrictToOwner(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return false;
+  return chmod(native->c_str(), S_ISDIR(info.st_mode) ? 0700 : 0600) == 0;
 }
 
 Lines ListFolder(std::string_view folder) {
@@ -400,16 +561,54 @@ Bytes ThisMachineName() {
   return FromNativePath(name);
 }
 
+Bytes BootIdentity() {
+  try {
+    if (auto boot = ReadFileUnlessMissing("/proc/sys/kernel/random/boot_id")) {
+      while (!boot->empty() && (boot->back() == '\n' || boot->back() == '\r')) boot->pop_back();
+      return *boot;
+    }
+  } catch (const PlatformError&) {
+  }
+  return {};
+}
+
+Bytes LocalSettingsFolder() {
+  Bytes base;
+  if (const char* config = getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/') {
+    base = FromNativePath(config);
+  } else if (const char* home = getenv("HOME"); home != nullptr && home[0] == '/') {
+    base = JoinPath(FromNativePath(home), ".config");
+    if (!MakeFolder(base)) return {};
+  } else {
+    return {};
+  }
+  const Bytes folder = JoinPath(base, "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
+}
+
 bool ProcessAlive(long id) {
   if (id <= 0) return false;
   return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
 }
 
-void ReplaceFile(std::string_view path, std::string_view content) {
-  FileReplacement replacement(path);
+void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess access) {
+  FileReplacement replacement(path, access);
   replacement.Write(content);
   replacement.Commit();
 }
+
+namespace {
+
+FolderEntry EntryOfStat(Bytes name, const struct stat& info) {
+  FolderEntry found{std::move(name)};
+  found.isFile = S_ISREG(info.st_mode);
+  found.size = static_cast<std::uint64_t>(info.st_size);
+  found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  found.identity = static_cast<std::uint64_t>(info.st_ino);
+  return found;
+}
+
+}  // namespace
 
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail) {
   const auto native = NativeForOpen(folder);
@@ -431,16 +630,45 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
     }
     // A link counts as what it names, as opening it would.
     struct stat info {};
-    if (fstatat(fd, entry->d_name, &info, 0) == 0) {
-      found.isFile = S_ISREG(info.st_mode);
-      found.size = static_cast<std::uint64_t>(info.st_size);
-      found.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-      found.identity = static_cast<std::uint64_t>(info.st_ino);
-    }
+    if (fstatat(fd, entry->d_name, &info, 0) == 0) found = EntryOfStat(std::move(found.name), info);
     entries.push_back(std::move(found));
   }
   closedir(listing);
   return entries;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  struct stat info {};
+  if (!native || stat(native->c_str(), &info) != 0) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  return EntryOfStat(Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1)), info);
+}
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+bool StampsCostRoundTrips(std::string_view folder) {
+  if (takeFoldersForRemote) return true;
+  const auto native = NativeForOpen(folder);
+  struct statfs info {};
+  if (!native || statfs(native->c_str(), &info) != 0) return false;
+  // FUSE (smbnetfs, sshfs), the kernel's SMB clients, NFS.
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x65735546UL:  // FUSE
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x517BUL:      // SMB
+    case 0x6969UL:      // NFS
+      return true;
+    default:
+      return false;
+  }
 }
 
 // POSIX file systems tell names apart by every byte.

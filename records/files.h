@@ -19,20 +19,47 @@ Bytes WorkingFolder();
 // folder + separator + name, by plain concatenation.
 Bytes JoinPath(std::string_view folder, std::string_view name);
 
-// A path's parts at its last folder separator ("/", and on Windows "\\"
-// too), found character by character so that the second byte of ソ or 表
-// (0x83 0x5C, 0x95 0x5C) is never taken for one. FileNameOf is the whole
-// path when it names no folder; FolderOf is then ".".
+// A path's parts at its LastSeparator: FileNameOf is the whole path when it
+// names no folder; FolderOf is then ".".
 std::string_view FileNameOf(std::string_view path);
 std::string_view FolderOf(std::string_view path);
 
 bool FolderExists(std::string_view path);
 
+// Where the folder part of a path ends: its last separator ("/", and on
+// Windows "\\" too), found character by character so that the second byte
+// of ソ or 表 (0x83 0x5C, 0x95 0x5C) is never taken for one; npos when the
+// path names no folder.
+std::size_t LastSeparator(std::string_view path);
+
+// What a file or folder is, whatever the path that names it: its volume and
+// its number on that volume. A folder renamed or reached by another
+// spelling (a link, another case on Windows) keeps it.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Nothing when there is no such entry, or the system gives no number.
+std::optional<FileIdentity> IdentityOf(std::string_view path);
+
+// Whether two names of one folder name the same entry, as the file system
+// compares names.
+bool SameFileName(std::string_view a, std::string_view b);
+
 // Whether the folder holds an entry of that name, of any kind.
 bool EntryExists(std::string_view folder, std::string_view name);
 
+// The most that one file read by the program may hold: 1 GiB, some two
+// hundred times the largest day log a school has written (ten thousand
+// visits of 500 bytes is 5 MB), and within what one PC can hold in memory.
+inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
+
 // All bytes of the file. Throws FileOpenError(path) when it cannot be read,
-// a folder in its place included.
+// a folder in its place included; NotAFileError(path) for a named pipe, a
+// device or a link to one, which it opens without waiting on them and never
+// reads; TooLargeFileError(path) past kMaxFileBytes. Every reader of the
+// folder's data reads through it or the functions below, which do the same.
 Bytes ReadWholeFile(std::string_view path);
 
 // Creates the file with this content only when no entry of that name exists,
@@ -45,9 +72,19 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // included).
 bool RemoveFile(std::string_view path);
 
+// Removes the folder and all it holds (links inside are removed, not
+// followed); false when something of it is still there.
+bool RemoveTree(std::string_view path);
+
 // Makes the folder when it is missing; false when there is still no folder of
 // that name afterwards.
 bool MakeFolder(std::string_view path);
+
+// Makes a file readable and writable, or a folder usable, by its owner
+// alone, where the file system keeps such modes (POSIX: 0600 and 0700); on
+// Windows the folder's permissions, which its files inherit, stay. False when
+// the mode could not be set.
+bool RestrictToOwner(std::string_view path);
 
 // The names of the entries of a folder ("." and ".." left out), in no
 // particular order; empty when it cannot be read.
@@ -62,13 +99,34 @@ Lines ListFolder(std::string_view folder);
 bool KeepCopy(std::string_view from, std::string_view to);
 
 // Removes what replacing the file folder/name left behind when the process
-// ended half way: the temporary files of FileReplacement, there and for the
-// files whose names begin with name + ".".
+// ended half way: the temporary files of FileReplacement and the scratch
+// folders of ScratchFolder, there and for the files whose names begin with
+// name + ".".
 void RemoveLeftoverReplacements(std::string_view folder, std::string_view name);
 
 // This process and this machine, for telling whose a lock file is.
 long ThisProcessId();
 Bytes ThisMachineName();
+
+// What tells this PC from every other, for deciding whether a process id in
+// a lock file is one of this PC's: PCs cloned from one image share their host
+// name, and may share a saved id, but not this. On Linux the boot id (process
+// ids mean something only within one boot); elsewhere a random id made once
+// and kept in the user's local settings folder. The environment variable
+// HOKENSHITSU_PC_ID stands in for it when set (tests: two PCs of one name).
+// Empty when none can be had: then no lock counts as this PC's.
+Bytes ThisPcIdentity();
+
+// An id of this PC that stays the same across its boots: the random id kept
+// in the user's local settings folder (made the first time), or
+// HOKENSHITSU_PC_ID when set. Empty when none can be had.
+Bytes PersistentPcIdentity();
+
+// The parts of ThisPcIdentity that differ by system: the id of this boot
+// (empty where the system has none), and the program's folder of settings
+// that stay on this PC, made when missing (empty when it cannot be).
+Bytes BootIdentity();
+Bytes LocalSettingsFolder();
 
 // Whether a process of that id runs on this machine (one that cannot be
 // signalled counts as running).
@@ -89,13 +147,52 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path);
 // cannot be read, a folder in its place included.
 std::optional<Bytes> ReadFileUnlessMissing(std::string_view path);
 
+// Who may read a file that the program makes. A file that is replaced keeps
+// its own mode either way.
+enum class NewFileAccess {
+  AsTheFolder,  // as the system gives a new file (the umask; on Windows the folder's ACL)
+  OwnerOnly,    // what leaves the records (an export): its owner alone (0600; on Windows the folder's ACL)
+};
+
 // Puts content in the file's place in one step: written to a temporary file
 // in the same folder, flushed to the disk, then renamed over the file. On a
 // failure the earlier file is untouched. Throws FileCreateError(path) when the
 // file cannot be created or replaced (a read-only file, a folder of that
 // name, a folder that takes no new file) and StreamWriteError(temporary
 // file, path) when writing fails.
-void ReplaceFile(std::string_view path, std::string_view content);
+void ReplaceFile(std::string_view path, std::string_view content,
+                 NewFileAccess access = NewFileAccess::AsTheFolder);
+
+// An export (a report, a history) written to path as ReplaceFile does,
+// OwnerOnly, after removing what an earlier export to that name left beside
+// it when it was killed half way (RemoveLeftoversBeside).
+void WriteExportFile(std::string_view path, std::string_view content);
+
+// RemoveLeftoverReplacements for the folder and name of path, scratch
+// folders (ScratchFolder) included.
+void RemoveLeftoversBeside(std::string_view path);
+
+// A hidden folder beside path for what a writer makes before the file is
+// whole: "." + the name + "." + six characters, as FileReplacement names its
+// temporary files, that only its owner can open (0700 on POSIX; on Windows
+// the folder's ACL). Removed with all it holds when destroyed; one left by
+// a killed process is removed by RemoveLeftoversBeside. Throws
+// FileCreateError(path) when it cannot be made.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(std::string_view path);
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  // CP932, and in the file system's own form (UTF-8 on POSIX; the ANSI code
+  // page, which is 932, on Windows) for a library that opens files itself.
+  const Bytes& Path() const { return path_; }
+  const std::string& NativePath() const { return native_; }
+
+ private:
+  Bytes path_;
+  std::string native_;
+};
 
 // ReplaceFile in steps, for content that is written piece by piece: the
 // constructor makes the temporary file (FileCreateError), Write adds to it
@@ -104,7 +201,7 @@ void ReplaceFile(std::string_view path, std::string_view content);
 // was and removes the temporary one.
 class FileReplacement {
  public:
-  explicit FileReplacement(std::string_view path);
+  explicit FileReplacement(std::string_view path, NewFileAccess access = NewFileAccess::AsTheFolder);
   ~FileReplacement();
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -113,6 +210,8 @@ class FileReplacement {
   // Flushes the temporary file to the disk and closes it (StreamWriteError);
   // Commit does this itself when it has not been done.
   void Finish();
+  // Takes every right to the new file from all but its owner.
+  void MakePrivate();
   void Commit();
 
  private:
@@ -129,6 +228,41 @@ class FileReplacement {
 #endif
   int file_ = -1;
 };
+
+// For tests that stop a write part way: called with the name of each step
+// of a ScratchFolder and a FileReplacement as it is done ("scratch made",
+// "temporary made", "written", "flushed", "renamed"), and of the writers
+// that use them. Null for none.
+using FileStepObserver = void (*)(std::string_view step);
+void ObserveFileSteps(FileStepObserver observer);
+// Tells the observer, if any, that the step is done.
+void FileStepDone(std::string_view step);
+
+// Points the process's temporary folder (TMPDIR, where Qt spools a print
+// job and the C library makes its temporary files) at a folder of the
+// user's own, "hokenshitsu" in $XDG_RUNTIME_DIR or else in ~/.cache, made
+// 0700, and removes what runs killed there left over an hour ago. Without
+// either, or when that folder is not the user's alone, the temporary folder
+// stays as it was. On Windows the temporary folder is already the user's
+// own, and this does nothing.
+void UsePrivateTemporaryFolder();
+
+// The folder where this user's copies of what the program read are kept
+// between runs: HOKENSHITSU_CACHE when set, else the user's cache folder
+// ($XDG_CACHE_HOME or ~/.cache on Linux, %LOCALAPPDATA% on Windows) with
+// "hokenshitsu" in it; empty when there is none.
+Bytes UserCacheFolder();
+
+// Makes the folder and those on its way that are missing, each for its owner
+// alone; false when there is no folder of that name afterwards.
+bool MakePrivateFolders(std::string_view path);
+
+// ReplaceFile for a file that only its owner may read.
+void ReplacePrivateFile(std::string_view path, std::string_view content);
+// Lets no one but the file's owner read or write it (0600), for a file
+// that the program made itself; false when it could not. Windows keeps the
+// folder's permissions, which are the school's to set.
+bool KeepToOwner(std::string_view path);
 
 // Whether the file system takes a name that differs only in the case of its
 // ASCII letters for the same name: Windows does, POSIX does not.
@@ -156,6 +290,20 @@ struct FolderEntry {
 // each entry. Throws FileOpenError(folder) when the folder cannot be read.
 enum class EntryDetail { Names, Stamps };
 std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail detail);
+
+// The stamp of one entry (a folder's own included: its time changes when a
+// file in it is made, renamed or removed), as ListFolderEntries gives it with
+// Stamps; nothing when there is no entry of that name.
+std::optional<FolderEntry> EntryStamp(std::string_view path);
+
+// Whether the stamps of a folder's entries cost a look at each entry that goes
+// to a file server and back: a folder on a file share reached through a
+// system whose listings give names only (on Linux a network or FUSE file
+// system; Windows's listings hold the stamps).
+bool StampsCostRoundTrips(std::string_view folder);
+
+// For tests: takes every folder for one whose stamps cost round trips.
+void TakeFoldersForRemote(bool remote);
 
 #ifdef _WIN32
 // For tests: lists folders as for a file server that gives no file numbers

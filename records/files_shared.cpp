@@ -1,6 +1,11 @@
 // The parts of the file functions that are the same on every system: they
 // only join names and call the system's own forms.
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 #include "records/codepage.h"
 #include "records/files.h"
 
@@ -13,20 +18,6 @@ Bytes JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
-void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
-  // The temporary names of FileReplacement: "." + the name + "." + six
-  // characters, the name being this one or one that begins with it and ".".
-  const Bytes prefix = "." + Bytes(name) + ".";
-  for (const Bytes& entry : ListFolder(folder)) {
-    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
-        entry[entry.size() - 7] == '.') {
-      RemoveFile(JoinPath(folder, entry));
-    }
-  }
-}
-
-namespace {
-
 std::size_t LastSeparator(std::string_view path) {
   std::size_t last = std::string_view::npos;
   ForEachCharacter(path, [&](std::size_t at, std::size_t length) {
@@ -34,8 +25,6 @@ std::size_t LastSeparator(std::string_view path) {
   });
   return last;
 }
-
-}  // namespace
 
 std::string_view FileNameOf(std::string_view path) {
   const std::size_t separator = LastSeparator(path);
@@ -45,6 +34,101 @@ std::string_view FileNameOf(std::string_view path) {
 std::string_view FolderOf(std::string_view path) {
   const std::size_t separator = LastSeparator(path);
   return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
+}
+
+bool SameFileName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return a.size() == b.size() && FileNameEndsWith(a, b);
+}
+
+namespace {
+FileStepObserver fileStepObserver = nullptr;
+}  // namespace
+
+void ObserveFileSteps(FileStepObserver observer) { fileStepObserver = observer; }
+
+void FileStepDone(std::string_view step) {
+  if (fileStepObserver != nullptr) fileStepObserver(step);
+}
+
+void RemoveLeftoverReplacements(std::string_view folder, std::string_view name) {
+  // The temporary names of FileReplacement: "." + the name + "." + six
+  // characters, the name being this one or one that begins with it and ".".
+  const Bytes prefix = "." + Bytes(name) + ".";
+  for (const Bytes& entry : ListFolder(folder)) {
+    if (entry.size() >= prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0 &&
+        entry[entry.size() - 7] == '.') {
+      const Bytes path = JoinPath(folder, entry);
+      if (!RemoveFile(path) && FolderExists(path)) RemoveTree(path);
+    }
+  }
+}
+
+namespace {
+
+// The id kept in the file pc-id of the folder, made there the first time:
+// drawn at random, so that no two PCs draw the same. Empty when the folder
+// takes no file.
+Bytes KeptRandomId(std::string_view folder) {
+  const Bytes path = JoinPath(folder, "pc-id");
+  for (int tries = 0; tries < 2; ++tries) {
+    try {
+      if (auto kept = ReadFileUnlessMissing(path); kept && kept->size() >= 16) return *kept;
+      std::random_device device;
+      std::mt19937_64 draw(
+          (static_cast<std::uint64_t>(device()) << 32 | device()) ^
+          static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+      char id[40];
+      std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(draw()),
+                    static_cast<unsigned long long>(draw()));
+      // Two programs starting at once: the one that made the file first wins
+      // and both read its id.
+      if (!CreateExclusive(path, id)) continue;
+      return id;
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Bytes ThisPcIdentity() {
+  if (const char* given = std::getenv("HOKENSHITSU_PC_ID"); given != nullptr && *given != '\0')
+    return Bytes(given);
+  static const Bytes identity = [] {
+    if (Bytes boot = BootIdentity(); !boot.empty()) return boot;
+    const Bytes settings = LocalSettingsFolder();
+    if (settings.empty()) return Bytes();
+    return KeptRandomId(settings);
+  }();
+  return identity;
+}
+
+Bytes PersistentPcIdentity() {
+  if (const char* given = std::getenv("HOKENSHITSU_PC_ID"); given != nullptr && *given != '\0')
+    return Bytes(given);
+  static const Bytes identity = [] {
+    const Bytes settings = LocalSettingsFolder();
+    return settings.empty() ? Bytes() : KeptRandomId(settings);
+  }();
+  return identity;
+}
+
+void RemoveLeftoversBeside(std::string_view path) {
+  const std::size_t separator = path.find_last_of(kFolderSeparator == '/' ? "/" : "\\/");
+  if (separator == std::string_view::npos) {
+    RemoveLeftoverReplacements(".", path);
+  } else {
+    RemoveLeftoverReplacements(separator == 0 ? path.substr(0, 1) : path.substr(0, separator),
+                               path.substr(separator + 1));
+  }
+}
+
+void WriteExportFile(std::string_view path, std::string_view content) {
+  RemoveLeftoversBeside(path);
+  ReplaceFile(path, content, NewFileAccess::OwnerOnly);
 }
 
 bool FileNameEndsWith(std::string_view name, std::string_view ending) {

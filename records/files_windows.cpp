@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -99,6 +100,21 @@ bool EntryExists(std::string_view folder, std::string_view name) {
   return Attributes(JoinPath(folder, name)) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::optional<FileIdentity> IdentityOf(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return {};
+  // No access asked for: only what the file is. A folder opens only with
+  // FILE_FLAG_BACKUP_SEMANTICS.
+  const Handle file(CreateFileW(wide->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return {};
+  const std::uint64_t number = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  // A file server that gives no numbers says 0.
+  if (number == 0) return {};
+  return FileIdentity{info.dwVolumeSerialNumber, number};
+}
+
 namespace {
 
 // Opens the file at a wide path for reading. Others may read and write the
@@ -111,8 +127,19 @@ HANDLE OpenForReading(const std::wstring& wide) {
 
 // The whole of the file opened at path as file (INVALID_HANDLE_VALUE when it
 // could not be opened).
-Bytes ReadOpened(const Handle& file, std::string_view path) {
+// Throws unless file is a file on a disk of at most kMaxFileBytes: a
+// folder cannot be opened this way (FileOpenError), a device or a pipe is
+// NotAFileError.
+void CheckOpened(const Handle& file, std::string_view path) {
   if (file.get() == INVALID_HANDLE_VALUE) throw FileOpenError(path);
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) throw NotAFileError(path);
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > kMaxFileBytes)
+    throw TooLargeFileError(path);
+}
+
+Bytes ReadOpened(const Handle& file, std::string_view path) {
+  CheckOpened(file, path);
 
   Bytes text;
   LARGE_INTEGER size{};
@@ -121,6 +148,7 @@ Bytes ReadOpened(const Handle& file, std::string_view path) {
   }
   std::size_t offset = 0;
   for (;;) {
+    if (offset > kMaxFileBytes) throw TooLargeFileError(path);
     if (offset == text.size()) text.resize(text.size() < 4096 ? 4096 : text.size() * 2);
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(text.size() - offset, 1u << 30));
     DWORD got = 0;
@@ -211,7 +239,55 @@ Bytes ProgramsHolding(const std::wstring& file) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(std::string_view path) : path_(path) {
+bool RemoveTree(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) return false;
+  std::error_code error;
+  std::filesystem::remove_all(std::filesystem::path(*wide), error);
+  return !error;
+}
+
+namespace {
+
+// Six characters for a temporary name, from a seed that each try moves on.
+std::wstring TemporarySuffix(unsigned long long& seed) {
+  seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+  std::wstring suffix;
+  for (unsigned long long rest = seed >> 16; suffix.size() < 6; rest /= 36) {
+    suffix += L"0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+  }
+  return suffix;
+}
+
+}  // namespace
+
+// %TEMP% is under the user's own profile.
+void UsePrivateTemporaryFolder() {}
+
+ScratchFolder::ScratchFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  if (!wide) throw FileCreateError(path);
+  const std::size_t separator = wide->find_last_of(L"\\/");
+  const std::wstring folder = separator == std::wstring::npos ? L"." : wide->substr(0, separator);
+  const std::wstring name = separator == std::wstring::npos ? *wide : wide->substr(separator + 1);
+  // The folder inherits the ACL of the folder it is made in, as every file
+  // the program makes there does.
+  unsigned long long seed = (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64();
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    const std::wstring scratch = folder + L"\\." + name + L"." + TemporarySuffix(seed);
+    if (CreateDirectoryW(scratch.c_str(), nullptr)) {
+      path_ = FromWidePath(scratch);
+      native_ = path_;  // the ANSI code page of a Japanese Windows is 932
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw FileCreateError(path);
+}
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+
+FileReplacement::FileReplacement(std::string_view path, NewFileAccess) : path_(path) {
   const auto wide = WideForOpen(path);
   if (!wide) throw FileCreateError(path);
   const DWORD attributes = GetFileAttributesW(wide->c_str());
@@ -321,6 +397,7 @@ bool FileHoldsExactly(std::string_view path, std::string_view bytes) {
     if (NoFileThere(GetLastError())) return bytes.empty();
     throw FileOpenError(path);
   }
+  CheckOpened(file, path);
   LARGE_INTEGER size{};
   if (GetFileSizeEx(file.get(), &size) && static_cast<std::uint64_t>(size.QuadPart) != bytes.size())
     return false;
@@ -384,6 +461,11 @@ bool RemoveFile(std::string_view path) {
   return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
 }
 
+bool KeepToOwner(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool MakeFolder(std::string_view path) {
   const auto wide = WideForOpen(path);
   if (!wide) return false;
@@ -391,12 +473,28 @@ bool MakeFolder(std::string_view path) {
   return FolderExists(path);
 }
 
+bool RestrictToOwner(std::string_view path) {
+  // A folder's access list, which its files inherit, is the school's to set.
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+// The first entry of a folder's listing, without the short names, in large
+// fetches from a file server.
+HANDLE FindAll(const std::wstring& folder, WIN32_FIND_DATAW& found) {
+  return FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                          FIND_FIRST_EX_LARGE_FETCH);
+}
+
+}  // namespace
+
 Lines ListFolder(std::string_view folder) {
   Lines names;
   const auto wide = WideForOpen(folder);
   if (!wide) return names;
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((*wide + L"\\*").c_str(), &found);
+  const HANDLE search = FindAll(*wide, found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const std::wstring_view name = found.cFileName;
@@ -420,13 +518,13 @@ namespace {
 
 bool listWithoutFileIds = false;
 
-// The entries of a folder by FindFirstFileW, for a file server that does not
+// The entries of a folder by FindFirstFileExW, for a file server that does not
 // give file numbers with its listings. The creation time stands for the
 // number: a file that a save replaced was made anew, one written in place
 // keeps it.
 std::vector<FolderEntry> ListFolderEntriesFound(const std::wstring& folder, std::string_view name) {
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  const HANDLE search = FindAll(folder, found);
   if (search == INVALID_HANDLE_VALUE) throw FileOpenError(name);
   std::vector<FolderEntry> entries;
   do {
@@ -490,6 +588,58 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail)
   return entries;
 }
 
+std::optional<FolderEntry> EntryStamp(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!wide || !GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  const std::size_t slash = path.find_last_of("\\/");
+  FolderEntry entry{Bytes(slash == std::string_view::npos ? path : path.substr(slash + 1))};
+  entry.isFile = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  entry.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  LARGE_INTEGER written{};
+  written.LowPart = data.ftLastWriteTime.dwLowDateTime;
+  written.HighPart = static_cast<LONG>(data.ftLastWriteTime.dwHighDateTime);
+  entry.modified = NanosecondsSinceEpoch(written);
+  entry.identity = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
+                   data.ftCreationTime.dwLowDateTime;
+  return entry;
+}
+
+namespace {
+
+bool takeFoldersForRemote = false;
+
+}  // namespace
+
+void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
+
+// Windows's listings hold every entry's size and times.
+bool StampsCostRoundTrips(std::string_view) { return takeFoldersForRemote; }
+
+Bytes UserCacheFolder() {
+  if (const wchar_t* given = _wgetenv(L"HOKENSHITSU_CACHE"); given != nullptr && *given != L'\0') {
+    return FromWidePath(given);
+  }
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  return FromWidePath(local) + "\\hokenshitsu\\cache";
+}
+
+bool MakePrivateFolders(std::string_view path) {
+  // The user's own folder under %LOCALAPPDATA% is already the user's alone.
+  const auto wide = WideForOpen(path);
+  if (!wide || wide->empty()) return false;
+  for (std::size_t at = wide->find_first_of(L"\\/", 3);; at = wide->find_first_of(L"\\/", at + 1)) {
+    CreateDirectoryW(wide->substr(0, at).c_str(), nullptr);
+    if (at == std::wstring::npos) break;
+  }
+  return FolderExists(path);
+}
+
+void ReplacePrivateFile(std::string_view path, std::string_view content) { ReplaceFile(path, content); }
+
+void FileReplacement::MakePrivate() {}
+
 bool KeepCopy(std::string_view from, std::string_view to) {
   const auto source = WideForOpen(from);
   const auto target = WideForOpen(to);
@@ -518,6 +668,18 @@ Bytes ThisMachineName() {
   return FromWidePath(std::wstring_view(name, size));
 }
 
+// Windows gives no id of the boot that a program may read plainly.
+Bytes BootIdentity() { return {}; }
+
+// %LOCALAPPDATA%\hokenshitsu: local, not roaming, so that a profile that
+// follows the teacher from PC to PC does not carry one PC's id to another.
+Bytes LocalSettingsFolder() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || *local == L'\0') return {};
+  const Bytes folder = JoinPath(FromWidePath(local), "hokenshitsu");
+  return MakeFolder(folder) ? folder : Bytes();
+}
+
 bool ProcessAlive(long id) {
   if (id <= 0) return false;
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
@@ -529,8 +691,8 @@ bool ProcessAlive(long id) {
   return running;
 }
 
-void ReplaceFile(std::string_view path, std::string_view content) {
-  FileReplacement replacement(path);
+void ReplaceFile(std::string_view path, std::string_view content, NewFileAccess access) {
+  FileReplacement replacement(path, access);
   replacement.Write(content);
   replacement.Commit();
 }

@@ -16,15 +16,33 @@ bool MayBeDayLogName(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// "YYYY-MM-DD.TXT" after a DatedText row's name: its length, and its end.
+constexpr std::size_t kDatedTextTail = 14;
+constexpr std::string_view kDatedTextEnding = ".TXT";
+
+bool Matches(const FolderName& row, std::string_view name) {
+  if (row.form == NameForm::Exact) return EqualsIgnoringAsciiCase(row.name, name);
+  return name.size() == row.name.size() + kDatedTextTail &&
+         EqualsIgnoringAsciiCase(name.substr(0, row.name.size()), row.name) &&
+         EqualsIgnoringAsciiCase(name.substr(name.size() - kDatedTextEnding.size()), kDatedTextEnding);
+}
+
+}  // namespace
+
+bool IsNameOf(WorkingName entry, std::string_view name) {
+  return Matches(kFolderNames[static_cast<std::size_t>(entry)], name);
+}
+
 bool IsRefusedFolderName(std::string_view name) {
-  return std::any_of(kFolderNames.begin(), kFolderNames.end(), [&](const FolderName& row) {
-    return row.refusedByExport && EqualsIgnoringAsciiCase(row.name, name);
-  });
+  return std::any_of(kFolderNames.begin(), kFolderNames.end(),
+                     [&](const FolderName& row) { return row.refusedByExport && Matches(row, name); });
 }
 
 bool IsRefusedFolder(std::string_view name) {
   return std::any_of(kFolderNames.begin(), kFolderNames.end(), [&](const FolderName& row) {
-    return row.refusedByExport && row.type == EntryType::Folder && EqualsIgnoringAsciiCase(row.name, name);
+    return row.refusedByExport && row.type == EntryType::Folder && Matches(row, name);
   });
 }
 

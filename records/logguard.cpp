@@ -18,27 +18,39 @@ namespace {
 std::atomic<long long> staleAgeMs{10000};
 constexpr std::chrono::milliseconds kEmptyLockAge{1000};
 
-// What a lock file says: the machine, the process, and a number drawn for
-// this lock alone, so that two locks never read the same.
+// What a lock file says: the machine, the process, a number drawn for this
+// lock alone, so that two locks never read the same, and the identity of the
+// PC, which tells the PCs of one name apart.
 Bytes LockContent() {
   static std::mt19937_64 draw{
       std::random_device{}() ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
   return ThisMachineName() + "\r\n" + std::to_string(ThisProcessId()) + "\r\n" + std::to_string(draw()) +
-         "\r\n";
+         "\r\n" + ThisPcIdentity() + "\r\n";
 }
 
-// Whether a lock read from the file was left by a process of this machine
-// that has ended.
+// The next line of a lock's content, taken from it; nothing when no line
+// end follows.
+std::optional<std::string_view> TakeLine(std::string_view& content) {
+  const std::size_t end = content.find("\r\n");
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::string_view line = content.substr(0, end);
+  content.remove_prefix(end + 2);
+  return line;
+}
+
+// Whether a lock read from the file was left by a process of this PC that
+// has ended. A lock without this PC's identity (another PC, maybe of the same
+// name, or an earlier version of the program) is never taken for one.
 bool OwnerEnded(std::string_view content) {
-  const std::size_t machineEnd = content.find("\r\n");
-  if (machineEnd == std::string_view::npos) return false;
-  if (content.substr(0, machineEnd) != ThisMachineName()) return false;
-  const std::string_view rest = content.substr(machineEnd + 2);
-  const std::size_t processEnd = rest.find("\r\n");
-  if (processEnd == std::string_view::npos) return false;
+  const auto machine = TakeLine(content);
+  const auto process = TakeLine(content);
+  TakeLine(content);  // the number drawn
+  const auto identity = TakeLine(content);
+  if (!identity || *machine != ThisMachineName() || ThisPcIdentity().empty() || *identity != ThisPcIdentity())
+    return false;
   long id = 0;
-  for (const char digit : rest.substr(0, processEnd)) {
+  for (const char digit : *process) {
     if (digit < '0' || digit > '9' || id > 100000000) return false;
     id = id * 10 + (digit - '0');
   }

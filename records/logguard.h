@@ -12,7 +12,8 @@ namespace records {
 
 // The lock of the log at logPath: the file logPath + ".lock", made
 // exclusively. The constructor waits its turn; a lock whose process has
-// ended (on this machine), or that has stayed the same for the stale age
+// ended (on this PC, told by ThisPcIdentity, not by its host name, which
+// cloned PCs share), or that has stayed the same for the stale age
 // (another machine's process that ended, or one that hangs), is taken over;
 // so is an empty lock after a second, left by a process that ended between
 // making and writing it.

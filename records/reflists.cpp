@@ -44,6 +44,25 @@ bool StaysInClassFolder(std::string_view name) {
   return true;
 }
 
+// A first line such as "番号,氏名,性別" heads the columns: a student's first
+// field is a number, and holds a digit, half-width or full-width. A line of
+// one field is a name and no heading.
+bool IsRosterHeading(std::string_view line) {
+  if (line.find(',') == std::string_view::npos) return false;
+  const std::string_view number = line.substr(0, line.find(','));
+  for (std::size_t at = 0; at < number.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(number[at]);
+    if (byte >= '0' && byte <= '9') return false;
+    // ０ to ９ are 82 4F to 82 58.
+    if (byte == 0x82 && at + 1 < number.size()) {
+      const unsigned char trail = static_cast<unsigned char>(number[at + 1]);
+      if (trail >= 0x4F && trail <= 0x58) return false;
+    }
+    if (IsLeadByte(byte)) ++at;
+  }
+  return true;
+}
+
 // A roster line whose fields are quoted as school systems export them
 // (RFC 4180: "01","髙橋　一郎","男", a doubled quote standing for one inside a
 // field) as the same line unquoted: 01,髙橋　一郎,男. A line that is not
@@ -85,22 +104,30 @@ Bytes UnquotedRosterLine(std::string_view line) {
 
 }  // namespace
 
-Lines LoadClassList() {
-  return LoadListFile(JoinPath(WorkingFolder(), FolderNameOf(WorkingName::ClassList)));
-}
+Bytes ClassListName() { return Bytes(FolderNameOf(WorkingName::ClassList)); }
 
-Lines LoadComplaintList(TVisitKind kind) {
-  return LoadListFile(JoinPath(WorkingFolder(), ComplaintListName(kind)));
+Bytes ComplaintListName(TVisitKind kind) { return Bytes(FolderNameOf(ComplaintListOf(kind))); }
+
+Bytes RosterFolderName() { return Bytes(FolderNameOf(WorkingName::Rosters)); }
+
+Lines LoadClassList() { return LoadClassList(WorkingFolder()); }
+
+Lines LoadComplaintList(TVisitKind kind) { return LoadComplaintList(WorkingFolder(), kind); }
+
+Lines LoadClassList(std::string_view folder) { return LoadListFile(JoinPath(folder, ClassListName())); }
+
+Lines LoadComplaintList(std::string_view folder, TVisitKind kind) {
+  return LoadListFile(JoinPath(folder, ComplaintListName(kind)));
 }
 
 Lines LoadRoster(std::string_view className) { return LoadRoster(WorkingFolder(), className); }
 
 Lines LoadRoster(std::string_view folder, std::string_view className) {
-  const Bytes path =
-      JoinPath(JoinPath(folder, FolderNameOf(WorkingName::Rosters)), Bytes(className) + ".CSV");
+  const Bytes path = JoinPath(JoinPath(folder, RosterFolderName()), Bytes(className) + ".CSV");
   if (!StaysInClassFolder(className)) throw FileOpenError(path);
   Lines lines = LoadListFile(path);
   for (Bytes& line : lines) line = UnquotedRosterLine(line);
+  if (!lines.empty() && IsRosterHeading(lines.front())) lines.erase(lines.begin());
   return lines;
 }
 

@@ -1,6 +1,8 @@
 #include "records/visit.h"
 
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "records/columns.h"
 #include "records/dates.h"
@@ -65,11 +67,24 @@ Bytes NormaliseStudent(std::string_view text) {
   }
 
   std::string_view second;
-  std::string_view third = rest.substr(0, kStudentThirdPartBytes);
+  std::string_view third;
   if (const auto comma = rest.find(','); comma != std::string_view::npos) {
     second = rest.substr(0, comma);
     // Counted in bytes: may end in a lead byte, or hold a comma.
     third = rest.substr(comma + 1, kStudentThirdPartBytes);
+  } else {
+    // The cut would keep only the first bytes of a long name, of a name with
+    // no sex after it, or of a name typed without a number: the name is kept
+    // whole instead, with the two bytes after it (blanks when there are none).
+    const auto firstComma = text.find(',');
+    const std::size_t nameStart = firstComma == std::string_view::npos ? 0 : firstComma + 1;
+    first = text.substr(0, firstComma == std::string_view::npos ? 0 : firstComma);
+    const auto secondComma = text.find(',', nameStart);
+    second = text.substr(
+        nameStart, secondComma == std::string_view::npos ? std::string_view::npos : secondComma - nameStart);
+    third = secondComma == std::string_view::npos
+                ? std::string_view(padded).substr(text.size(), kStudentThirdPartBytes)
+                : std::string_view(padded).substr(secondComma + 1, kStudentThirdPartBytes);
   }
 
   Bytes student;
@@ -172,7 +187,82 @@ const Bytes* SurgicalValue(const TSurgicalEntryState& state, Field field) {
   }
 }
 
+// The columns of a composed line, split at every comma; Name and Sex go back
+// into the student value with the commas between them.
+template <typename State>
+std::optional<State> StateOfLine(std::string_view line, TVisitKind kind, std::string_view afterArrival,
+                                 const Bytes* (*valueOf)(const State&, Field),
+                                 Bytes (*compose)(const State&)) {
+  if (line.find('\0') != std::string_view::npos) return std::nullopt;
+  std::vector<std::string_view> columns;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    columns.push_back(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  const std::span<const ColumnSpec> specs = ColumnsOf(kind);
+  if (columns.size() != specs.size()) return std::nullopt;
+  // The blank of the internal layout stands after the first comma.
+  const std::string_view blank = afterArrival.substr(1);
+  const auto split = [](std::string_view time, Bytes& hour, Bytes& minute) {
+    const std::size_t colon = time.find(':');
+    if (colon == std::string_view::npos) return false;
+    hour = time.substr(0, colon);
+    minute = time.substr(colon + 1);
+    return true;
+  };
+  State state;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const std::string_view value = columns[i];
+    switch (specs[i].field) {
+      case Field::Arrival:
+        state.ArrivalTime = value;
+        if (!split(value, state.ArrivalHour, state.ArrivalMinute)) return std::nullopt;
+        break;
+      case Field::Leave:
+        if (!value.starts_with(blank) ||
+            !split(value.substr(blank.size()), state.LeaveHour, state.LeaveMinute)) {
+          return std::nullopt;
+        }
+        break;
+      case Field::Number:
+        state.Student = value;
+        break;
+      case Field::Name:
+      case Field::Sex:
+        state.Student.append(",").append(value);
+        break;
+      default:
+        *const_cast<Bytes*>(valueOf(state, specs[i].field)) = value;
+        break;
+    }
+  }
+  if (compose(state) != line) return std::nullopt;
+  return state;
+}
+
 }  // namespace
+
+std::optional<TInternalEntryState> InternalStateOfLine(std::string_view line) {
+  return StateOfLine<TInternalEntryState>(line, vkInternal, ", ", InternalValue, ComposeInternalLine);
+}
+
+std::optional<TSurgicalEntryState> SurgicalStateOfLine(std::string_view line) {
+  return StateOfLine<TSurgicalEntryState>(line, vkSurgical, ",", SurgicalValue, ComposeSurgicalLine);
+}
+
+std::optional<Bytes> WithLeaveTime(TVisitKind kind, std::string_view line, std::string_view hour,
+                                   std::string_view minute) {
+  const auto with = [&](auto state, auto compose) -> std::optional<Bytes> {
+    if (!state) return std::nullopt;
+    state->LeaveHour = hour;
+    state->LeaveMinute = minute;
+    return compose(*state);
+  };
+  if (kind == vkInternal) return with(InternalStateOfLine(line), ComposeInternalLine);
+  return with(SurgicalStateOfLine(line), ComposeSurgicalLine);
+}
 
 Bytes ComposeInternalLine(const TInternalEntryState& state) {
   // Unlike the surgical layout: a blank after the first comma, and the

@@ -1,6 +1,8 @@
 #pragma once
 // The two entry states and the visit lines composed from them.
 
+#include <optional>
+
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
@@ -37,10 +39,26 @@ void StampArrivalTime(TInternalEntryState& state, const RegionalSettings& settin
 void StampArrivalTime(TSurgicalEntryState& state, const RegionalSettings& settings, const Moment& now);
 
 // The student value of a roster line: first field, second field and the first
-// two bytes of the third, within the first 24 bytes of the line.
+// two bytes of the third, within the first 24 bytes of the line. A line whose
+// second comma lies beyond them keeps its name whole: the text before the
+// first comma, all up to the second (or the end) and the two bytes after it,
+// two blanks when there are none.
 Bytes NormaliseStudent(std::string_view text);
 
 Bytes ComposeInternalLine(const TInternalEntryState& state);
 Bytes ComposeSurgicalLine(const TSurgicalEntryState& state);
+
+// The entry state that composes the line again byte for byte, for a
+// correction: each column's value back in its field, the arrival time as the
+// chosen hour and minute (ArrivalTime holds it too). None for a line that no
+// entry state composes so: one of a zero byte, of more or fewer columns (a
+// value that held a comma of its own), or of a time without a colon.
+std::optional<TInternalEntryState> InternalStateOfLine(std::string_view line);
+std::optional<TSurgicalEntryState> SurgicalStateOfLine(std::string_view line);
+
+// The line with the leaving time hour:minute and every other byte as it
+// was; none for a line that no entry state composes, as above.
+std::optional<Bytes> WithLeaveTime(TVisitKind kind, std::string_view line, std::string_view hour,
+                                   std::string_view minute);
 
 }  // namespace records

@@ -11,12 +11,20 @@ std::size_t VisitList::Add(Bytes line) {
   // std::string compares as unsigned bytes (char_traits<char>::lt does), so
   // this is byte order.
   const auto place = std::upper_bound(lines_.begin(), lines_.end(), line);
-  return static_cast<std::size_t>(lines_.insert(place, std::move(line)) - lines_.begin());
+  // The position before inserting: the insertion may move the lines.
+  const auto index = static_cast<std::size_t>(place - lines_.begin());
+  lines_.insert(place, std::move(line));
+  return index;
 }
 
 void VisitList::Delete(std::size_t index) {
   if (index >= lines_.size()) throw std::out_of_range("VisitList::Delete");
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void VisitList::InsertAt(std::size_t index, Bytes line) {
+  if (index > lines_.size()) throw std::out_of_range("VisitList::InsertAt");
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(index), std::move(line));
 }
 
 void VisitList::Clear() { lines_.clear(); }
@@ -32,6 +40,42 @@ Lines VisitList::TakeAll() {
   Lines lines;
   lines.swap(lines_);
   return lines;
+}
+
+std::size_t VisitEdits::Enter(Bytes line) {
+  const std::size_t index = list_.Add(std::move(line));
+  done_.push_back({Change::Entered, index, {}});
+  return index;
+}
+
+void VisitEdits::Replace(std::size_t index, Bytes line) {
+  Bytes before = list_.LineAt(index);
+  list_.ReplaceAt(index, std::move(line));
+  done_.push_back({Change::Replaced, index, std::move(before)});
+}
+
+void VisitEdits::Delete(std::size_t index) {
+  Bytes before = list_.LineAt(index);
+  list_.Delete(index);
+  done_.push_back({Change::Deleted, index, std::move(before)});
+}
+
+std::optional<VisitEdits::Undone> VisitEdits::Undo() {
+  if (done_.empty()) return std::nullopt;
+  Done last = std::move(done_.back());
+  done_.pop_back();
+  switch (last.change) {
+    case Change::Entered:
+      list_.Delete(last.index);
+      break;
+    case Change::Replaced:
+      list_.ReplaceAt(last.index, std::move(last.line));
+      break;
+    case Change::Deleted:
+      list_.InsertAt(last.index, std::move(last.line));
+      break;
+  }
+  return Undone{last.change, last.index};
 }
 
 }  // namespace records

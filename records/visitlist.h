@@ -3,6 +3,8 @@
 // ascending byte order as lines are added.
 
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "records/bytes.h"
 
@@ -22,6 +24,9 @@ class VisitList {
   std::size_t Add(Bytes line);
 
   void Delete(std::size_t index);
+  // Puts the line at the position, whatever the order: for giving back a
+  // deleted line where it stood.
+  void InsertAt(std::size_t index, Bytes line);
   void Clear();
 
   // Replaces the content by these lines in ascending order, as adding them
@@ -39,6 +44,45 @@ class VisitList {
 
  private:
   Lines lines_;
+};
+
+// The changes a teacher makes to a visit list, each of which can be undone,
+// the last first. Every change of the list goes through here while it is
+// kept, so that each change recorded finds the list as it left it.
+class VisitEdits {
+ public:
+  enum class Change { Entered, Replaced, Deleted };
+  struct Undone {
+    Change change;
+    std::size_t index;  // where the line stood, or stands again
+  };
+
+  explicit VisitEdits(VisitList& list) : list_(list) {}
+
+  // At the line's sorted place; returns it.
+  std::size_t Enter(Bytes line);
+  // A correction, or a leaving time stamped: the line keeps its position.
+  void Replace(std::size_t index, Bytes line);
+  void Delete(std::size_t index);
+
+  // Takes back the last change not yet undone: an entered line goes, a
+  // replaced one comes back in its place, a deleted one where it stood.
+  // Nothing when there is none.
+  std::optional<Undone> Undo();
+  bool CanUndo() const { return !done_.empty(); }
+
+  // The list was loaded or saved anew: what was done before is no longer
+  // the teacher's to undo.
+  void Forget() { done_.clear(); }
+
+ private:
+  struct Done {
+    Change change;
+    std::size_t index;
+    Bytes line;  // the line before the change: replaced or deleted
+  };
+  VisitList& list_;
+  std::vector<Done> done_;
 };
 
 }  // namespace records

@@ -190,4 +190,28 @@ const char* SchoolTerms::TermName(std::size_t term) const {
   return names[term];
 }
 
+records::Bytes KanjiDateText(const records::Date& date) {
+  return std::to_string(date.year) + records::Sjis("年") + std::to_string(date.month) + records::Sjis("月") +
+         std::to_string(date.day) + records::Sjis("日（") + WeekdayText(date) + records::Sjis("）");
+}
+
+records::Bytes EraText(int year, int month, int day) {
+  const records::Date date{year, month, day == 0 ? 1 : day};
+  records::Bytes text;
+  const auto era = [&](const char* name, int first) {
+    const int number = year - first + 1;
+    text = records::Sjis(name) + (number == 1 ? records::Sjis("元") : std::to_string(number));
+  };
+  if (!(date < records::Date{2019, 5, 1})) {
+    era("令和", 2019);
+  } else if (!(date < records::Date{1989, 1, 8})) {
+    era("平成", 1989);
+  } else {
+    text = std::to_string(year);
+  }
+  text += records::Sjis("年") + std::to_string(month) + records::Sjis("月");
+  if (day != 0) text += std::to_string(day) + records::Sjis("日");
+  return text;
+}
+
 }  // namespace reports

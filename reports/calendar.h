@@ -52,6 +52,14 @@ records::Bytes DateText(const records::Date& date);
 // 2026/04/01～2027/03/31, or the one date of a one-day period.
 records::Bytes PeriodText(const Period& period);
 
+// 2026年12月18日（金）: a date as the papers head their page with it.
+records::Bytes KanjiDateText(const records::Date& date);
+
+// The date in the Japanese era: 令和8年12月18日, 令和元年5月1日; of a month
+// (day 0) 令和8年12月. 平成 before 1 May 2019, from 8 January 1989; a date
+// before that is written in the Western calendar (2026年 and so on).
+records::Bytes EraText(int year, int month, int day = 0);
+
 // Every month that the period touches, first to last, as MonthText gives it.
 std::vector<records::Bytes> MonthsOf(const Period& period);
 

@@ -1,15 +1,18 @@
 #include "reports/classorder.h"
 
 #include "records/files.h"
-#include "records/foldernames.h"
-#include "records/lines.h"
+#include "records/reflists.h"
+#include "records/schoolyears.h"
 
 namespace reports {
 
 records::Lines ReadClassOrder(std::string_view folder) {
-  if (!records::EntryExists(folder, records::FolderNameOf(records::WorkingName::ClassList))) return {};
-  return records::SplitLines(records::ReadWholeFile(
-      records::JoinPath(folder, records::FolderNameOf(records::WorkingName::ClassList))));
+  if (!records::EntryExists(folder, records::ClassListName())) return {};
+  return records::LoadClassList(folder);
+}
+
+records::Lines ReadClassOrder(std::string_view folder, const Period& period, const SchoolTerms& terms) {
+  return ReadClassOrder(records::ListsOfSchoolYear(folder, terms.SchoolYearNumber(period.first)).folder);
 }
 
 }  // namespace reports

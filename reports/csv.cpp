@@ -66,7 +66,7 @@ records::Bytes ReportCsv(const Report& report) {
 }
 
 void WriteReportCsv(const Report& report, std::string_view path) {
-  records::ReplaceFile(path, ReportCsv(report));
+  records::WriteExportFile(path, ReportCsv(report));
 }
 
 }  // namespace reports

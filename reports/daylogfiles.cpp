@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
 
@@ -50,6 +51,48 @@ std::optional<Date> DateOfStem(std::string_view stem, const records::RegionalSet
 }
 
 }  // namespace
+
+FolderNames::FolderNames(std::string_view folder) {
+  try {
+    for (const records::FolderEntry& entry :
+         records::ListFolderEntries(folder, records::EntryDetail::Names)) {
+      names_.insert(Folded(entry.name));
+    }
+    listed_ = true;
+  } catch (const records::PlatformError&) {
+  }
+  if (listed_ && records::StampsCostRoundTrips(folder)) cache_ = LogCacheOf(folder);
+}
+
+FolderNames::~FolderNames() {
+  if (cache_) cache_->Save();
+}
+
+records::Bytes FolderNames::Folded(std::string_view name) {
+  Bytes folded(name);
+  if (records::NamesIgnoreCase()) {
+    // ASCII letters only, and never the second byte of a double-byte
+    // character.
+    for (std::size_t at = 0; at < folded.size(); ++at) {
+      const unsigned char c = static_cast<unsigned char>(folded[at]);
+      if (records::IsLeadByte(c)) {
+        ++at;
+      } else if (c >= 'a' && c <= 'z') {
+        folded[at] = static_cast<char>(c - 'a' + 'A');
+      }
+    }
+  }
+  return folded;
+}
+
+bool FolderNames::MayHold(std::string_view name) const {
+  // A name that reaches into another folder is not one of this listing's.
+  if (!listed_ || name.find('/') != std::string_view::npos ||
+      name.find(records::kFolderSeparator) != std::string_view::npos) {
+    return true;
+  }
+  return names_.contains(Folded(name));
+}
 
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
                                     const records::Moment& now, records::EntryDetail detail) {

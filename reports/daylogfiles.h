@@ -2,13 +2,16 @@
 // The day logs found in the working folder, each with its date and kind,
 // read back from its name as the entry windows would write it. No Qt.
 
+#include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "records/bytes.h"
 #include "records/files.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/logcache.h"
 
 namespace reports {
 
@@ -31,5 +34,29 @@ struct DayLogFile {
 std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::RegionalSettings& settings,
                                     const records::Moment& now,
                                     records::EntryDetail detail = records::EntryDetail::Names);
+
+// The names a folder holds, from one listing, for asking whether a log of
+// some date is there without opening it (on a file share every open that
+// finds nothing costs a round trip). A folder that cannot be listed answers
+// that every name may be there, so that opening it says what is wrong.
+class FolderNames {
+ public:
+  explicit FolderNames(std::string_view folder);
+  // Whether folder/name may be there: false only when the listing lacks it.
+  bool MayHold(std::string_view name) const;
+  // The cache of what was read in the folder, where reading costs round
+  // trips to a file server; else none.
+  LogCache* Cache() const { return cache_.get(); }
+  // Keeps what was read for the next run.
+  ~FolderNames();
+  FolderNames(const FolderNames&) = delete;
+  FolderNames& operator=(const FolderNames&) = delete;
+
+ private:
+  std::shared_ptr<LogCache> cache_;
+  static records::Bytes Folded(std::string_view name);
+  bool listed_ = false;
+  std::unordered_set<records::Bytes> names_;  // as the file system compares them
+};
 
 }  // namespace reports

@@ -65,10 +65,10 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
     // are, and no line holds a line end, so only the lines around a find of
     // the needle need reading; the rest of the file is passed over whole. A
     // line damaged by a zero byte is unquoted too, so that its student is
-    // known; it reads as no visit (Visit::Readable). A file in UTF-16 or
+    // known; it reads as no visit (Visit::Readable). A file in UTF-8, UTF-16 or
     // UTF-32 holds no line of a student in code page 932.
     const Bytes bytes = records::ReadWholeFile(log.path);
-    if (records::IsUtf16Or32Text(bytes)) continue;
+    if (records::IsNotCp932Text(bytes)) continue;
     const std::string_view text = bytes;
     if (needle.empty()) {
       records::ForEachLine(text, take);
@@ -125,8 +125,7 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
   if (!visit.Readable()) {
-    cells.insert(cells.end(),
-                 {hideNames ? LineWithoutName(visit.LineView()) : visit.Line(), Bytes(), Bytes(), Bytes()});
+    cells.insert(cells.end(), {hideNames ? LineLeftOut() : visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
     cells.insert(cells.end(),
                  {column(Field::Complaint), joined({Field::Cause1, Field::Cause2, Field::Cause3}),
@@ -145,10 +144,12 @@ Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& vis
   records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
   for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
   AppendCsvLine(csv, header);
+  const HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
   for (const HistoryVisit& visit : visits) {
     records::Lines fields{student.studentClass, student.number,
                           hideNames ? StudentLabel(student.studentClass, student.number) : student.name};
     for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
+    for (Bytes& field : fields) field = names.Without(field);
     AppendCsvLine(csv, fields);
   }
   return csv;
@@ -200,6 +201,18 @@ Report HistoryReport(const StudentKey& student, std::string_view name,
   for (const HistoryVisit& visit : visits)
     rows.rows.push_back(HistoryCells(visit, settings, options.hideNames));
   report.tables = {std::move(counts), std::move(rows)};
+  if (options.hideNames) {
+    records::Lines names = options.rosterNames;
+    names.insert(names.end(), {student.name, Bytes(name)});
+    const HiddenNames hidden(names);
+    report.heading.subject = hidden.Without(report.heading.subject);
+    for (Table& table : report.tables) {
+      for (records::Lines& row : table.rows) {
+        for (std::size_t column = 0; column < row.size() && column < table.firstCountColumn; ++column)
+          row[column] = hidden.Without(row[column]);
+      }
+    }
+  }
   return report;
 }
 

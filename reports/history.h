@@ -34,7 +34,7 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
 // The cells a history row shows: date with weekday, kind, arrival, leaving,
 // complaint, causes or body parts (joined by "・"), treatment, temperature.
 // A line that does not read in its kind's layout shows its whole text as
-// the complaint, without the name when names are hidden.
+// the complaint, or none of it when names are hidden (LineLeftOut).
 records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSettings& settings,
                             bool hideNames = false);
 records::Lines HistoryHeader();
@@ -44,7 +44,8 @@ records::Lines HistoryHeader();
 // when it holds a comma, a double quote or a line end (a double quote inside
 // doubled). The bytes of these four never occur inside a character.
 // With names hidden, the name column gives the class and number
-// (StudentLabel).
+// (StudentLabel), and the student's name is left out wherever else it
+// stands (HiddenNames).
 records::Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
                           const records::RegionalSettings& settings, bool hideNames = false);
 

@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "records/codepage.h"
 #include "records/columns.h"
+#include "records/schoolyears.h"
 #include "reports/calendar.h"
+#include "reports/classorder.h"
 #include "reports/enrolment.h"
+#include "reports/monthlysheet.h"
 #include "reports/names.h"
 #include "reports/tally.h"
 #include "reports/values.h"
@@ -105,6 +110,10 @@ class UsageCounter {
       for (const Visit& visit : log.visits) {
         if (visit.Readable()) {
           students_[kind].Count(TalliedPart(visit, student));
+          if (log.kind == records::vkSurgical) {
+            const std::string_view when = visit.Value(Field::Occurrence);
+            if (!when.empty()) ++occurrences_[Bytes(when)];
+          }
         } else {
           ++unreadable_;
         }
@@ -144,6 +153,10 @@ class UsageCounter {
     return usage;
   }
 
+  const std::map<Bytes, long>& Occurrences() const { return occurrences_; }
+  long DaysWithVisits(std::size_t kind) const { return static_cast<long>(days_[kind].size()); }
+  long Logged(std::size_t kind) const { return logged_[kind]; }
+
   Table VisitDays() const {
     Table table{TableId::VisitDays,
                 Sjis("来室日数"),
@@ -169,6 +182,7 @@ class UsageCounter {
   long unreadable_ = 0;
   std::array<std::set<records::Date>, kKinds> days_;
   std::array<long, kKinds> logged_{};
+  std::map<Bytes, long> occurrences_;  // of the injuries: when they happened
 };
 
 // Every sex of the rosters and the visits: 男 and 女, the others by their
@@ -283,9 +297,10 @@ std::map<KeyCells, long> TotalsByKey(const Table* table) {
 }
 
 // The tables that the comparisons and the month's own tables are made of.
-const TableChoice kCounted{TableId::Complaints, TableId::Classes, TableId::Sexes,
-                           TableId::Weekdays,   TableId::Hours,   TableId::FrequentVisitors,
-                           TableId::Unreadable};
+const TableChoice kCounted{TableId::Complaints, TableId::Classes,   TableId::Sexes,
+                           TableId::Weekdays,   TableId::Hours,     TableId::FrequentVisitors,
+                           TableId::Unreadable, TableId::BodyParts, TableId::Causes,
+                           TableId::Treatments};
 
 // The three months, each day counted as it was read.
 struct MonthCounts {
@@ -295,12 +310,21 @@ struct MonthCounts {
   UsageCounter usage;  // of the month itself
 };
 
+// Which of the three months hold a visit logged: one that holds none has
+// no count to compare (記録なし), rather than a count of 0.
+struct Logged {
+  bool current = true;
+  bool previous = true;
+  bool lastYear = true;
+};
+
 struct MonthReports {
   Report current;
   Report previous;
   Report lastYear;
   Report together;  // the three months at once: the order of the keys
   MonthlyPeriods periods;
+  Logged logged;
 };
 
 Lines ComparisonHeader(const Lines& keyHeader, const MonthlyPeriods& periods) {
@@ -313,10 +337,16 @@ Lines ComparisonHeader(const Lines& keyHeader, const MonthlyPeriods& periods) {
   return header;
 }
 
-Lines ComparisonCells(Lines cells, long current, long previous, long lastYear) {
-  for (const long value : {current, previous, current - previous, lastYear, current - lastYear}) {
-    cells.push_back(Number(value));
-  }
+Bytes NoRecords() { return Sjis("記録なし"); }
+
+Lines ComparisonCells(Lines cells, long current, long previous, long lastYear, const Logged& logged) {
+  const auto count = [](bool held, long value) { return held ? Number(value) : NoRecords(); };
+  const auto difference = [](bool held, long value) { return held ? Number(value) : Sjis("－"); };
+  cells.push_back(count(logged.current, current));
+  cells.push_back(count(logged.previous, previous));
+  cells.push_back(difference(logged.current && logged.previous, current - previous));
+  cells.push_back(count(logged.lastYear, lastYear));
+  cells.push_back(difference(logged.current && logged.lastYear, current - lastYear));
   return cells;
 }
 
@@ -344,7 +374,8 @@ Table Comparison(TableId id, const char* title, TableId source, const MonthRepor
     const long now = valueOf(current, key), before = valueOf(previous, key),
                yearBefore = valueOf(lastYear, key);
     if (std::max({now, before, yearBefore}) < least) continue;
-    table.rows.push_back(ComparisonCells(Lines(key.begin(), key.end()), now, before, yearBefore));
+    table.rows.push_back(
+        ComparisonCells(Lines(key.begin(), key.end()), now, before, yearBefore, months.logged));
   }
   return table;
 }
@@ -360,7 +391,8 @@ Table TotalsComparison(const MonthReports& months) {
   const char* const kinds[] = {"内科", "外科", "計"};
   for (std::size_t k = 0; k < kKinds; ++k) {
     table.rows.push_back(ComparisonCells({Sjis(kinds[k])}, visits(months.current, k),
-                                         visits(months.previous, k), visits(months.lastYear, k)));
+                                         visits(months.previous, k), visits(months.lastYear, k),
+                                         months.logged));
   }
   return table;
 }
@@ -405,6 +437,80 @@ Lines NotesOf(const Enrolment& enrolment, const MonthUsage& usage, long frequent
   return notes;
 }
 
+Bytes MonthName(const Period& month, bool era) {
+  const int year = month.first.year, number = month.first.month;
+  return era ? EraText(year, number)
+             : std::to_string(year) + Sjis("年") + std::to_string(number) + Sjis("月");
+}
+
+// The month's page from its tables as counted.
+MonthlySheet SheetOf(const MonthCounts& counts, const MonthReports& months, const Table& usage,
+                     const Lines& sexes, const ReportOptions& options) {
+  MonthlySheet sheet;
+  sheet.monthText = MonthName(months.periods.current, options.japaneseEra);
+  for (std::size_t k = 0; k < kKinds; ++k) {
+    sheet.visitDays[k] = counts.usage.DaysWithVisits(k);
+    sheet.visits[k] = counts.usage.Logged(k);
+  }
+  sheet.sexes = sexes;
+  // 学年, 性別, 在籍数, then three columns of each kind: the last three are both.
+  for (const Lines& row : usage.rows) {
+    sheet.usage.push_back({row[0], row[1], std::stol("0" + row[2]), std::stol("0" + row[9]),
+                           std::stol("0" + row[10]), row[11]});
+  }
+  const Report& current = months.current;
+  if (const Table* complaints = current.Find(TableId::Complaints))
+    sheet.complaints = TopCounts(*complaints, complaints->firstCountColumn, 8);
+  if (const Table* parts = current.Find(TableId::BodyParts))
+    sheet.bodyParts = TopCounts(*parts, parts->firstCountColumn, 6);
+  if (const Table* causes = current.Find(TableId::Causes))
+    sheet.causes = TopCounts(*causes, causes->firstCountColumn + 1, 6);
+  Table occurrences{TableId::Causes, {}, {}, {}, 1};
+  for (const auto& [when, count] : counts.usage.Occurrences())
+    occurrences.rows.push_back({when, Number(count)});
+  std::stable_sort(occurrences.rows.begin(), occurrences.rows.end(),
+                   [](const Lines& a, const Lines& b) { return std::stol(a[1]) > std::stol(b[1]); });
+  sheet.occurrences = TopCounts(occurrences, 1, 6);
+  if (const Table* treatments = current.Find(TableId::Treatments)) {
+    static const Bytes rest = Sjis("休養");
+    for (const Lines& row : treatments->rows) {
+      const long total = std::stol("0" + row.back());
+      if (row.front() == Sjis("医療受診 計")) {
+        sheet.medical = total;
+      } else if (IsEarlyLeave(row.front())) {
+        sheet.earlyLeaves += total;
+      } else if (row.front().find(rest) != Bytes::npos) {
+        sheet.rested += total;
+      }
+    }
+  }
+  if (const Table* hours = current.Find(TableId::Hours)) {
+    for (const Lines& row : hours->rows) {
+      const long total = std::stol("0" + row.back());
+      if (total > 0) sheet.hours.push_back({row.front(), total});
+    }
+  }
+  sheet.frequentThreshold = options.frequentVisits;
+  if (const Table* visitors = current.Find(TableId::FrequentVisitors)) {
+    const bool names = options.frequentNames && !options.hideNames;
+    for (const Lines& row : FrequentOnly(*visitors, options.frequentVisits).rows) {
+      Bytes text = row[0] + " " + row[1] + Sjis("番 ") + row.back() + Sjis("回");
+      if (names) text += Sjis("　") + row[2];
+      sheet.frequent.push_back(std::move(text));
+    }
+  }
+  const Report* reports[] = {&months.current, &months.previous, &months.lastYear};
+  const Period* periods[] = {&months.periods.current, &months.periods.previous, &months.periods.lastYear};
+  for (std::size_t m = 0; m < 3; ++m) {
+    sheet.months[m].month = MonthName(*periods[m], options.japaneseEra);
+    const VisitTotals& visits = reports[m]->visits;
+    if (visits.Total() > 0) sheet.months[m].visits = {visits.internal, visits.surgical, visits.Total()};
+  }
+  if (const Table* unreadable = current.Find(TableId::Unreadable))
+    sheet.unreadable = static_cast<long>(unreadable->rows.size());
+  return sheet;
+}
+
 // The monthly report of the three months as counted.
 Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods, const Enrolment& enrolment,
                        const Lines& classList, const ReportOptions& options) {
@@ -421,6 +527,8 @@ Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods,
   for (const ReportCounts* month : {&counts.lastYear, &counts.previous, &counts.current})
     together.Add(*month);
   months.together = together.TablesOf({periods.lastYear.first, periods.current.last}, classList, every);
+  months.logged = {months.current.visits.Total() > 0, months.previous.visits.Total() > 0,
+                   months.lastYear.visits.Total() > 0};
 
   const MonthUsage usage = counts.usage.UsageOf(enrolment);
   const Lines sexes = SexesOf(enrolment, usage);
@@ -469,11 +577,38 @@ Report MonthlyReportOf(const MonthCounts& counts, const MonthlyPeriods& periods,
     report.tables.push_back(*months.current.Find(id));
   report.tables.push_back(FrequentOnly(*months.current.Find(TableId::FrequentVisitors), frequent));
   report.tables.push_back(*months.current.Find(TableId::Unreadable));
-  if (options.hideNames) HideNames(report);
+  report.sheet =
+      std::make_shared<const MonthlySheet>(SheetOf(counts, months, report.tables[1], sexes, options));
+  report.appendix = options.appendix;
+  if (options.hideNames) HideNames(report, options.rosterNames);
   return report;
 }
 
 }  // namespace
+
+std::vector<SheetCount> TopCounts(const Table& table, std::size_t column, std::size_t most) {
+  std::vector<SheetCount> top;
+  long rest = 0;
+  const std::size_t rows = table.totalRow && !table.rows.empty() ? table.rows.size() - 1 : table.rows.size();
+  std::vector<SheetCount> all;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const Lines& row = table.rows[r];
+    if (column >= row.size()) continue;
+    const long count = std::stol("0" + row[column]);
+    if (count > 0) all.push_back({row.front(), count});
+  }
+  std::stable_sort(all.begin(), all.end(),
+                   [](const SheetCount& a, const SheetCount& b) { return a.count > b.count; });
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i < most) {
+      top.push_back(all[i]);
+    } else {
+      rest += all[i].count;
+    }
+  }
+  if (rest > 0) top.push_back({Sjis("その他"), rest});
+  return top;
+}
 
 MonthlyPeriods PeriodsOfMonth(int year, int month) {
   const records::Date first{year, month, 1};
@@ -494,7 +629,21 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   read(periods.current, counts.current, &counts.usage);
   read(periods.previous, counts.previous, nullptr);
   read(periods.lastYear, counts.lastYear, nullptr);
-  return MonthlyReportOf(counts, periods, ReadEnrolment(folder, classList), classList, options);
+  // The students of the month's own school year: its kept lists once a later
+  // year has started.
+  const int schoolYear = options.terms.SchoolYearNumber(periods.current.first);
+  const records::YearLists lists = records::ListsOfSchoolYear(folder, schoolYear);
+  const Lines yearClasses = lists.folder == folder ? classList : ReadClassOrder(lists.folder);
+  ReportOptions chosen = options;
+  if (options.hideNames) chosen.rosterNames = RosterNames(lists.folder, yearClasses);
+  Report report =
+      MonthlyReportOf(counts, periods, ReadEnrolment(lists.folder, yearClasses), yearClasses, chosen);
+  if (lists.standIn) {
+    report.heading.notes.push_back(Sjis(std::to_string(schoolYear) +
+                                        "年度の名簿が「名簿」フォルダーに保管されていないため、" +
+                                        "在籍数は今の名簿（Class.TXT と class）で数えています。"));
+  }
+  return report;
 }
 
 }  // namespace reports

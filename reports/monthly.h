@@ -25,8 +25,11 @@ MonthlyPeriods PeriodsOfMonth(int year, int month);
 
 // The monthly report of the folder: its three months' day logs, each day
 // counted as it is read, and the rosters of its class list. classList gives
-// the order of the classes (the lines of Class.TXT). Throws records::PlatformError with the path of
-// a log or roster that cannot be read.
+// the order of the classes (the lines of Class.TXT) while the month's school
+// year is the current lists' one; a month of an earlier year whose lists are
+// kept (records/schoolyears.h) takes that year's class list and rosters
+// instead, and one whose lists were not kept says so in its notes. Throws records::PlatformError with the
+// path of a log or roster that cannot be read.
 Report ReadMonthlyReport(std::string_view folder, int year, int month,
                          const records::RegionalSettings& settings, const records::Lines& classList,
                          const ReportOptions& options);

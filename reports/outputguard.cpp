@@ -57,4 +57,9 @@ records::Bytes WorkingFolderDataMessage(std::string_view path) {
          records::Bytes(path);
 }
 
+records::Bytes UnstorablePathMessage(std::string_view approximation) {
+  return records::Sjis("シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: ") +
+         records::Bytes(approximation);
+}
+
 }  // namespace reports

@@ -21,4 +21,9 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path);
 // The message that refuses such a path, naming it (CP932).
 records::Bytes WorkingFolderDataMessage(std::string_view path);
 
+// The message that refuses a path with a character that code page 932
+// cannot hold, naming it as near as code page 932 can (CP932): the program
+// writes no file of another name in its place.
+records::Bytes UnstorablePathMessage(std::string_view approximation);
+
 }  // namespace reports

@@ -18,6 +18,7 @@
 #include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
+#include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/rules.h"
 #include "reports/students.h"
@@ -44,6 +45,7 @@ struct Texts {
   Bytes surgical = Sjis("外科");
   Bytes sum = Sjis("計");
   Bytes count = Sjis("件数");
+  Bytes medicalTotal = Sjis("医療受診 計");
   const std::array<Bytes, 7>& weekdays = WeekdayNames();
   std::array<Bytes, 24> hours;  // 0時台 …
   std::array<Bytes, 4> bands = {Sjis("37.0未満"), Sjis("37.0～37.4"), Sjis("37.5以上（発熱）"),
@@ -285,6 +287,16 @@ class TableCounter {
       sums[0] += row->counts[0];
       sums[1] += row->counts[1];
     }
+    if (rule_.id == TableId::Treatments) {
+      // Every visit sent to a doctor, of both kinds, whoever went with them.
+      std::array<std::int64_t, 2> medical{};
+      for (const Row* row : order) {
+        if (!IsMedicalTreatment(row->key.cells[0])) continue;
+        medical[0] += row->counts[0];
+        medical[1] += row->counts[1];
+      }
+      table.rows.push_back(Cells(Key{{text.medicalTotal}, 1}, medical));
+    }
     if (rule_.totalRow) {
       Key total{{text.total}, 1};
       Lines cells = Cells(total, sums);
@@ -375,7 +387,7 @@ struct CountedLogs {
     for (const DayLogVisits& log : logs) {
       if (log.notCp932) {
         unreadable.push_back({Bytes(records::FileNameOf(log.path)), Bytes(),
-                              Sjis("（シフトJISではないファイル：UTF-16 など）")});
+                              Sjis("（シフトJISではないファイル：UTF-8 や UTF-16 など）")});
         continue;
       }
       const std::size_t kind = log.kind == vkInternal ? 0 : 1;
@@ -459,7 +471,7 @@ Table FeverTable(const CountedLogs& counted,
 // The visits of one kind of one day, a row each under the headings of its
 // layout. A line of another column count keeps its values in order; what
 // does not fit stays whole in the last cell.
-Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
+Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind, bool hideNames) {
   const auto headings = records::ColumnsOf(kind);
   Table table;
   table.id = kind == vkInternal ? TableId::DaySheetInternal : TableId::DaySheetSurgical;
@@ -472,6 +484,13 @@ Table DaySheet(const std::vector<DayLogVisits>& logs, TVisitKind kind) {
     const Bytes date = DateText(log.date);
     for (const Visit& visit : log.visits) {
       Lines cells{date};
+      if (hideNames && !visit.Readable()) {
+        // Any of its columns may hold the name.
+        cells.push_back(LineLeftOut());
+        cells.resize(table.header.size());
+        table.rows.push_back(std::move(cells));
+        continue;
+      }
       for (std::size_t i = 0; i < visit.ColumnCount() && i < headings.size(); ++i) {
         cells.emplace_back(visit.Column(i));
       }
@@ -558,7 +577,7 @@ Report MakeTables(const TableChoice& chosen, const CountedLogs& counted, const C
   if (period.first == period.last) {
     for (const auto& [id, kind] : {std::pair{TableId::DaySheetInternal, vkInternal},
                                    std::pair{TableId::DaySheetSurgical, vkSurgical}}) {
-      if (chosen.Has(id)) report.tables.push_back(DaySheet(sheetLogs, kind));
+      if (chosen.Has(id)) report.tables.push_back(DaySheet(sheetLogs, kind, options.hideNames));
     }
   }
   if (chosen.Has(TableId::Unreadable)) {
@@ -568,7 +587,7 @@ Report MakeTables(const TableChoice& chosen, const CountedLogs& counted, const C
                                   counted.unreadable,
                                   3});
   }
-  if (options.hideNames) HideNames(report);
+  if (options.hideNames) HideNames(report, options.rosterNames);
   return report;
 }
 
@@ -633,7 +652,11 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
     counts.Add(logs);
     if (period.first == period.last) kept = std::move(logs);
   });
-  return counts.TablesOf(period, classList, options, kept);
+  ReportOptions hiding = options;
+  if (options.hideNames) hiding.rosterNames = RosterNames(folder, classList);
+  Report report = counts.TablesOf(period, classList, hiding, kept);
+  AddInjuryTables(report, folder);
+  return report;
 }
 
 }  // namespace reports

@@ -54,6 +54,14 @@ enum class TableId {
   // A student's history.
   HistoryCounts,  // 来室回数
   HistoryVisits,  // 来室の記録
+  // The injury-benefit ledger.
+  InjuryCases,            // 台帳
+  InjurySituations,       // 場合
+  InjuryPlaces,           // 場所
+  InjuryBodyParts,        // 部位（災害）
+  InjuryDiagnoses,        // 傷病名
+  InjuryGradesBySex,      // 学年・性別
+  InjuryUnreadableFiles,  // 読み取れないファイル
 };
 
 // The tables that a report makes, so that it counts only what it shows.
@@ -92,9 +100,19 @@ struct ReportOptions {
   // Every student's name in every table given as class and number instead,
   // for a report that leaves the health room.
   bool hideNames = false;
+  // The names of the folder's rosters (RosterNames), left out of every
+  // table wherever they stand when names are hidden. ReadReport and
+  // ReadMonthlyReport read them from the folder themselves.
+  records::Lines rosterNames;
   SchoolTerms terms;      // the school years of 年度別
   records::Bytes school;  // the heading's school and teacher (CP932), empty when not known
   records::Bytes teacher;
+  // The monthly report: its full tables after its page (付表), the names
+  // of its frequent visitors on the page (never with hideNames), and its
+  // month in the Japanese era (令和8年11月).
+  bool appendix = false;
+  bool frequentNames = false;
+  bool japaneseEra = false;
 };
 
 // What a report's every rendering says above its tables.
@@ -118,6 +136,8 @@ struct VisitTotals {
   friend bool operator==(const VisitTotals&, const VisitTotals&) = default;
 };
 
+struct MonthlySheet;
+
 struct Report {
   Period period;
   std::vector<Table> tables;  // 月別, 主訴, クラス, 性別, 曜日, 時間帯, 頻回来室者, then the others,
@@ -126,6 +146,10 @@ struct Report {
   VisitTotals visits;  // every visit line of the period, readable or not
   ReportHeading heading;
   bool monthly = false;  // the monthly report: its comparisons and enrolment, a box for comments
+  // The monthly report's one page (reports/monthlysheet.h); its tables
+  // above are the 付表, printed after the page when appendix is set.
+  std::shared_ptr<const MonthlySheet> sheet;
+  bool appendix = false;
 
   // The table of that identity, or none when the report lacks it.
   const Table* Find(TableId id) const;

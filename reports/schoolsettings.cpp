@@ -1,10 +1,12 @@
 #include "reports/schoolsettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "records/ascii.h"
 #include "records/codepage.h"
@@ -15,7 +17,22 @@
 namespace reports {
 namespace {
 
-enum class Entry { Fever, Frequent, SchoolName, Teacher, Term1, Term2, Term3 };
+enum class Entry {
+  Fever,
+  Frequent,
+  SchoolName,
+  Teacher,
+  Term1,
+  Term2,
+  Term3,
+  InternalCause,
+  InternalOnset,
+  InternalTreatment,
+  SurgicalCause,
+  SurgicalOccurrence,
+  SurgicalPart,
+  SurgicalTreatment,
+};
 
 struct EntryRule {
   std::string_view group;
@@ -25,7 +42,14 @@ struct EntryRule {
 
 // Every entry of the file, in the order QSettings writes them: groups and
 // keys in alphabetical order.
-constexpr std::array<EntryRule, 7> kEntries{{
+constexpr std::array<EntryRule, 14> kEntries{{
+    {"choices", "internal-cause", Entry::InternalCause},
+    {"choices", "internal-onset", Entry::InternalOnset},
+    {"choices", "internal-treatment", Entry::InternalTreatment},
+    {"choices", "surgical-cause", Entry::SurgicalCause},
+    {"choices", "surgical-occurrence", Entry::SurgicalOccurrence},
+    {"choices", "surgical-part", Entry::SurgicalPart},
+    {"choices", "surgical-treatment", Entry::SurgicalTreatment},
     {"report", "fever", Entry::Fever},
     {"report", "frequent", Entry::Frequent},
     {"school", "name", Entry::SchoolName},
@@ -34,6 +58,14 @@ constexpr std::array<EntryRule, 7> kEntries{{
     {"terms", "term2", Entry::Term2},
     {"terms", "term3", Entry::Term3},
 }};
+
+// The entry of each list of choices: they are in the same order.
+Entry EntryOf(ChoiceList list) {
+  return static_cast<Entry>(static_cast<int>(Entry::InternalCause) + static_cast<int>(list));
+}
+
+// The choices of a list as the file writes them, one 、 between two.
+constexpr std::string_view kChoiceSeparator = "、";
 
 // QSettings keeps the entries outside every group under this one.
 constexpr std::string_view kGeneralGroup = "general";
@@ -76,12 +108,7 @@ void AppendUtf8(std::string& out, char32_t code) {
 // for "@". Nothing for what QSettings would not read as a text: a quote left
 // open, an escape it does not know, a value of another type ("@Variant(…)").
 std::optional<std::string> ReadValue(std::string_view raw) {
-  std::string_view text = TrimBlanks(raw);
-  if (text.starts_with("@@")) {
-    text.remove_prefix(1);
-  } else if (text.starts_with('@')) {
-    return std::nullopt;
-  }
+  const std::string_view text = TrimBlanks(raw);
   std::string value;
   bool quoted = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -140,6 +167,17 @@ std::optional<std::string> ReadValue(std::string_view raw) {
     }
   }
   if (quoted) return std::nullopt;
+  // As QSettings reads the text once it is unquoted and unescaped: "@@" at
+  // the start for "@", and "@" and a type's name and "(" for a value of
+  // another type.
+  if (value.starts_with("@@")) return value.substr(1);
+  if (value.starts_with('@')) {
+    const std::size_t open = value.find('(');
+    if (open != std::string::npos && open > 1 &&
+        std::all_of(value.begin() + 1, value.begin() + static_cast<std::ptrdiff_t>(open),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+      return std::nullopt;
+  }
   return value;
 }
 
@@ -148,8 +186,19 @@ std::optional<std::string> ReadValue(std::string_view raw) {
 // quotes when blanks at either end or one of ",;=" would read otherwise.
 std::string WrittenValue(std::string_view text) {
   std::string value = text.starts_with('@') ? "@" : "";
+  static const char hex[] = "0123456789abcdef";
+  // After a "\x" escape the reader takes every hex digit that follows as
+  // part of it: such a digit is escaped too.
+  bool afterHexEscape = false;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
+    if (afterHexEscape && std::isxdigit(byte)) {
+      value += "\\x";
+      value += hex[byte >> 4];
+      value += hex[byte & 0xF];
+      continue;
+    }
+    afterHexEscape = false;
     switch (c) {
       case '\\':
         value += "\\\\";
@@ -168,10 +217,10 @@ std::string WrittenValue(std::string_view text) {
         break;
       default:
         if (byte < 0x20 || byte == 0x7F) {
-          static const char hex[] = "0123456789abcdef";
           value += "\\x";
           if (byte >= 0x10) value += hex[byte >> 4];
           value += hex[byte & 0xF];
+          afterHexEscape = true;
         } else {
           value += c;
         }
@@ -204,19 +253,49 @@ struct Found {
   int line;
 };
 
-SchoolSettings SettingsOf(const std::map<Entry, Found>& found) {
+// The settings of the entries found; an entry whose value does not read
+// keeps its default, and its line is among the problems.
+SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Problem>& problems) {
   SchoolSettings settings;
   const auto value = [&found](Entry entry) -> const Found* {
     const auto it = found.find(entry);
     return it == found.end() ? nullptr : &it->second;
   };
+  // Runs the reading of one setting; a problem leaves it at its default.
+  const auto setting = [&problems](const auto& read) {
+    try {
+      read();
+    } catch (const Problem& problem) {
+      problems.push_back(problem);
+    }
+  };
   for (const auto& [entry, target] :
        {std::pair{Entry::SchoolName, &settings.schoolName}, std::pair{Entry::Teacher, &settings.teacher}}) {
-    if (const Found* name = value(entry)) {
-      const std::optional<records::Bytes> bytes = records::EncodeCp932(name->value);
-      if (!bytes) throw Problem{name->line, "シフトJIS で書けない文字があります"};
-      *target = *bytes;
+    setting([&, entry = entry, target = target] {
+      if (const Found* name = value(entry)) {
+        const std::optional<records::Bytes> bytes = records::EncodeCp932(name->value);
+        if (!bytes) throw Problem{name->line, "シフトJIS で書けない文字があります"};
+        *target = *bytes;
+      }
+    });
+  }
+  for (const ChoiceList list : kChoiceLists) {
+    const Found* found = value(EntryOf(list));
+    if (!found) continue;
+    records::Lines& choices = settings.choices[list];
+    std::string_view rest = found->value;
+    while (true) {
+      const std::size_t end = rest.find(kChoiceSeparator);
+      const std::string_view choice = TrimBlanks(rest.substr(0, end));
+      if (!choice.empty()) {
+        const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
+        if (!bytes) throw Problem{found->line, "シフトJIS で書けない文字があります"};
+        if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
+      }
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + kChoiceSeparator.size());
     }
+    if (choices.empty()) settings.choices.erase(list);
   }
   // A count from 1 to most, or the problem of its line.
   const auto count = [&value](Entry entry, int most, const char* reason) -> std::optional<int> {
@@ -231,14 +310,21 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found) {
     }
     return number;
   };
-  settings.frequentVisits =
-      count(Entry::Frequent, kMostFrequentVisits, "頻回来室者の回数は 1 から 999 までの整数で書きます")
-          .value_or(settings.frequentVisits);
-  settings.feverStudents =
-      count(Entry::Fever, kMostFeverStudents, "発熱の人数は 1 から 99 までの整数で書きます")
-          .value_or(settings.feverStudents);
-  const Found* terms[] = {value(Entry::Term1), value(Entry::Term2), value(Entry::Term3)};
-  if (terms[0] || terms[1] || terms[2]) {
+  setting([&] {
+    settings.frequentVisits =
+        count(Entry::Frequent, kMostFrequentVisits, "頻回来室者の回数は 1 から 999 までの整数で書きます")
+            .value_or(settings.frequentVisits);
+  });
+  setting([&] {
+    settings.feverStudents =
+        count(Entry::Fever, kMostFeverStudents, "発熱の人数は 1 から 99 までの整数で書きます")
+            .value_or(settings.feverStudents);
+  });
+  // The terms are one setting: a term that does not read leaves all three
+  // at their defaults.
+  setting([&] {
+    const Found* terms[] = {value(Entry::Term1), value(Entry::Term2), value(Entry::Term3)};
+    if (!terms[0] && !terms[1] && !terms[2]) return;
     std::vector<MonthDay> starts;
     for (std::size_t i = 0; i < 3; ++i) {
       if (!terms[i]) continue;
@@ -255,49 +341,75 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found) {
     }
     if (starts.size() < 2) throw Problem{terms[0]->line, "学期は二つか三つです（term1 と term2、term3）"};
     settings.terms = *SchoolTerms::From(starts);
-  }
+  });
   return settings;
 }
 
-SchoolSettings Parse(std::string_view text) {
+// The settings of the file's text, and the problems of its lines in their
+// order: a line that does not read is left out, and the entries of a group
+// that does not read with it; every other entry counts.
+SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
   if (text.starts_with(records::kUtf8Mark)) text.remove_prefix(records::kUtf8Mark.size());
   std::map<Entry, Found> found;
   std::string group = kGeneralGroup.data();
+  bool groupRead = true;
   int number = 0;
   records::ForEachLine(text, [&](std::string_view raw) {
     ++number;
-    if (!records::IsValidUtf8(raw))
-      throw Problem{number, "UTF-8 でない文字があります（UTF-8 で保存してください）"};
-    const std::string_view line = TrimBlanks(raw);
-    if (line.empty() || line.starts_with(';') || line.starts_with('#')) return;
-    if (line.starts_with('[')) {
-      if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
-      group = records::AsciiLower(TrimBlanks(line.substr(1, line.size() - 2)));
-      bool known = group == kGeneralGroup;
-      for (const EntryRule& rule : kEntries) known = known || rule.group == group;
-      if (!known) throw Problem{number, "知らないグループです"};
-      return;
-    }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
-    const std::string key = records::AsciiLower(TrimBlanks(line.substr(0, equals)));
-    const EntryRule* rule = nullptr;
-    for (const EntryRule& each : kEntries) {
-      if (each.group == group && each.key == key) rule = &each;
-    }
-    if (!rule) throw Problem{number, "知らない項目です"};
-    const std::optional<std::string> value = ReadValue(line.substr(equals + 1));
-    if (!value) throw Problem{number, "値が読めません"};
-    if (!found.emplace(rule->entry, Found{*value, number}).second) {
-      throw Problem{number, "同じ項目が二度あります"};
+    try {
+      if (!records::IsValidUtf8(raw))
+        throw Problem{number, "UTF-8 でない文字があります（UTF-8 で保存してください）"};
+      const std::string_view line = TrimBlanks(raw);
+      if (line.empty() || line.starts_with(';') || line.starts_with('#')) return;
+      if (line.starts_with('[')) {
+        groupRead = false;
+        if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
+        group = records::AsciiLower(TrimBlanks(line.substr(1, line.size() - 2)));
+        bool known = group == kGeneralGroup;
+        for (const EntryRule& rule : kEntries) known = known || rule.group == group;
+        if (!known) throw Problem{number, "知らないグループです"};
+        groupRead = true;
+        return;
+      }
+      // The group's own line told what is wrong with its entries.
+      if (!groupRead) return;
+      const std::size_t equals = line.find('=');
+      if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
+      const std::string key = records::AsciiLower(TrimBlanks(line.substr(0, equals)));
+      const EntryRule* rule = nullptr;
+      for (const EntryRule& each : kEntries) {
+        if (each.group == group && each.key == key) rule = &each;
+      }
+      if (!rule) throw Problem{number, "知らない項目です"};
+      const std::optional<std::string> value = ReadValue(line.substr(equals + 1));
+      if (!value) throw Problem{number, "値が読めません"};
+      if (!found.emplace(rule->entry, Found{*value, number}).second) {
+        throw Problem{number, "同じ項目が二度あります"};
+      }
+    } catch (const Problem& problem) {
+      problems.push_back(problem);
     }
   });
-  return SettingsOf(found);
+  SchoolSettings settings = SettingsOf(found, problems);
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  return settings;
 }
 
 records::Bytes ProblemText(const std::string& what) {
   return records::Sjis("設定ファイル " + std::string(kSettingsFileName) + " " + what +
                        "。既定の設定で続けます");
+}
+
+// One line a problem: the file, the line and what is wrong with it.
+records::Bytes ProblemsText(const std::vector<Problem>& problems) {
+  std::string text;
+  for (const Problem& problem : problems) {
+    if (!text.empty()) text += "\n";
+    text += "設定ファイル " + std::string(kSettingsFileName) + " の " + std::to_string(problem.line) +
+            " 行目: " + problem.reason + "。この行は使わずに続けます";
+  }
+  return records::Sjis(text);
 }
 
 }  // namespace
@@ -315,12 +427,30 @@ std::string MonthDayText(const MonthDay& day) {
   return std::to_string(day.month) + "/" + std::to_string(day.day);
 }
 
-SettingsReading ParseSchoolSettings(std::string_view text) {
-  try {
-    return {Parse(text), {}};
-  } catch (const Problem& problem) {
-    return {SchoolSettings{}, ProblemText("の " + std::to_string(problem.line) + " 行目: " + problem.reason)};
+const char* ChoiceListTitle(ChoiceList list) {
+  switch (list) {
+    case ChoiceList::InternalCause:
+      return "原因（内科）";
+    case ChoiceList::InternalOnset:
+      return "発生日時（内科）";
+    case ChoiceList::InternalTreatment:
+      return "処置（内科）";
+    case ChoiceList::SurgicalCause:
+      return "原因（外科）";
+    case ChoiceList::SurgicalOccurrence:
+      return "発生日時（外科）";
+    case ChoiceList::SurgicalPart:
+      return "部位（外科）";
+    case ChoiceList::SurgicalTreatment:
+      return "処置（外科）";
   }
+  return "";
+}
+
+SettingsReading ParseSchoolSettings(std::string_view text) {
+  std::vector<Problem> problems;
+  SchoolSettings settings = Parse(text, problems);
+  return {std::move(settings), ProblemsText(problems)};
 }
 
 SettingsReading ReadSchoolSettings(std::string_view folder) {
@@ -341,6 +471,13 @@ std::string SchoolSettingsText(const SchoolSettings& settings) {
       {Entry::SchoolName, records::DecodeCp932(settings.schoolName)},
       {Entry::Teacher, records::DecodeCp932(settings.teacher)},
   };
+  for (const auto& [list, choices] : settings.choices) {
+    std::string joined;
+    for (const records::Bytes& choice : choices) {
+      joined += (joined.empty() ? "" : std::string(kChoiceSeparator)) + records::DecodeCp932(choice);
+    }
+    if (!joined.empty()) values[EntryOf(list)] = joined;
+  }
   const std::vector<MonthDay>& starts = settings.terms.Starts();
   for (std::size_t i = 0; i < starts.size(); ++i) {
     values[static_cast<Entry>(static_cast<int>(Entry::Term1) + static_cast<int>(i))] =

@@ -4,6 +4,10 @@
 // students with a fever a class's count warns. They are kept in the working
 // folder's "hokenshitsu.ini", in Qt's INI form and UTF-8:
 //
+//   [choices]
+//   surgical-part=首、胸、腹
+//   surgical-treatment=早退、保護者迎え
+//
 //   [report]
 //   fever=3
 //   frequent=3
@@ -22,6 +26,7 @@
 // tests hold both to it). Texts are CP932 byte strings unless they say
 // otherwise.
 
+#include <map>
 #include <string_view>
 
 #include "records/bytes.h"
@@ -34,6 +39,24 @@ namespace reports {
 
 inline constexpr std::string_view kSettingsFileName = records::FolderNameOf(records::WorkingName::Settings);
 
+// The school's own choices, offered after the fixed ones of a box of the
+// entry windows.
+enum class ChoiceList {
+  InternalCause,       // 原因 of 内科
+  InternalOnset,       // 発生日時 (いつから) of 内科
+  InternalTreatment,   // 処置 of 内科
+  SurgicalCause,       // 原因 of 外科
+  SurgicalOccurrence,  // 発生日時 of 外科
+  SurgicalPart,        // 部位 of 外科
+  SurgicalTreatment,   // 処置 of 外科
+};
+inline constexpr ChoiceList kChoiceLists[] = {ChoiceList::InternalTreatment, ChoiceList::InternalCause,
+                                              ChoiceList::InternalOnset,     ChoiceList::SurgicalTreatment,
+                                              ChoiceList::SurgicalPart,      ChoiceList::SurgicalCause,
+                                              ChoiceList::SurgicalOccurrence};
+// 処置（内科） and the like (UTF-8).
+const char* ChoiceListTitle(ChoiceList list);
+
 struct SchoolSettings {
   records::Bytes schoolName;  // empty: not given
   records::Bytes teacher;
@@ -41,6 +64,9 @@ struct SchoolSettings {
   int frequentVisits = 3;  // 頻回来室者: at least this many visits
   // The fever count of a class warns from this many students on.
   int feverStudents = kFeverWarningStudents;
+  // The school's own choices of each list (CP932), written in the file
+  // joined by 、; a list left out holds none.
+  std::map<ChoiceList, records::Lines> choices;
   friend bool operator==(const SchoolSettings&, const SchoolSettings&) = default;
 };
 
@@ -49,14 +75,15 @@ struct SchoolSettings {
 struct SettingsReading {
   SchoolSettings settings;
   // Empty when the file is fine or missing; otherwise the message for the
-  // teacher (CP932), naming the file and the line.
+  // teacher (CP932), naming the file and each line left out, one a line.
   records::Bytes problem;
 };
 
 // The settings that a file's text (UTF-8, perhaps with a byte-order mark)
 // holds. A line that is not an entry, an entry this program does not know,
-// a value that does not read, or a text that code page 932 cannot hold
-// makes the whole file fall back to the defaults, with the problem's line.
+// a value that does not read, or a text that code page 932 cannot hold is
+// left out alone: its setting keeps the default (the three terms are one
+// setting), every other entry counts, and the problem names each such line.
 SettingsReading ParseSchoolSettings(std::string_view text);
 
 // The settings of the folder's file; the defaults without one. A file that

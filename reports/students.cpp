@@ -34,6 +34,40 @@ std::string ComparableText(std::string_view utf8) {
   return out;
 }
 
+// Katakana as hiragana (ァ–ヶ as ぁ–ゖ), so that a reading typed in either
+// finds one written in the other.
+std::string Hiragana(std::string_view utf8) {
+  std::string out(utf8);
+  for (std::size_t i = 0; i + 2 < out.size(); ++i) {
+    const auto first = static_cast<unsigned char>(out[i]);
+    const auto second = static_cast<unsigned char>(out[i + 1]);
+    const auto third = static_cast<unsigned char>(out[i + 2]);
+    if (first != 0xE3) continue;
+    // U+30A1..U+30BF: E3 82 A1..BF, to U+3041..U+305F: E3 81 81..9F.
+    if (second == 0x82 && third >= 0xA1) {
+      out[i + 1] = static_cast<char>(0x81);
+      out[i + 2] = static_cast<char>(third - 0x20);
+    } else if (second == 0x83 && third <= 0xB6) {
+      // U+30C0..U+30F6: E3 83 80..B6, to U+3060..U+3096: E3 81 A0..BF, E3 82 80..96.
+      const int code = 0x30C0 + (third - 0x80) - 0x60;
+      out[i + 1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      out[i + 2] = static_cast<char>(0x80 | (code & 0x3F));
+    }
+    i += 2;
+  }
+  return out;
+}
+
+// The fourth field of a roster line, its ふりがな: empty when there is none.
+std::string_view FourthField(std::string_view line) {
+  for (int field = 0; field < 3; ++field) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos) return {};
+    line.remove_prefix(comma + 1);
+  }
+  return line.substr(0, line.find(','));
+}
+
 // The second field of a roster line, up to its second comma or its end.
 std::string_view SecondField(std::string_view line) {
   const std::size_t first = line.find(',');
@@ -104,6 +138,12 @@ bool NameMatches(std::string_view name, std::string_view typedUtf8) {
   return ComparableText(records::DecodeCp932(name)).find(wanted) != std::string::npos;
 }
 
+bool ReadingMatches(std::string_view reading, std::string_view typedUtf8) {
+  const std::string wanted = Hiragana(ComparableText(typedUtf8));
+  if (wanted.empty()) return false;
+  return Hiragana(ComparableText(records::DecodeCp932(reading))).find(wanted) != std::string::npos;
+}
+
 std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
                                        const std::vector<StudentKey>& seenInLogs) {
   std::vector<FoundStudent> found;
@@ -113,7 +153,9 @@ std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::ve
       const StudentKey key = KeyOfStudent(roster.studentClass, records::NormaliseStudent(line));
       fromRosters.insert(key);
       const std::string_view name = SecondField(line);
-      if (NameMatches(name, typedUtf8)) found.push_back({roster.studentClass, line, key, Bytes(name)});
+      if (NameMatches(name, typedUtf8) || ReadingMatches(FourthField(line), typedUtf8)) {
+        found.push_back({roster.studentClass, line, key, Bytes(name)});
+      }
     }
   }
   for (const StudentKey& key : seenInLogs) {

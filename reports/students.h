@@ -61,8 +61,13 @@ struct Roster {
 // at the end of a name is left out, and blanks of either width are ignored.
 bool NameMatches(std::string_view name, std::string_view typedUtf8);
 
+// Whether a reading (a roster's ふりがな) holds the typed text, as
+// NameMatches compares, hiragana and katakana alike.
+bool ReadingMatches(std::string_view reading, std::string_view typedUtf8);
+
 // The students whose name holds the typed text: those of the rosters in the
-// rosters' order (matched on the roster line's whole second field), then
+// rosters' order (matched on the roster line's whole second field, or on its
+// fourth, the ふりがな an imported roster carries), then
 // the students of the day logs that no roster line gives, by key.
 std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
                                        const std::vector<StudentKey>& seenInLogs);

@@ -22,6 +22,18 @@ std::optional<std::size_t> ArrivalHour(std::string_view arrival) {
   return hour;
 }
 
+std::optional<int> ArrivalMinutes(std::string_view arrival) {
+  const auto hour = ArrivalHour(arrival);
+  if (!hour) return std::nullopt;
+  const std::string_view rest = arrival.substr(arrival.find(':') + 1);
+  const std::size_t digits = rest.find_first_not_of("0123456789");
+  const std::size_t length = digits == std::string_view::npos ? rest.size() : digits;
+  if (length == 0 || length > 2 || (length < rest.size() && rest[length] != ':')) return std::nullopt;
+  const int minute = length == 1 ? rest[0] - '0' : (rest[0] - '0') * 10 + (rest[1] - '0');
+  if (minute > 59) return std::nullopt;
+  return static_cast<int>(*hour) * 60 + minute;
+}
+
 std::optional<std::string> HalfWidthNumber(std::string_view value) {
   std::string out;
   for (std::size_t i = 0; i < value.size();) {
@@ -171,6 +183,26 @@ records::Bytes SexOf(std::string_view value) {
     }
   }
   return kept;
+}
+
+bool IsMedicalTreatment(std::string_view treatment) {
+  static const records::Bytes internal = records::Sjis("医療機関受診");
+  static const records::Bytes surgical = records::Sjis("医療受診");
+  return treatment.starts_with(internal) || treatment.starts_with(surgical);
+}
+
+bool IsEarlyLeave(std::string_view treatment) {
+  static const records::Bytes early = records::Sjis("早退");
+  static const records::Bytes home = records::Sjis("帰宅");
+  // Both search whole characters: a trail byte never starts one of them.
+  for (const records::Bytes* word : {&early, &home}) {
+    for (std::size_t at = 0; at + word->size() <= treatment.size();) {
+      if (treatment.compare(at, word->size(), *word) == 0) return true;
+      const unsigned char c = static_cast<unsigned char>(treatment[at]);
+      at += (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    }
+  }
+  return false;
 }
 
 }  // namespace reports

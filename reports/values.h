@@ -16,6 +16,11 @@ namespace reports {
 // The arrival hour: the digits before the first ":", 0 to 23.
 std::optional<std::size_t> ArrivalHour(std::string_view arrival);
 
+// The time of day of an arrival in minutes: the hour of ArrivalHour, then
+// one or two digits of minutes, 0 to 59, that may be followed by ":" and
+// seconds. Nothing for any other text.
+std::optional<int> ArrivalMinutes(std::string_view arrival);
+
 // The digits of a value as half-width digits: full-width digits (0x82 0x4F
 // to 0x82 0x58) and the full-width full stop (0x81 0x44) are read as their
 // half-width forms. Nothing when another character stands in the value.
@@ -42,5 +47,14 @@ std::string_view ClassGrade(std::string_view className);
 // 女 for 女, F or Ｆ (either case); （未記入） for none; any other value as
 // it is.
 records::Bytes SexOf(std::string_view value);
+
+// A visit sent to a doctor (医療受診, the monthly report's 要医療): the
+// treatment 医療機関受診（…） of an internal visit or 医療受診（…） of a
+// surgical one, whoever went with the student.
+bool IsMedicalTreatment(std::string_view treatment);
+
+// A visit that sent the student home (早退): a treatment that names 早退 or
+// 帰宅.
+bool IsEarlyLeave(std::string_view treatment);
 
 }  // namespace reports

@@ -17,15 +17,19 @@ using records::Date;
 using records::Field;
 using records::Sjis;
 
-// The text of a log with every double quote removed, as each of its lines
-// is unquoted (a line damaged by a zero byte too, so that its student is
-// known): no line end is a quote, so the lines of the whole text unquoted
-// at once are the lines unquoted one by one. Nothing of a file in UTF-16 or
-// UTF-32, which holds no line of a student in code page 932.
-Bytes ReadUnquoted(std::string_view path) {
-  const Bytes bytes = records::ReadWholeFile(path);
-  if (records::IsUtf16Or32Text(bytes)) return {};
-  return records::UnquoteLine(bytes);
+// Calls take with each line of the log unquoted as LoadDayLog reads it (a
+// line damaged by a zero byte too, so that its student is known), the log's
+// bytes from the cache where it holds them. Nothing of a file in UTF-8,
+// UTF-16 or UTF-32, which holds no line of a student in code page 932.
+template <typename Take>
+void ForEachUnquotedLine(const DayLogFile& file, LogCache* cache, Take&& take) {
+  std::optional<Bytes> read;
+  if (cache != nullptr) read = cache->Read(file.path, file.entry);
+  const Bytes bytes = read ? std::move(*read) : records::ReadWholeFile(file.path);
+  if (records::IsNotCp932Text(bytes)) return;
+  records::ForEachLine(bytes, [&](std::string_view stored) {
+    if (!stored.empty()) take(std::string_view(records::UnquoteLine(stored)));
+  });
 }
 
 // Where the date and kind stand or would stand among a student's visits.
@@ -68,11 +72,10 @@ std::size_t VisitIndex::IdOf(const StudentKey& key) {
   return at->second;
 }
 
-VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file) {
+VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file, LogCache* cache) {
   Log log{file.date, file.kind, file.entry, {}, {}};
   std::vector<std::size_t> ids;  // one a visit
-  const Bytes text = ReadUnquoted(file.path);
-  records::ForEachLine(text, [&](std::string_view line) {
+  ForEachUnquotedLine(file, cache, [&](std::string_view line) {
     if (line.empty()) return;
     const Visit visit(file.kind, Visit::kInLog, line);
     const auto key = KeyOfVisit(visit);
@@ -109,9 +112,22 @@ void VisitIndex::Learn(const Log& log) {
 
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
                          const records::Moment& now) {
-  const std::vector<DayLogFile> found = FindDayLogs(folder, settings, now, records::EntryDetail::Stamps);
+  // On a file share seen through a system whose listings give names only,
+  // each stamp is a round trip: the folder's own stamp, which any save
+  // (a replacement) changes, says whether to look at the logs again, and
+  // then only at the recent ones, which another computer's saves change.
+  const bool costly = records::StampsCostRoundTrips(folder);
+  std::vector<DayLogFile> found =
+      FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
+  std::optional<records::FolderEntry> folderStamp;
+  std::shared_ptr<LogCache> cache;
+  if (costly) {
+    folderStamp = records::EntryStamp(folder);
+    cache = LogCacheOf(folder);
+  }
   if (folder != folder_) {
     folder_ = folder;
+    folderStamp_.reset();
     read_ = false;
     logs_.clear();
     byDay_.clear();
@@ -124,11 +140,27 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   // without visits, as if unknown.
   std::vector<Log> changed;
   std::set<Bytes> present;
-  for (const DayLogFile& file : found) {
+  const bool folderSame = folderStamp && folderStamp_ && *folderStamp == *folderStamp_;
+  const Date recent = AddDays(now.date, -kRecentDays);
+  for (DayLogFile& file : found) {
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
+    if (costly) {
+      std::optional<records::FolderEntry> kept;
+      if (known == logs_.end() && file.date < recent) kept = cache->StampOf(file.entry.name);
+      if (known != logs_.end() && (folderSame || file.date < recent)) {
+        file.entry = known->second.entry;
+      } else if (kept) {
+        // Read in an earlier run, and too old for another computer to be
+        // saving it now.
+        file.entry = std::move(*kept);
+      } else if (auto stamp = records::EntryStamp(file.path)) {
+        stamp->name = file.entry.name;
+        file.entry = std::move(*stamp);
+      }
+    }
     if (known != logs_.end() && known->second.entry == file.entry) continue;
-    changed.push_back(ReadLog(file));
+    changed.push_back(ReadLog(file, cache.get()));
   }
   for (auto at = logs_.begin(); at != logs_.end();) {
     if (present.contains(at->first)) {
@@ -144,7 +176,9 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     at->second = std::move(log);
     Learn(at->second);
   }
+  folderStamp_ = folderStamp;
   read_ = true;
+  if (cache) cache->Save();
 }
 
 std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(

@@ -17,6 +17,7 @@
 #include "records/regional.h"
 #include "reports/calendar.h"
 #include "reports/daylogfiles.h"
+#include "reports/logcache.h"
 #include "reports/students.h"
 
 namespace reports {
@@ -27,7 +28,12 @@ namespace reports {
 // those that are gone; another folder starts it afresh. Kept for the whole
 // run, it reads a folder of many years once, and after that only what was
 // saved meanwhile, from this program or from another computer sharing the
-// folder.
+// folder. On a file share whose stamps cost a round trip each
+// (records::StampsCostRoundTrips), it looks at them only when the folder's
+// own stamp changed, and then only for the logs of the last two months, and
+// takes the logs that it read in an earlier run from the cache (LogCache):
+// the logs of the last two months as long as their stamps are the same,
+// older ones as long as their names are there.
 class VisitIndex {
  public:
   VisitIndex() = default;
@@ -73,11 +79,17 @@ class VisitIndex {
   std::size_t IdOf(const StudentKey& key);
   // The visitors of a log read from its file; the index learns their ids
   // only.
-  Log ReadLog(const DayLogFile& file);
+  Log ReadLog(const DayLogFile& file, LogCache* cache);
   void Forget(const Log& log);
   void Learn(const Log& log);
 
+  // Where stamps cost round trips: the logs older than this many days before
+  // today are taken as they were read once in a run, unless their names
+  // change.
+  static constexpr long kRecentDays = 62;
+
   records::Bytes folder_;
+  std::optional<records::FolderEntry> folderStamp_;  // at the last refresh, where stamps cost
   bool read_ = false;
   std::map<records::Bytes, Log> logs_;  // by file name
   // The logs by date and kind, for the counts of a few days.

@@ -93,16 +93,33 @@ void Visit::Split(records::TVisitKind kind) {
   readable_ = count_ == records::ColumnCount(kind) && !records::IsDamagedLine(line_);
 }
 
-std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
-                                  const records::RegionalSettings& settings) {
+namespace {
+
+std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date& date,
+                                    const records::RegionalSettings& settings, const FolderNames* names) {
   std::vector<DayLogVisits> logs;
   for (const records::TVisitKind kind : {records::vkInternal, records::vkSurgical}) {
     // A folder in the log's place cannot be loaded and is an error, as for
     // the entry windows.
     records::Bytes path = records::DayLogPath(folder, date, kind, settings);
-    auto bytes = records::ReadFileUnlessMissing(path);
+    const std::string_view name = std::string_view(path).substr(folder.size() + 1);
+    if (names != nullptr && !names->MayHold(name)) continue;
+    std::optional<records::Bytes> bytes;
+    if (names != nullptr && names->Cache() != nullptr) {
+      // A look at the log's stamp, then its bytes from the copy of an earlier
+      // reading when that stamp is the copy's.
+      std::optional<records::FolderEntry> stamp = records::EntryStamp(path);
+      if (stamp) {
+        stamp->name = name;
+        bytes = names->Cache()->Read(path, *stamp);
+      } else {
+        bytes = records::ReadFileUnlessMissing(path);
+      }
+    } else {
+      bytes = records::ReadFileUnlessMissing(path);
+    }
     if (!bytes) continue;
-    if (records::IsUtf16Or32Text(*bytes)) {
+    if (records::IsNotCp932Text(*bytes)) {
       // Not one of its lines can be read as a visit; the tables name it.
       logs.push_back({date, kind, std::move(path), {}, nullptr, true});
       continue;
@@ -117,6 +134,18 @@ std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& 
     if (!log.visits.empty()) logs.push_back(std::move(log));
   }
   return logs;
+}
+
+}  // namespace
+
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings) {
+  return ReadDayOf(folder, date, settings, nullptr);
+}
+
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings, const FolderNames& names) {
+  return ReadDayOf(folder, date, settings, &names);
 }
 
 std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit) {

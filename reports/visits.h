@@ -14,6 +14,7 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
+#include "reports/daylogfiles.h"
 
 namespace reports {
 
@@ -79,7 +80,7 @@ struct DayLogVisits {
   // The log's lines, which visits made in place view: a visit of them lives
   // no longer than the DayLogVisits or a copy of it.
   std::shared_ptr<const records::Bytes> lines;
-  // A file in UTF-16 or UTF-32 (records::IsUtf16Or32Text): no visits read,
+  // A file in UTF-8, UTF-16 or UTF-32 (records::IsNotCp932Text): no visits read,
   // no lines kept.
   bool notCp932 = false;
 };
@@ -92,20 +93,25 @@ std::size_t LineNumberOf(const DayLogVisits& log, const Visit& visit);
 // (DayLogPath in folder with the settings) and loaded as they load them
 // (LoadDayLog), each in one open. A missing log is a day without visits: no
 // file of its name, or no folder. Each log's visits view its lines.
-// Returns the logs that hold visits, and those in UTF-16 or UTF-32 (with
+// Returns the logs that hold visits, and those in UTF-8, UTF-16 or UTF-32 (with
 // notCp932 set), internal medicine first. Throws
 // records::FileOpenError with the full path of a log that is there but
 // cannot be read, a folder in its place included.
 std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
                                   const records::RegionalSettings& settings);
+// The same, opening only the logs that a listing of the folder names.
+std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& date,
+                                  const records::RegionalSettings& settings, const FolderNames& names);
 
 // each(logs) with ReadDay of each date of the period, first to last, so
-// that each day's logs can go once counted. Throws as ReadDay does.
+// that each day's logs can go once counted. The folder is listed once, and
+// only the logs it holds are opened. Throws as ReadDay does.
 template <typename Each>
 void ReadEachDay(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
                  Each each) {
+  const FolderNames names(folder);
   for (std::size_t day = 0; day < DaysIn(period); ++day) {
-    each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings));
+    each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings, names));
   }
 }
 

@@ -110,6 +110,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildDateBox();
   BuildVisitList();
   BuildBoxes();
+  BuildCorrectionControls();
   notice_ = std::make_unique<VisitNotice>(this, Kind());
   // Outbreaks show first as illness: the count stands in the window of it.
   if (Kind() == records::vkInternal) fever_ = std::make_unique<FeverNotice>(this);
@@ -119,6 +120,11 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   SetTabOrder();
   FitToScreen();
   FitHorizontalExtent();
+  // What a new window shows was left by the previous child of the kind.
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    if (layout_.boxes[i].field.role != FieldRole::StudentClass)
+      MarkCarried(i, !layout_.boxes[i].field.ref().empty());
+  }
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -130,7 +136,14 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   PlaceCentred();
 }
 
-EntryForm::~EntryForm() = default;
+EntryForm::~EntryForm() {
+  // Closing as a widget takes the focus from a box, which may then report a
+  // choice: by then the window's members are gone.
+  for (QComboBox* box : boxes_) {
+    box->disconnect(this);
+    box->lineEdit()->disconnect(this);
+  }
+}
 
 void EntryForm::BuildCaptions() {
   for (const CaptionRow& row : layout_.captions) {
@@ -262,8 +275,50 @@ void EntryForm::BuildBoxes() {
             [this, &row, box](int index) { BoxChanged(row, ChoiceBytes(box, index)); });
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
             [this, &row](const QString& text) { BoxChanged(row, TypedBytes(text)); });
+    // The Enter key in a box confirms the value it carries.
+    const std::size_t index = boxes_.size();
+    connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, index] { MarkCarried(index, false); });
+    if (row.field.role == FieldRole::StudentClass) {
+      connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, &row] {
+        if (rosterPending_) Guarded([&] { LoadRosterOf(row.field.ref(), true); });
+      });
+    }
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
     boxes_.push_back(box);
   }
+  carried_.assign(boxes_.size(), false);
+}
+
+void EntryForm::BuildCorrectionControls() {
+  for (const ButtonRow& row : layout_.correctionButtons) {
+    auto* button = new TBitBtn(QString::fromUtf8(row.caption), this);
+    button->setObjectName(QString::fromUtf8(row.name));
+    ApplyFont(button, row.font);
+    ApplyPlace(button, row.place);
+    button->setToolTip(QString::fromUtf8(row.hint));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, row.event);
+  }
+  correctionNote_ = new QLabel(this);
+  correctionNote_->setObjectName(QStringLiteral("Label4"));
+  correctionNote_->setTextFormat(Qt::PlainText);
+  correctionNote_->setWordWrap(true);
+  correctionNote_->setFocusPolicy(Qt::NoFocus);
+  ApplyFont(correctionNote_, {Face::PGothic, Kind() == records::vkInternal ? 16 : 14, true, colour::clRed});
+  ApplyPlace(correctionNote_, layout_.correctionNote);
+
+  connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
+          &EntryForm::BitBtn5Click);
+  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &EntryForm::BitBtn7Click);
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+          &EntryForm::EndCorrection);
+  connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { BitBtn5Click(); });
+  // Choosing another line leaves the one being corrected as it was.
+  connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (corrected_ && (!current.isValid() || current.row() != *corrected_)) EndCorrection();
+          });
 }
 
 void EntryForm::SetTabOrder() {
@@ -271,6 +326,12 @@ void EntryForm::SetTabOrder() {
   for (const char* name : layout_.tabOrder) {
     QWidget* control = findChild<QWidget*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT_X(control, "EntryForm::SetTabOrder", name);
+    if (previous) setTabOrder(previous, control);
+    previous = control;
+  }
+  // The buttons of corrections come after every control of the layout.
+  for (const ButtonRow& row : layout_.correctionButtons) {
+    QWidget* control = findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly);
     if (previous) setTabOrder(previous, control);
     previous = control;
   }
@@ -344,6 +405,17 @@ bool EntryForm::event(QEvent* event) {
 }
 
 bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+Z in a box undoes its own typing while it has any, and the last
+  // change of the visit list after that.
+  if (event->type() == QEvent::ShortcutOverride) {
+    // An editable box hands the question to its edit field itself.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (auto* box = qobject_cast<QComboBox*>(watched)) edit = box->lineEdit();
+    if (edit && !edit->isUndoAvailable() && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo)) {
+      event->ignore();
+      return true;
+    }
+  }
   if (watched == notice_->Caption() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     OpenHistory();
@@ -353,10 +425,17 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EntryForm::closeEvent(QCloseEvent* event) {
+  // At the session's end the recovery file keeps what was not saved.
+  if (sessionEnding_) {
+    QWidget::closeEvent(event);
+    return;
+  }
   if (unsaved_ && services_.dialogs.AskCloseUnsaved(this) != Dialogs::Answer::Yes) {
     event->ignore();
     return;
   }
+  // The teacher has chosen to lose the changes.
+  if (recovery_) recovery_->Remove();
   QWidget::closeEvent(event);
 }
 
@@ -385,20 +464,85 @@ void EntryForm::Guarded(Event event) {
 }
 
 void EntryForm::BoxChanged(const BoxRow& row, records::Bytes text) {
+  MarkCarried(static_cast<std::size_t>(&row - layout_.boxes.data()), false);
   Guarded([&] {
     if (row.field.role == FieldRole::Student) {
       row.field.ref() = records::NormaliseStudent(text);
       RefreshNotice();
       return;
     }
+    const bool anotherClass = row.field.role == FieldRole::StudentClass && text != row.field.ref();
     row.field.ref() = text;
     if (row.field.role == FieldRole::StudentClass) {
-      // The student keeps its text and its field: only the choices change.
-      SetChoices(BoxOf(FieldRole::Student), records::LoadRoster(text));
+      // A child of one class is none of another's.
+      if (anotherClass) SetBoxValue(IndexOf(FieldRole::Student), {});
+      LoadRosterOf(text, false);
       RefreshFever();
       RefreshNotice();
     }
   });
+}
+
+std::size_t EntryForm::IndexOf(FieldRole role) const {
+  for (std::size_t i = 0; i < layout_.boxes.size(); ++i) {
+    if (layout_.boxes[i].field.role == role) return i;
+  }
+  Q_ASSERT_X(false, "EntryForm::IndexOf", "no box of the role");
+  return 0;
+}
+
+void EntryForm::SetBoxValue(std::size_t box, const records::Bytes& value) {
+  layout_.boxes[box].field.ref() = value;
+  boxes_[box]->setEditText(ToDisplay(value));
+  boxes_[box]->lineEdit()->setCursorPosition(0);
+}
+
+void EntryForm::MarkCarried(std::size_t box, bool carried) {
+  carried_[box] = carried;
+  QComboBox* combo = boxes_[box];
+  QFont font = combo->font();
+  font.setItalic(carried);
+  combo->lineEdit()->setFont(font);
+  combo->setProperty("carried", carried);
+  combo->setToolTip(
+      carried ? QStringLiteral("前の生徒の値です。変えるか、この欄で Enter キーを押して確かめてください")
+              : QString());
+}
+
+void EntryForm::ClearForNextChild() {
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const FieldRole role = layout_.boxes[i].field.role;
+    if (role == FieldRole::StudentClass) continue;
+    if (CarriesToNextChild(role)) {
+      MarkCarried(i, !layout_.boxes[i].field.ref().empty());
+    } else {
+      SetBoxValue(i, {});
+      MarkCarried(i, false);
+    }
+  }
+}
+
+bool EntryForm::IsListedClass(const records::Bytes& className) const {
+  const QComboBox* box = BoxOf(FieldRole::StudentClass);
+  for (int i = 0; i < box->count(); ++i) {
+    if (ChoiceBytes(box, i) == className) return true;
+  }
+  return false;
+}
+
+void EntryForm::LoadRosterOf(const records::Bytes& className, bool leaving) {
+  QComboBox* students = BoxOf(FieldRole::Student);
+  if (!leaving && !IsListedClass(className)) {
+    // Typing 2-1 passes through 2 and 2-: no roster is read, and no box
+    // takes the keys that follow, until the text is a class or is left.
+    SetChoices(students, {});
+    rosterClass_ = className;
+    rosterPending_ = !className.empty();
+    return;
+  }
+  rosterPending_ = false;
+  rosterClass_ = className;
+  SetChoices(students, records::LoadRoster(className));
 }
 
 void EntryForm::RefreshNotice() {
@@ -466,6 +610,25 @@ void EntryForm::SetComplaintChoices(const records::Lines& complaints) {
   SetChoices(BoxOf(FieldRole::Complaint), complaints);
 }
 
+void EntryForm::AddSchoolChoices(const std::map<reports::ChoiceList, records::Lines>& choices) {
+  for (const auto& [list, names] : layout_.schoolChoices) {
+    const auto found = choices.find(list);
+    if (found == choices.end()) continue;
+    for (const char* name : names) {
+      auto* box = findChild<QComboBox*>(QLatin1String(name));
+      if (!box) continue;
+      const QString text = box->currentText();
+      for (const records::Bytes& choice : found->second) {
+        const QByteArray data(choice.data(), static_cast<qsizetype>(choice.size()));
+        if (box->findData(data) < 0) box->addItem(ToDisplay(choice), data);
+      }
+      box->setCurrentIndex(-1);
+      box->setEditText(text);
+      FitListWidth(box);
+    }
+  }
+}
+
 void EntryForm::SetDateBoxText(const records::Bytes& text) {
   openedDateText_ = text;
   openedOn_ = services_.now().date;
@@ -524,17 +687,98 @@ void EntryForm::BitBtn1Click() {
       case Dialogs::Answer::Yes:
         break;
     }
-    const std::optional<records::Date> date =
-        SaveDate(records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now()));
-    if (!date) return;
-    const records::Bytes path =
-        records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
-    const records::MergedSave saved = visits_->Save(base_, path, services_.now());
-    unsaved_ = false;
-    emit Saved();
-    services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
-    close();
+    SaveAndClose();
   });
+}
+
+void EntryForm::SaveAndClose() {
+  const std::optional<records::Date> date =
+      SaveDate(records::ReadDateBox(dateBoxBytes_, services_.settings, services_.now()));
+  if (!date) return;
+  const records::Bytes path =
+      records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
+  const records::MergedSave saved = visits_->Save(base_, path, services_.now());
+  unsaved_ = false;
+  if (recovery_) recovery_->Remove();
+  emit Saved();
+  services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
+  close();
+}
+
+void EntryForm::VisitsChanged() {
+  unsaved_ = true;
+  FitHorizontalExtent();
+  // The line entered or gone may have been one the notices counted.
+  RefreshNotice();
+  RefreshFever();
+  emit visitsChanged();
+  if (!recovery_) return;
+  try {
+    recovery_->Write(base_.bytes, Visits().All());
+    recoveryFailed_ = false;
+  } catch (const records::PlatformError& error) {
+    // The entry stands; the teacher learns once that only the window holds it.
+    if (recoveryFailed_) return;
+    recoveryFailed_ = true;
+    services_.dialogs.ShowError(
+        this, error.text() + records::Sjis("\n保存するまで、記入した来室記録はこの画面の中にだけあります。"));
+  }
+}
+
+void EntryForm::KeepRecovery(const records::Date& opened) {
+  recovery_ = std::make_unique<records::RecoveryFile>(records::WorkingFolder(), Kind(), opened);
+  OfferRecovery();
+}
+
+void EntryForm::OfferRecovery() {
+  const records::RecoveryFiles found =
+      records::FindRecoveryFiles(records::WorkingFolder(), Kind(), recovery_->state().date);
+  for (const records::Bytes& name : found.damaged) {
+    services_.dialogs.ShowMessage(
+        this, records::Sjis("復元用のファイル ") + records::JoinPath(records::kRecoveryFolderName, name) +
+                  records::Sjis(" は読めないため取り込みません。ファイルはそのまま残しています。"));
+  }
+  for (const records::FoundRecovery& file : found.elsewhere) {
+    services_.dialogs.ShowMessage(
+        this,
+        records::Sjis("ほかのパソコン（") + records::OwnerPcName(file.state.machine) +
+            records::Sjis("）の画面に、保存されていない来室記録 ") +
+            std::to_string(records::AddedLines(file.state.changes).size()) +
+            records::Sjis(" 件があります。その画面はまだ開いているかもしれないため、ここでは取り込みません。"
+                          "そのパソコンでこの日の画面を開くと取り込めます。"));
+  }
+  if (found.offered.empty()) return;
+
+  const std::vector<records::RecoveryChange> changes = records::RecoveredChanges(Visits(), found.offered);
+  records::Lines names = records::NamesOf(found.offered);
+  if (changes.empty()) {
+    // Saved before the window ended: nothing is left to take in.
+    recovery_->Absorb(std::move(names));
+    recovery_->Remove();
+    return;
+  }
+  switch (services_.dialogs.AskRecoverVisits(this, records::AddedLines(changes),
+                                             records::DeletedCount(changes))) {
+    case Dialogs::RecoveryAnswer::Later:
+      return;
+    case Dialogs::RecoveryAnswer::Discard:
+      recovery_->Absorb(std::move(names));
+      recovery_->Remove();
+      return;
+    case Dialogs::RecoveryAnswer::Take:
+      break;
+  }
+  visits_->ApplyRecovery(changes);
+  recovery_->Absorb(std::move(names));
+  FitHorizontalExtent();
+  VisitsChanged();
+}
+
+void EntryForm::SessionEnding(bool mayAsk) {
+  if (unsaved_ && mayAsk && services_.dialogs.AskSaveChanges(this) == Dialogs::Answer::Yes) {
+    Guarded([this] { SaveAndClose(); });
+  }
+  sessionEnding_ = true;
 }
 
 records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const records::Date& date) const {
@@ -555,6 +799,10 @@ records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const r
 
 void EntryForm::BitBtn2Click() {
   Guarded([this] {
+    if (BoxOf(FieldRole::Student)->currentText().trimmed().isEmpty() || FieldOf(FieldRole::Student).empty()) {
+      notice_->Say(QStringLiteral("生徒氏名を選んでください"));
+      return;
+    }
     const records::Bytes line = layout_.kind.stampAndCompose(services_.settings, services_.now());
     if (!records::FitsInDayLog(line)) {
       services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。") +
@@ -562,13 +810,18 @@ void EntryForm::BitBtn2Click() {
                                               records::Sjis("バイトまでにしてください"));
       return;
     }
-    const int row = visits_->Add(line);
-    unsaved_ = true;
-    FitHorizontalExtent();
+    int row = 0;
+    if (corrected_) {
+      // The corrected line keeps its place in the list.
+      row = *corrected_;
+      visits_->Replace(row, line);
+      EndCorrection();
+    } else {
+      row = visits_->Add(line);
+      ClearForNextChild();
+    }
+    VisitsChanged();
     ListBox1->scrollTo(visits_->index(row));
-    BoxOf(FieldRole::Student)->setEditText(QString(layout_.kind.enterBlanks, QLatin1Char(' ')));
-    RefreshNotice();
-    RefreshFever();
   });
 }
 
@@ -576,17 +829,126 @@ void EntryForm::BitBtn3Click() { close(); }
 
 void EntryForm::BitBtn4Click() {
   Guarded([this] {
-    const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
-    if (selected.isEmpty()) return;
-    visits_->Delete(selected.front().row());
-    unsaved_ = true;
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    EndCorrection();
+    visits_->Delete(*row);
     // One press removes one line: nothing stays selected for the next.
     ListBox1->clearSelection();
-    FitHorizontalExtent();
-    // The line deleted may have been one the notices counted.
+    VisitsChanged();
+  });
+}
+
+void EntryForm::BitBtn5Click() {
+  Guarded([this] {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    EndCorrection();
+    const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
+    if (IsDamaged(line)) {
+      services_.dialogs.ShowMessage(this, records::Sjis("この行は壊れているため直せません。削除はできます"));
+      return;
+    }
+    std::vector<records::Bytes> before;
+    for (const BoxRow& box : layout_.boxes) before.push_back(box.field.ref());
+    if (!layout_.kind.takeBack(line)) {
+      services_.dialogs.ShowMessage(
+          this, records::Sjis("この行は値の中にコンマがあるため直せません。削除して記入し直してください"));
+      return;
+    }
+    beforeCorrection_ = std::move(before);
+    carriedBeforeCorrection_ = carried_;
+    corrected_ = *row;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+      SetBoxValue(i, layout_.boxes[i].field.ref());
+      MarkCarried(i, false);
+    }
+    // The student box offers the line's class, should another child of it be
+    // meant; a roster that cannot be read leaves it offering nothing.
+    try {
+      LoadRosterOf(FieldOf(FieldRole::StudentClass), true);
+    } catch (const records::PlatformError&) {
+      SetChoices(BoxOf(FieldRole::Student), {});
+    }
+    correctionNote_->setText(
+        QStringLiteral("%1 行目を修正中です（記入で置き換え、Esc で中止）").arg(*row + 1));
     RefreshNotice();
     RefreshFever();
   });
 }
+
+void EntryForm::BitBtn6Click() {
+  Guarded([this] {
+    const std::optional<int> row = SelectedRow();
+    if (!row) return;
+    EndCorrection();
+    const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
+    // The 退室時間 boxes when both are chosen, else now, as the hour box of the
+    // kind writes an hour.
+    records::Bytes hour = FieldOf(FieldRole::LeaveHour);
+    records::Bytes minute = FieldOf(FieldRole::LeaveMinute);
+    const bool fromBoxes = !hour.empty() && !minute.empty();
+    if (!fromBoxes) {
+      const records::Moment now = services_.now();
+      const QComboBox* hours = BoxOf(FieldRole::LeaveHour);
+      hour = now.hour < hours->count() ? ChoiceBytes(hours, now.hour) : std::to_string(now.hour);
+      minute = {char('0' + now.minute / 10), char('0' + now.minute % 10)};
+    }
+    const std::optional<records::Bytes> stamped =
+        IsDamaged(line) ? std::nullopt : records::WithLeaveTime(Kind(), line, hour, minute);
+    if (!stamped) {
+      services_.dialogs.ShowMessage(this, records::Sjis("この行には退室時刻を入れられません"));
+      return;
+    }
+    visits_->Replace(*row, *stamped);
+    // The boxes told this child's leaving time, and no other's.
+    if (fromBoxes) {
+      SetBoxValue(IndexOf(FieldRole::LeaveHour), {});
+      SetBoxValue(IndexOf(FieldRole::LeaveMinute), {});
+    }
+    VisitsChanged();
+  });
+}
+
+void EntryForm::BitBtn7Click() {
+  Guarded([this] {
+    EndCorrection();
+    const std::optional<records::VisitEdits::Undone> undone = visits_->Undo();
+    if (!undone) return;
+    ListBox1->clearSelection();
+    if (undone->change != records::VisitEdits::Change::Entered) {
+      const QModelIndex index = visits_->index(static_cast<int>(undone->index));
+      ListBox1->setCurrentIndex(index);
+      ListBox1->scrollTo(index);
+    }
+    VisitsChanged();
+  });
+}
+
+void EntryForm::EndCorrection() {
+  if (!corrected_) return;
+  corrected_.reset();
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    SetBoxValue(i, beforeCorrection_[i]);
+    MarkCarried(i, carriedBeforeCorrection_[i]);
+  }
+  correctionNote_->clear();
+  try {
+    LoadRosterOf(FieldOf(FieldRole::StudentClass), true);
+  } catch (const records::PlatformError&) {
+    SetChoices(BoxOf(FieldRole::Student), {});
+  }
+  RefreshNotice();
+  RefreshFever();
+}
+
+std::optional<int> EntryForm::SelectedRow() const {
+  const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
+  if (selected.isEmpty()) return std::nullopt;
+  return selected.front().row();
+}
+
+bool EntryForm::IsDamaged(const records::Bytes& line) { return line.find('\0') != records::Bytes::npos; }
+
 
 }  // namespace windows

@@ -12,6 +12,7 @@
 
 #include "records/bytes.h"
 #include "records/daylog.h"
+#include "records/recovery.h"
 #include "records/visitlist.h"
 #include "windows/entrylayout.h"
 #include "windows/services.h"
@@ -41,6 +42,9 @@ class EntryForm : public QWidget {
   // choices or the date box is no change of a box: nothing is stored.
   void SetClassChoices(const records::Lines& classes);
   void SetComplaintChoices(const records::Lines& complaints);
+  // The school's own choices of the settings file, after the fixed ones of
+  // their boxes; one the box offers already is not offered twice.
+  void AddSchoolChoices(const std::map<reports::ChoiceList, records::Lines>& choices);
   void SetDateBoxText(const records::Bytes& text);
 
   // The day log at path in place of the visit list, then the list scrolls
@@ -55,6 +59,17 @@ class EntryForm : public QWidget {
 
   records::TVisitKind Kind() const { return layout_.kind.kind; }
 
+  // From now on every change of the visit list is kept at once in the
+  // recovery file of this window for the date it was opened for, until a
+  // save or a discard; first the visits that windows of that date and kind
+  // left unsaved when they ended are offered (Dialogs::AskRecoverVisits).
+  void KeepRecovery(const records::Date& opened);
+
+  // The session ends (log-off, shutdown, the program asked to end): with
+  // unsaved visits, asks whether to save them where mayAsk, and keeps the
+  // recovery file otherwise. The window then closes without a question.
+  void SessionEnding(bool mayAsk);
+
   // Shows the window application-modal and returns once it has closed. The
   // window is disposed of by then: do not touch it afterwards.
   void ExecModal();
@@ -65,6 +80,12 @@ class EntryForm : public QWidget {
   void BitBtn2Click();  // Enter
   void BitBtn3Click();  // Close
   void BitBtn4Click();  // Delete
+  void BitBtn5Click();  // 修正: the chosen line back in the boxes
+  void BitBtn6Click();  // 退室: the leaving time stamped on the chosen line
+  void BitBtn7Click();  // 元に戻す: the last change of the list undone
+
+  // The row being corrected, or none.
+  std::optional<int> CorrectedRow() const { return corrected_; }
 
   // The history of the student the notice names, in a window beside this
   // one; nothing while no student is chosen.
@@ -76,6 +97,10 @@ class EntryForm : public QWidget {
  signals:
   // A save has replaced a day log.
   void Saved();
+  // The visit list has changed by the teacher's hand: a visit entered,
+  // corrected, stamped with its leaving time, deleted, or one of these
+  // undone. Loading and saving the list are no change.
+  void visitsChanged();
 
  protected:
   // The window is built from layout, which must outlive it.
@@ -105,9 +130,34 @@ class EntryForm : public QWidget {
   QSize OuterSize() const;
 
   QComboBox* BoxOf(FieldRole role) const;
+  std::size_t IndexOf(FieldRole role) const;
   // The entry-state field that the box of the role sets.
   const records::Bytes& FieldOf(FieldRole role) const;
   void BoxChanged(const BoxRow& row, records::Bytes text);
+  // Sets the field and what its box shows, as no change of the user's.
+  void SetBoxValue(std::size_t box, const records::Bytes& value);
+  // A value carried from the previous child shows in italics until the
+  // teacher changes it or confirms it with the Enter key in its box.
+  void MarkCarried(std::size_t box, bool carried);
+  // After Enter: the student, the times and the temperature are the child's
+  // own and go; the values that describe the visit carry, marked.
+  void ClearForNextChild();
+  // The roster of the class box's text as the student box's choices. A text
+  // that is no class of the list reads no roster until the box is left.
+  void LoadRosterOf(const records::Bytes& className, bool leaving);
+  bool IsListedClass(const records::Bytes& className) const;
+  // Every change of the visit list ends here: the list has changed and is
+  // unsaved, the window shows what follows from it, and the change goes to
+  // the recovery file.
+  void VisitsChanged();
+  std::optional<int> SelectedRow() const;
+  // Ends a correction, the line as it was and the boxes as before it.
+  void EndCorrection();
+  // Builds the buttons 修正, 退室 and 元に戻す and their keys.
+  void BuildCorrectionControls();
+  // A line that holds a zero byte was never composed whole: it can go, but
+  // is not taken back into the boxes.
+  static bool IsDamaged(const records::Bytes& line);
   // The notice of the student the student box shows, or none when it shows
   // no one.
   void RefreshNotice();
@@ -118,6 +168,11 @@ class EntryForm : public QWidget {
   // opened for that day's date asks once whether they belong to it or to
   // today; nothing when the teacher cancels.
   std::optional<records::Date> SaveDate(const records::Date& dateBoxDate);
+
+  // The visits left unsaved by ended windows, offered and taken in.
+  void OfferRecovery();
+  // Save's steps after its question; throws records::PlatformError.
+  void SaveAndClose();
 
   // Runs one event: a records::PlatformError ends it and is shown in the
   // error box; the window stays as the event left it.
@@ -138,6 +193,18 @@ class EntryForm : public QWidget {
   double scale_ = 1.0;  // of the layout, below 1 on a small screen
   // Visits entered or deleted since the list was loaded or saved.
   bool unsaved_ = false;
+  std::unique_ptr<records::RecoveryFile> recovery_;  // none until KeepRecovery
+  bool recoveryFailed_ = false;                      // told once that the recovery file cannot be written
+  bool sessionEnding_ = false;
+  // The class whose roster the student box offers, read or tried.
+  records::Bytes rosterClass_;
+  bool rosterPending_ = false;  // a typed class not read yet
+  // A correction: the row, and the boxes' values and marks before it.
+  std::optional<int> corrected_;
+  std::vector<records::Bytes> beforeCorrection_;
+  std::vector<bool> carriedBeforeCorrection_;
+  std::vector<bool> carried_;  // of each box, in the order of layout_.boxes
+  QLabel* correctionNote_ = nullptr;
 
   QLabel* Label1 = nullptr;
   QLineEdit* Edit1 = nullptr;

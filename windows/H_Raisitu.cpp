@@ -29,7 +29,7 @@ const EntryLayout& TForm1::Layout() {
       .caption = "保健室来室者者記入（内科的）",
       .outerSize = {1196, 728},
       .windowFont = G(12, colour::clWindowText()),
-      .kind = KindOf<S>(records::vkInternal, 22, records::ComposeInternalLine),
+      .kind = KindOf<S>(records::vkInternal, records::ComposeInternalLine),
 
       .captions =
           {
@@ -68,6 +68,13 @@ const EntryLayout& TForm1::Layout() {
               {"BitBtn3", {1080, 16, 73, 41},  P(27, colour::clWindowText(), Bold), "終了", "データ入力を終わります",           &EntryForm::BitBtn3Click},
               {"BitBtn4", {1000, 72, 80, 40},  R(24, clGreen, Bold),                "削除", "反転した位置のデータを削除します", &EntryForm::BitBtn4Click},
           },
+      .correctionButtons =
+          {
+              {"BitBtn5", {556, 244, 64, 36},  G(19, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::BitBtn5Click},
+              {"BitBtn6", {626, 244, 64, 36},  G(19, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::BitBtn6Click},
+              {"BitBtn7", {696, 244, 92, 36},  G(19, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::BitBtn7Click},
+          },
+      .correctionNote = {556, 208, 232, 28},
       .dateBox = {"Edit1", {608, 16, 233, 32}, G(24, clRed)},
       .visitList = {"ListBox1", {16, 288, 1153, 393}, G(19, clNavy), "データを選択します！"},
 
@@ -99,6 +106,9 @@ const EntryLayout& TForm1::Layout() {
                    "ComboBox5", "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11",
                    "ComboBox12", "ComboBox13", "BitBtn3", "ComboBox14", "ComboBox15", "BitBtn4", "ComboBox16",
                    "ComboBox17", "ComboBox18", "ComboBox19"},
+      .schoolChoices = {{reports::ChoiceList::InternalTreatment, {"ComboBox18"}},
+                        {reports::ChoiceList::InternalCause, {"ComboBox4", "ComboBox5", "ComboBox6"}},
+                        {reports::ChoiceList::InternalOnset, {"ComboBox7"}}},
   };
   // clang-format on
   return layout;

@@ -30,7 +30,7 @@ const EntryLayout& TForm2::Layout() {
       .caption = "保健室来室者者記入（外科）",
       .outerSize = {1086, 731},
       .windowFont = G(19, clNavy, Bold),
-      .kind = KindOf<S>(records::vkSurgical, 24, records::ComposeSurgicalLine),
+      .kind = KindOf<S>(records::vkSurgical, records::ComposeSurgicalLine),
 
       .captions =
           {
@@ -65,6 +65,13 @@ const EntryLayout& TForm2::Layout() {
               {"BitBtn3", {976, 16, 73, 41},  P(27, colour::clWindowText(), Bold), "終了", "データ入力を終わります",           &EntryForm::BitBtn3Click},
               {"BitBtn4", {848, 208, 80, 40}, R(24, clGreen, Bold),                "削除", "反転した位置のデータを削除します", &EntryForm::BitBtn4Click},
           },
+      .correctionButtons =
+          {
+              {"BitBtn5", {940, 186, 58, 32},  G(16, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::BitBtn5Click},
+              {"BitBtn6", {1002, 186, 58, 32}, G(16, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::BitBtn6Click},
+              {"BitBtn7", {940, 222, 120, 32}, G(16, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::BitBtn7Click},
+          },
+      .correctionNote = {740, 188, 104, 40},
       .dateBox = {"Edit1", {608, 16, 225, 32}, G(24, clRed)},
       .visitList = {"ListBox1", {24, 264, 1033, 409}, G(19, clNavy), nullptr},
 
@@ -91,6 +98,10 @@ const EntryLayout& TForm2::Layout() {
       .tabOrder = {"BitBtn1", "Edit1", "ComboBox1", "ComboBox2", "ComboBox3", "BitBtn2", "ListBox1", "ComboBox4",
                    "ComboBox5", "ComboBox6", "ComboBox7", "BitBtn3", "ComboBox12", "ComboBox13", "BitBtn4",
                    "ComboBox8", "ComboBox9", "ComboBox10", "ComboBox11", "ComboBox15", "ComboBox14"},
+      .schoolChoices = {{reports::ChoiceList::SurgicalTreatment, {"ComboBox10"}},
+                        {reports::ChoiceList::SurgicalPart, {"ComboBox4", "ComboBox5", "ComboBox6"}},
+                        {reports::ChoiceList::SurgicalCause, {"ComboBox7"}},
+                        {reports::ChoiceList::SurgicalOccurrence, {"ComboBox9"}}},
   };
   // clang-format on
   return layout;

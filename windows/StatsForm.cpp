@@ -36,6 +36,7 @@
 #include "windows/chartview.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
@@ -87,16 +88,7 @@ QString SuggestedName(const reports::Report& report, const QString& extension) {
   };
   QString name = ToDisplay(exports::ReportTitle(report)) + QLatin1Char('_') + text(period.first);
   if (period.last != period.first) name += QLatin1Char('-') + text(period.last);
-  return name + extension;
-}
-
-// The name with "?" for each character that code page 932 cannot hold.
-records::Bytes StorableApproximation(const QString& name) {
-  records::Bytes bytes;
-  for (const uint character : name.toUcs4()) {
-    bytes += FromDisplay(QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1)).value_or("?");
-  }
-  return bytes;
+  return FileNameSafe(name) + extension;
 }
 
 // The property of a tab's page that holds the index of its table.
@@ -211,6 +203,27 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   settings->setToolTip(QStringLiteral("学校名・養護教諭・学期・頻回来室者の回数"));
   optionRow->addWidget(settings);
 
+  // The choices of the monthly report's page, shown with it.
+  auto* monthlyRow = new QHBoxLayout;
+  const auto monthlyChoice = [this, monthlyRow](const char* name, const QString& caption,
+                                                const QString& hint) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(QLatin1String(name));
+    box->setToolTip(hint);
+    box->hide();
+    monthlyRow->addWidget(box);
+    monthlyChoices_.push_back(box);
+    connect(box, &QCheckBox::toggled, this, &TStatsForm::Refresh);
+    return box;
+  };
+  appendixBox_ = monthlyChoice("AppendixBox", QStringLiteral("付表を付ける"),
+                               QStringLiteral("月報の後に、全部の表を付表として付けます"));
+  eraBox_ = monthlyChoice("EraBox", QStringLiteral("和暦"), QStringLiteral("月を和暦（令和）で書きます"));
+  frequentNamesBox_ =
+      monthlyChoice("FrequentNamesBox", QStringLiteral("頻回来室者の氏名を書く"),
+                    QStringLiteral("月報の頻回来室者に氏名も書きます（氏名を出さないときは書きません）"));
+  monthlyRow->addStretch(1);
+
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("Tabs"));
   // The arrow keys move between the tabs and scroll them: their scroll
@@ -228,16 +241,18 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   QPushButton* pdf = Button(this, "PdfButton", QStringLiteral("PDF"));
   QPushButton* print = Button(this, "PrintButton", QStringLiteral("印刷"));
   QPushButton* close = Button(this, "CloseButton", QStringLiteral("閉じる"));
+  journalButton_ = Button(this, "JournalButton", QStringLiteral("保健日誌"));
   excel->setToolTip(QStringLiteral("Excel ブック（.xlsx）に書き出します"));
   csv->setToolTip(QStringLiteral("CSV ファイルに書き出します"));
   pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
   print->setToolTip(QStringLiteral("印刷します"));
-  for (QPushButton* button : {excel, csv, pdf, print, close}) buttonRow->addWidget(button);
+  for (QPushButton* button : {journalButton_, excel, csv, pdf, print, close}) buttonRow->addWidget(button);
   for (QPushButton* button : {excel, csv, pdf, print}) outputs_.push_back({button, button->toolTip()});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
   layout->addLayout(optionRow);
+  layout->addLayout(monthlyRow);
   layout->addWidget(tabs_, 1);
   layout->addLayout(buttonRow);
 
@@ -256,6 +271,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(csv, &QPushButton::clicked, this, &TStatsForm::ExportCsv);
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
+  connect(journalButton_, &QPushButton::clicked, this, &TStatsForm::OpenJournal);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   CloseOnEscape(this);
   FitToScreen();
@@ -293,6 +309,7 @@ void TStatsForm::StepPeriod(int steps) {
 
 // The monthly report is of a month: the one that the period starts in.
 void TStatsForm::MonthlyToggled(bool monthly) {
+  for (QCheckBox* box : monthlyChoices_) box->setVisible(monthly);
   if (monthly) {
     ShowPeriod(reports::MonthOf(fromDate_->Value()));
   } else {
@@ -371,10 +388,13 @@ void TStatsForm::Refresh() {
   reports::ReportOptions options = reports::OptionsOf(school_);
   options.frequentVisits = frequentBox_->value();
   options.hideNames = hideNamesBox_->isChecked();
+  options.appendix = appendixBox_->isChecked();
+  options.japaneseEra = eraBox_->isChecked();
+  options.frequentNames = frequentNamesBox_->isChecked();
   status_->clear();
   try {
     const records::Bytes folder = records::WorkingFolder();
-    const records::Lines classList = reports::ReadClassOrder(folder);
+    const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
     report_ = monthlyButton_->isChecked()
                   ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month,
                                                services_.settings, classList, options)
@@ -399,6 +419,28 @@ void TStatsForm::SetExportable(const QString& whyNot) {
     button->setEnabled(whyNot.isEmpty());
     button->setToolTip(whyNot.isEmpty() ? hint : whyNot);
   }
+  const bool oneDay = report_.period.first == report_.period.last;
+  journalButton_->setEnabled(oneDay);
+  journalButton_->setToolTip(oneDay ? QStringLiteral("この日の保健日誌を作り、印刷します")
+                                    : QStringLiteral("期間を1日にすると、その日の保健日誌を作れます"));
+}
+
+TStatsForm::~TStatsForm() {
+  if (journal_) journal_->SaveNotes();
+  delete journal_;
+}
+
+void TStatsForm::OpenJournal() {
+  const records::Date day = report_.period.first;
+  if (journal_ && !(journal_->Day() == day) && !journal_->close()) {
+    BringToFront(journal_);
+    return;
+  }
+  if (!journal_) {
+    journal_ = new TJournalForm(services_, reportDialogs_, day);
+    journal_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  BringToFront(journal_);
 }
 
 void TStatsForm::ShowReport() {
@@ -510,26 +552,15 @@ bool TStatsForm::focusNextPrevChild(bool next) {
 template <typename Write>
 void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
                         Write write) {
-  std::optional<QString> chosen =
-      reportDialogs_.AskSavePath(this, caption, SuggestedName(report_, extension), filter);
-  if (!chosen) return;
-  QString name = *chosen;
-  if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
-  const std::optional<records::Bytes> path = FromDisplay(name);
-  try {
-    // A name that code page 932 cannot hold names no file the program can
-    // write; its other characters tell which one was meant.
-    if (!path) throw records::FileCreateError(StorableApproximation(name));
-    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
-      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
-    }
-    write(*path);
-  } catch (const records::PlatformError& error) {
-    status_->setText(ToDisplay(records::ErrorBoxText(error.text())));
-    services_.dialogs.ShowError(this, error.text());
-    return;
+  QString error;
+  const std::optional<QString> written =
+      ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(report_, extension),
+                 extension, filter, write, &error);
+  if (written) {
+    status_->setText(QStringLiteral("書き出しました: ") + *written);
+  } else if (!error.isEmpty()) {
+    status_->setText(error);
   }
-  status_->setText(QStringLiteral("書き出しました: ") + name);
 }
 
 void TStatsForm::ExportExcel() {
@@ -551,7 +582,9 @@ void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  printer.setDocName(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period)));
+  // A printer that writes a file takes its name from here.
+  printer.setDocName(
+      FileNameSafe(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period))));
   if (!reportDialogs_.AskPrint(this, printer)) return;
   if (!exports::PaintReport(report_, printer)) {
     const records::Bytes text = records::Sjis("印刷できません");

@@ -3,6 +3,7 @@
 // to Excel, CSV, PDF and the printer. It renders the report values of the
 // reports library; it counts nothing itself.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -26,6 +27,7 @@ namespace windows {
 
 class ReportDialogs;
 class TPeriodDateBox;
+class TJournalForm;
 
 // The columns of a table view wide enough for the whole of their header
 // and of every cell, whatever the rows: a view wider than its place
@@ -41,6 +43,7 @@ class TStatsForm : public QWidget {
   // told of, and the defaults serve.
   TStatsForm(Services& services, ReportDialogs& reportDialogs, const records::Date& date,
              QWidget* parent = nullptr);
+  ~TStatsForm() override;
 
   const reports::Report& CurrentReport() const { return report_; }
 
@@ -78,6 +81,8 @@ class TStatsForm : public QWidget {
   void ExportCsv();
   void ExportPdf();
   void Print();
+  // The day's journal of a one-day period, in a window of its own.
+  void OpenJournal();
   // Asks for a file of the extension and writes it with write; reports the
   // error of a file that cannot be written.
   template <typename Write>
@@ -93,11 +98,17 @@ class TStatsForm : public QWidget {
   TPeriodDateBox* toDate_;
   QSpinBox* frequentBox_;
   QCheckBox* hideNamesBox_;
+  QCheckBox* appendixBox_;
+  QCheckBox* eraBox_;
+  QCheckBox* frequentNamesBox_;
+  std::vector<QCheckBox*> monthlyChoices_;
   QPushButton* monthlyButton_;
   QLabel* summary_;
   QLabel* status_;
   QTabWidget* tabs_;
   std::vector<std::pair<QPushButton*, QString>> outputs_;  // with their own tooltips
+  QPushButton* journalButton_;
+  QPointer<TJournalForm> journal_;
 };
 
 }  // namespace windows

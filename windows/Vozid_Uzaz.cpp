@@ -14,7 +14,10 @@
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "records/reflists.h"
+#include "reports/schoolsettings.h"
+#include "reports/injuryledger.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -23,7 +26,10 @@
 #include "windows/datetimepicker.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/journalform.h"
+#include "windows/ledgerform.h"
 #include "windows/look.h"
+#include "windows/setupform.h"
 
 namespace windows {
 namespace {
@@ -77,6 +83,11 @@ const std::vector<ControlLayout>& Layout() {
     {"BitBtn4",         {512, 344, 137, 49}, "集計",           "来室の集計を表示します",   {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn5",         {512, 432, 137, 49}, " 来室履歴 ",     "生徒ごとの来室履歴を見ます", {Face::RoundGothic, 29, false, clNavy}},
     {"BitBtn6",         {512, 520, 137, 33}, "バージョン情報", "版数とライセンスを表示します", {Face::RoundGothic, 16, false, clNavy}},
+    {"JournalButton",   {160, 256, 137, 49}, "保健日誌",       "設定日の保健日誌を作り、印刷します", {Face::RoundGothic, 29, false, clNavy}},
+    {"ListsButton",     {512, 561, 137, 33}, "名簿・一覧",     "クラス・名簿・主訴の一覧を用意します", {Face::RoundGothic, 16, false, clNavy}},
+    // Added after the buttons of the program's first layout, in its free space.
+    {"LedgerButton",    {160, 432, 313, 49}, "災害共済給付",   "医療機関を受診したけがの給付の記録を見ます", {Face::RoundGothic, 29, false, clNavy}},
+    {"LedgerWarning",   {160, 488, 313, 20}, "",               "",                         {Face::RoundGothic, 16, true,  clRed}},
   };
   // clang-format on
   return layout;
@@ -131,6 +142,11 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   BitBtn4 = Make<TBitBtn>(this, "BitBtn4");
   BitBtn5 = Make<TBitBtn>(this, "BitBtn5");
   BitBtn6 = Make<TBitBtn>(this, "BitBtn6");
+  JournalButton = Make<TBitBtn>(this, "JournalButton");
+  ListsButton = Make<TBitBtn>(this, "ListsButton");
+  LedgerButton = Make<TBitBtn>(this, "LedgerButton");
+  LedgerWarning = Make<QLabel>(this, "LedgerWarning");
+  LedgerWarning->setWordWrap(true);
 
   // The frame is added when the window is shown (showEvent).
   resize(kOuterSize);
@@ -146,6 +162,9 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   setTabOrder(BitBtn3, BitBtn4);
   setTabOrder(BitBtn4, BitBtn5);
   setTabOrder(BitBtn5, BitBtn6);
+  setTabOrder(BitBtn6, JournalButton);
+  setTabOrder(JournalButton, ListsButton);
+  setTabOrder(ListsButton, LedgerButton);
   BitBtn1->setFocus();
 
   connect(Timer1, &QTimer::timeout, this, &TForm_top::Timer1Timer);
@@ -155,6 +174,10 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
   connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
   connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
+  connect(JournalButton, &QAbstractButton::clicked, this, &TForm_top::OpenJournal);
+  connect(ListsButton, &QAbstractButton::clicked, this, &TForm_top::OpenSetup);
+  connect(LedgerButton, &QAbstractButton::clicked, this, &TForm_top::OpenLedger);
+  ShowLedgerWarning();
   // Counting from creation: Label2 keeps its design text for the first second.
   Timer1->start(1000);
 }
@@ -206,11 +229,15 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
   try {
     window->SetClassChoices(records::LoadClassList());
     window->SetComplaintChoices(records::LoadComplaintList(kind));
+    // The school's own choices; a settings file that does not read adds
+    // none (the statistics window says what is wrong with it).
+    window->AddSchoolChoices(reports::ReadSchoolSettings(records::WorkingFolder()).settings.choices);
     InputDate = InputPickerDate();
     const records::DayLogProbe log = records::DayLogExists(kind, InputDate, services_.settings);
     if (log.present) window->LoadVisits(*log.path);
     if (window->Visits().Count() == 0) services_.dialogs.ShowMessage(this, NothingLoggedMessage(kind));
     window->SetDateBoxText(records::DateBoxText(InputDate, services_.settings));
+    window->KeepRecovery(InputDate);
   } catch (const records::PlatformError& error) {
     // The window was never shown; it goes, and the main window stays usable.
     services_.dialogs.ShowError(this, error.text());
@@ -225,11 +252,16 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
 TForm_top::~TForm_top() {
   delete statistics_;
   delete history_;
+  // The day's notes as written go to their file with the program's end.
+  if (journal_) journal_->SaveNotes();
+  delete journal_;
+  delete ledger_;
 }
 
 void TForm_top::RefreshOpenReports() {
   if (statistics_) statistics_->Refresh();
   if (history_) history_->Refresh();
+  if (journal_) journal_->Refresh();
 }
 
 void TForm_top::BitBtn1Click() { OpenEntryWindow(records::vkInternal); }
@@ -258,9 +290,62 @@ void TForm_top::BitBtn5Click() {
   BringToFront(history_);
 }
 
+// The journal of the picker's date, beside the main window; a journal of
+// another day already open is closed first (keeping its notes).
+void TForm_top::OpenJournal() {
+  const records::Date day = InputPickerDate();
+  if (journal_ && !(journal_->Day() == day)) {
+    if (!journal_->close()) {
+      BringToFront(journal_);
+      return;
+    }
+  }
+  if (!journal_) {
+    journal_ = new TJournalForm(services_, *reportDialogs_, day);
+    journal_->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    journal_->Refresh();
+  }
+  BringToFront(journal_);
+}
+
+// The injury-benefit ledger, beside the main window as the statistics are.
+void TForm_top::OpenLedger() {
+  if (!ledger_) {
+    ledger_ = new TLedgerForm(services_, *reportDialogs_, services_.now().date);
+    connect(ledger_, &TLedgerForm::casesChanged, this, &TForm_top::ShowLedgerWarning);
+  }
+  BringToFront(ledger_);
+}
+
+// A claim about to lapse, or a report never written, is told of here too,
+// where the teacher looks every morning.
+void TForm_top::ShowLedgerWarning() {
+  std::size_t warnings = 0;
+  try {
+    warnings =
+        reports::LedgerWarnings(reports::ReadLedger(records::WorkingFolder()), services_.now().date).size();
+  } catch (const records::PlatformError&) {
+    // The ledger's window names a folder it cannot read; here it is no warning.
+  }
+  LedgerWarning->setText(warnings == 0 ? QString()
+                                       : QStringLiteral("災害共済給付：注意が %1 件あります").arg(warnings));
+  // Made for an empty text, the label takes its whole place again.
+  ApplyPlace(LedgerWarning, LayoutOf("LedgerWarning").place);
+}
+
 void TForm_top::BitBtn6Click() {
   TAboutBox about(this);
   about.exec();
+}
+
+void TForm_top::OpenSetup() {
+  TSetupForm setup(services_, *reportDialogs_, this);
+  setup.exec();
+}
+
+void TForm_top::OfferSetupIfNeeded() {
+  if (ClassListMissing()) OpenSetup();
 }
 
 void TForm_top::showEvent(QShowEvent* event) {

@@ -22,6 +22,8 @@ class TForm2;
 class TStaticText;
 class TStatsForm;
 class THistoryForm;
+class TJournalForm;
+class TLedgerForm;
 
 // The newest entry window of each kind; each opening points its kind's
 // reference at a new window, and a closed window leaves it empty.
@@ -55,6 +57,14 @@ class TForm_top : public QWidget {
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
   void BitBtn6Click();  // バージョン情報
+  void OpenSetup();    // 名簿・一覧: the window はじめの設定
+
+ public:
+  // The window はじめの設定, shown by itself when the working folder has no
+  // class list; the program calls it once the main window is shown.
+  void OfferSetupIfNeeded();
+  void OpenJournal();  // 保健日誌: the day's journal of the picker's date
+  void OpenLedger();   // 災害共済給付
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,6 +77,7 @@ class TForm_top : public QWidget {
   // After a save: the statistics and history windows show the logs as
   // they now are.
   void RefreshOpenReports();
+  void ShowLedgerWarning();
 
   Services& services_;
   records::Date InputDate;  // the picker's date at the last opening
@@ -93,11 +104,17 @@ class TForm_top : public QWidget {
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
   TBitBtn* BitBtn6;  // バージョン情報
+  TBitBtn* JournalButton;  // 保健日誌
+  TBitBtn* ListsButton;    // 名簿・一覧
   // At most one of each, open beside the main window. They are windows of
   // their own, not owned by this one: Windows keeps an owned window above its
   // owner, where it would cover the entry buttons. They go with this window.
   QPointer<TStatsForm> statistics_;
   QPointer<THistoryForm> history_;
+  QPointer<TJournalForm> journal_;
+  QPointer<TLedgerForm> ledger_;
+  TBitBtn* LedgerButton;
+  QLabel* LedgerWarning;  // claims about to lapse, reports never written
 };
 
 }  // namespace windows

@@ -98,4 +98,60 @@ Dialogs::DayAnswer QtDialogs::AskSaveDate(QWidget* parent, const records::Bytes&
   return DayAnswer::Cancel;
 }
 
+Dialogs::RecoveryAnswer Dialogs::AskRecoverVisits(QWidget*, const records::Lines&, std::size_t) {
+  return RecoveryAnswer::Later;
+}
+
+namespace {
+
+// The text of the offer of unsaved visits: the visits themselves, the first
+// kShownVisits of them, and the deletions as a count.
+QString RecoveryText(const records::Lines& added, std::size_t deleted) {
+  constexpr std::size_t kShownVisits = 20;
+  QString text = QStringLiteral("保存しないまま終わった画面の来室記録が残っています");
+  if (!added.empty()) text += QStringLiteral("（%1 件）").arg(added.size());
+  text += QStringLiteral("。\n");
+  for (std::size_t i = 0; i < added.size() && i < kShownVisits; ++i) {
+    text += QStringLiteral("\n") + ToDisplay(added[i]);
+  }
+  if (added.size() > kShownVisits) text += QStringLiteral("\n…ほか %1 件").arg(added.size() - kShownVisits);
+  if (deleted > 0) text += QStringLiteral("\n\n読み込んだ来室記録の削除 %1 件も残っています。").arg(deleted);
+  text += QStringLiteral("\n\nこの画面に取り込みますか？取り込んだ記録は「保存」で保存されます。");
+  return text;
+}
+
+}  // namespace
+
+Dialogs::RecoveryAnswer QtDialogs::AskRecoverVisits(QWidget* parent, const records::Lines& added,
+                                                    std::size_t deleted) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_), RecoveryText(added, deleted),
+                  QMessageBox::NoButton, parent);
+  QPushButton* take = box.addButton(QStringLiteral("取り込む(&Y)"), QMessageBox::AcceptRole);
+  QPushButton* later = box.addButton(QStringLiteral("今は取り込まない(&L)"), QMessageBox::RejectRole);
+  QPushButton* discard = box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(take);
+  box.setEscapeButton(later);
+  FitTitle(box);
+  box.exec();
+  if (box.clickedButton() == take) return RecoveryAnswer::Take;
+  if (box.clickedButton() == discard) return RecoveryAnswer::Discard;
+  return RecoveryAnswer::Later;
+}
+
+bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                            const records::Bytes& theirs) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("ほかの画面かパソコンでも、この記録の「%1」が書き換えられています。\n"
+                                 "この画面の値: %2\nほかで保存された値: %3\nどちらを残しますか？")
+                      .arg(ToDisplay(field), ToDisplay(mine), ToDisplay(theirs)),
+                  QMessageBox::NoButton, parent);
+  QPushButton* keepMine = box.addButton(QStringLiteral("この画面の値(&M)"), QMessageBox::AcceptRole);
+  QPushButton* keepTheirs = box.addButton(QStringLiteral("ほかで保存された値(&O)"), QMessageBox::RejectRole);
+  box.setDefaultButton(keepMine);
+  box.setEscapeButton(keepTheirs);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == keepMine;
+}
+
 }  // namespace windows

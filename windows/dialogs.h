@@ -37,6 +37,27 @@ class Dialogs {
   enum class DayAnswer { Opened, Today, Cancel };
   virtual DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened,
                                 const records::Bytes& today) = 0;
+
+  // At an opening, the visits that a window of the date and kind left
+  // unsaved when it ended: the lines it added (CP932, shown one to a line)
+  // and how many loaded lines it deleted. Take (取り込む, the default and the
+  // answer of Enter) puts them in the window; Later (Esc) leaves them for the
+  // next opening; Discard removes them. Boxes that a test does not answer
+  // answer Later, which changes nothing.
+  enum class RecoveryAnswer { Take, Later, Discard };
+  virtual RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted);
+  // A field of an injury-benefit case that another PC changed too, to
+  // another value, since the case was read: whether this window's value
+  // stands (the default, and the answer of Enter) or the other one. The
+  // field's name and both values in CP932. A stand-in keeps this window's.
+  virtual bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                           const records::Bytes& theirs) {
+    (void)parent;
+    (void)field;
+    (void)mine;
+    (void)theirs;
+    return true;
+  }
 };
 
 class QtDialogs : public Dialogs {
@@ -47,6 +68,9 @@ class QtDialogs : public Dialogs {
   Answer AskSaveChanges(QWidget* parent) override;
   Answer AskCloseUnsaved(QWidget* parent) override;
   DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened, const records::Bytes& today) override;
+  RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted) override;
+  bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
+                   const records::Bytes& theirs) override;
 
  private:
   records::Bytes title_;

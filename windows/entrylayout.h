@@ -9,12 +9,15 @@
 #include <Qt>
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
 #include "records/visit.h"
+#include "reports/schoolsettings.h"
 #include "windows/look.h"
 
 namespace windows {
@@ -64,7 +67,24 @@ struct VisitListRow {
 };
 
 // What the behaviour needs to know of a field beyond where it is.
-enum class FieldRole { Value, StudentClass, Student, Complaint };
+// The times and the temperature are the child's own: Enter clears them, as it
+// clears the student, and the other values carry to the next child.
+enum class FieldRole {
+  Value,
+  StudentClass,
+  Student,
+  Complaint,
+  Temperature,
+  ArrivalHour,
+  ArrivalMinute,
+  LeaveHour,
+  LeaveMinute,
+};
+
+// Whether the box keeps its value for the next child after Enter.
+constexpr bool CarriesToNextChild(FieldRole role) {
+  return role == FieldRole::Value || role == FieldRole::Complaint || role == FieldRole::StudentClass;
+}
 
 // The entry-state field that a selection box sets, in the process-wide entry
 // state of its kind.
@@ -86,8 +106,10 @@ struct BoxRow {
 // kind's entry state and compose its visit line.
 struct EntryKind {
   records::TVisitKind kind;
-  int enterBlanks;  // the blanks Enter leaves in the student box
   std::function<records::Bytes(const records::RegionalSettings&, const records::Moment&)> stampAndCompose;
+  // Puts the values of a visit line back into the kind's entry state, for a
+  // correction; false for a line that no entry state composes again.
+  std::function<bool(std::string_view line)> takeBack;
 };
 
 struct EntryLayout {
@@ -97,10 +119,17 @@ struct EntryLayout {
   EntryKind kind;
   std::vector<CaptionRow> captions;
   std::vector<ButtonRow> buttons;
+  // 修正, 退室 and 元に戻す, in free space and after the others in the tab
+  // order, and the caption that says a line is being corrected.
+  std::vector<ButtonRow> correctionButtons;
+  Place correctionNote;
   DateBoxRow dateBox;
   VisitListRow visitList;
   std::vector<BoxRow> boxes;
   std::vector<const char*> tabOrder;
+  // The boxes that offer the school's own choices of a list (the settings
+  // file's), after their fixed ones.
+  std::vector<std::pair<reports::ChoiceList, std::vector<const char*>>> schoolChoices;
 };
 
 // The process-wide entry state of a kind.
@@ -121,16 +150,32 @@ EntryField Field(records::Bytes State::*member) {
   if (member == &State::StudentClass) role = FieldRole::StudentClass;
   if (member == &State::Student) role = FieldRole::Student;
   if (member == &State::Complaint) role = FieldRole::Complaint;
+  if (member == &State::Temperature) role = FieldRole::Temperature;
+  if (member == &State::ArrivalHour) role = FieldRole::ArrivalHour;
+  if (member == &State::ArrivalMinute) role = FieldRole::ArrivalMinute;
+  if (member == &State::LeaveHour) role = FieldRole::LeaveHour;
+  if (member == &State::LeaveMinute) role = FieldRole::LeaveMinute;
   return {[member]() -> records::Bytes& { return ProcessEntryState<State>().*member; }, role};
 }
 
 template <typename State>
-EntryKind KindOf(records::TVisitKind kind, int enterBlanks, records::Bytes (*compose)(const State&)) {
-  return {kind, enterBlanks,
+EntryKind KindOf(records::TVisitKind kind, records::Bytes (*compose)(const State&)) {
+  return {kind,
           [compose](const records::RegionalSettings& settings, const records::Moment& now) {
             State& state = ProcessEntryState<State>();
             records::StampArrivalTime(state, settings, now);
             return compose(state);
+          },
+          [](std::string_view line) {
+            std::optional<State> state;
+            if constexpr (std::is_same_v<State, records::TInternalEntryState>) {
+              state = records::InternalStateOfLine(line);
+            } else {
+              state = records::SurgicalStateOfLine(line);
+            }
+            if (!state) return false;
+            ProcessEntryState<State>() = *state;
+            return true;
           }};
 }
 

@@ -17,11 +17,13 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/names.h"
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/ledgerform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
@@ -112,7 +114,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   MakeCaption(this, "StaticText4", "氏名で探す", {16, 104, 112, 27}, {Face::PGothic, 19, true, clTeal});
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setToolTip(QStringLiteral("氏名の一部を入力すると、すべての名簿と来室記録から探します"));
+  Edit1->setToolTip(QStringLiteral("氏名かふりがなの一部を入力すると、すべての名簿と来室記録から探します"));
   ApplyFont(Edit1, {Face::PGothic, 17, false, clNavy});
   ApplyPlace(Edit1, {136, 104, 340, 27});
   ListBox1 = new QListWidget(this);
@@ -161,6 +163,11 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   setTabOrder(pdf, csv);
   setTabOrder(csv, close);
   setTabOrder(close, StringGrid2);
+  // The injury-benefit case of the visit chosen in the history.
+  auto* injuryCase = MakeButton(this, "CaseButton", "災害共済給付",
+                                "選んだ来室の災害共済給付の記録を開きます", {496, 12, 224, 36}, clNavy);
+  setTabOrder(StringGrid2, injuryCase);
+  connect(injuryCase, &QPushButton::clicked, this, &THistoryForm::OpenCaseOfVisit);
 
   connect(ComboBox1, &QComboBox::activated, this, &THistoryForm::ComboBox1Change);
   connect(ComboBox2, &QComboBox::activated, this, &THistoryForm::ComboBox2Change);
@@ -338,6 +345,7 @@ void THistoryForm::ShowVisits() {
 reports::Report THistoryForm::PaperReport() const {
   reports::ReportOptions options = reports::OptionsOf(school_);
   options.hideNames = hideNames_->isChecked();
+  if (options.hideNames) options.rosterNames = reports::RosterNames(records::WorkingFolder(), {});
   const reports::StudentKey student = student_.value_or(reports::StudentKey{});
   return reports::HistoryReport(student, student.name, visits_, day_, services_.settings, options);
 }
@@ -347,7 +355,7 @@ QString THistoryForm::SuggestedName(const char* extension) const {
   if (student_)
     name += QStringLiteral("_") + ToDisplay(student_->studentClass) + QStringLiteral("_") +
             ToDisplay(student_->number);
-  name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+  name = FileNameSafe(name);
   return ToDisplay(records::JoinPath(records::WorkingFolder(), FromDisplay(name).value_or("history"))) +
          QLatin1String(extension);
 }
@@ -357,14 +365,23 @@ bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content)
   Guarded([&] {
     // A name that code page 932 cannot hold has no byte path to write to.
     const auto bytes = FromDisplay(path);
-    if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
+    if (!bytes)
+      throw records::PlatformError(
+          reports::UnstorablePathMessage(records::FromNativePath(path.toStdString())));
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
     }
-    records::ReplaceFile(*bytes, content);
+    records::WriteExportFile(*bytes, content);
     written = true;
   });
   return written;
+}
+
+void THistoryForm::OpenCaseOfVisit() {
+  const int row = StringGrid2->currentRow();
+  if (row < 0 || row >= static_cast<int>(visits_.size())) return;
+  const reports::HistoryVisit& chosen = visits_[static_cast<std::size_t>(row)];
+  EditCaseOfVisit(this, services_, chosen.kind, chosen.date, chosen.visit.LineView());
 }
 
 void THistoryForm::BitBtn1Click() {

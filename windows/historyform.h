@@ -51,6 +51,7 @@ class THistoryForm : public QWidget {
   void BitBtn1Click();     // print
   void BitBtn2Click();     // PDF
   void BitBtn3Click();     // CSV
+  void OpenCaseOfVisit();  // the injury-benefit case of the chosen visit
 
  private:
   void ShowStudent(const reports::StudentKey& key);

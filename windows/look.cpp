@@ -42,4 +42,12 @@ QColor colour::clActiveBorder() { return QColor(180, 180, 180); }
 
 QColor colour::clInactiveBorder() { return QColor(244, 247, 252); }
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/hokenshitsu-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
+}
+
 }  // namespace windows

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 #include "exports/faces.h"
@@ -14,6 +15,10 @@ namespace windows {
 using exports::Face;
 using exports::FaceName;
 using exports::RegisterFontSubstitutes;
+
+// The program's icon in every size of packaging/icons, for the title bars
+// and the task bar.
+QIcon ProgramIcon();
 
 struct Place {
   int left, top, width, height;

@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -120,11 +121,19 @@ void TPeriodDateBox::ShowCalendar() {
 
 void TPeriodDateBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  selectOnClick_ = event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason;
   // A click places the cursor after the focus has come: the whole date is
   // selected once the click is done, so that typing replaces it.
   QTimer::singleShot(0, this, [this] {
     if (hasFocus()) selectAll();
   });
+}
+
+void TPeriodDateBox::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (!selectOnClick_) return;
+  selectOnClick_ = false;
+  selectAll();
 }
 
 void TPeriodDateBox::focusOutEvent(QFocusEvent* event) {

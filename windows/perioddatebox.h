@@ -40,11 +40,15 @@ class TPeriodDateBox : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   QSize sizeHint() const override;
 
  private:
+  // The focus came by the keyboard or with the window: the first click
+  // selects the date, as a click that brings the focus does.
+  bool selectOnClick_ = false;
   // Reads what was typed: a date becomes the value, anything else marks the
   // box until it is typed again.
   void TakeTyped();

@@ -4,14 +4,23 @@
 // answer. QtReportDialogs shows the real ones.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
+#include "records/bytes.h"
 #include "reports/schoolsettings.h"
 
 class QPrinter;
 class QWidget;
 
 namespace windows {
+
+// The name as a file may be called on Linux and on Windows: a slash, a
+// backslash and a colon become "-", the other characters that Windows
+// refuses (* ? " < > | and the control characters) "_", and the dots and
+// blanks at its end go. A period 2026/04/01～2027/03/31 reads
+// 2026-04-01～2027-03-31.
+QString FileNameSafe(const QString& name);
 
 class ReportDialogs {
  public:
@@ -25,6 +34,16 @@ class ReportDialogs {
   // The print dialog for the printer; true when the user chose to print.
   virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
 
+  // The file to read, chosen in an open dialog that shows the files of
+  // filter; nothing when the user cancels (and from a stand-in that has
+  // none to give).
+  virtual std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) {
+    (void)parent;
+    (void)caption;
+    (void)filter;
+    return std::nullopt;
+  }
+
   // The dialog 設定 on the settings; true when the user saved them, which
   // then hold what was chosen. A stand-in that has nothing to edit saves
   // nothing.
@@ -35,11 +54,24 @@ class ReportDialogs {
   }
 };
 
+class Dialogs;
+
+// Asks for a file of the extension (added when the name lacks it) and
+// writes it with write. A name that code page 932 cannot hold, a file of the
+// working folder's own data, or a write that fails is told in an error box
+// and in error, when given. Returns the name written, or nothing.
+std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
+                                  const QString& caption, const QString& suggested, const QString& extension,
+                                  const QString& filter,
+                                  const std::function<void(const records::Bytes&)>& write,
+                                  QString* error = nullptr);
+
 class QtReportDialogs : public ReportDialogs {
  public:
   std::optional<QString> AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
+  std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) override;
   bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };
 

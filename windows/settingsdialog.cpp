@@ -60,6 +60,10 @@ TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidge
   frequent_ = NumberBox(this, QStringLiteral("Frequent"), 1, 999, QStringLiteral(" 回以上"));
   frequent_->setValue(settings.frequentVisits);
   form->addRow(QStringLiteral("頻回来室者"), frequent_);
+  fever_ = NumberBox(this, QStringLiteral("Fever"), 1, 99, QStringLiteral(" 人から"));
+  fever_->setValue(settings.feverStudents);
+  fever_->setToolTip(QStringLiteral("内科の入力画面で、クラスの発熱の人数を注意の色で示す人数"));
+  form->addRow(QStringLiteral("学級の発熱の注意"), fever_);
 
   problem_ = new QLabel(this);
   problem_->setObjectName(QStringLiteral("Problem"));
@@ -123,6 +127,7 @@ std::variant<reports::SchoolSettings, QString> TSettingsDialog::Read() const {
   if (!terms) return QStringLiteral("学期の始まりは、年度の中で前の学期より後の日にしてください。");
   settings.terms = *terms;
   settings.frequentVisits = frequent_->value();
+  settings.feverStudents = fever_->value();
   return settings;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog 設定 of the statistics window: the school's name and the
-// teacher's for the reports, its terms and how many visits make a frequent
-// visitor, as the working folder's hokenshitsu.ini keeps them.
+// teacher's for the reports, its terms, how many visits make a frequent
+// visitor and from how many students with a fever a class's count warns, as the working folder's
+// hokenshitsu.ini keeps them.
 
 #include <QDialog>
 #include <QString>
@@ -42,6 +43,7 @@ class TSettingsDialog : public QDialog {
   QSpinBox* months_[3];
   QSpinBox* days_[3];
   QSpinBox* frequent_;
+  QSpinBox* fever_;  // from how many students with a fever a class's count warns
   QLabel* problem_;
 };
 

@@ -30,7 +30,7 @@ int VisitListModel::Add(records::Bytes line) {
   beginResetModel();
   std::size_t row = 0;
   try {
-    row = list_.Add(std::move(line));
+    row = edits_.Enter(std::move(line));
   } catch (...) {
     endResetModel();
     throw;
@@ -41,8 +41,35 @@ int VisitListModel::Add(records::Bytes line) {
 
 void VisitListModel::Delete(int row) {
   beginRemoveRows({}, row, row);
-  list_.Delete(static_cast<std::size_t>(row));
+  edits_.Delete(static_cast<std::size_t>(row));
   endRemoveRows();
+}
+
+void VisitListModel::ApplyRecovery(const std::vector<records::RecoveryChange>& changes) {
+  beginResetModel();
+  records::ApplyRecovery(list_, changes);
+  // Taken back in as a log is loaded: nothing of it is the teacher's to undo.
+  edits_.Forget();
+  endResetModel();
+}
+
+void VisitListModel::Replace(int row, records::Bytes line) {
+  edits_.Replace(static_cast<std::size_t>(row), std::move(line));
+  emit dataChanged(index(row), index(row));
+}
+
+std::optional<records::VisitEdits::Undone> VisitListModel::Undo() {
+  if (!edits_.CanUndo()) return std::nullopt;
+  beginResetModel();
+  std::optional<records::VisitEdits::Undone> undone;
+  try {
+    undone = edits_.Undo();
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  endResetModel();
+  return undone;
 }
 
 records::DayLogBase VisitListModel::Load(std::string_view path) {
@@ -50,6 +77,7 @@ records::DayLogBase VisitListModel::Load(std::string_view path) {
   records::DayLogBase base;
   try {
     base = records::LoadDayLogWithBase(list_, path);
+    edits_.Forget();
   } catch (...) {
     endResetModel();
     throw;
@@ -63,6 +91,9 @@ records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::s
   // Saving turns the lines into their stored forms in place, and leaves them
   // as they were when it fails; the view is told to show them anew.
   beginResetModel();
+  // Saved or not, the lines are in their stored forms now: no change before
+  // is to be undone into them.
+  edits_.Forget();
   records::MergedSave result;
   try {
     result = records::SaveDayLogMerging(list_, base, path, now);

@@ -5,8 +5,10 @@
 
 #include <QAbstractListModel>
 #include <QSize>
+#include <optional>
 
 #include "records/daylog.h"
+#include "records/recovery.h"
 #include "records/visitlist.h"
 
 namespace windows {
@@ -28,6 +30,13 @@ class VisitListModel : public QAbstractListModel {
   // At the line's sorted place; returns its row.
   int Add(records::Bytes line);
   void Delete(int row);
+  // In place: the line keeps its row.
+  void Replace(int row, records::Bytes line);
+  // The last of Add, Delete and Replace taken back (records::VisitEdits).
+  std::optional<records::VisitEdits::Undone> Undo();
+
+  // records::ApplyRecovery on the list.
+  void ApplyRecovery(const std::vector<records::RecoveryChange>& changes);
 
   // records::LoadDayLogWithBase and records::SaveDayLogMerging on the list.
   // They throw as those do; the view shows the list as it is afterwards
@@ -42,6 +51,7 @@ class VisitListModel : public QAbstractListModel {
 
  private:
   records::VisitList list_;
+  records::VisitEdits edits_{list_};
   QSize rowSize_;
 };
 

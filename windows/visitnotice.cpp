@@ -55,6 +55,12 @@ void VisitNotice::Clear() {
   ApplyWarning(caption_, false, colour::clNavy);
 }
 
+void VisitNotice::Say(const QString& text) {
+  Clear();
+  caption_->setText(text);
+  ApplyWarning(caption_, true, colour::clNavy);
+}
+
 void VisitNotice::StudentChosen(const Services& services, std::string_view studentClass,
                                 std::string_view student, std::string_view dateBox,
                                 const records::Lines& list) {

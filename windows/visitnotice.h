@@ -16,6 +16,7 @@
 #include "windows/services.h"
 
 class QLabel;
+class QString;
 class QWidget;
 
 namespace windows {
@@ -42,6 +43,9 @@ class VisitNotice {
 
   // Shows nothing, for no student.
   void Clear();
+  // Tells the teacher what is missing, in the warning colour, until the
+  // next change.
+  void Say(const QString& text);
 
   // The student of the notice: the last one chosen, until Clear.
   const std::optional<reports::StudentKey>& Student() const { return student_; }

@@ -42,6 +42,9 @@ VIAddVersionKey /LANG=1041 "LegalCopyright" "GPL-3.0-or-later"
 ; The working folder of the shortcuts.
 Var WorkFolder
 
+; The program's icon (scripts/make-icons), beside this script.
+!define MUI_ICON "hokenshitsu.ico"
+!define MUI_UNICON "hokenshitsu.ico"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} を起動する"

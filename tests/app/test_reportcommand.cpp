@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ Outcome RunProgram(const fs::path& folder, const std::vector<std::string>& argum
     char path[] = "PATH=/usr/bin:/bin";
     char lang[] = "LANG=C.UTF-8";
     char* environment[] = {path, lang, nullptr};
+    // A program that waits on something for ever (a named pipe) is ended,
+    // and the test sees the signal.
+    alarm(60);
     execve(PROGRAM, argv.data(), environment);
     _exit(127);
   }
@@ -154,6 +158,32 @@ TEST_F(ReportCommand, WritesEveryFormatOfAnyPeriodWithNoDisplay) {
   }
 }
 
+// The day's journal, one page, as PDF or workbook, and nothing else
+// written; the notes of the day are the folder's and never an output.
+TEST_F(ReportCommand, WritesTheDaysJournalAsOnePageOfPdfOrAWorkbook) {
+  folder_.Write("日誌2027-03-31.TXT", "\x90\xB0\x82\xEA\r\n");  // 晴れ
+  for (const char* name : {"Journal.pdf", "Journal.XLSX"}) {
+    const auto before = testsupport::Snapshot(folder_.path());
+    const Outcome outcome =
+        RunProgram(folder_.path(), {"report", "--daily", "2027-03-31", "--no-names", "--out", name});
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    const std::string bytes = FileBytes(folder_.path() / name);
+    EXPECT_TRUE(bytes.starts_with(std::string(name).ends_with("pdf") ? "%PDF" : "PK")) << name;
+    auto after = testsupport::Snapshot(folder_.path());
+    after.erase(name);
+    EXPECT_EQ(testsupport::Differences(before, after), "") << name;
+  }
+  const testsupport::ToolRun text = testsupport::RunTool(
+      {"pdftotext", "-enc", "UTF-8", testsupport::ToolPath(folder_.path() / "Journal.pdf"), "-"});
+  EXPECT_NE(text.output.find("2027年3月31日（水）"), std::string::npos) << text.output;
+  EXPECT_NE(text.output.find("晴れ"), std::string::npos);
+  EXPECT_EQ(text.output.find("青木"), std::string::npos);  // --no-names
+  EXPECT_EQ(std::count(text.output.begin(), text.output.end(), '\f'), 1);
+  const Outcome refused =
+      RunProgram(folder_.path(), {"report", "--daily", "2027-03-31", "--out", "日誌2027-03-31.txt"});
+  EXPECT_EQ(refused.status, 2);
+}
+
 TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
   const std::vector<std::string> good = {"report",     "--from", "2027-03-30", "--to",
                                          "2027-04-02", "--out",  "r.csv"};
@@ -191,6 +221,10 @@ TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
       {"a month that does not exist", {"report", "--monthly", "2027-13", "--out", "r.csv"}},
       {"a month without its zero", {"report", "--monthly", "2027-3", "--out", "r.csv"}},
       {"a month as a date", {"report", "--monthly", "2027-03-01", "--out", "r.csv"}},
+      {"a day and a period", {"report", "--daily", "2027-03-31", "--to", "2027-04-02", "--out", "r.pdf"}},
+      {"a day and a month", {"report", "--daily", "2027-03-31", "--monthly", "2027-03", "--out", "r.pdf"}},
+      {"a day that does not exist", {"report", "--daily", "2027-02-29", "--out", "r.pdf"}},
+      {"a day's journal as CSV", {"report", "--daily", "2027-03-31", "--out", "r.csv"}},
       {"a value for --no-names",
        {"report", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "r.csv", "--no-names=1"}},
   };
@@ -285,10 +319,145 @@ TEST_F(MonthlyCommand, AMalformedSettingsFileIsToldOfAndTheDefaultsServe) {
   folder_.Write("hokenshitsu.ini", "[school]\nname\n");
   const Outcome outcome = RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "m.csv"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err,
-            "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。既定の設定で続けます\n");
+  EXPECT_EQ(
+      outcome.err,
+      "設定ファイル hokenshitsu.ini の 2 行目: 「項目=値」の形ではありません。この行は使わずに続けます\n");
   EXPECT_TRUE(records::DecodeCp932(FileBytes(folder_.path() / "m.csv"))
                   .starts_with("保健室月報,2026/11/01～2026/11/30\r\n"));
+}
+
+// A school system's export: UTF-8 with its mark, quoted, a header line.
+const char kExport[] =
+    "\xEF\xBB\xBF\"学年\",\"組\",\"出席番号\",\"氏名\",\"ふりがな\",\"性別\",\"学籍番号\"\r\n"
+    "\"1\",\"1\",\"2\",\"石井　花子\",\"いしい　はなこ\",\"女\",\"S031\"\r\n"
+    "\"1\",\"1\",\"1\",\"青木　一郎\",\"あおき　いちろう\",\"男\",\"\"\r\n"
+    "\"2\",\"1\",\"5\",\"佐藤　由美\",\"\",\"女\",\"\"\r\n";
+
+TEST(ListsCommand, ImportPrintsWhatItWillWriteAndWritesTheListsOnlyWithYes) {
+  TempFolder folder;
+  folder.Write("meibo.csv", kExport);
+  const auto before = testsupport::Snapshot(folder.path());
+  const Outcome shown = RunProgram(folder.path(), {"lists", "import", "meibo.csv"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("class/1-1.CSV  2人\nclass/2-1.CSV  1人\nClass.TXT  2クラス、3人\n"),
+            std::string::npos)
+      << shown.out;
+  EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder.path())), "");
+
+  const Outcome written = RunProgram(folder.path(), {"lists", "import", "meibo.csv", "--yes"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  // What a teacher would have written by hand.
+  EXPECT_EQ(FileBytes(folder.path() / "Class.TXT"), "1-1\r\n2-1\r\n");
+  EXPECT_EQ(FileBytes(folder.path() / "class/1-1.CSV"),
+            records::Sjis("01,青木　一郎,男,あおき　いちろう\r\n02,石井　花子,女,いしい　はなこ,S031\r\n"));
+  EXPECT_EQ(FileBytes(folder.path() / "class/2-1.CSV"), records::Sjis("05,佐藤　由美,女\r\n"));
+
+  ASSERT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "meibo.csv", "--class-name", "1年1組", "--yes"}).status,
+      0);
+  EXPECT_EQ(FileBytes(folder.path() / "Class.TXT"), records::Sjis("1年1組\r\n2年1組\r\n"));
+  // The list it replaced is kept.
+  bool kept = false;
+  for (const auto& entry : fs::directory_iterator(folder.path() / "backup")) {
+    kept = kept || FileBytes(entry.path()) == "1-1\r\n2-1\r\n";
+  }
+  EXPECT_TRUE(kept);
+}
+
+TEST(ListsCommand, ABadCommandLineExitsWithTwoAndAnUnreadableFileWithOne) {
+  TempFolder folder;
+  folder.Write("meibo.csv", kExport);
+  folder.Write("gaiji.csv", "学年,組,番号,氏名\n1,1,1,𠮷田\n");
+  const std::vector<std::vector<std::string>> bad = {
+      {"lists"},
+      {"lists", "copy"},
+      {"lists", "import"},
+      {"lists", "import", "meibo.csv", "--class-name", "1組"},
+      {"lists", "import", "meibo.csv", "--unstorable", "drop"},
+      {"lists", "import", "meibo.csv", "other.csv"},
+      {"lists", "import", "gaiji.csv", "--yes"},  // the character is not decided
+      {"lists", "new-year", "27"},
+      {"lists", "new-year"},
+  };
+  for (const auto& arguments : bad) {
+    const Outcome outcome = RunProgram(folder.path(), arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments.back() << outcome.err;
+    EXPECT_TRUE(outcome.err.find("使い方") != std::string::npos ||
+                outcome.err.find("--unstorable") != std::string::npos)
+        << outcome.err;
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "Class.TXT"));
+  const Outcome missing = RunProgram(folder.path(), {"lists", "import", "nothing.csv", "--yes"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("nothing.csv"), std::string::npos) << missing.err;
+  EXPECT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "gaiji.csv", "--unstorable", "skip", "--yes"}).status, 1)
+      << "no student left to write";
+  EXPECT_EQ(
+      RunProgram(folder.path(), {"lists", "import", "gaiji.csv", "--unstorable", "replace", "--yes"}).status,
+      0);
+  EXPECT_EQ(FileBytes(folder.path() / "class/1-1.CSV"), records::Sjis("01,〓田,\r\n"));
+}
+
+// November's monthly report reprinted after the lists of the next school
+// year came in is the one made in November, byte for byte: the year turned
+// first kept November's rosters.
+TEST_F(MonthlyCommand, TheYearTurnedKeepsAnEarlierYearsMonthlyReportByteForByte) {
+  const std::vector<std::string> november = {"report", "--monthly", "2026-11", "--out", "m.csv"};
+  const std::vector<std::string> autumn = {"report",     "--from", "2026-10-01", "--to",
+                                           "2026-11-30", "--out",  "s.csv"};
+  ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
+  const std::string made = FileBytes(folder_.path() / "m.csv");
+  const std::string statistics = FileBytes(folder_.path() / "s.csv");
+  // April's rosters: other students, other classes.
+  folder_.Write("april.csv",
+                "学年,組,番号,氏名,性別\r\n1,1,1,新井　一,男\r\n1,2,1,井上　二,女\r\n2,1,1,上田　三,男\r\n"
+                "2,1,2,石井　花子,女\r\n3,1,1,青木　一郎,男\r\n");
+
+  // Without the year turned the new rosters change the past.
+  {
+    TempFolder unturned;
+    testsupport::WriteMonthlyFolder(unturned);
+    unturned.Write("april.csv", FileBytes(folder_.path() / "april.csv"));
+    ASSERT_EQ(RunProgram(unturned.path(), {"lists", "import", "april.csv", "--yes"}).status, 0);
+    ASSERT_EQ(RunProgram(unturned.path(), november).status, 0);
+    EXPECT_NE(FileBytes(unturned.path() / "m.csv"), made);
+  }
+
+  const Outcome turned = RunProgram(folder_.path(), {"lists", "new-year", "2027"});
+  ASSERT_EQ(turned.status, 0) << turned.err;
+  EXPECT_EQ(FileBytes(folder_.path() / "名簿/2026年度/Class.TXT"), "1-1\r\n1-2\r\n2-1\r\n");
+  EXPECT_EQ(FileBytes(folder_.path() / "名簿/2026年度/class/2-1.CSV"),
+            FileBytes(folder_.path() / "class/2-1.CSV"));
+  ASSERT_EQ(RunProgram(folder_.path(), {"lists", "import", "april.csv", "--yes"}).status, 0);
+  ASSERT_EQ(RunProgram(folder_.path(), november).status, 0);
+  EXPECT_EQ(FileBytes(folder_.path() / "m.csv"), made);
+  // The statistics of the period keep their order of the classes too.
+  ASSERT_EQ(RunProgram(folder_.path(), autumn).status, 0);
+  EXPECT_EQ(FileBytes(folder_.path() / "s.csv"), statistics);
+
+  // The new year counts its own rosters; a year whose lists were never kept
+  // says that today's stand in.
+  ASSERT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2027-04", "--out", "april.pdf.csv"}).status,
+            0);
+  const std::string april = records::DecodeCp932(FileBytes(folder_.path() / "april.pdf.csv"));
+  EXPECT_NE(
+      april.find(
+          "在籍数（クラス）\r\nクラス,男,女,計\r\n1-1,1,0,1\r\n1-2,0,1,1\r\n2-1,1,1,2\r\n3-1,1,0,1\r\n"),
+      std::string::npos)
+      << april;
+  EXPECT_EQ(april.find("保管されていない"), std::string::npos);
+  ASSERT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2025-11", "--out", "old.csv"}).status, 0);
+  EXPECT_NE(records::DecodeCp932(FileBytes(folder_.path() / "old.csv"))
+                .find("2025年度の名簿が「名簿」フォルダーに保管されていない"),
+            std::string::npos);
+
+  // The same year again is refused; the export guard keeps the archive.
+  EXPECT_EQ(RunProgram(folder_.path(), {"lists", "new-year", "2027"}).status, 2);
+  EXPECT_EQ(RunProgram(folder_.path(), {"report", "--monthly", "2026-11", "--out", "名簿/2026年度/Class.TXT"})
+                .status,
+            2);
 }
 
 // What each format holds as text: the CSV's bytes decoded, the workbook's
@@ -322,6 +491,16 @@ TEST_F(MonthlyCommand, WithoutNamesNoExportHoldsAStudentsName) {
     for (const char* name : {"r.csv", "r.xlsx", "r.pdf"}) {
       std::vector<std::string> named = report;
       named.insert(named.end(), {"--out", name});
+      // The monthly report's page names nobody unless asked to.
+      const bool page = report[1] == "--monthly" && std::string_view(name) != "r.csv";
+      if (page) {
+        ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
+        for (const std::string& full : testsupport::MonthlyFolderNames()) {
+          const std::string family = full.substr(0, full.find("　"));
+          EXPECT_EQ(TextOfOutput(folder_.path() / name).find(family), std::string::npos) << family;
+        }
+        named.push_back("--frequent-names");
+      }
       ASSERT_EQ(RunProgram(folder_.path(), named).status, 0) << name;
       const std::string withNames = TextOfOutput(folder_.path() / name);
       // Family names: a PDF's text may part them from the given names.
@@ -396,6 +575,7 @@ std::function<std::string(const fs::path&)> ReportTables(std::vector<std::string
     std::vector<std::string> arguments = {"report", "--out", (outside.path() / "r.csv").string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::string told = Told(folder, RunProgram(folder, arguments));
+    if (titles.empty()) return told;
     const std::string csv = records::DecodeCp932(outside.Read("r.csv"));
     for (const std::string& title : titles) told += TableIn(csv, title) + "\n";
     return told;
@@ -419,6 +599,28 @@ std::function<std::string(const fs::path&)> ReportWorkbook(const char* from, con
                               "sys.stdout.buffer.write(text.encode('utf-8'))\n",
                               workbook.string()});
     return told + (run.succeeded ? run.output : "openpyxl could not read it");
+  };
+}
+
+// `hokenshitsu report --no-names` over 16 December 2026 in each format,
+// written outside the folder: what it told, and for each format the names
+// it holds, or that it says it holds none.
+std::function<std::string(const fs::path&)> ReportsWithoutNames(std::vector<std::string> names) {
+  return [names](const fs::path& folder) {
+    const TempFolder outside;
+    std::string told;
+    for (const char* format : {"r.csv", "r.pdf", "r.xlsx"}) {
+      const fs::path out = outside.path() / format;
+      const Outcome outcome = RunProgram(folder, {"report", "--from", "2026-12-16", "--to", "2026-12-16",
+                                                  "--frequent", "1", "--no-names", "--out", out.string()});
+      told += std::string(format) + " exit " + std::to_string(outcome.status) + "\n";
+      const std::string text = TextOfOutput(out);
+      if (text.find("氏名は出していません") == std::string::npos) told += "no note that names are hidden\n";
+      for (const std::string& name : names) {
+        if (text.find(name) != std::string::npos) told += "holds " + name + "\n";
+      }
+    }
+    return told;
   };
 }
 
@@ -457,6 +659,16 @@ std::vector<Attack> Attacks() {
        "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,4,1,5\r\n合計,4,1,5\n"
        "読み取れない行\r\nファイル,行番号,行\r\n"
        "2026-12-16H.CSV,3,\"\"\"10:40\"\",\"\"1-2\"\",\"\"頭␀痛\"\"\"\r\n2026-12-17G.CSV,1,��\n"},
+      {"a log in UTF-8",
+       [=](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         f.Write("2026-12-17G.CSV", "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {"月別", "読み取れない行"}),
+       // Named as a whole, and no visit of it counted.
+       "exit 0\n月別\r\n月,内科,外科,計\r\n2026/12,2,0,2\r\n合計,2,0,2\n"
+       "読み取れない行\r\nファイル,行番号,行\r\n2026-12-17G.CSV,,（シフトJISではないファイル：UTF-8 や "
+       "UTF-16 など）\n"},
       {"two codes of one kanji in the roster and the logs",
        [=](const TempFolder& f) {
          f.Write("Class.TXT", "1-1\r\n");
@@ -466,12 +678,65 @@ std::vector<Attack> Attacks() {
        },
        ReportTables({"--from", "2026-12-01", "--to", "2026-12-31", "--frequent", "2"}, {"頻回来室者"}),
        "exit 0\n頻回来室者\r\nクラス,番号,氏名,内科,外科,計\r\n1-1,01,髙橋　一郎,1,1,2\n"},
+      {"names hidden where a column is missing or a class holds a comma",
+       [](const TempFolder& f) {
+         f.Write("Class.TXT", "1,A\r\n1-1\r\n");
+         f.Write("class/1,A.CSV", Sjis("02,飯田　栞,女\r\n"));
+         f.Write("class/1-1.CSV", Sjis("03,山本　陽菜,女\r\n"));
+         // 1,A as a class, and a line without its leaving time: each name
+         // one column off its place; a roster's name typed in a complaint.
+         f.Write("2026-12-16H.CSV",
+                 Internal(" 9:05, 9:30,1,A,02,飯田　栞,女,頭痛") +
+                     records::QuoteLine(Sjis("10:05,1-1,03,山本　陽菜,女,腹痛,,,,,,,,,,,,36.5")) + "\r\n" +
+                     Internal("11:05,11:30,1-1,04,青木　一郎,男,飯田　栞と同じ"));
+       },
+       ReportsWithoutNames({"飯田", "栞", "山本", "陽菜", "青木"}),
+       "r.csv exit 0\nr.pdf exit 0\nr.xlsx exit 0\n"},
+      {"a report to a name that code page 932 cannot hold, beside the file its ? would name",
+       [](const TempFolder& f) { f.Write("?.csv", "kept"); }, ReportTo("\xF0\x9F\x98\x80.csv"),
+       refused + "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: "
+                 "\xF0\x9F\x98\x80.csv\n"},
+      {"a report to a name that is no UTF-8", [](const TempFolder& f) { f.Write("?.csv", "kept"); },
+       ReportTo("\xFF.csv"),
+       refused +
+           "シフトJIS で表せない文字を含む名前には書き出せません（別の名前にしてください）: \xFF.csv\n"},
       {"an Excel workbook of a day without visits",
        [](const TempFolder& f) { f.Write("2026-12-16H.CSV", kLog); },
        ReportWorkbook("2027-01-05", "2027-01-05"),
        "exit 0\n月別 主訴 クラス 性別 曜日 時間帯 頻回来室者 日別 学年 原因 部位 処置 体温 生活の様子 "
        "利用時間 発熱 "
        "保健日誌（内科） 保健日誌（外科） 読み取れない行 0"},
+      {"a named pipe named like a day log of the period",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "2026-12-17G.CSV").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a day log of the period a link to /dev/zero",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         fs::create_symlink("/dev/zero", f.path() / "2026-12-17G.CSV");
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/2026-12-17G.CSV は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"Class.TXT a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "Class.TXT").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 1\nファイル <folder>/Class.TXT は普通のファイルではありません (名前付きパイプや装置など)。"
+       "読み込みません.\n"},
+      {"a settings file a named pipe",
+       [](const TempFolder& f) {
+         f.Write("2026-12-16H.CSV", kLog);
+         mkfifo((f.path() / "hokenshitsu.ini").c_str(), 0600);
+       },
+       ReportTables({"--from", "2026-12-01", "--to", "2026-12-31"}, {}),
+       "exit 0\n設定ファイル hokenshitsu.ini を読めません。既定の設定で続けます\n"},
       {"an Excel workbook when a log cannot be read",
        [](const TempFolder& f) {
          f.Write("2026-12-16H.CSV", kLog);

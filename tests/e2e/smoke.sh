@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program in an empty working folder, waits for the main
-# window and ends the program in each of the user's ways: the title bar's
+# Starts the real program in an empty working folder, where はじめの設定
+# comes up by itself and Esc closes it, waits for the main window and ends
+# the program in each of the user's ways: the title bar's
 # close (Alt+F4), the exit button, and Tab, Tab, Enter from the first focus.
 # Each must end it at once with exit code 0. Usage: smoke.sh PROGRAM
 set -euo pipefail
@@ -11,11 +12,18 @@ program_argument "$1"
 on_own_display "$@"
 
 title='保健室利用者メイン'
+# A folder without a class list: the window はじめの設定 comes by itself.
+dismiss_setup() {
+  wait_for_active 'はじめの設定'
+  xdotool key Escape
+  wait_until_gone 'はじめの設定'
+}
 start_window_manager
 mkdir -p "$work/folder"
 
 # The frame is 712 x 697, centred on the 1280 x 1024 screen.
 start_program "$program" "$work/folder"
+dismiss_setup
 wait_for_active "$title"
 window=$(window_named "$title")
 read -r x y w h < <(xwininfo -id "$window" | awk '
@@ -46,6 +54,7 @@ expect_clean_exit "closing the window (Alt+F4)"
 echo "$name: closing the window ends the program with code 0"
 
 start_program "$program" "$work/folder"
+dismiss_setup
 wait_for_active "$title"
 # The exit button 終了 lies at 512,40, 128 x 41 in the client area.
 xdotool mousemove --window "$(window_named "$title")" 576 60 click 1
@@ -53,6 +62,7 @@ expect_clean_exit "the exit button"
 echo "$name: the exit button ends the program with code 0"
 
 start_program "$program" "$work/folder"
+dismiss_setup
 wait_for_active "$title"
 # The first focus is on 内科入力; Tab leaves the date picker at once.
 xdotool key Tab Tab Return

@@ -14,7 +14,8 @@ on_own_display "$@"
 [ -f "$deb" ] || fail "no package at $deb"
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/hokenshitsu ./usr/share/applications/hokenshitsu.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/hokenshitsu.svg ./usr/share/hokenshitsu/hokenshitsu-start \
+  ./usr/share/icons/hicolor/scalable/apps/hokenshitsu.svg ./usr/share/icons/hicolor/48x48/apps/hokenshitsu.png \
+  ./usr/share/hokenshitsu/hokenshitsu-start \
   ./usr/share/hokenshitsu/sample/Class.TXT ./usr/share/doc/hokenshitsu/copyright \
   ./usr/share/doc/hokenshitsu/changelog.gz ./usr/share/man/man1/hokenshitsu.1.gz; do
   grep -q " $file\$" <<<"$contents" || fail "the package holds no $file"
@@ -51,6 +52,9 @@ export HOME=$work/home
 mkdir -p "$HOME"
 start_window_manager
 start_program "$root$start" "$HOME"
+# A new user's folder holds no lists yet: はじめの設定 comes first.
+wait_for_active 'はじめの設定'
+xdotool key Escape
 wait_for_active '保健室利用者メイン'
 [ -f "$HOME/保健室/はじめにお読みください.txt" ] || fail "no note in the new folder 保健室"
 [ "$(readlink -f "/proc/$program_pid/cwd" 2>/dev/null)" = "$HOME/保健室" ] ||

@@ -5,9 +5,14 @@
 // and every other entry of the folder as it was.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,37 @@ void ReadOnly(const fs::path& file) {
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
+// The window opened on the log of folder/from; what happens to the folder
+// meanwhile; then it deletes its first line, adds a visit and saves in
+// folder/to. Tells how many lines the save kept that the list did not come from.
+std::function<std::string(const fs::path&)> OpenMoveSave(const char* from, const char* to,
+                                                         void (*meanwhile)(const fs::path&,
+                                                                           const fs::path&)) {
+  return [=](const fs::path& folder) {
+    MergedSave saved;
+    std::string told = Told(folder, [&] {
+      VisitList list;
+      const DayLogBase base = LoadDayLogWithBase(list, PathOf(folder / from / kLog));
+      meanwhile(folder / from, folder / to);
+      list.Delete(0);
+      list.Add(kNewVisit);
+      saved = SaveDayLogMerging(list, base, PathOf(folder / to / kLog), kNow);
+    });
+    return told + ", kept " + std::to_string(saved.keptLines);
+  };
+}
+
+// A log as an editor saves it in UTF-8, and what the teacher is told of it.
+const Bytes kUtf8Log = "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n";
+const std::string kNotCp932 =
+    "ファイル " + In(kLog) +
+    " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
+    "このファイルは開かず、書き換えもしません";
+
+// A visit of 19 columns as a spreadsheet writes it, and as it is read.
+const char* const kSheetLine = "08:07, 09:07,1-8,7,山田　太郎,男,\"頭痛, 発熱\",,,,,,,,,,,休養,36.5";
+const char* const kSheetRead = "08:07, 09:07,1-8,7,山田　太郎,男,頭痛， 発熱,,,,,,,,,,,休養,36.5";
+
 std::vector<Attack> Attacks() {
   const Bytes damaged = "\"10:05\",\"1-2\",\"\x93\xaa\0\x92\xc9\"\r\n"s;
   std::vector<Attack> rows = {
@@ -143,14 +179,17 @@ std::vector<Attack> Attacks() {
        [](const TempFolder& f) { f.Write(kLog, Utf16(u"\"09:05\",\" 09:30\",\"1-1\",\"頭痛\"\r\n")); },
        OpenAddSave(),
        "ファイル " + In(kLog) +
-           " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+           " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
            "このファイルは開かず、書き換えもしません"},
       {"a log written in UTF-16 while the window was open",
        [](const TempFolder& f) { f.Write(kLog, Utf16(u"\"09:05\",\" 09:30\",\"1-1\",\"頭痛\"\r\n")); },
        OpenedEarlierAddSave,
        "ファイル " + In(kLog) +
-           " はシフトJISのテキストではありません (UTF-16 などで保存されています)。"
+           " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
            "このファイルは開かず、書き換えもしません"},
+      {"a log in UTF-8", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); }, OpenAddSave(), kNotCp932},
+      {"a log saved in UTF-8 while the window was open", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); },
+       OpenedEarlierAddSave, kNotCp932},
       {"ten refused saves beside ten older backups",
        [](const TempFolder& f) {
          for (int i = 1; i <= 10; ++i) f.Write(Backup(i, "20261216-090000"), LogOf({i}));
@@ -185,6 +224,36 @@ std::vector<Attack> Attacks() {
        {{kLog,
          Sjis("\"10:30\",\" :\",\"1-1\",\"01\",\"髙橋　一郎\",\"男\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
               "\"\",\"\",\"\",\"\",\"\"\r\n")}}},
+      {"a line quoted by a spreadsheet with a comma inside a field",
+       [](const TempFolder& f) { f.Write(kLog, kOldLog + Sjis(kSheetLine) + "\r\n"); },
+       OpenAddSave(),
+       kSaved,
+       {{kLog, kOldLog + QuoteLine(Sjis(kSheetRead)) + "\r\n" + QuoteLine(kNewVisit) + "\r\n"},
+        {Backup(1, "20261216-103015"), kOldLog + Sjis(kSheetLine) + "\r\n"}}},
+      {"the working folder renamed while the window was open",
+       [](const TempFolder& f) {
+         f.Write("a/"s + kLog, LogOf({1, 2}));
+       },
+       OpenMoveSave("a", "b", [](const fs::path& from, const fs::path& to) { fs::rename(from, to); }),
+       kSaved + ", kept 0"s,
+       {{"a/"s + kLog, std::nullopt},
+        {"a", std::nullopt},
+        {"b/"s + kLog, LogOf({2, 50})},
+        {"b/backup/"s + kLog + ".0001-20261216-103015", LogOf({1, 2})}}},
+      {"the working folder copied and the copy worked in while the window was open",
+       [](const TempFolder& f) {
+         f.Write("a/"s + kLog, LogOf({1, 2, 3}));
+       },
+       OpenMoveSave("a", "b",
+                    [](const fs::path& from, const fs::path& to) {
+                      fs::copy(from, to);
+                      // another window saved in the copy meanwhile
+                      std::ofstream(to / kLog, std::ios::binary | std::ios::app)
+                          << QuoteLine(Visit(4)) << "\r\n";
+                    }),
+       kSaved + ", kept 1"s,
+       {{"b/"s + kLog, LogOf({2, 3, 4, 50})},
+        {"b/backup/"s + kLog + ".0001-20261216-103015", LogOf({1, 2, 3, 4})}}},
   };
 #ifndef _WIN32
   // The disk and the folder as a file server or a full disk leave them, real
@@ -217,6 +286,53 @@ std::vector<Attack> Attacks() {
        4096},
   };
   rows.insert(rows.end(), hardships.begin(), hardships.end());
+
+  // Named pipes and devices named like the folder's data: each is refused at
+  // once, never waited on (an alarm ends a test that would hang).
+  const auto notAFile = [](std::string_view name) {
+    return "ファイル " + In(name) +
+           " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  };
+  const auto pipeAt = [](std::string name) {
+    return [name](const TempFolder& f) {
+      fs::create_directories((f.path() / name).parent_path());
+      mkfifo((f.path() / name).c_str(), 0600);
+    };
+  };
+  const auto readingList = [](Lines (*read)()) {
+    return [read](const fs::path& folder) {
+      const testsupport::WorkingFolderGuard inFolder(folder);
+      alarm(20);
+      const std::string told = Told(folder, [&] { read(); });
+      alarm(0);
+      return told;
+    };
+  };
+  const auto withAlarm = [](std::function<std::string(const fs::path&)> action) {
+    return [action](const fs::path& folder) {
+      alarm(20);
+      const std::string told = action(folder);
+      alarm(0);
+      return told;
+    };
+  };
+  const std::vector<Attack> notFiles = {
+      {"a named pipe named like the log", pipeAt(kLog), withAlarm(OpenAddSave()), notAFile(kLog)},
+      {"a named pipe put in the log's place while the window was open", pipeAt(kLog),
+       withAlarm(OpenedEarlierAddSave), notAFile(kLog)},
+      {"the log a link to /dev/zero",
+       [](const TempFolder& f) { fs::create_symlink("/dev/zero", f.path() / kLog); },
+       withAlarm(OpenAddSave()), notAFile(kLog)},
+      {"a log past the bound of what one file may hold",
+       [](const TempFolder& f) { fs::resize_file(f.Write(kLog, kOldLog), kMaxFileBytes + 1); },
+       withAlarm(OpenAddSave()), "ファイル " + In(kLog) + " は 1 GB を超えているため読み込みません"},
+      {"Class.TXT a named pipe", pipeAt("Class.TXT"), readingList(LoadClassList), notAFile("Class.TXT")},
+      {"a complaint list a named pipe", pipeAt("内科ITEM.CSV"),
+       readingList([] { return LoadComplaintList(vkInternal); }), notAFile("内科ITEM.CSV")},
+      {"a roster a named pipe", pipeAt("class/1-1.CSV"), readingList([] { return LoadRoster("1-1"); }),
+       notAFile("class" + std::string(1, kFolderSeparator) + "1-1.CSV")},
+  };
+  rows.insert(rows.end(), notFiles.begin(), notFiles.end());
 #endif
   return rows;
 }

@@ -18,6 +18,7 @@
 #include "records/files.h"
 #include "records/lines.h"
 #include "records/storable.h"
+#include "records/quotebytes.h"
 #include "records/visitlist.h"
 #ifndef _WIN32
 #include "tests/support/childprocess.h"
@@ -89,6 +90,35 @@ TEST(UnquoteLine, RemovesEveryDoubleQuoteWhereverItStands) {
   for (const Row& row : rows) EXPECT_EQ(UnquoteLine(row.stored), row.line) << row.stored;
 }
 
+// A spreadsheet quotes only the fields that need it, the RFC 4180 way: a
+// comma inside quotes is part of the field, and comes back full-width so that
+// the next save keeps the columns. Every other line keeps the plain rule.
+TEST(UnquoteLine, ReadsACommaInsideASpreadsheetsQuotesAsPartOfTheField) {
+  struct Row {
+    Bytes stored;
+    Bytes line;
+  } rows[] = {
+      {Sjis("10:05,1-1,\"頭痛, 発熱\",休養"), Sjis("10:05,1-1,頭痛， 発熱,休養")},
+      {Sjis("\"10:05\",\"1-1\",\"頭痛, 発熱\",\"休養\""), Sjis("10:05,1-1,頭痛， 発熱,休養")},
+      {R"(a,"say ""ah"", then",b)", Sjis("a,say ah， then,b")},
+      {R"("a,b",)", Sjis("a，b,")},
+      // Not quoted the RFC 4180 way: every double quote dropped, as ever.
+      {R"(a,"b,c)", "a,b,c"},
+      {R"(a,"b,c"d,e)", "a,b,cd,e"},
+      {R"(a,b"c,d",e)", "a,bc,d,e"},
+      {R"(a,"b",c)", "a,b,c"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(UnquoteLine(row.stored), row.line) << row.stored;
+    Bytes bytes = row.stored + "\r\n" + row.stored;
+    const std::vector<std::string_view> loaded = LoadLinesInPlace(bytes);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0], row.line) << row.stored;
+    EXPECT_EQ(loaded[1], row.line) << row.stored;
+    EXPECT_EQ(CountByte(QuoteLine(row.line), ','), CountByte(row.line, ',')) << row.stored;
+  }
+}
+
 TEST(UnquoteLine, GivesBackWhatQuoteLineWasGivenOnceOrTwice) {
   for (const QuoteRow& row : kQuoteRows) {
     EXPECT_EQ(UnquoteLine(row.stored), row.line) << testing::PrintToString(row.line);
@@ -114,6 +144,12 @@ TEST(QuoteLine, AgreesWithAPlainByteLoopForEveryLengthAndPattern) {
     }
     return line;
   };
+  // The byte work itself: UnquoteLine reads a spreadsheet's quoting besides.
+  const auto withoutQuotes = [](std::string_view stored) {
+    Bytes line(stored.size() + kQuotingSlack, '\0');
+    line.resize(static_cast<std::size_t>(CopyWithoutQuotes(stored, line.data()) - line.data()));
+    return line;
+  };
   const char alphabet[] = {',', '"', 'a', '\x83', '\x5C', '\0', '\xFF', '\r'};
   std::mt19937 random(4095);
   std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
@@ -122,12 +158,12 @@ TEST(QuoteLine, AgreesWithAPlainByteLoopForEveryLengthAndPattern) {
       Bytes line(length, '\0');
       for (char& c : line) c = alphabet[pick(random)];
       ASSERT_EQ(QuoteLine(line), plainQuote(line)) << testing::PrintToString(line);
-      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << testing::PrintToString(line);
+      ASSERT_EQ(withoutQuotes(line), plainUnquote(line)) << testing::PrintToString(line);
     }
     for (const char only : {',', '"'}) {
       const Bytes line(length, only);
       ASSERT_EQ(QuoteLine(line), plainQuote(line)) << length << " of " << only;
-      ASSERT_EQ(UnquoteLine(line), plainUnquote(line)) << length << " of " << only;
+      ASSERT_EQ(withoutQuotes(line), plainUnquote(line)) << length << " of " << only;
     }
   }
 }

@@ -14,9 +14,13 @@ TEST(FolderNames, AreTheNamesOfTheWorkingFolder) {
   EXPECT_EQ(FolderNameOf(WorkingName::ClassList), "Class.TXT");
   EXPECT_EQ(FolderNameOf(WorkingName::Rosters), "class");
   EXPECT_EQ(FolderNameOf(WorkingName::Backups), "backup");
-  EXPECT_EQ(ComplaintListName(vkInternal), Sjis("内科ITEM.CSV"));
-  EXPECT_EQ(ComplaintListName(vkSurgical), Sjis("外科ITEM.CSV"));
+  EXPECT_EQ(FolderNameOf(ComplaintListOf(vkInternal)), Sjis("内科ITEM.CSV"));
+  EXPECT_EQ(FolderNameOf(ComplaintListOf(vkSurgical)), Sjis("外科ITEM.CSV"));
   EXPECT_EQ(FolderNameOf(WorkingName::Settings), "hokenshitsu.ini");
+  EXPECT_EQ(FolderNameOf(WorkingName::Recovery), "recovery");
+  EXPECT_EQ(FolderNameOf(WorkingName::ListArchive), Sjis("名簿"));
+  EXPECT_EQ(FolderNameOf(WorkingName::InjuryCases), Sjis("災害共済給付"));
+  EXPECT_EQ(FolderNameOf(WorkingName::DayNotes), Sjis("日誌"));
   EXPECT_EQ(DayLogEndingOf(vkInternal), "H.CSV");
   EXPECT_EQ(DayLogEndingOf(vkSurgical), "G.CSV");
 }
@@ -37,11 +41,17 @@ TEST(FolderNames, RefusedNamesAndFolders) {
     bool refused;
     bool refusedFolder;
   } cases[] = {
-      {"Class.TXT", true, false},      {"CLASS.txt", true, false},
-      {"class", true, true},           {"Class", true, true},
-      {"BACKUP", true, true},          {"backups", false, false},
-      {"Class.TXT.bak", false, false}, {"HOKENSHITSU.INI", true, false},
-      {"report.csv", false, false},    {"", false, false},
+      {"Class.TXT", true, false},
+      {"CLASS.txt", true, false},
+      {"class", true, true},
+      {"Class", true, true},
+      {"BACKUP", true, true},
+      {"backups", false, false},
+      {"Class.TXT.bak", false, false},
+      {"HOKENSHITSU.INI", true, false},
+      {"Recovery", true, true},
+      {"report.csv", false, false},
+      {"", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsRefusedFolderName(c.name), c.refused) << c.name;
@@ -52,6 +62,14 @@ TEST(FolderNames, RefusedNamesAndFolders) {
   EXPECT_TRUE(IsRefusedFolderName(Sjis("内科item.csv")));
   EXPECT_TRUE(IsRefusedFolderName(Sjis("外科Item.Csv")));
   EXPECT_FALSE(IsRefusedFolderName(Sjis("歯科ITEM.CSV")));
+  EXPECT_TRUE(IsRefusedFolder(Sjis("名簿")));
+  EXPECT_TRUE(IsRefusedFolder(Sjis("災害共済給付")));
+  // The day's notes: 日誌, a date and .TXT, as a file and not a folder.
+  EXPECT_TRUE(IsRefusedFolderName(Sjis("日誌2026-12-18.TXT")));
+  EXPECT_TRUE(IsRefusedFolderName(Sjis("日誌2026-12-18.txt")));
+  EXPECT_FALSE(IsRefusedFolderName(Sjis("日誌2026-12-1.TXT")));
+  EXPECT_FALSE(IsRefusedFolderName(Sjis("日誌.TXT")));
+  EXPECT_FALSE(IsRefusedFolder(Sjis("日誌2026-12-18.TXT")));
 }
 
 TEST(FolderNames, NamesThatMayBeDayLogs) {

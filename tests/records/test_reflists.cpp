@@ -103,6 +103,28 @@ TEST_F(ReferenceLists, RostersAreNamedByTheClassNameByteForByte) {
   }
 }
 
+// A heading of the columns is no student; a first line that is one is kept.
+TEST_F(ReferenceLists, ARostersHeadingIsNoStudent) {
+  struct Row {
+    const char* what;
+    std::string file;               // UTF-8
+    std::vector<std::string> read;  // UTF-8
+  } rows[] = {
+      {"a heading", "番号,氏名,性別\r\n01,阿部　蒼,男\r\n", {"01,阿部　蒼,男"}},
+      {"a quoted heading", "\"No\",\"Name\"\r\n1,a\r\n", {"1,a"}},
+      {"full-width numbers", "０１,阿部　蒼,男\r\n", {"０１,阿部　蒼,男"}},
+      {"a number with a letter", "A1,阿部　蒼,男\r\n", {"A1,阿部　蒼,男"}},
+      {"only the first line", "01,a\r\n番号,氏名\r\n", {"01,a", "番号,氏名"}},
+      {"a name alone", "阿部　蒼\r\n", {"阿部　蒼"}},
+  };
+  for (const Row& row : rows) {
+    folder_.Write("class/1-1.CSV", Sjis(row.file));
+    Lines expected;
+    for (const std::string& line : row.read) expected.push_back(Sjis(line));
+    EXPECT_EQ(LoadRoster("1-1"), expected) << row.what;
+  }
+}
+
 // School systems export rosters with every field quoted: such a line gives
 // the student that the same line unquoted gives.
 TEST_F(ReferenceLists, RosterLinesQuotedAsInCsvFilesComeUnquoted) {

@@ -305,5 +305,103 @@ TEST(TwoProcesses, InterleavedSavesKeepEveryReportedVisitOnce) {
   EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{kLogName, "backup"}));
 }
 
+// --- A save that stands still, over and over ---------------------------------
+
+void StopAtRead(std::string_view step) {
+  if (step == "read") raise(SIGSTOP);
+}
+
+// One save of one visit, on a PC of its own that shares the host name with
+// the others; writes "saved" or the error's text to reportTo and ends.
+[[noreturn]] void SaveOneVisitAs(const char* pc, const Bytes& path, const Bytes& visit, bool stopAtRead,
+                                 int reportTo) {
+  setenv("HOKENSHITSU_PC_ID", pc, 1);
+  LogLock::SetStaleAge(std::chrono::milliseconds(200));
+  if (stopAtRead) ObserveSaveSteps(StopAtRead);
+  Bytes report;
+  try {
+    VisitList list;
+    DayLogBase base;
+    if (ReadFileIfPresent(path)) base = LoadDayLogWithBase(list, path);
+    list.Add(visit);
+    SaveDayLogMerging(list, base, path, kNow);
+    report = "saved";
+  } catch (const std::exception& error) {
+    report = error.what();
+  }
+  _exit(write(reportTo, report.data(), report.size()) == static_cast<ssize_t>(report.size()) ? 0 : 3);
+}
+
+// What a child wrote to its pipe before it ended.
+Bytes ReportOf(pid_t child, int channel) {
+  Bytes report;
+  char buffer[4096];
+  for (ssize_t got; (got = read(channel, buffer, sizeof buffer)) > 0;) report.append(buffer, got);
+  close(channel);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "ended badly";
+}
+
+// A save stopped between reading the log and writing its own (a PC
+// suspended, a slow file server) five times, each time long enough for
+// another PC to take its lock over as stale and save: it must never replace
+// the log without its lock, so every visit is in the log or its save said
+// that it failed.
+TEST(StalledSave, NeverReplacesTheLogWithoutItsLock) {
+  const TempFolder folder;
+  const Bytes path = PathOf(folder.path() / kLogName);
+  folder.Write(kLogName, QuoteLine(Visit(1, "old")) + "\r\n");
+  int stalledChannel[2];
+  ASSERT_EQ(pipe(stalledChannel), 0);
+  const Bytes stalledVisit = Visit(100, "A");
+  const pid_t stalled = fork();
+  if (stalled == 0) {
+    close(stalledChannel[0]);
+    SaveOneVisitAs("pc-a", path, stalledVisit, true, stalledChannel[1]);
+  }
+  close(stalledChannel[1]);
+
+  std::vector<Bytes> others;
+  int stops = 0;
+  for (int status = 0; waitpid(stalled, &status, WUNTRACED) == stalled && WIFSTOPPED(status); ++stops) {
+    // While it stands still, another PC of the same name saves.
+    others.push_back(Visit(200 + stops, "B"));
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+      close(channel[0]);
+      SaveOneVisitAs("pc-b", path, others.back(), false, channel[1]);
+    }
+    close(channel[1]);
+    EXPECT_EQ(ReportOf(other, channel[0]), "saved") << "save " << stops + 1 << " of the other PC";
+    kill(stalled, SIGCONT);
+  }
+  Bytes stalledReport;
+  char buffer[4096];
+  for (ssize_t got; (got = read(stalledChannel[0], buffer, sizeof buffer)) > 0;)
+    stalledReport.append(buffer, got);
+  close(stalledChannel[0]);
+
+  const std::multiset<Bytes> logged = LinesOf(folder.Read(kLogName));
+  std::size_t lost = 0;
+  for (const Bytes& visit : others) lost += logged.count(QuoteLine(visit)) != 1;
+  const bool stalledSaved = stalledReport == "saved";
+  if (stalledSaved) lost += logged.count(QuoteLine(stalledVisit)) != 1;
+  std::printf(
+      "stalled save: stopped %d times, %zu saves by another PC of the same name meanwhile; "
+      "stalled save %s; lost: %zu\n",
+      stops, others.size(), stalledSaved ? "saved" : "refused", lost);
+  EXPECT_EQ(stops, 5);
+  EXPECT_EQ(lost, 0u);
+  EXPECT_EQ(logged.count(QuoteLine(Visit(1, "old"))), 1u);
+  EXPECT_EQ(DecodeCp932(stalledReport),
+            "ほかの画面やパソコンの保存と重なったため、ファイル " + DecodeCp932(path) +
+                " を保存できませんでした。ファイルは変更していません。来室記録は画面"
+                "に残っています。もう一度保存してください");
+  EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{kLogName, "backup"}));
+}
+
 }  // namespace
 }  // namespace records

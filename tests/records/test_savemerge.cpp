@@ -333,8 +333,17 @@ pid_t EndedProcess() {
 
 const LockRow kLockRows[] = {
 #ifndef _WIN32
-    {"ended process here", ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\n", false},
-    {"live process here", ThisMachineName() + "\r\n" + std::to_string(getppid()) + "\r\n7\r\n", true},
+    {"ended process here",
+     ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\n" + ThisPcIdentity() + "\r\n",
+     false},
+    {"live process here",
+     ThisMachineName() + "\r\n" + std::to_string(getppid()) + "\r\n7\r\n" + ThisPcIdentity() + "\r\n", true},
+    // PCs cloned from one image share the host name: the process id may be
+    // running there.
+    {"ended process id on another PC of this name",
+     ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\nclone-of-this-pc\r\n", true},
+    {"lock without a PC identity from an earlier version",
+     ThisMachineName() + "\r\n" + std::to_string(EndedProcess()) + "\r\n7\r\n", true},
 #endif
     {"another machine", "PC-STAFFROOM\r\n1234\r\n7\r\n", true},
     {"empty lock of a crash between making and writing it", "", true},

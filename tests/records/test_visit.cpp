@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/regional.h"
 #include "records/visit.h"
+#include "records/visitlist.h"
 
 namespace records {
 namespace {
@@ -155,13 +156,24 @@ TEST(NormaliseStudent, NumberNameAndTwoBytesOfTheThirdFieldWithinTwentyFourBytes
       // Short lines: the blanks fill the third part.
       {"one-byte third field", "1,a,b", "1,a,b "},
       {"empty third field", "1,a,", "1,a,  "},
-      {"two fields", Sjis("01,山田　太郎"), Sjis("01,,山")},
       {"empty text", "", ",,  "},
 
-      // No second comma within the first 24 bytes.
-      {"no comma", Sjis("出席番号　氏名　性別　備考"), Sjis(",,出")},
-      {"second comma beyond byte 24", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女"), Sjis("01,,勅")},
-      {"first comma at byte 24", "12345678901234567890123,x", "12345678901234567890123,,"},
+      // No second comma within the first 24 bytes: the name is kept whole,
+      // where the cut kept its first two bytes as the sex.
+      {"two fields", Sjis("01,山田　太郎"), Sjis("01,山田　太郎,  ")},
+      {"roster without a sex column", Sjis("01,阿部　蒼"), Sjis("01,阿部　蒼,  ")},
+      {"name typed without a number", Sjis("転入　花子"), Sjis(",転入　花子,  ")},
+      {"no comma", Sjis("出席番号　氏名　性別　備考"), Sjis(",出席番号　氏名　性別　備考,  ")},
+      {"name longer than nine characters", Sjis("03,ウィリアムズ　エミリー,女"),
+       Sjis("03,ウィリアムズ　エミリー,女")},
+      {"second comma beyond byte 24", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女"),
+       Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,女")},
+      {"one byte after a late second comma", Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,M"),
+       Sjis("01,勅使河原　亜由美子　（ちょくしがわら）,M ")},
+      {"three bytes after a late second comma", Sjis("01,ウィリアムズ　エミリー,女子"),
+       Sjis("01,ウィリアムズ　エミリー,女")},
+      {"first comma at byte 24", "12345678901234567890123,x", "12345678901234567890123,x,  "},
+      {"first comma beyond byte 24", "1234567890123456789012345,x,M", "1234567890123456789012345,x,M "},
 
       // The third part counts bytes: it may hold a comma or end in a lead byte.
       {"four fields, one-byte third", Sjis("01,山田　太郎,M,1-1"), Sjis("01,山田　太郎,M,")},
@@ -277,6 +289,125 @@ TEST(ComposeSurgicalLine, NoBlankAndTemperatureInColumnSeven) {
     EXPECT_EQ(line, row.expected) << row.name;
     EXPECT_EQ(Columns(line), row.columns) << row.name;
   }
+}
+
+// A correction brings a line's values back into the boxes: the state found
+// composes the line again byte for byte, and a line that no state composes
+// is not taken apart.
+TEST(StateOfLine, ComposesTheLineAgainOrIsNone) {
+  struct Row {
+    const char* name;
+    TVisitKind kind;
+    Bytes line;
+    bool correctable;
+  } rows[] = {
+      {"internal, every value", vkInternal,
+       Sjis("09:05, 9:40,1-1,01,山田　太郎,男,頭痛,寝不足,朝食抜き,運動後,朝から,6時間,ある,ない,ふつう,する,"
+            "楽しい,休養,36.8"),
+       true},
+      {"internal, no leaving time", vkInternal, Sjis("10:27, :,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,,"), true},
+      {"internal, a name kept whole", vkInternal, Sjis("10:27, :,2-1,,転入　花子,  ,頭痛,,,,,,,,,,,,37.8"),
+       true},
+      {"internal, seconds in the stamp", vkInternal, Sjis("09:05:07, :,1-1,01,a,男,,,,,,,,,,,,,"), true},
+      {"surgical, every value", vkSurgical,
+       Sjis("10:10,10:30,1-1,01,山田　太郎,男,36.5,すり傷,右ひざ,,,転倒,休み時間,消毒,２０分"), true},
+      {"surgical, a lone colon", vkSurgical, Sjis("10:10,:,1-1,01,a,男,,,,,,,,,"), true},
+      {"a comma inside a value", vkInternal, Sjis("09:05, :,1-1,01,a,男,頭痛,x,y,,,,,,,,,,,"), false},
+      {"an untouched window's line", vkInternal, "09:05, :,,,,,,,,,,,,,,,", false},
+      {"a zero byte", vkSurgical, Bytes("10:10,:,1-1,01,a\0b,M,,,,,,,,,", 29), false},
+      {"the internal blank missing", vkInternal, Sjis("09:05,:,1-1,01,a,男,,,,,,,,,,,,,"), false},
+      {"a surgical line in the internal window", vkInternal, Sjis("10:10,:,1-1,01,a,男,,,,,,,,,"), false},
+      {"no colon in the arrival", vkSurgical, Sjis("1010,:,1-1,01,a,男,,,,,,,,,"), false},
+  };
+  for (const Row& row : rows) {
+    if (row.kind == vkInternal) {
+      const std::optional<TInternalEntryState> state = InternalStateOfLine(row.line);
+      ASSERT_EQ(state.has_value(), row.correctable) << row.name;
+      if (state) EXPECT_EQ(ComposeInternalLine(*state), row.line) << row.name;
+    } else {
+      const std::optional<TSurgicalEntryState> state = SurgicalStateOfLine(row.line);
+      ASSERT_EQ(state.has_value(), row.correctable) << row.name;
+      if (state) EXPECT_EQ(ComposeSurgicalLine(*state), row.line) << row.name;
+    }
+  }
+}
+
+TEST(StateOfLine, TheArrivalComesBackAsTheChosenHourAndMinute) {
+  const auto state = InternalStateOfLine(Sjis("10:27, 11:05,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,休養,37.8"));
+  ASSERT_TRUE(state);
+  EXPECT_EQ(state->ArrivalHour, "10");
+  EXPECT_EQ(state->ArrivalMinute, "27");
+  EXPECT_EQ(state->LeaveHour, "11");
+  EXPECT_EQ(state->LeaveMinute, "05");
+  EXPECT_EQ(state->Student, Sjis("07,加藤　遥,女"));
+  EXPECT_EQ(state->Temperature, "37.8");
+  EXPECT_EQ(state->Treatment, Sjis("休養"));
+  // Stamped again, the chosen time is the time the line had.
+  TInternalEntryState again = *state;
+  StampArrivalTime(again, JapaneseDesktopSettings(), {{2010, 4, 9}, 14, 0, 0});
+  EXPECT_EQ(ComposeInternalLine(again), ComposeInternalLine(*state));
+}
+
+TEST(WithLeaveTime, ChangesTheLeavingTimeAlone) {
+  struct Row {
+    const char* name;
+    TVisitKind kind;
+    Bytes line;
+    std::optional<Bytes> stamped;
+  } rows[] = {
+      {"internal", vkInternal, Sjis("10:27, :,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,,37.8"),
+       Sjis("10:27, 11:05,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,,37.8")},
+      {"internal, a time replaced", vkInternal, Sjis("10:27, 10:50,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,,37.8"),
+       Sjis("10:27, 11:05,2-1,07,加藤　遥,女,頭痛,,,,,,,,,,,,37.8")},
+      {"surgical", vkSurgical, Sjis("10:10,:,1-1,01,a,男,36.5,すり傷,,,,,,,"),
+       Sjis("10:10,11:05,1-1,01,a,男,36.5,すり傷,,,,,,,")},
+      {"a comma inside a value", vkSurgical, Sjis("10:10,:,1-1,01,a,男,36.5,すり傷,x,y,,,,,,"), std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(WithLeaveTime(row.kind, row.line, "11", "05"), row.stamped) << row.name;
+  }
+}
+
+// Each change undone, the last first, gives back the list as it was before
+// it, the replaced line in its place and the deleted one where it stood.
+TEST(VisitEdits, UndoGivesBackEachListInTurn) {
+  VisitList list;
+  list.AssignSorted({"08:00,a", "09:00,b", "10:00,c"});
+  VisitEdits edits(list);
+  std::vector<Lines> before;
+  const auto step = [&](auto change) {
+    before.push_back(list.All());
+    change();
+  };
+  step([&] { EXPECT_EQ(edits.Enter("09:30,d"), 2u); });
+  step([&] { edits.Replace(0, "23:00,a"); });  // stays first
+  step([&] { edits.Delete(1); });
+  step([&] { edits.Delete(0); });
+  step([&] { edits.Enter("07:00,e"); });
+  EXPECT_EQ(list.All(), (Lines{"07:00,e", "09:30,d", "10:00,c"}));
+
+  const VisitEdits::Change undone[] = {VisitEdits::Change::Entered, VisitEdits::Change::Deleted,
+                                       VisitEdits::Change::Deleted, VisitEdits::Change::Replaced,
+                                       VisitEdits::Change::Entered};
+  for (const VisitEdits::Change change : undone) {
+    const std::optional<VisitEdits::Undone> done = edits.Undo();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->change, change);
+    EXPECT_EQ(list.All(), before.back());
+    before.pop_back();
+  }
+  EXPECT_FALSE(edits.CanUndo());
+  EXPECT_FALSE(edits.Undo());
+  EXPECT_EQ(list.All(), (Lines{"08:00,a", "09:00,b", "10:00,c"}));
+}
+
+TEST(VisitEdits, NothingToUndoAfterALoad) {
+  VisitList list;
+  VisitEdits edits(list);
+  edits.Enter("09:00,a");
+  edits.Forget();
+  EXPECT_FALSE(edits.Undo());
+  EXPECT_EQ(list.All(), Lines{"09:00,a"});
 }
 
 }  // namespace

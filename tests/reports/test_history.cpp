@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -6,11 +10,13 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
+#include "records/recovery.h"
 #include "records/visit.h"
 #include "reports/history.h"
 #include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
+#include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {
@@ -60,6 +66,35 @@ TEST_F(HistoryFolder, FindsTheLogsThatEntryWindowsWouldOpenByDateThenKind) {
                                              "2026-03-31G.CSV surgical", "2026-04-08H.CSV internal",
                                              "2026-04-10H.CSV internal", "2026-04-10G.CSV surgical",
                                              "2026-04-13H.CSV internal", "2026-04-14G.CSV surgical"}));
+}
+
+// The unsaved visits of an entry window, kept in the folder "recovery", are
+// no day log to any reader: not to the search for logs, a day's reading or
+// the visit index.
+TEST_F(HistoryFolder, AnEntryWindowsRecoveryFileIsReadByNoReaderOfTheLogs) {
+  const Bytes root = FolderOf(folder);
+  const std::vector<DayLogFile> before = Logs();
+  const auto day = ReadDay(root, {2026, 4, 10}, kSettings);
+  VisitIndex index;
+  index.Refresh(root, kSettings, kNow);
+  const auto visits = index.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")});
+
+  records::RecoveryFile recovery(root, vkInternal, {2026, 4, 10});
+  const Bytes unsaved = InternalLine("10:00:00", "", Sjis("2-1"), records::NormaliseStudent(YamadaLine2()),
+                                     "頭痛", "", "休養", "37.0");
+  recovery.Write("", {unsaved, unsaved});
+  ASSERT_TRUE(fs::exists(records::DecodeCp932(recovery.path())));
+  // A name of the working folder too, as a left-over might be.
+  folder.Write("2026-04-10H.CSV.recovery", records::QuoteLine(unsaved) + "\r\n");
+
+  EXPECT_EQ(Logs(), before);
+  const auto dayAfter = ReadDay(root, {2026, 4, 10}, kSettings);
+  ASSERT_EQ(dayAfter.size(), day.size());
+  for (std::size_t i = 0; i < day.size(); ++i) EXPECT_EQ(dayAfter[i].visits.size(), day[i].visits.size());
+  VisitIndex after;
+  after.Refresh(root, kSettings, kNow);
+  EXPECT_EQ(after.LogCount(), index.LogCount());
+  EXPECT_EQ(after.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")}), visits);
 }
 
 TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
@@ -168,6 +203,24 @@ TEST_F(HistoryFolder, ReadsTheLinesOfALogAsLoadingItWould) {
   EXPECT_EQ(index.VisitsOf(KeyOfStudent("2-1", Yamada2())).at({Date{2026, 4, 20}, vkInternal}), 4);
 }
 
+#ifndef _WIN32
+// A named pipe named like a log is refused with its name, at once: neither
+// the index nor the history waits on it.
+TEST_F(HistoryFolder, ANamedPipeNamedLikeALogIsAnErrorAtOnce) {
+  const fs::path pipe = folder.path() / "2026-04-21H.CSV";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string wanted = "ファイル " + pipe.string() +
+                             " は普通のファイルではありません (名前付きパイプや装置など)。読み込みません";
+  alarm(20);
+  VisitIndex index;
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { index.Refresh(FolderOf(folder), kSettings, kNow); })),
+            wanted);
+  EXPECT_EQ(records::DecodeCp932(ErrorTextOf([&] { ReadHistory(Logs(), KeyOfStudent("2-1", Yamada2())); })),
+            wanted);
+  alarm(0);
+}
+#endif
+
 TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   const std::vector<HistoryVisit> visits = ReadHistory(Logs(), yamada);
@@ -183,14 +236,14 @@ TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
       {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,8 \"a\",9,10,11,12,13,14,15")};
   EXPECT_EQ(HistoryCsv({"3", "4", "5"}, {quoted}, kSettings).substr(HistoryCsv({}, {}, kSettings).size()),
             Sjis("3,4,5,2026/04/01(水),外科,1,2,\"8 \"\"a\"\"\",9・10・11,14,7\r\n"));
-  // Without names: class and number in the name column and in the
-  // irregular line; a complaint that a spreadsheet would run is text.
+  // Without names: class and number in the name column, and none of the
+  // irregular line, whose name could stand in any column; a complaint that
+  // a spreadsheet would run is text.
   EXPECT_EQ(records::DecodeCp932(HistoryCsv(yamada, visits, kSettings, true)),
             "クラス,番号,氏名,日付,区分,来室,退室,主訴,原因・部位,処置,体温\r\n"
             "2-1,12,2-1 12番,2026/04/10(金),内科,11:00,11:30,腹痛,,授業に参加,36.6\r\n"
-            "2-1,12,2-1 12番,2026/04/08(水),内科,10:00,10:20,\"10:00, "
-            "10:20,2-1,12,2-1 12番,女,かぜ,気味,,,,今朝,"
-            "眠れた,疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8\",,,\r\n"
+            "2-1,12,2-1 12番,2026/04/08(水),内科,10:00,10:20,"
+            "（氏名を出さないため、行の内容は出していません）,,,\r\n"
             "2-1,12,2-1 12番,2026/04/08(水),内科,09:00,,頭痛,冷　　え,休養,37.6\r\n");
   const HistoryVisit formula{
       {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,=1+1,9,10,11,12,13,14,15")};
@@ -254,6 +307,30 @@ TEST_F(HistoryFolder, SearchComparesTextAcrossEveryRosterAndTheLogs) {
       {"　", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(found(c.typed), c.found) << c.typed;
+}
+
+// A roster imported from a school's system carries the ふりがな as its
+// fourth field: the search finds by it too, in hiragana or katakana.
+TEST(FindStudents, FindsByTheReadingOfAnImportedRoster) {
+  const std::vector<Roster> rosters = {{"1-1",
+                                        {Sjis("01,東海林　翔,男,しょうじ　しょう,S001"),
+                                         Sjis("02,佐藤　花,女,サトウ　ハナ"), Sjis("03,林　一,男")}}};
+  const struct {
+    const char* typed;
+    std::vector<std::string> numbers;
+  } cases[] = {
+      {"しょうじ", {"01"}}, {"ショウジ", {"01"}}, {"さとう　はな", {"02"}},
+      {"はな", {"02"}},     {"S001", {}},  // the ID is no reading
+      {"男", {}},                          // nor the sex
+      {"ぱ", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> numbers;
+    for (const FoundStudent& student : FindStudents(c.typed, rosters, {})) {
+      numbers.push_back(records::DecodeCp932(student.key.number));
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.typed;
+  }
 }
 
 TEST(NameMatches, ACharacterCutInHalfAtTheEndIsLeftOut) {
@@ -358,7 +435,19 @@ TEST_F(HistoryFolder, NoticeCountsSavedVisitsAndTheWindowsListUpToTheDay) {
   }
 }
 
-TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
+// On a disk, and on a file share whose stamps cost a round trip each, where
+// the index looks at them only when the folder's own stamp has changed.
+class IndexFolder : public HistoryFolder, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    HistoryFolder::SetUp();
+    records::TakeFoldersForRemote(GetParam());
+  }
+  void TearDown() override { records::TakeFoldersForRemote(false); }
+};
+INSTANTIATE_TEST_SUITE_P(DiskAndShare, IndexFolder, testing::Bool());
+
+TEST_P(IndexFolder, IndexFollowsChangedNewAndRemovedLogs) {
   VisitIndex index;
   const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
   index.Refresh(FolderOf(folder), kSettings, kNow);
@@ -368,9 +457,12 @@ TEST_F(HistoryFolder, IndexFollowsChangedNewAndRemovedLogs) {
             (Visits{{{{2026, 4, 8}, vkInternal}, 2}, {{{2026, 4, 10}, vkInternal}, 1}}));
 
   // Saved again in place with a third line: a save replaces the file.
-  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.6"),
+  EXPECT_EQ(index.FeverStudents({2026, 4, 8}, vkInternal), std::vector<StudentKey>{yamada});
+  const Lines april8 = {InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "36.6"),
                         InternalLine("13:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "37.0")};
   records::ReplaceFile(FolderOf(folder) + "/2026-04-08H.CSV", Stored(april8));
+  index.Refresh(FolderOf(folder), kSettings, kNow);
+  EXPECT_TRUE(index.FeverStudents({2026, 4, 8}, vkInternal).empty());
   fs::remove(folder.path() / "2026-04-10H.CSV");
   folder.Write("2026-04-15G.CSV",
                Stored({SurgicalLine("08:00", ":", "2-1", Yamada2(), "", "打撲", "", "", "")}));

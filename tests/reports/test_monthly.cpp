@@ -7,6 +7,8 @@
 #include "records/files.h"
 #include "reports/classorder.h"
 #include "reports/monthly.h"
+#include "reports/report.h"
+#include "reports/monthlysheet.h"
 #include "tests/support/monthlyfolder.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tabletext.h"
@@ -150,6 +152,84 @@ TEST_F(MonthlyFolder, HiddenNamesGiveClassAndNumberAfterTheComparisons) {
       EXPECT_EQ(text.find(name), std::string::npos) << text;
     }
   }
+}
+
+// Everything a report shows, as UTF-8 text.
+std::string ReportText(const Report& report) {
+  std::string text;
+  for (const Table& table : report.tables) text += TableText(table);
+  for (const records::Bytes& note : report.heading.notes) text += records::DecodeCp932(note) + "\n";
+  return text;
+}
+
+// A class list saved by Notepad in UTF-8, with its mark, is read as the same
+// list in code page 932: the statistics and the monthly report give the same
+// classes, in the list's order, with their enrolment.
+TEST_F(MonthlyFolder, AClassListInUtf8WithAMarkGivesTheSameClassesInTheSameOrder) {
+  // Not in the order of the names' bytes, so that the order is the list's.
+  const std::string classes = "2-1\r\n1-1\r\n1-2\r\n";
+  folder_.Write("Class.TXT", classes);
+  const Period november{{2026, 11, 1}, {2026, 11, 30}};
+  const std::string statistics =
+      ReportText(ReadReport(path_, november, testsupport::Japanese(), ReadClassOrder(path_), {}));
+  const std::string monthly = ReportText(Read());
+  ASSERT_NE(statistics.find("クラス|内科|外科|計\n2-1|"), std::string::npos) << statistics;
+  ASSERT_NE(monthly.find("クラス|男|女|（未記入）|計\n2-1|0|1|1|2\n1-1|2|1|0|3\n"), std::string::npos)
+      << monthly;
+
+  folder_.Write("Class.TXT", std::string(records::kUtf8Mark) + classes);
+  EXPECT_EQ(ReportText(ReadReport(path_, november, testsupport::Japanese(), ReadClassOrder(path_), {})),
+            statistics);
+  EXPECT_EQ(ReportText(Read()), monthly);
+}
+
+std::string Utf8(const records::Bytes& bytes) { return records::DecodeCp932(bytes); }
+
+std::string MonthText(const SheetMonth& month) {
+  std::string text = Utf8(month.month) + ":";
+  if (!month.visits) return text + " 記録なし";
+  for (const long count : *month.visits) text += " " + std::to_string(count);
+  return text;
+}
+
+TEST_F(MonthlyFolder, ThePageCountsTheMonthAndNamesNobodyUnlessAsked) {
+  const Report report = Read();
+  ASSERT_TRUE(report.sheet);
+  const MonthlySheet& sheet = *report.sheet;
+  EXPECT_EQ(Utf8(sheet.monthText), "2026年11月");
+  EXPECT_EQ(sheet.visits, (std::array<long, 3>{7, 2, 9}));
+  EXPECT_EQ(MonthText(sheet.months[0]), "2026年11月: 7 2 9");
+  EXPECT_EQ(MonthText(sheet.months[1]), "2026年10月: 2 0 2");
+  EXPECT_EQ(MonthText(sheet.months[2]), "2025年11月: 1 1 2");
+  ASSERT_EQ(sheet.frequent.size(), 1u);
+  EXPECT_EQ(Utf8(sheet.frequent[0]), "1-1 01番 3回");
+  EXPECT_EQ(sheet.frequentThreshold, 2);
+  EXPECT_FALSE(report.appendix);
+
+  ReportOptions named;
+  named.frequentNames = true;
+  EXPECT_EQ(Utf8(Read(named).sheet->frequent.at(0)), "1-1 01番 3回　青木　一郎");
+  named.hideNames = true;  // 氏名を出さない wins
+  EXPECT_EQ(Utf8(Read(named).sheet->frequent.at(0)), "1-1 01番 3回");
+  named.japaneseEra = true;
+  EXPECT_EQ(Utf8(Read(named).sheet->monthText), "令和8年11月");
+  EXPECT_EQ(Utf8(Read(named).sheet->months[2].month), "令和7年11月");
+}
+
+// A month without a visit logged has no count to compare: 記録なし, and no
+// difference, rather than 0 and a rise.
+TEST_F(MonthlyFolder, AMonthWithoutLogsReadsNoRecordsNotNought) {
+  // January 2027 has no logs, nor has January 2026; December 2026 has one.
+  const Report report = ReadMonthlyReport(path_, 2027, 1, testsupport::Japanese(), ReadClassOrder(path_), {});
+  EXPECT_EQ(MonthText(report.sheet->months[0]), "2027年1月: 記録なし");
+  EXPECT_EQ(MonthText(report.sheet->months[1]), "2026年12月: 1 0 1");
+  EXPECT_EQ(MonthText(report.sheet->months[2]), "2026年1月: 記録なし");
+  EXPECT_EQ(TableText(report, TableId::CompareTotals),
+            "比較（合計）\n"
+            "区分|2027/01|2026/12|前月との差|2026/01|前年同月との差\n"
+            "内科|記録なし|1|－|記録なし|－\n"
+            "外科|記録なし|0|－|記録なし|－\n"
+            "計|記録なし|1|－|記録なし|－\n");
 }
 
 TEST(MonthlyPeriods, TheMonthBeforeJanuaryIsDecemberOfTheYearBefore) {

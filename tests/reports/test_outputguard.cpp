@@ -17,6 +17,7 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
   folder.Write("2026-12-16H.CSV", "visits");
   folder.Write("class/1-1.CSV", "01,a,m");
   folder.Write("backup/2026-12-16H.CSV.1", "visits");
+  folder.Write("recovery/20261216H-pc-42.txt", "visits");
   folder.Write("out/kept.txt", "");
 #ifndef _WIN32
   // Windows lets only administrators make symbolic links.
@@ -40,7 +41,15 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"class/1-1.CSV", true},
       {"Class/report.pdf", true},  // anything inside, new or not
       {"backup/x.xlsx", true},
+      {Sjis("名簿"), true},  // the school years' lists
+      {Sjis("名簿/2026年度/class/1-1.CSV"), true},
+      {Sjis("名簿/2026年度.pdf"), true},
       {"class", true},
+      {"recovery", true},  // the entry windows' unsaved visits
+      {"Recovery/20261216H-pc-42.txt", true},
+      {"recovery/report.pdf", true},
+      {Sjis("災害共済給付"), true},  // the injury-benefit cases
+      {Sjis("災害共済給付/2026-12-18-01.txt"), true},
       {"./2026-12-16H.CSV", true},
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},

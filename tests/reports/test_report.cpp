@@ -9,6 +9,7 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/names.h"
 #include "reports/report.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
@@ -159,7 +160,9 @@ TEST_F(FixtureFolder, CountsEveryTableByHand) {
        "原因\n原因|内科|外科|計\n転倒|0|2|2\n衝突|0|1|1\n心理的|1|0|1\n睡眠不足|1|0|1\n疲　　れ|1|0|1\n"
        "便　　秘|1|0|1\n"},
       {"部位", "部位\n部位|件数\n右ひざ|1\n右手|1\n左ひざ|1\n頭|1\n"},
-      {"処置", "処置\n処置|内科|外科|計\n休養|3|0|3\n消毒|0|2|2\n患部冷却|0|1|1\n保健指導|1|0|1\n"},
+      {"処置",
+       "処置\n処置|内科|外科|計\n休養|3|0|3\n消毒|0|2|2\n患部冷却|0|1|1\n保健指導|1|0|1\n医療受診 "
+       "計|0|0|0\n"},
       {"体温",
        "体温\n体温|内科|外科|計\n37.0未満|2|2|4\n37.0～37.4|2|0|2\n37.5以上（発熱）|1|0|1\n"
        "（未記入・不明）|1|1|2\n"},
@@ -253,13 +256,73 @@ TEST_F(FixtureFolder, HiddenNamesGiveClassAndNumberInEveryTable) {
   EXPECT_NE(tables.at("保健日誌（内科）").find("|2-1|3|2-1 3番|男|頭痛|"), std::string::npos);
   EXPECT_EQ(tables.at("読み取れない行"),
             "読み取れない行\nファイル|行番号|行\n"
-            "2027-04-02H.CSV|3|11:00, 11:10,2-1,4,2-1 4番,男,頭痛,かぜ,気味,,,,,,,,,,,38.0\n"
-            "2027-04-02G.CSV|2|16:00,16:10,3-1\n");
+            "2027-04-02H.CSV|3|（氏名を出さないため、行の内容は出していません）\n"
+            "2027-04-02G.CSV|2|（氏名を出さないため、行の内容は出していません）\n");
   for (const Table& table : report.tables) {
     for (const char* name : {"青木", "佐藤", "鈴木", "田中"}) {
       EXPECT_EQ(TextOf(table).find(name), std::string::npos) << TextOf(table);
     }
   }
+}
+
+// A name is left out by what it is, wherever it stands: as written, with
+// its blanks of either width or none, in either code of 髙, and only where a
+// character starts.
+TEST(HiddenNames, LeaveANameOutWhereverItStands) {
+  const HiddenNames names({Sjis("飯田　栞"), Sjis(" 髙橋 一郎 "), "03", "A", "\x83\x41"});
+  const struct {
+    Bytes text, hidden;
+  } cases[] = {
+      {Sjis("02 飯田　栞番"), Sjis("02 （氏名）番")},
+      {Sjis("飯田 栞,飯田栞"), Sjis("（氏名）,（氏名）")},
+      {"\xFB\xFC" + Sjis("橋　一郎と") + "\xEE\xE0" + Sjis("橋一郎"), Sjis("（氏名）と（氏名）")},
+      // Too little to be told from a number or a class: 03 and A stay.
+      {"1-A,03", "1-A,03"},
+      // ア (83 41) as bytes of ＼ (81 83) and A: a trail byte starts no
+      // character.
+      {"\x81\x83\x41", "\x81\x83\x41"},
+      {Sjis("頭痛"), Sjis("頭痛")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(records::DecodeCp932(names.Without(c.text)), records::DecodeCp932(c.hidden));
+}
+
+// A line with a column missing, or a class holding a comma (1,A in
+// Class.TXT), puts the name in another column: under hidden names no table
+// holds it, nor a label made of the shifted columns.
+TEST(HiddenNames, LeaveNoNameOfAShiftedLineInAnyTable) {
+  testsupport::TempFolder folder;
+  folder.Write("Class.TXT", "1,A\r\n1-1\r\n");
+  folder.Write("class/1,A.CSV", Sjis("03,飯田　栞,女\r\n"));
+  folder.Write("class/1-1.CSV", Sjis("02,山本　陽菜,女\r\n01,青木　一郎,男\r\n"));
+  const Bytes visit = Sjis(",,,,,,,,,,,休養,36.5");
+  folder.Write("2027-04-05H.CSV",
+               records::QuoteLine(Sjis(" 9:00, 9:10,1,A,03,飯田　栞,女,頭痛") + visit) + "\r\n" +
+                   records::QuoteLine(Sjis("10:00,1-1,02,山本　陽菜,女,腹痛") + visit) + "\r\n" +
+                   records::QuoteLine(Sjis("11:00,11:10,1-1,01,青木　一郎,男,頭痛") + visit) + "\r\n");
+  const Period day{{2027, 4, 5}, {2027, 4, 5}};
+  ReportOptions options{1};
+  options.hideNames = true;
+  const std::string folderPath = records::FromNativePath(folder.path().string());
+  const Report report =
+      ReadReport(folderPath, day, testsupport::Japanese(), {Sjis("1,A"), Sjis("1-1")}, options);
+  const auto tables = TablesByTitle(report);
+  for (const auto& [title, text] : tables) {
+    for (const char* name : {"飯田", "栞", "山本", "陽菜", "青木"})
+      EXPECT_EQ(text.find(name), std::string::npos) << text;
+  }
+  EXPECT_NE(tables.at("保健日誌（内科）").find("|1-1|01|1-1 01番|男|頭痛|"), std::string::npos);
+  EXPECT_EQ(tables.at("読み取れない行"),
+            "読み取れない行\nファイル|行番号|行\n"
+            "2027-04-05H.CSV|1|（氏名を出さないため、行の内容は出していません）\n"
+            "2027-04-05H.CSV|2|（氏名を出さないため、行の内容は出していません）\n");
+  // The names come from the rosters: without them only the name columns
+  // are known, and a report read with names shows them all.
+  options.hideNames = false;
+  EXPECT_NE(TablesByTitle(ReadReport(folderPath, day, testsupport::Japanese(), {}, options))
+                .at("読み取れない行")
+                .find("飯田"),
+            std::string::npos);
 }
 
 TEST_F(FixtureFolder, APeriodWithoutVisitsKeepsEveryTableAndItsFixedRows) {
@@ -297,7 +360,7 @@ TEST(DamagedLogs, AreNamedUnderTheUnreadableLinesWithTheirLineNumbers) {
       "読み取れない行\nファイル|行番号|行\n"
       "2027-05-10H.CSV|2|\"10:05\",\" 10:20\",\"1-2\",\"2\",\"田中　和子\",\"女\",\"頭␀痛\",\"\",\"\",\"\","
       "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"休養\",\"36.1\"\n"
-      "2027-05-10G.CSV||（シフトJISではないファイル：UTF-16 など）\n");
+      "2027-05-10G.CSV||（シフトJISではないファイル：UTF-8 や UTF-16 など）\n");
   EXPECT_EQ(TablesByTitle(report).at("主訴"), "主訴\n主訴|内科|外科|計\n腹痛|2|0|2\n頭痛|1|0|1\n");
 }
 
@@ -510,6 +573,25 @@ TEST(ReadingValues, ArrivalHoursTemperaturesAndStayLengths) {
   EXPECT_EQ(tables.at("利用時間"),
             "利用時間\n利用時間|件数\n45分|1\n１時間３０分|1\n２時間|2\n１日|1\n999999999日|1\n1234567890分|"
             "1\nしばらく|1\n");
+}
+
+TEST(ReadingValues, TreatmentsAddUpEveryVisitSentToADoctorWhoeverWentWithThem) {
+  // 内科 writes 医療機関受診（…）, 外科 医療受診（…）: one more row counts them all.
+  DayLogVisits internal{{2027, 5, 10}, vkInternal, "/x/2027-05-10H.CSV", {}};
+  for (const char* treatment :
+       {"医療機関受診（担任）", "医療機関受診（学年主任）", "休養", "医療機関受診（担任）"}) {
+    internal.visits.emplace_back(
+        vkInternal, Sjis(std::string("9:00, :,1-1,1,A,男,頭痛,,,,,,,,,,,") + treatment + ",36.5"));
+  }
+  std::vector<DayLogVisits> logs = {internal};
+  logs.push_back(SurgicalDay({"1:00,:,1-1,1,A,男,,c,,,,,,医療受診（顧問）,"}).front());
+  const auto tables = TablesByTitle(ComputeReport(logs, {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(tables.at("処置"),
+            "処置\n処置|内科|外科|計\n医療機関受診（担任）|2|0|2\n医療機関受診（学年主任）|1|0|1\n"
+            "医療受診（顧問）|0|1|1\n休養|1|0|1\n医療受診 計|3|1|4\n");
+  // A period without a doctor's visit says so.
+  const auto none = TablesByTitle(ComputeReport({}, {{2027, 5, 10}, {2027, 5, 10}}, {}, {}));
+  EXPECT_EQ(none.at("処置"), "処置\n処置|内科|外科|計\n医療受診 計|0|0|0\n");
 }
 
 TEST(ReadingValues, SexIsCountedWithEveryBlankRemoved) {

@@ -45,18 +45,25 @@ TEST(SchoolSettings, ReadsEveryEntryAndLeavesTheRestAtTheDefaults) {
   EXPECT_EQ(SchoolSettings().terms.Term(2026, 1), (Period{{2026, 9, 1}, {2026, 12, 31}}));
 }
 
-TEST(SchoolSettings, AMalformedFileNamesItsLineAndFallsBackToTheDefaults) {
+// Each line that does not read is named and left out alone: its setting
+// keeps the default, and every other entry counts.
+TEST(SchoolSettings, ALineThatDoesNotReadIsNamedAndLeftOutAlone) {
   struct Case {
     std::string text;
-    std::string problem;  // after "設定ファイル hokenshitsu.ini の "
+    std::string problem;    // after "設定ファイル hokenshitsu.ini の "
+    std::string name = "";  // the school's name read from the other lines (UTF-8)
   };
   const Case cases[] = {
-      {"[school]\nname=北小学校\nbad line\n", "3 行目: 「項目=値」の形ではありません"},
+      {"[school]\nname=北小学校\nbad line\n", "3 行目: 「項目=値」の形ではありません", "北小学校"},
+      {"bad line\n[school]\nname=北小学校\n", "1 行目: 「項目=値」の形ではありません", "北小学校"},
+      {"[report]\nfrequent=x\n[school]\nname=北小学校\n",
+       "2 行目: 頻回来室者の回数は 1 から 999 までの整数で書きます", "北小学校"},
+      {"[schools]\nname=x\n[school]\nname=北小学校\n", "1 行目: 知らないグループです", "北小学校"},
       {"[school\nname=x\n", "1 行目: グループの名前が ] で閉じていません"},
       {"[schools]\nname=x\n", "1 行目: 知らないグループです"},
       {"[school]\nnmae=x\n", "2 行目: 知らない項目です"},
       {"name=x\n", "1 行目: 知らない項目です"},  // outside its group
-      {"[school]\nname=x\nname=y\n", "3 行目: 同じ項目が二度あります"},
+      {"[school]\nname=x\nname=y\n", "3 行目: 同じ項目が二度あります", "x"},
       {"[school]\nname=\"x\n", "2 行目: 値が読めません"},
       {"[school]\nname=@Variant(x)\n", "2 行目: 値が読めません"},
       {"[school]\nname=北\xF0\x9F\x98\x80\n", "2 行目: シフトJIS で書けない文字があります"},
@@ -76,10 +83,23 @@ TEST(SchoolSettings, AMalformedFileNamesItsLineAndFallsBackToTheDefaults) {
   };
   for (const Case& c : cases) {
     const SettingsReading reading = ParseSchoolSettings(c.text);
-    EXPECT_EQ(Problem(reading), "設定ファイル hokenshitsu.ini の " + c.problem + "。既定の設定で続けます")
+    EXPECT_EQ(Problem(reading), "設定ファイル hokenshitsu.ini の " + c.problem + "。この行は使わずに続けます")
         << c.text;
-    EXPECT_EQ(reading.settings, SchoolSettings()) << c.text;
+    SchoolSettings expected;
+    expected.schoolName = Sjis(c.name);
+    EXPECT_EQ(reading.settings, expected) << c.text;
   }
+  // Every line that does not read, one a line; the terms fall back together.
+  const SettingsReading several = ParseSchoolSettings(
+      "[school]\nname=北小学校\nteacher=\"x\n[terms]\nterm1=4/6\nterm2=13/1\n[report]\nfrequent=5\n");
+  EXPECT_EQ(Problem(several),
+            "設定ファイル hokenshitsu.ini の 3 行目: 値が読めません。この行は使わずに続けます\n"
+            "設定ファイル hokenshitsu.ini の 6 行目: 学期の始まりは 9/1 のように 月/日 で書きます。"
+            "この行は使わずに続けます");
+  SchoolSettings expected;
+  expected.schoolName = Sjis("北小学校");
+  expected.frequentVisits = 5;
+  EXPECT_EQ(several.settings, expected);
 }
 
 TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
@@ -87,9 +107,27 @@ TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(SchoolSettingsText(settings),
             "[report]\nfever=3\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/"
             "1\nterm3=1/1\n");
-  const char* const names[] = {"市立さくら中学校", " 先頭に空白", "末尾に空白 ", "a,b;c=d",
-                               "\"引用\"と\\",     "@学校",       "ＡＢＣ　学園"};
-  for (const char* name : names) {
+  // "@" before a text that needs quotes, DEL before a hex digit and a
+  // control character before "a": the reader takes each hex digit after a
+  // "\x" escape as part of it, so such a digit is escaped too.
+  const std::string names[] = {"市立さくら中学校",
+                               " 先頭に空白",
+                               "末尾に空白 ",
+                               "a,b;c=d",
+                               "\"引用\"と\\",
+                               "@学校",
+                               "@a, b",
+                               "@@",
+                               "\x7f"
+                               "B",
+                               "\x01"
+                               "a",
+                               "\x1f"
+                               "ff\x1b"
+                               "9",
+                               "@Variant",
+                               "\t前後\t"};
+  for (const std::string& name : names) {
     settings.schoolName = Sjis(name);
     settings.teacher = Sjis(name);
     settings.terms = *SchoolTerms::From({{4, 1}, {10, 10}});
@@ -99,6 +137,28 @@ TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(Problem(reading), "") << name;
     EXPECT_EQ(reading.settings, settings) << name;
   }
+}
+
+// The school's own choices: one 、 between two, blanks around each and
+// empty ones dropped, each once; written back as read.
+TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
+  const SettingsReading reading = ParseSchoolSettings(
+      "[choices]\nsurgical-part=首、 胸 、、腹、首\nsurgical-treatment=早退、保護者迎え、洗浄\n"
+      "internal-onset=\n[report]\nfever=4\n");
+  EXPECT_EQ(Problem(reading), "");
+  SchoolSettings expected;
+  expected.feverStudents = 4;
+  expected.choices[ChoiceList::SurgicalPart] = {Sjis("首"), Sjis("胸"), Sjis("腹")};
+  expected.choices[ChoiceList::SurgicalTreatment] = {Sjis("早退"), Sjis("保護者迎え"), Sjis("洗浄")};
+  EXPECT_EQ(reading.settings, expected);
+  EXPECT_EQ(SchoolSettingsText(expected),
+            "[choices]\nsurgical-part=首、胸、腹\nsurgical-treatment=早退、保護者迎え、洗浄\n\n"
+            "[report]\nfever=4\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\n"
+            "term3=1/1\n");
+  EXPECT_EQ(ParseSchoolSettings(SchoolSettingsText(expected)).settings, expected);
+  EXPECT_EQ(
+      Problem(ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\n")),
+      "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。既定の設定で続けます");
 }
 
 TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {

@@ -284,5 +284,28 @@ TEST_F(ReadingAPeriod, ALongPeriodKeepsTheOrderOfItsDatesAndMeetsTheFirstErrorFi
             records::FileOpenError(PathOf("2025-06-30G.CSV")).text());
 }
 
+// A period is read from one listing of the folder: a log counts as the file
+// system would open it by its name, whatever the case of its letters where
+// names ignore case, and through a link.
+TEST_F(ReadingAPeriod, ReadsTheLogsTheFileSystemWouldOpenByName) {
+  folder_.Write("2026-04-30h.csv", "a\r\n");
+  folder_.Write("target", "b\r\n");
+  std::error_code linked;
+  fs::create_symlink(folder_.path() / "target", folder_.path() / "2026-05-01G.CSV", linked);
+  fs::create_symlink(folder_.path() / "nothing", folder_.path() / "2026-05-02G.CSV", linked);
+  const Bytes expected = records::NamesIgnoreCase() ? "2026-4-30H:[a]\n" : "";
+  EXPECT_EQ(Outcome([&] {
+              return ReadPeriod(path_, {{2026, 4, 30}, {2026, 5, 2}}, testsupport::Japanese());
+            }),
+            expected + (linked ? "" : "2026-5-1G:[b]\n"));
+
+  const FolderNames names(path_);
+  EXPECT_TRUE(names.MayHold("target"));
+  EXPECT_EQ(names.MayHold("2026-04-30H.CSV"), records::NamesIgnoreCase());
+  EXPECT_FALSE(names.MayHold("2026-04-29H.CSV"));
+  // A folder that cannot be listed leaves each name to its open.
+  EXPECT_TRUE(FolderNames(path_ + "/missing").MayHold("2026-04-29H.CSV"));
+}
+
 }  // namespace
 }  // namespace reports

@@ -36,6 +36,10 @@ class FakeDialogs : public windows::Dialogs {
   // and the answer it gets.
   std::vector<std::pair<records::Bytes, records::Bytes>> dateQuestions;
   DayAnswer dayAnswer = DayAnswer::Opened;
+  // The offers of visits left unsaved: what each showed, and the answer
+  // they get (Later, which changes nothing, unless a test says otherwise).
+  std::vector<std::pair<records::Lines, std::size_t>> recoveryOffers;
+  RecoveryAnswer recoveryAnswer = RecoveryAnswer::Later;
 
   void ShowMessage(QWidget*, const records::Bytes& text) override {
     messages.push_back(text);
@@ -59,6 +63,10 @@ class FakeDialogs : public windows::Dialogs {
   DayAnswer AskSaveDate(QWidget*, const records::Bytes& opened, const records::Bytes& today) override {
     dateQuestions.push_back({opened, today});
     return dayAnswer;
+  }
+  RecoveryAnswer AskRecoverVisits(QWidget*, const records::Lines& added, std::size_t deleted) override {
+    recoveryOffers.push_back({added, deleted});
+    return recoveryAnswer;
   }
 };
 
@@ -102,6 +110,14 @@ inline void TypeText(QWidget* edit, const QString& text) {
 }
 
 inline void TypeInto(QComboBox* box, const QString& text) { TypeText(box->lineEdit(), text); }
+
+// A student typed into the student box of an entry window, in place of
+// what it held: Enter records a visit only of a student chosen.
+inline void TypeStudent(QWidget* form, const QString& line = QStringLiteral("01,a,m")) {
+  auto* box = form->findChild<QComboBox*>("ComboBox2", Qt::FindDirectChildrenOnly);
+  box->lineEdit()->clear();
+  TypeInto(box, line);
+}
 
 // What a visit list shows, as the bytes of each row, top to bottom.
 inline records::Lines ShownLines(const QAbstractItemView* list) {

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <filesystem>
 
 #include "records/dates.h"
@@ -76,6 +77,11 @@ class Scene {
   QListView* List() const { return Control<QListView>("ListBox1"); }
 
   void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
+  // 記入 for a child typed into the student box.
+  void EnterChild(const QString& student = QStringLiteral("01,a,m")) const {
+    TypeStudent(form, student);
+    Click("BitBtn2");
+  }
 
   // What the visit list shows, as bytes, row by row.
   records::Lines Shown() const { return ShownLines(List()); }
@@ -114,7 +120,6 @@ class EntryFormTest : public QObject {
   void typingStoresEachEdit();
   void arrowKeysChoose();
   void settingChoicesIsNoChange();
-  void classChangeKeepsStudent();
   void missingRosterKeepsChoices();
   void pickedChoiceKeepsItsBytes();
   void utf8Roster();
@@ -123,10 +128,15 @@ class EntryFormTest : public QObject {
   void separatorsBecomeFullWidth_data();
   void separatorsBecomeFullWidth();
 
-  void enterWithUntouchedBoxes_data();
-  void enterWithUntouchedBoxes();
-  void enterTwiceForOneStudent_data();
-  void enterTwiceForOneStudent();
+  void enterRecordsTheChildShown_data();
+  void enterRecordsTheChildShown();
+  void carriedValuesAreMarked();
+  void correcting_data();
+  void correcting();
+  void correctionShowsTheLine();
+  void damagedLineIsDeletedNotCorrected();
+  void typedClass_data();
+  void typedClass();
   void enterRefusesOverlongLine();
   void valuesCarryOverToNextWindow_data();
   void valuesCarryOverToNextWindow();
@@ -232,28 +242,6 @@ void EntryFormTest::settingChoicesIsNoChange() {
   QVERIFY(scene.fixture.dialogs.errors.empty());
 }
 
-void EntryFormTest::classChangeKeepsStudent() {
-  Scene scene;
-  auto& state = records::InternalEntryState();
-  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
-  QCOMPARE(scene.Box("ComboBox2")->count(), 2);
-  ChooseFromList(scene.Box("ComboBox2"), 1);  // 鈴木一郎
-  const records::Bytes student = state.Student;
-  QCOMPARE(student, records::NormaliseStudent(Sjis("2,鈴木一郎,m")));
-
-  ChooseFromList(scene.Box("ComboBox1"), 1);  // 1-2
-  QCOMPARE(state.StudentClass, "1-2");
-  QCOMPARE(scene.Box("ComboBox2")->count(), 1);
-  QCOMPARE(scene.Box("ComboBox2")->itemText(0), QStringLiteral("1,佐藤健,m"));
-  QCOMPARE(scene.Box("ComboBox2")->currentText(), QStringLiteral("2,鈴木一郎,m"));
-  QCOMPARE(state.Student, student);
-
-  // Enter now logs the new class with the previous student.
-  scene.Click("BitBtn2");
-  QCOMPARE(scene.Shown().size(), 1u);
-  QVERIFY(scene.Shown()[0].find("1-2," + student) != std::string::npos);
-}
-
 void EntryFormTest::missingRosterKeepsChoices() {
   Scene scene(kSurgical);
   ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1
@@ -265,13 +253,6 @@ void EntryFormTest::missingRosterKeepsChoices() {
   QCOMPARE(records::SurgicalEntryState().StudentClass, "9-9");
   QCOMPARE(scene.Box("ComboBox2")->count(), 2);  // still the roster of 1-1
   QVERIFY(scene.form->isVisible());
-
-  // Typing reports every text that names no roster.
-  scene.fixture.dialogs.errors.clear();
-  scene.Box("ComboBox1")->lineEdit()->clear();
-  TypeInto(scene.Box("ComboBox1"), "1-");
-  QCOMPARE(scene.fixture.dialogs.errors.size(), 2u);
-  QCOMPARE(records::SurgicalEntryState().StudentClass, "1-");
 }
 
 void EntryFormTest::pickedChoiceKeepsItsBytes() {
@@ -436,51 +417,393 @@ void EntryFormTest::refusedText() {
   }
 }
 
-void EntryFormTest::enterWithUntouchedBoxes_data() {
-  QTest::addColumn<int>("window");
-  QTest::addColumn<QByteArray>("line");
-  // The stamped time, then the separators of the empty values.
-  QTest::newRow("TForm1") << kInternal << QByteArray("09:05, :,,,,,,,,,,,,,,,");
-  QTest::newRow("TForm2") << kSurgical << QByteArray("09:05,:,,,,,,,,,,,");
+namespace {
+
+// The box of a value of the child's own, by what it holds, in each window.
+const char* BoxFor(int window, const QString& what) {
+  const bool internal = window == kInternal;
+  if (what == "temperature") return internal ? "ComboBox19" : "ComboBox8";
+  if (what == "arrival hour") return internal ? "ComboBox14" : "ComboBox12";
+  if (what == "arrival minute") return internal ? "ComboBox15" : "ComboBox13";
+  if (what == "leave hour") return internal ? "ComboBox16" : "ComboBox14";
+  if (what == "leave minute") return internal ? "ComboBox17" : "ComboBox15";
+  if (what == "cause") return internal ? "ComboBox4" : "ComboBox7";
+  qFatal("no box for %s", qPrintable(what));
 }
 
-void EntryFormTest::enterWithUntouchedBoxes() {
+void Retype(QComboBox* box, const QString& text) {
+  box->lineEdit()->clear();
+  TypeInto(box, text);
+}
+
+// One action of the teacher's: "class 0" and "student 1" choose from the
+// lists, "temperature 37.8", "arrival 10:27" and "leave 9:40" type, "enter"
+// clicks 記入 and "ctrl-enter" presses its key; "select 1" clicks a line of
+// the list, "correct", "stamp-leaving", "undo" and "delete" click 修正, 退室,
+// 元に戻す and 削除, "F2", "ctrl-z" and "esc" press keys.
+void Act(Scene& scene, int window, const QString& action) {
+  const QString verb = action.section(' ', 0, 0);
+  const QString value = action.section(' ', 1);
+  if (verb == "class") {
+    ChooseFromList(scene.Box("ComboBox1"), value.toInt());
+  } else if (verb == "student") {
+    ChooseFromList(scene.Box("ComboBox2"), value.toInt());
+  } else if (verb == "complaint") {
+    ChooseFromList(scene.Box("ComboBox3"), value.toInt());
+  } else if (verb == "temperature") {
+    Retype(scene.Box(BoxFor(window, verb)), value);
+  } else if (verb == "arrival" || verb == "leave") {
+    Retype(scene.Box(BoxFor(window, verb + " hour")), value.section(':', 0, 0));
+    Retype(scene.Box(BoxFor(window, verb + " minute")), value.section(':', 1));
+  } else if (verb == "enter") {
+    scene.Click("BitBtn2");
+  } else if (verb == "ctrl-enter") {
+    QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Return, Qt::ControlModifier);
+  } else if (verb == "select") {
+    scene.Select(value.toInt());
+  } else if (verb == "double-click-line") {
+    const QRect rect = scene.List()->visualRect(scene.List()->model()->index(value.toInt(), 0));
+    const QPoint at(rect.left() + 4, rect.center().y());
+    QTest::mouseClick(scene.List()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(scene.List()->viewport(), Qt::LeftButton, {}, at);
+  } else if (verb == "correct") {
+    scene.Click("BitBtn5");
+  } else if (verb == "F2") {
+    QTest::keyClick(scene.List(), Qt::Key_F2);
+  } else if (verb == "stamp-leaving") {
+    scene.Click("BitBtn6");
+  } else if (verb == "undo") {
+    scene.Click("BitBtn7");
+  } else if (verb == "ctrl-z") {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+  } else if (verb == "ctrl-z-in-box") {
+    scene.Box("ComboBox3")->setFocus();
+    QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+  } else if (verb == "delete") {
+    scene.Click("BitBtn4");
+  } else if (verb == "esc") {
+    QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Escape);
+  } else {
+    qFatal("no action %s", qPrintable(action));
+  }
+}
+
+// The line of a child of the scene's rosters, the other values empty.
+records::Bytes VisitLine(int window, const char* arrival, const char* leave, const char* className,
+                         const char* rosterLine, const char* complaint, const char* temperature) {
+  const QString leaving = QString::fromUtf8(leave);
+  if (window == kInternal) {
+    records::TInternalEntryState state;
+    state.ArrivalTime = arrival;
+    state.LeaveHour = leaving.section(':', 0, 0).toStdString();
+    state.LeaveMinute = leaving.section(':', 1).toStdString();
+    state.StudentClass = className;
+    state.Student = records::NormaliseStudent(Sjis(rosterLine));
+    state.Complaint = Sjis(complaint);
+    state.Temperature = temperature;
+    return records::ComposeInternalLine(state);
+  }
+  records::TSurgicalEntryState state;
+  state.ArrivalTime = arrival;
+  state.LeaveHour = leaving.section(':', 0, 0).toStdString();
+  state.LeaveMinute = leaving.section(':', 1).toStdString();
+  state.StudentClass = className;
+  state.Student = records::NormaliseStudent(Sjis(rosterLine));
+  state.Complaint = Sjis(complaint);
+  state.Temperature = temperature;
+  return records::ComposeSurgicalLine(state);
+}
+
+const char* const kNoStudent = "生徒氏名を選んでください";
+
+}  // namespace
+
+Q_DECLARE_METATYPE(records::Lines)
+
+// What 記入 records is the child the window shows: never a child entered
+// already, never one of another class, never with the measurements of the
+// child before.
+void EntryFormTest::enterRecordsTheChildShown_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<records::Lines>("lines");
+  QTest::addColumn<QString>("said");  // below the student box at the end
+  const auto line = [](int window, const char* arrival, const char* leave, const char* className,
+                       const char* student, const char* complaint, const char* temperature) {
+    return VisitLine(window, arrival, leave, className, student, complaint, temperature);
+  };
+  for (const int w : {kInternal, kSurgical}) {
+    const QByteArray kind = w == kInternal ? "TForm1: " : "TForm2: ";
+    const char* complaint = "頭痛";
+    QTest::newRow(kind + "two Enters record one child")
+        << w << QStringList{"class 0", "student 0", "complaint 0", "enter", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "1,山田花子,f", complaint, "")} << kNoStudent;
+    QTest::newRow(kind + "Ctrl+Enter twice")
+        << w << QStringList{"class 0", "student 0", "complaint 0", "ctrl-enter", "ctrl-enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "1,山田花子,f", complaint, "")} << kNoStudent;
+    QTest::newRow(kind + "no student chosen")
+        << w << QStringList{"complaint 0", "enter"} << records::Lines{} << kNoStudent;
+    QTest::newRow(kind + "another class, the same child")
+        << w << QStringList{"class 0", "student 1", "class 1", "enter"} << records::Lines{} << kNoStudent;
+    QTest::newRow(kind + "another class, then its child")
+        << w << QStringList{"class 0", "student 1", "class 1", "student 0", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-2", "1,佐藤健,m", "", "")} << "";
+    QTest::newRow(kind + "the same class chosen again")
+        << w << QStringList{"class 0", "student 1", "class 0", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "", "")} << "";
+    QTest::newRow(kind + "a temperature is the child's own")
+        << w << QStringList{"class 0", "student 0", "complaint 0", "temperature 37.8",
+                            "enter",   "student 1", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "1,山田花子,f", complaint, "37.8"),
+                          line(w, "09:05", ":", "1-1", "2,鈴木一郎,m", complaint, "")}
+        << "";
+    QTest::newRow(kind + "an arrival time is the child's own")
+        << w << QStringList{"class 0", "student 0", "arrival 10:27", "enter", "student 1", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "", ""),
+                          line(w, "10:27", ":", "1-1", "1,山田花子,f", "", "")}
+        << "";
+    QTest::newRow(kind + "a leaving time is the child's own")
+        << w << QStringList{"class 0", "student 0", "leave 10:40", "enter", "student 1", "enter"}
+        << records::Lines{line(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "", ""),
+                          line(w, "09:05", "10:40", "1-1", "1,山田花子,f", "", "")}
+        << "";
+  }
+}
+
+void EntryFormTest::enterRecordsTheChildShown() {
   QFETCH(int, window);
-  QFETCH(QByteArray, line);
+  QFETCH(QStringList, actions);
+  QFETCH(records::Lines, lines);
+  QFETCH(QString, said);
   Scene scene(window);
-  scene.Click("BitBtn2");
-  QCOMPARE(scene.Shown(), records::Lines{line.toStdString()});
-  QCOMPARE(scene.form->Visits().All(), records::Lines{line.toStdString()});
-  QCOMPARE(scene.List()->model()->index(0, 0).data().toString(), QString::fromLatin1(line));
+  for (const QString& action : actions) Act(scene, window, action);
+
+  records::Lines shown = scene.Shown();
+  std::sort(lines.begin(), lines.end());
+  QCOMPARE(shown, lines);
+  QCOMPARE(scene.form->findChild<QLabel*>("Label2")->text(), said);
+  // The boxes of the child's own show nothing, and hold nothing.
+  QCOMPARE(scene.Box("ComboBox2")->currentText().isEmpty(), actions.last().contains("enter"));
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+// After 記入 a value that describes the visit stays for the next child, in
+// italics and with its own colour, until the teacher changes it or presses
+// Enter in its box; a new window marks what the last one left.
+void EntryFormTest::carriedValuesAreMarked() {
+  Scene scene;
+  const auto carried = [&](const char* box) {
+    const QComboBox* combo = scene.Box(box);
+    const bool italic = combo->lineEdit()->font().italic();
+    if (italic != combo->property("carried").toBool()) qFatal("the mark and the font disagree");
+    return italic;
+  };
+  const QColor complaintColour = scene.Box("ComboBox3")->palette().color(QPalette::Text);
+  Act(scene, kInternal, "class 0");
+  Act(scene, kInternal, "student 0");
+  Act(scene, kInternal, "complaint 0");
+  ChooseFromList(scene.Box("ComboBox4"), 1);
+  ChooseFromList(scene.Box("ComboBox18"), 1);
+  Act(scene, kInternal, "temperature 37.8");
+  QVERIFY(!carried("ComboBox3") && !carried("ComboBox4"));
+  Act(scene, kInternal, "enter");
+
+  QVERIFY(carried("ComboBox3") && carried("ComboBox4") && carried("ComboBox18"));
+  QVERIFY(!carried("ComboBox1") && !carried("ComboBox2") && !carried("ComboBox19") && !carried("ComboBox5"));
+  QCOMPARE(scene.Box("ComboBox3")->palette().color(QPalette::Text), complaintColour);
+  QCOMPARE(records::InternalEntryState().Complaint, Sjis("頭痛"));
+  QCOMPARE(records::InternalEntryState().Temperature, records::Bytes());
+
+  // Enter in the box confirms, a change changes.
+  scene.Box("ComboBox3")->setFocus();
+  QTest::keyClick(scene.Box("ComboBox3")->lineEdit(), Qt::Key_Return);
+  QVERIFY(!carried("ComboBox3"));
+  ChooseFromList(scene.Box("ComboBox4"), 2);
+  QVERIFY(!carried("ComboBox4"));
+  QVERIFY(carried("ComboBox18"));
+
+  scene.fixture.dialogs.closeAnswers = {Answer::Yes};
+  scene.Click("BitBtn3");
+  QTRY_VERIFY(scene.form.isNull());
+  scene.Open(kInternal);
+  QVERIFY(carried("ComboBox3") && carried("ComboBox4") && carried("ComboBox18"));
+  QVERIFY(!carried("ComboBox1") && !carried("ComboBox2") && !carried("ComboBox19"));
+}
+
+// A line corrected is replaced where it stands; 退室 stamps the leaving time
+// alone; each change of the list can be undone, the last first.
+void EntryFormTest::correcting_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<records::Lines>("lines");  // in the order shown
+  QTest::addColumn<bool>("correcting");       // at the end
+  const QStringList two{"class 0",       "student 0", "complaint 0", "temperature 37.8",
+                        "arrival 10:27", "enter",     "student 1",   "enter"};
+  const auto with = [&two](QStringList more) { return two + more; };
+  for (const int w : {kInternal, kSurgical}) {
+    const QByteArray kind = w == kInternal ? "TForm1: " : "TForm2: ";
+    const records::Bytes yamada = VisitLine(w, "10:27", ":", "1-1", "1,山田花子,f", "頭痛", "37.8");
+    const records::Bytes suzuki = VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "");
+    const char* now = w == kInternal ? "9:05" : "09:05";  // the clock, as the leaving-hour box writes hours
+    QTest::newRow(kind + "two children") << w << two << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "修正, then 記入 replaces the line in place")
+        << w << with({"select 1", "correct", "temperature 38.5", "arrival 08:00", "enter"})
+        << records::Lines{suzuki, VisitLine(w, "08:00", ":", "1-1", "1,山田花子,f", "頭痛", "38.5")} << false;
+    QTest::newRow(kind + "a correction keeps the arrival time")
+        << w << with({"select 1", "correct", "complaint 1", "enter"})
+        << records::Lines{suzuki, VisitLine(w, "10:27", ":", "1-1", "1,山田花子,f", "腹痛", "37.8")} << false;
+    QTest::newRow(kind + "F2 corrects")
+        << w << with({"select 0", "F2", "temperature 36.0", "enter"})
+        << records::Lines{VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "36.0"), yamada} << false;
+    QTest::newRow(kind + "a double click corrects")
+        << w << with({"double-click-line 0", "temperature 36.0", "enter"})
+        << records::Lines{VisitLine(w, "09:05", ":", "1-1", "2,鈴木一郎,m", "頭痛", "36.0"), yamada} << false;
+    QTest::newRow(kind + "the window says a line is being corrected")
+        << w << with({"select 1", "correct", "temperature 39.0"}) << records::Lines{suzuki, yamada} << true;
+    QTest::newRow(kind + "Esc leaves the line as it was")
+        << w << with({"select 1", "correct", "temperature 39.0", "esc", "enter"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "another line chosen leaves it as it was")
+        << w << with({"select 1", "correct", "temperature 39.0", "select 0"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "退室 stamps now")
+        << w << with({"select 1", "stamp-leaving"})
+        << records::Lines{suzuki, VisitLine(w, "10:27", now, "1-1", "1,山田花子,f", "頭痛", "37.8")} << false;
+    QTest::newRow(kind + "退室 takes the leaving boxes")
+        << w << with({"leave 11:40", "select 0", "stamp-leaving"})
+        << records::Lines{VisitLine(w, "09:05", "11:40", "1-1", "2,鈴木一郎,m", "頭痛", ""), yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 記入")
+        << w << with({"undo"}) << records::Lines{yamada} << false;
+    QTest::newRow(kind + "Ctrl+Z in a box with nothing typed")
+        << w << with({"ctrl-z-in-box"}) << records::Lines{yamada} << false;
+    QTest::newRow(kind + "Ctrl+Z twice takes back both")
+        << w << with({"ctrl-z", "ctrl-z"}) << records::Lines{} << false;
+    QTest::newRow(kind + "元に戻す gives back a deleted line where it stood")
+        << w << with({"select 0", "delete", "undo"}) << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 修正")
+        << w << with({"select 1", "correct", "temperature 38.5", "enter", "undo"})
+        << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す takes back 退室")
+        << w << with({"select 1", "stamp-leaving", "undo"}) << records::Lines{suzuki, yamada} << false;
+    QTest::newRow(kind + "元に戻す during a correction ends it, then undoes")
+        << w << with({"select 1", "correct", "undo"}) << records::Lines{yamada} << false;
+  }
+}
+
+void EntryFormTest::correcting() {
+  QFETCH(int, window);
+  QFETCH(QStringList, actions);
+  QFETCH(records::Lines, lines);
+  QFETCH(bool, correcting);
+  Scene scene(window);
+  int changes = 0;
+  connect(scene.form, &windows::EntryForm::visitsChanged, [&changes] { ++changes; });
+  for (const QString& action : actions) Act(scene, window, action);
+  QCOMPARE(scene.Shown(), lines);
+  QCOMPARE(scene.form->CorrectedRow().has_value(), correcting);
+  QCOMPARE(scene.form->findChild<QLabel*>("Label4")->text().isEmpty(), !correcting);
   QVERIFY(scene.fixture.dialogs.messages.empty() && scene.fixture.dialogs.errors.empty());
+  // Every change of the list was told, once.
+  const int told = int(std::count(actions.begin(), actions.end(), "enter") +
+                       std::count(actions.begin(), actions.end(), "delete") +
+                       std::count(actions.begin(), actions.end(), "stamp-leaving") +
+                       std::count(actions.begin(), actions.end(), "undo") +
+                       std::count(actions.begin(), actions.end(), "ctrl-z") +
+                       std::count(actions.begin(), actions.end(), "ctrl-z-in-box")) -
+                   (actions.contains("esc") ? 1 : 0);
+  QCOMPARE(changes, told);
 }
 
-void EntryFormTest::enterTwiceForOneStudent_data() {
-  QTest::addColumn<int>("window");
-  QTest::addColumn<int>("blanks");
-  QTest::newRow("TForm1") << kInternal << 22;
-  QTest::newRow("TForm2") << kSurgical << 24;
-}
-
-void EntryFormTest::enterTwiceForOneStudent() {
-  QFETCH(int, window);
-  QFETCH(int, blanks);
-  Scene scene(window);
-  ChooseFromList(scene.Box("ComboBox1"), 0);
-  ChooseFromList(scene.Box("ComboBox2"), 0);
-  const records::Bytes student = records::NormaliseStudent(Sjis("1,山田花子,f"));
-
-  scene.Click("BitBtn2");
-  // The box shows blanks, keeps the roster, and the student stays stored.
-  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString(blanks, ' '));
+// 修正 brings the child back: the student box shows the child and offers
+// the class's roster, the arrival boxes the arrival time; afterwards the
+// boxes hold again what they held before.
+void EntryFormTest::correctionShowsTheLine() {
+  Scene scene;
+  for (const char* action : {"class 0", "student 0", "complaint 0", "temperature 37.8", "arrival 10:27",
+                             "enter", "class 1", "complaint 1"}) {
+    Act(scene, kInternal, action);
+  }
+  Act(scene, kInternal, "select 0");
+  Act(scene, kInternal, "correct");
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-1"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), Decoded(records::NormaliseStudent(Sjis("1,山田花子,f"))));
   QCOMPARE(scene.Box("ComboBox2")->count(), 2);
-  scene.Click("BitBtn2");
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("頭痛"));
+  QCOMPARE(scene.Box("ComboBox14")->currentText(), QStringLiteral("10"));
+  QCOMPARE(scene.Box("ComboBox15")->currentText(), QStringLiteral("27"));
+  QCOMPARE(scene.Box("ComboBox19")->currentText(), QStringLiteral("37.8"));
+  QVERIFY(!scene.Box("ComboBox3")->lineEdit()->font().italic());
+  QVERIFY(scene.form->findChild<QLabel*>("Label4")->text().contains(QStringLiteral("修正中")));
 
-  const records::Lines shown = scene.Shown();
-  QCOMPARE(shown.size(), 2u);
-  QCOMPARE(shown[0], shown[1]);
-  QVERIFY(shown[0].find("1-1," + student + ",") != std::string::npos);
-  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString(blanks, ' '));
+  Act(scene, kInternal, "enter");
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-2"));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString());
+  QCOMPARE(scene.Box("ComboBox2")->count(), 1);
+  QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("腹痛"));
+  QCOMPARE(records::InternalEntryState().Complaint, Sjis("腹痛"));
+  QCOMPARE(scene.Box("ComboBox19")->currentText(), QString());
+}
+
+// A line of a zero byte was never composed whole: it goes, and comes back
+// with 元に戻す, but is never taken into the boxes or stamped.
+void EntryFormTest::damagedLineIsDeletedNotCorrected() {
+  Scene scene;
+  const records::Bytes damaged("09:00, :,1-1,01,a\0b,m ,,,,,,,,,,,,,", 35);
+  scene.folder.Write("log.CSV", StoredLog({damaged, "10:00, :,1-1,02,b,m ,,,,,,,,,,,,,"}));
+  scene.form->LoadVisits(scene.LogPath("log.CSV"));
+  // Kept as it was stored.
+  const records::Bytes shown = scene.Shown().at(0);
+  QCOMPARE(shown, records::QuoteLine(damaged));
+  const records::TInternalEntryState before = records::InternalEntryState();
+  Act(scene, kInternal, "select 0");
+  Act(scene, kInternal, "correct");
+  QCOMPARE(scene.fixture.dialogs.messages.size(), 1u);
+  QVERIFY(!scene.form->CorrectedRow());
+  QCOMPARE(records::InternalEntryState(), before);
+  Act(scene, kInternal, "stamp-leaving");
+  QCOMPARE(scene.fixture.dialogs.messages.size(), 2u);
+  QCOMPARE(scene.Shown().at(0), shown);
+  Act(scene, kInternal, "delete");
+  QCOMPARE(scene.Shown(), records::Lines{"10:00, :,1-1,02,b,m ,,,,,,,,,,,,,"});
+  Act(scene, kInternal, "undo");
+  QCOMPARE(scene.Shown().at(0), shown);
+}
+
+// A class typed key by key reads no roster and raises no box until the text
+// is a class of the list, or the box is left.
+void EntryFormTest::typedClass_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("leave");
+  QTest::addColumn<int>("errors");
+  QTest::addColumn<int>("students");  // offered by the student box at the end
+  QTest::newRow("a listed class") << "1-1" << false << 0 << 2;
+  QTest::newRow("a listed class, left") << "1-2" << true << 0 << 1;
+  QTest::newRow("a listed class without a roster") << "9-9" << false << 1 << 0;
+  QTest::newRow("no class of the list, typed") << "2-1" << false << 0 << 0;
+  QTest::newRow("no class of the list, left") << "2-1" << true << 1 << 0;
+  QTest::newRow("a class with a roster but not listed, left") << "3-1" << true << 0 << 1;
+}
+
+void EntryFormTest::typedClass() {
+  QFETCH(QString, typed);
+  QFETCH(bool, leave);
+  QFETCH(int, errors);
+  QFETCH(int, students);
+  Scene scene;
+  scene.folder.Write("class/3-1.CSV", Sjis("1,森　ソラ,男\r\n"));
+  ChooseFromList(scene.Box("ComboBox1"), 0);  // 1-1, its roster offered
+  Retype(scene.Box("ComboBox1"), typed);
+  // Every key reached the box.
+  QCOMPARE(scene.Box("ComboBox1")->currentText(), typed);
+  QCOMPARE(records::InternalEntryState().StudentClass, typed.toStdString());
+  if (leave) QTest::keyClick(scene.Box("ComboBox1")->lineEdit(), Qt::Key_Tab);
+  QCOMPARE(int(scene.fixture.dialogs.errors.size()), errors);
+  if (errors == 1) {
+    const records::Bytes path =
+        records::JoinPath(records::JoinPath(records::WorkingFolder(), "class"), typed.toStdString() + ".CSV");
+    QCOMPARE(scene.fixture.dialogs.errors.front(), records::FileOpenError(path).text());
+  }
+  QCOMPARE(scene.Box("ComboBox2")->count(), students);
 }
 
 void EntryFormTest::enterRefusesOverlongLine() {
@@ -489,6 +812,7 @@ void EntryFormTest::enterRefusesOverlongLine() {
   QTest::keySequence(scene.Box("ComboBox3")->lineEdit(), QKeySequence::Paste);
   QCOMPARE(records::InternalEntryState().Complaint.size(), 4100u);
 
+  TypeStudent(scene.form);
   scene.Click("BitBtn2");
   QCOMPARE(scene.form->Visits().Count(), 0u);
   QCOMPARE(scene.fixture.dialogs.messages.size(), 1u);
@@ -508,8 +832,9 @@ void EntryFormTest::valuesCarryOverToNextWindow_data() {
                           << "ComboBox13";
 }
 
-// The next window shows what the fields carry, and an Enter there with no box
-// touched writes exactly that.
+// The next window shows what the fields carry: the values that describe the
+// visit, not the child or the times of the child entered. An Enter there for
+// another child writes those values.
 void EntryFormTest::valuesCarryOverToNextWindow() {
   QFETCH(int, window);
   QFETCH(QString, cause);
@@ -523,29 +848,32 @@ void EntryFormTest::valuesCarryOverToNextWindow() {
   TypeInto(scene.Box(qPrintable(arrivalHour)), "08");
   TypeInto(scene.Box(qPrintable(arrivalMinute)), "05");
   scene.Click("BitBtn2");
-  const records::Bytes first = scene.Shown().at(0);
   const QString causeShown = scene.Box(qPrintable(cause))->itemText(2);
   scene.fixture.dialogs.closeAnswers = {Answer::Yes};
   scene.Click("BitBtn3");
   QTRY_VERIFY(scene.form.isNull());
 
   scene.Open(window);
-  const records::Bytes student = records::NormaliseStudent(Sjis("2,鈴木一郎,m"));
   QCOMPARE(scene.Box("ComboBox1")->currentText(), QStringLiteral("1-1"));
-  QCOMPARE(scene.Box("ComboBox2")->currentText(), Decoded(student));
+  QCOMPARE(scene.Box("ComboBox2")->currentText(), QString());
   QCOMPARE(scene.Box("ComboBox3")->currentText(), QStringLiteral("腹痛"));
   QCOMPARE(scene.Box(qPrintable(cause))->currentText(), causeShown);
-  QCOMPARE(scene.Box(qPrintable(arrivalHour))->currentText(), QStringLiteral("08"));
-  QCOMPARE(scene.Box(qPrintable(arrivalMinute))->currentText(), QStringLiteral("05"));
+  QCOMPARE(scene.Box(qPrintable(arrivalHour))->currentText(), QString());
+  QCOMPARE(scene.Box(qPrintable(arrivalMinute))->currentText(), QString());
   // Showing is no change: no roster was read, and the untouched boxes still
   // show nothing.
   QCOMPARE(scene.Box("ComboBox2")->count(), 0);
   QVERIFY(scene.fixture.dialogs.errors.empty());
-  QVERIFY(scene.Box("ComboBox4")->currentText().isEmpty());
+  QVERIFY(scene.Box("ComboBox4")->currentText().isEmpty() || cause == "ComboBox4");
 
+  TypeStudent(scene.form, QStringLiteral("1,山田花子,f"));
   scene.Click("BitBtn2");
-  QCOMPARE(scene.Shown(), records::Lines{first});
-  QVERIFY(first.find("1-1," + student + ",") != std::string::npos);
+  const records::Bytes line = scene.Shown().at(0);
+  QVERIFY(line.starts_with("09:05"));
+  QVERIFY(line.find("1-1," + records::NormaliseStudent(Sjis("1,山田花子,f")) + ",") != std::string::npos);
+  QVERIFY(line.find(Sjis("腹痛")) != std::string::npos);
+  QVERIFY(line.find(causeShown.toStdString().empty() ? "" : records::Sjis(causeShown.toStdString())) !=
+          std::string::npos);
 }
 
 // A box that shows a carried value is cleared as a user clears it, and the
@@ -566,8 +894,9 @@ void EntryFormTest::clearingShownValueStoresEmptyText() {
   QCOMPARE(records::InternalEntryState().Treatment, records::Bytes());
   QCOMPARE(records::InternalEntryState().Complaint, Sjis("頭痛"));
 
+  TypeStudent(scene.form);
   scene.Click("BitBtn2");
-  QCOMPARE(scene.Shown().at(0), "09:05, :,,," + Sjis("頭痛") + ",,,,,,,,,,,,");
+  QCOMPARE(scene.Shown().at(0), "09:05, :,,01,a,m ," + Sjis("頭痛") + ",,,,,,,,,,,,");
 }
 
 void EntryFormTest::deleteSelectedLineOnly() {
@@ -577,7 +906,7 @@ void EntryFormTest::deleteSelectedLineOnly() {
     scene.Box("ComboBox14")->lineEdit()->clear();
     TypeInto(scene.Box("ComboBox14"), hour);
     TypeInto(scene.Box("ComboBox15"), "00");
-    scene.Click("BitBtn2");
+    scene.EnterChild();
     scene.Box("ComboBox15")->lineEdit()->clear();
   }
   QCOMPARE(scene.Shown().size(), 3u);
@@ -598,8 +927,8 @@ void EntryFormTest::deleteSelectedLineOnly() {
 
 void EntryFormTest::deleteWithoutSelection() {
   Scene scene;
-  scene.Click("BitBtn2");
-  scene.Click("BitBtn2");
+  scene.EnterChild();
+  scene.EnterChild();
   scene.Click("BitBtn4");
   QCOMPARE(scene.form->Visits().Count(), 2u);
   QVERIFY(scene.fixture.dialogs.errors.empty());
@@ -620,9 +949,9 @@ void EntryFormTest::horizontalExtentCoversWidestLine() {
     scene.folder.Write("log.CSV", StoredLog({"10:00,short", "09:00," + Sjis(wide.toUtf8().constData())}));
     scene.form->LoadVisits(scene.LogPath("log.CSV"));
   } else {
-    scene.Click("BitBtn2");  // a short line
+    scene.EnterChild();  // a short line
     TypeInto(scene.Box("ComboBox3"), wide);
-    scene.Click("BitBtn2");  // the widest line, shown whole at once
+    scene.EnterChild();  // the widest line, shown whole at once
     if (how == "delete") {
       scene.Select(1);
       scene.Click("BitBtn4");
@@ -680,6 +1009,7 @@ void EntryFormTest::shortcuts() {
   QFETCH(int, modifiers);
   QFETCH(QString, does);
   Scene scene(window);
+  TypeStudent(scene.form);
   QWidget* control = scene.Control(qPrintable(focus));
   control->setFocus();
   QCOMPARE(QApplication::focusWidget(), control);
@@ -710,10 +1040,10 @@ void EntryFormTest::saveAnswers() {
   QFETCH(bool, stillOpen);
   Scene scene;
   ChooseFromList(scene.Box("ComboBox3"), 0);
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   ChooseFromList(scene.Box("ComboBox14"), 8);
   ChooseFromList(scene.Box("ComboBox15"), 30);
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   const records::Lines lines = scene.form->Visits().All();
 
   // While the message is up, the list shows what was written.
@@ -776,12 +1106,13 @@ void EntryFormTest::saveThroughRealBoxes() {
   form = new windows::TForm1(services);
   form->SetDateBoxText(records::DateBoxText({2010, 4, 9}, services.settings));
   form->show();
+  TypeStudent(form);
   QTest::mouseClick(form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
   AnswerBoxes({Qt::Key_Return, Qt::Key_Return}, &texts);
   QTest::mouseClick(form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
   QCOMPARE(texts, (QStringList{"変更を保存しますか", "保存しました！"}));
   QTRY_VERIFY(form.isNull());
-  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,01,a,m ,,,,,,,,,,,,,"}));
 }
 
 void EntryFormTest::realBoxesShowTheirTitleWhole_data() {
@@ -844,12 +1175,12 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QTest::keyClick(dateBox, Qt::Key_Backspace);
   QTest::keyClicks(dateBox, "8");
   QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/08"));
-  scene.Click("BitBtn2");
+  scene.EnterChild();
 
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
   QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
-           StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,,,,,,,,,,", "12:00,later"}));
+           StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,01,a,m ,,,,,,,,,", "12:00,later"}));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
   QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
@@ -866,10 +1197,10 @@ void EntryFormTest::twoWindowsSavingOneDateKeepEveryVisit() {
   other->SetDateBoxText(records::DateBoxText({2010, 4, 9}, scene.fixture.services.settings));
 
   TypeInto(scene.Box("ComboBox1"), "1-1");
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   scene.Box("ComboBox1")->lineEdit()->clear();
   TypeInto(scene.Box("ComboBox1"), "1-2");
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
   QCOMPARE(scene.fixture.dialogs.messages, std::vector<records::Bytes>{Sjis("保存しました！")});
@@ -877,13 +1208,14 @@ void EntryFormTest::twoWindowsSavingOneDateKeepEveryVisit() {
   other->show();
   QVERIFY(QTest::qWaitForWindowExposed(other));
   TypeInto(other->findChild<QComboBox*>("ComboBox1"), "9-9");
+  TypeStudent(other);
   QTest::mouseClick(other->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
   scene.fixture.dialogs.answers = {Answer::Yes};
   QTest::mouseClick(other->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
 
-  QCOMPARE(
-      scene.folder.Read("2010-04-09H.CSV"),
-      StoredLog({"09:05, :,1-1,,,,,,,,,,,,,,", "09:05, :,1-2,,,,,,,,,,,,,,", "09:05, :,9-9,,,,,,,,,,,,,,"}));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"),
+           StoredLog({"09:05, :,1-1,01,a,m ,,,,,,,,,,,,,", "09:05, :,1-2,01,a,m ,,,,,,,,,,,,,",
+                      "09:05, :,9-9,01,a,m ,,,,,,,,,,,,,"}));
   QCOMPARE(
       scene.fixture.dialogs.messages.back(),
       Sjis("保存しました！\nほかの画面やパソコンでこの日に保存された来室記録 2 件も消さずに残しています。"));
@@ -919,7 +1251,7 @@ void EntryFormTest::dateBoxWithoutDate() {
     QTest::keySequence(dateBox, QKeySequence::Paste);
   }
   QCOMPARE(dateBox->text(), text);
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   const records::Lines lines = scene.Shown();
   const auto before = testsupport::Snapshot(scene.folder.path());
 
@@ -939,8 +1271,8 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
   const auto log = scene.folder.Write("2010-04-09H.CSV", old);
   std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                         std::filesystem::perms::others_read);
-  scene.Click("BitBtn2");
-  scene.Click("BitBtn2");
+  scene.EnterChild();
+  scene.EnterChild();
   const records::Lines lines = scene.Shown();
 
   scene.fixture.dialogs.answers = {Answer::Yes};
@@ -1003,7 +1335,7 @@ void EntryFormTest::savePastMidnight() {
     dateBox->selectAll();
     TypeText(dateBox, Decoded(records::DateBoxText(*typed, settings)));
   }
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   const auto before = testsupport::Snapshot(scene.folder.path());
   scene.fixture.services.now = [savedOn] { return records::Moment{savedOn, 0, 10, 0}; };
   scene.fixture.dialogs.dayAnswer = answer;
@@ -1038,7 +1370,7 @@ void EntryFormTest::savePastMidnightAsksOnce() {
   Scene scene;
   const auto log = scene.folder.Write("2010-04-09H.CSV", "");
   std::filesystem::permissions(log, std::filesystem::perms::owner_read);
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   scene.fixture.services.now = [] { return records::Moment{{2010, 4, 10}, 0, 10, 0}; };
   scene.fixture.dialogs.dayAnswer = DayAnswer::Opened;
   scene.fixture.dialogs.answers = {Answer::Yes};
@@ -1048,7 +1380,7 @@ void EntryFormTest::savePastMidnightAsksOnce() {
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
   QCOMPARE(scene.fixture.dialogs.dateQuestions.size(), 1u);
-  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,,,,,,,,,,,,,,"}));
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog({"09:05, :,,01,a,m ,,,,,,,,,,,,,"}));
 }
 
 void EntryFormTest::closing_data() {
@@ -1088,7 +1420,7 @@ void EntryFormTest::closing() {
     scene.Select(0);
     scene.Click("BitBtn4");
   }
-  if (changes == "entered") scene.Click("BitBtn2");
+  if (changes == "entered") scene.EnterChild();
   const records::Lines lines = scene.Shown();
   const auto before = testsupport::Snapshot(scene.folder.path());
 
@@ -1126,7 +1458,7 @@ void EntryFormTest::closingAfterFailedSaveAsks() {
   Scene scene;
   const auto log = scene.folder.Write("2010-04-09H.CSV", "");
   std::filesystem::permissions(log, std::filesystem::perms::owner_read);
-  scene.Click("BitBtn2");
+  scene.EnterChild();
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
   QCOMPARE(scene.fixture.dialogs.errors.size(), 1u);
@@ -1144,6 +1476,7 @@ void EntryFormTest::closeQuestionThroughRealBox() {
   windows::Services services{real, FixedNow, records::JapaneseDesktopSettings()};
   QPointer<windows::EntryForm> form = new windows::TForm2(services);
   form->show();
+  TypeStudent(form);
   QTest::mouseClick(form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
 
   QString caption, text;

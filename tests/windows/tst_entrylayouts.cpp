@@ -721,7 +721,12 @@ void EntryLayouts::tabOrder() {
     visited << FocusedControl();
   }
   QCOMPARE(visited, order);
-  // And round again to the start.
+  // Then the buttons of corrections, which no layout names, and round again
+  // to the start.
+  for (const char* added : {"BitBtn5", "BitBtn6", "BitBtn7"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(), QString::fromLatin1(added));
+  }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(FocusedControl(), order.front());
 }

@@ -26,6 +26,7 @@
 #include "windows/Vozid_Uzaz.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 
 using records::Date;
@@ -198,6 +199,12 @@ void MainWindowTest::controls_data() {
                                    << round << 29 << false << QColor(0, 0, 128);
   QTest::newRow("BitBtn6")         << Kind::Button  << QRect(512, 520, 137, 33) << "バージョン情報" << "版数とライセンスを表示します"
                                    << round << 16 << false << QColor(0, 0, 128);
+  QTest::newRow("JournalButton")   << Kind::Button  << QRect(160, 256, 137, 49) << "保健日誌" << "設定日の保健日誌を作り、印刷します"
+                                   << round << 29 << false << QColor(0, 0, 128);
+  QTest::newRow("ListsButton")     << Kind::Button  << QRect(512, 561, 137, 33) << "名簿・一覧" << "クラス・名簿・主訴の一覧を用意します"
+                                   << round << 16 << false << QColor(0, 0, 128);
+  QTest::newRow("LedgerButton")    << Kind::Button  << QRect(160, 432, 313, 49) << "災害共済給付" << "医療機関を受診したけがの給付の記録を見ます"
+                                   << round << 29 << false << QColor(0, 0, 128);
   // clang-format on
 }
 
@@ -441,13 +448,16 @@ void MainWindowTest::pickerChangedByTheUser() {
 void MainWindowTest::keyboardOrder_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<QStringList>("focusOrder");
-  // The statistics, history and version buttons come last, after the four of
-  // the layout.
-  QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"BitBtn1", "DateTimePicker1", "BitBtn2", "BitBtn3",
-                                                          "BitBtn4", "BitBtn5",         "BitBtn6", "BitBtn1"};
+  // The statistics, history, version, journal, lists and ledger buttons come
+  // last, after the four of the layout.
+  QTest::newRow("Tab") << int(Qt::Key_Tab)
+                       << QStringList{"BitBtn1",     "DateTimePicker1", "BitBtn2", "BitBtn3",       "BitBtn4",
+                                      "BitBtn5",     "BitBtn6",         "JournalButton", "ListsButton",
+                                      "LedgerButton", "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "BitBtn6", "BitBtn5",         "BitBtn4",
-                                            "BitBtn3", "BitBtn2", "DateTimePicker1", "BitBtn1"};
+                             << QStringList{"BitBtn1", "LedgerButton", "ListsButton", "JournalButton",
+                                            "BitBtn6", "BitBtn5",      "BitBtn4",     "BitBtn3",
+                                            "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 
 void MainWindowTest::keyboardOrder() {
@@ -499,6 +509,8 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow_data() {
   QTest::newRow("集計, Enter") << "BitBtn4" << true;
   QTest::newRow("来室履歴, click") << "BitBtn5" << false;
   QTest::newRow("来室履歴, Enter") << "BitBtn5" << true;
+  QTest::newRow("保健日誌, click") << "JournalButton" << false;
+  QTest::newRow("保健日誌, Enter") << "JournalButton" << true;
 }
 
 namespace {
@@ -510,6 +522,8 @@ QList<QWidget*> ReportWindows(const QString& button) {
   QList<QWidget*> windows;
   if (button == QLatin1String("BitBtn4")) {
     for (auto* window : testsupport::OpenWindowsOf<windows::TStatsForm>()) windows << window;
+  } else if (button == QLatin1String("JournalButton")) {
+    for (auto* window : testsupport::OpenWindowsOf<windows::TJournalForm>()) windows << window;
   } else {
     for (auto* window : testsupport::OpenWindowsOf<windows::THistoryForm>()) windows << window;
   }
@@ -553,6 +567,9 @@ void MainWindowTest::reportWindowsStayBesideTheMainWindow() {
   if (auto* statistics = qobject_cast<windows::TStatsForm*>(shown)) {
     QCOMPARE(statistics->CurrentReport().period, (reports::Period{{2011, 2, 1}, {2011, 2, 28}}));
   }
+  if (auto* journal = qobject_cast<windows::TJournalForm*>(shown)) {
+    QCOMPARE(journal->Day(), (records::Date{2011, 2, 14}));
+  }
 
   // A student walks in: the entry button answers at once.
   ClickOnScreen(main.child("BitBtn3"));
@@ -585,11 +602,13 @@ void MainWindowTest::reportWindowsGoWithTheMainWindow() {
   main->showActive();
   ClickOnScreen(main->child("BitBtn4"));
   ClickOnScreen(main->child("BitBtn5"));
+  ClickOnScreen(main->child("JournalButton"));
   QPointer<QWidget> statistics = ReportWindows("BitBtn4").value(0);
   QPointer<QWidget> history = ReportWindows("BitBtn5").value(0);
-  QVERIFY(statistics && history);
+  QPointer<QWidget> journal = ReportWindows("JournalButton").value(0);
+  QVERIFY(statistics && history && journal);
   main.reset();
-  QVERIFY(statistics.isNull() && history.isNull());
+  QVERIFY(statistics.isNull() && history.isNull() && journal.isNull());
 }
 
 // バージョン情報 shows the version, the licence and every library with the

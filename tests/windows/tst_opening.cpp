@@ -16,9 +16,15 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <set>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/recovery.h"
 #include "records/visit.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
@@ -276,6 +282,13 @@ class OpeningTest : public QObject {
   void editedListsTakeEffectAtTheNextOpening();
   void bothKindsOnOneDateWriteTwoLogs();
   void aSaveShowsAtOnceInTheOpenReports();
+  void unsavedVisitsOfAnEndedWindowAreOffered_data();
+  void unsavedVisitsOfAnEndedWindowAreOffered();
+  void theRealOfferTakesThemInWithEnter();
+  void eachEntryIsKeptUntilSavedOrDiscarded();
+  void theSessionsEndAsksToSaveOrKeepsTheFile_data();
+  void theSessionsEndAsksToSaveOrKeepsTheFile();
+  void theSchoolsOwnChoicesComeAfterTheFixedOnes();
 };
 
 void OpeningTest::opensWithTheDaysLog_data() {
@@ -448,6 +461,7 @@ void OpeningTest::secondOpeningShowsWhatWasSaved() {
               .Press(kind,
                      [&](EntryForm* form) {
                        second = ShownLines(List(form));
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                      })
               .shown);
@@ -616,6 +630,34 @@ void OpeningTest::editedListsTakeEffectAtTheNextOpening() {
   QCOMPARE(after.complaints, QStringList{"めまい"});
 }
 
+// The settings file's choices, offered after the fixed ones of their boxes
+// from the next opening on; a fixed one is not offered twice.
+void OpeningTest::theSchoolsOwnChoicesComeAfterTheFixedOnes() {
+  Scene scene;
+  QStringList parts, treatments, causes, internalTreatments;
+  QVERIFY(scene.Press(vkSurgical, [&](EntryForm* form) { parts = Choices(Box(form, "ComboBox6")); }).shown);
+  const QStringList fixedParts = parts;
+  scene.folder.Write("hokenshitsu.ini",
+                     "[choices]\nsurgical-part=首、頭、背中\nsurgical-treatment=保護者迎え\n"
+                     "internal-treatment=早退\n");
+  QVERIFY(scene
+              .Press(vkSurgical,
+                     [&](EntryForm* form) {
+                       parts = Choices(Box(form, "ComboBox6"));
+                       treatments = Choices(Box(form, "ComboBox10"));
+                       causes = Choices(Box(form, "ComboBox7"));
+                     })
+              .shown);
+  QCOMPARE(parts, (fixedParts + QStringList{"首", "背中"}));  // 頭 is a fixed choice
+  QCOMPARE(treatments.last(), QStringLiteral("保護者迎え"));
+  QVERIFY(!causes.contains(QStringLiteral("保護者迎え")));
+  QVERIFY(
+      scene.Press(vkInternal, [&](EntryForm* form) { internalTreatments = Choices(Box(form, "ComboBox18")); })
+          .shown);
+  QCOMPARE(internalTreatments.last(), QStringLiteral("早退"));
+  QCOMPARE(internalTreatments.count(QStringLiteral("早退")), 1);
+}
+
 // 内科入力 then 外科入力 for the same date: two logs, each window saving and
 // later showing only its own kind's visits.
 void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
@@ -624,6 +666,7 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        internal = form->Visits().All();
                        scene.Save(form);
@@ -632,16 +675,18 @@ void OpeningTest::bothKindsOnOneDateWriteTwoLogs() {
   QVERIFY(scene
               .Press(vkSurgical,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        surgical = form->Visits().All();
                        scene.Save(form);
                      })
               .shown);
 
-  // The stamped time and the empty values of each kind's line.
-  QCOMPARE(internal, records::Lines{"09:05, :,,,,,,,,,,,,,,,"});
-  QCOMPARE(surgical, (records::Lines{"09:05,:,,,,,,,,,,,", "09:05,:,,,,,,,,,,,"}));
+  // The stamped time, the student and the empty values of each kind's line.
+  QCOMPARE(internal, records::Lines{"09:05, :,,01,a,m ,,,,,,,,,,,,,"});
+  QCOMPARE(surgical, (records::Lines{"09:05,:,,01,a,m ,,,,,,,,,", "09:05,:,,01,a,m ,,,,,,,,,"}));
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), StoredLog(internal));
   QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog(surgical));
 
@@ -685,6 +730,198 @@ void OpeningTest::aSaveShowsAtOnceInTheOpenReports() {
   QVERIFY2(summaryWhileSaved.contains(QStringLiteral("来室 1 件（内科 1 件・外科 0 件）")),
            qPrintable(summaryWhileSaved));
   QCOMPARE(visitsWhileSaved, 1);
+}
+
+namespace {
+
+using RecoveryAnswer = windows::Dialogs::RecoveryAnswer;
+
+// A process id that runs no process now.
+long EndedProcess() {
+#ifdef _WIN32
+  return 0x7ffffff0;
+#else
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+#endif
+}
+
+records::Bytes Entered(const char* minute, const char* name) {
+  return Sjis("09:") + minute + Sjis(":00, ,1-1,1,") + Sjis(name) + Sjis(",頭痛,,,,,,,,,,,休養,36.8");
+}
+
+// The recovery file that a window of the kind, for the fixed clock's date,
+// left when its process ended: the visits it added to the log it loaded.
+std::string LeaveRecovery(const Scene& scene, TVisitKind kind, const records::Lines& added,
+                          const records::Lines& deleted = {}) {
+  records::RecoveryState state{kind, {2010, 4, 9}, records::RecoveryOwner(), EndedProcess(), {}, {}};
+  for (const records::Bytes& line : deleted) state.changes.push_back({line, 1, 0});
+  for (const records::Bytes& line : added) state.changes.push_back({line, 0, 1});
+  const std::string name =
+      "recovery/" + records::RecoveryFileName(kind, state.date, state.machine, state.process);
+  scene.folder.Write(name, records::RecoveryFileBytes(state));
+  return name;
+}
+
+std::set<std::string> FilesKept(const Scene& scene) {
+  std::set<std::string> names;
+  if (!scene.Exists("recovery")) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(scene.folder.path() / "recovery")) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(windows::Dialogs::RecoveryAnswer)
+
+void OpeningTest::unsavedVisitsOfAnEndedWindowAreOffered_data() {
+  QTest::addColumn<TVisitKind>("kind");
+  QTest::addColumn<RecoveryAnswer>("answer");
+  QTest::newRow("内科, taken in") << vkInternal << RecoveryAnswer::Take;
+  QTest::newRow("外科, taken in") << vkSurgical << RecoveryAnswer::Take;
+  QTest::newRow("not now") << vkInternal << RecoveryAnswer::Later;
+  QTest::newRow("discarded") << vkInternal << RecoveryAnswer::Discard;
+}
+
+// The log holds a visit saved before; the ended window had deleted another
+// that the log still holds, and entered two.
+void OpeningTest::unsavedVisitsOfAnEndedWindowAreOffered() {
+  QFETCH(TVisitKind, kind);
+  QFETCH(RecoveryAnswer, answer);
+  Scene scene;
+  const records::Bytes kept = Entered("01", "山田花子"), deleted = Entered("02", "鈴木一郎");
+  const records::Lines added{Entered("03", "山田花子"), Entered("04", "鈴木一郎")};
+  scene.folder.Write(LogName(kind), StoredLog({kept, deleted}));
+  const std::string left = LeaveRecovery(scene, kind, added, {deleted});
+  // Another kind's, and another date's, are not this window's.
+  const std::string otherKind = LeaveRecovery(scene, kind == vkInternal ? vkSurgical : vkInternal, added);
+  scene.dialogs().recoveryAnswer = answer;
+  scene.dialogs().closeAnswers = {Answer::Yes};
+
+  records::Lines shown;
+  std::set<std::string> whileOpen;
+  QVERIFY(scene
+              .Press(kind,
+                     [&](EntryForm* form) {
+                       shown = ShownLines(List(form));
+                       whileOpen = FilesKept(scene);
+                       if (answer == RecoveryAnswer::Take) scene.Save(form);
+                     })
+              .shown);
+  QCOMPARE(scene.dialogs().recoveryOffers.size(), 1u);
+  QCOMPARE(scene.dialogs().recoveryOffers[0].first, added);
+  QCOMPARE(scene.dialogs().recoveryOffers[0].second, 1u);
+  const std::string own =
+      records::RecoveryFileName(kind, {2010, 4, 9}, records::RecoveryOwner(), records::ThisProcessId());
+  if (answer == RecoveryAnswer::Take) {
+    QCOMPARE(shown, (records::Lines{kept, added[0], added[1]}));
+    // The window's own file holds them now, in place of the ended one's.
+    QCOMPARE(whileOpen, (std::set<std::string>{own, otherKind.substr(9)}));
+    QCOMPARE(scene.folder.Read(LogName(kind)), StoredLog({kept, added[0], added[1]}));
+    QCOMPARE(FilesKept(scene), std::set<std::string>{otherKind.substr(9)});
+  } else {
+    QCOMPARE(shown, (records::Lines{kept, deleted}));
+    const std::set<std::string> expected = answer == RecoveryAnswer::Later
+                                               ? std::set<std::string>{left.substr(9), otherKind.substr(9)}
+                                               : std::set<std::string>{otherKind.substr(9)};
+    QCOMPARE(whileOpen, expected);
+    QCOMPARE(FilesKept(scene), expected);
+  }
+}
+
+// The real box shows the visits, and Enter takes them in.
+void OpeningTest::theRealOfferTakesThemInWithEnter() {
+  Scene scene(true);
+  const records::Lines added{Entered("03", "山田花子")};
+  scene.folder.Write(LogName(vkInternal), StoredLog({Entered("01", "鈴木一郎")}));
+  LeaveRecovery(scene, vkInternal, added);
+  QString offer;
+  records::Lines shown;
+  scene.Press(
+      vkInternal,
+      [&](EntryForm* form) {
+        shown = ShownLines(List(form));
+        // 終了 asks before the visits taken in are lost.
+        form->SessionEnding(false);
+      },
+      [&](QMessageBox* box) {
+        offer = box->text();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+      });
+  QVERIFY(offer.contains(Decoded(added[0])));
+  QCOMPARE(shown, (records::Lines{Entered("01", "鈴木一郎"), added[0]}));
+}
+
+// 記入 and 削除 reach the recovery file at once; the question on closing,
+// answered はい, removes it.
+void OpeningTest::eachEntryIsKeptUntilSavedOrDiscarded() {
+  Scene scene;
+  scene.dialogs().closeAnswers = {Answer::Yes};
+  std::vector<std::size_t> kept;
+  QVERIFY(
+      scene
+          .Press(
+              vkInternal,
+              [&](EntryForm* form) {
+                for (int i = 0; i < 2; ++i) {
+                  QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                  const auto files = FilesKept(scene);
+                  QCOMPARE(files.size(), 1u);
+                  const auto state =
+                      records::ParseRecoveryFile(scene.folder.Read("recovery/" + *files.begin()));
+                  QVERIFY(state);
+                  kept.push_back(records::AddedLines(state->changes).size());
+                }
+                List(form)->setCurrentIndex(List(form)->model()->index(0, 0));
+                QTest::mouseClick(Button(form, "BitBtn4"), Qt::LeftButton);
+                const auto files = FilesKept(scene);
+                kept.push_back(
+                    records::AddedLines(
+                        records::ParseRecoveryFile(scene.folder.Read("recovery/" + *files.begin()))->changes)
+                        .size());
+              })
+          .shown);
+  QCOMPARE(kept, (std::vector<std::size_t>{1, 2, 1}));
+  QCOMPARE(scene.dialogs().closeQuestions, 1);
+  QCOMPARE(FilesKept(scene), std::set<std::string>{});
+}
+
+void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile_data() {
+  QTest::addColumn<bool>("mayAsk");
+  QTest::addColumn<Answer>("answer");
+  QTest::newRow("asked, はい") << true << Answer::Yes;
+  QTest::newRow("asked, いいえ") << true << Answer::No;
+  QTest::newRow("asked, ｷｬﾝｾﾙ") << true << Answer::Cancel;
+  QTest::newRow("no time to ask") << false << Answer::Yes;
+}
+
+// A log-off with a visit entered: saved when the teacher says so, and else
+// kept in the recovery file, which closing the window then leaves.
+void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile() {
+  QFETCH(bool, mayAsk);
+  QFETCH(Answer, answer);
+  Scene scene;
+  scene.dialogs().answers = {answer};
+  records::Lines entered;
+  QVERIFY(scene
+              .Press(vkInternal,
+                     [&](EntryForm* form) {
+                       QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                       entered = form->Visits().All();
+                       form->SessionEnding(mayAsk);
+                     })
+              .shown);
+  const bool saved = mayAsk && answer == Answer::Yes;
+  QCOMPARE(scene.dialogs().questions, mayAsk ? 1 : 0);
+  QCOMPARE(scene.dialogs().closeQuestions, 0);
+  QCOMPARE(scene.Exists(LogName(vkInternal)), saved);
+  if (saved) QCOMPARE(scene.folder.Read(LogName(vkInternal)), StoredLog(entered));
+  QCOMPARE(FilesKept(scene).size(), saved ? 0u : 1u);
 }
 
 QTEST_MAIN(OpeningTest)

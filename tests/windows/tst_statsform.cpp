@@ -26,11 +26,14 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "reports/monthlysheet.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
+#include "tests/windows/openwindows.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
 #include "windows/display.h"
+#include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
@@ -67,7 +70,9 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
     suggested = suggestion;
     return savePath;
   }
+  QString printedName;  // the document name the print dialog was given
   bool AskPrint(QWidget*, QPrinter& printer) override {
+    printedName = printer.docName();
     if (!printTo) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*printTo);
@@ -209,6 +214,10 @@ class StatsFormTest : public QObject {
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
   void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
+  void fileNameSafe_data();
+  void fileNameSafe();
+  void suggestedNamesAreFileNames();
+  void firstClickSelectsTheStartDate();
   void periodBoxTakesATypedDate_data();
   void periodBoxTakesATypedDate();
   void periodBoxDropsACalendarDown_data();
@@ -301,15 +310,30 @@ void StatsFormTest::theSchoolsSettingsGiveTermsAndThreshold() {
   window.click("PreviousButton");
   QCOMPARE(window.shownPeriod(), (Period{{2026, 4, 6}, {2026, 9, 30}}));
 
-  // A malformed file is told of, naming its line; the defaults serve.
-  Window malformed({2026, 12, 10}, "[terms]\nterm1=4/6\nterm2 10/1\n");
-  QCOMPARE(
-      malformed.dialogs.errors,
-      QStringList{QStringLiteral(
-          "設定ファイル hokenshitsu.ini の 3 行目: 「項目=値」の形ではありません。既定の設定で続けます")});
+  // A malformed line is told of, naming it; its setting keeps the default
+  // (the terms are one), and the other lines count.
+  Window malformed({2026, 12, 10}, "[terms]\nterm1=4/6\nterm2 10/1\n[report]\nfrequent=2\n");
+  QCOMPARE(malformed.dialogs.errors,
+           QStringList{QStringLiteral(
+               "設定ファイル hokenshitsu.ini の 2 行目: 学期は二つか三つです（term1 と term2、term3）。"
+               "この行は使わずに続けます\n"
+               "設定ファイル hokenshitsu.ini の 3 行目: "
+               "「項目=値」の形ではありません。この行は使わずに続けます")});
   malformed.click("TermButton");
   QCOMPARE(malformed.shownPeriod(), (Period{{2026, 9, 1}, {2026, 12, 31}}));
-  QCOMPARE(malformed.child<QSpinBox>("FrequentBox")->value(), 3);
+  QCOMPARE(malformed.child<QSpinBox>("FrequentBox")->value(), 2);
+
+  // 設定 shows what could be read, and saving keeps it.
+  Window named({2026, 12, 10}, "[school]\nname=北小学校\nteacher=\"x\n[report]\nfrequent=4\n");
+  reports::SchoolSettings shown;
+  named.reportDialogs.edit = [&shown](reports::SchoolSettings& settings) { shown = settings; };
+  named.click("SettingsButton");
+  QCOMPARE(records::DecodeCp932(shown.schoolName), std::string("北小学校"));
+  QCOMPARE(shown.frequentVisits, 4);
+  const reports::SettingsReading saved =
+      reports::ReadSchoolSettings(records::FromNativePath(named.data.folder.path().string()));
+  QCOMPARE(records::DecodeCp932(saved.problem), std::string());
+  QCOMPARE(saved.settings, shown);
 }
 
 void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
@@ -347,6 +371,19 @@ void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
   QTest::mouseClick(again.findChild<QPushButton*>("TermButton"), Qt::LeftButton);
   QCOMPARE(again.CurrentReport().period, (Period{{2026, 10, 1}, {2027, 1, 7}}));
 
+  // The names that once read back otherwise, as Qt reads them from the
+  // file the program writes.
+  for (const std::string name :
+       {std::string("@a, b"), std::string("\x7f") + "B", std::string("\x01") + "a"}) {
+    window.reportDialogs.edit = [&name](reports::SchoolSettings& settings) {
+      settings.schoolName = records::Sjis(name);
+    };
+    window.click("SettingsButton");
+    QSettings qt(QString::fromStdString((window.data.folder.path() / "hokenshitsu.ini").string()),
+                 QSettings::IniFormat);
+    QCOMPARE(qt.value("school/name").toString(), QString::fromStdString(name));
+  }
+
   // Cancelled, nothing is written.
   window.reportDialogs.edit = nullptr;
   const QByteArray before = FileBytes(window.data.folder.path() / "hokenshitsu.ini");
@@ -359,7 +396,16 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
   window.click("MonthlyButton");
   QVERIFY(window.form.CurrentReport().monthly);
   QCOMPARE(window.shownPeriod(), (Period{{2026, 12, 1}, {2026, 12, 31}}));
-  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "0", "1"}));
+  // December 2025 has no logs: no count to compare, no difference.
+  QCOMPARE(window.table("比較（合計）").value(0), (QStringList{"内科", "1", "2", "-1", "記録なし", "－"}));
+  // The page's choices show with the monthly report and go into it.
+  auto* era = window.child<QCheckBox>("EraBox");
+  QVERIFY(!era->isHidden());
+  QVERIFY(!window.child<QCheckBox>("AppendixBox")->isHidden());
+  era->setChecked(true);
+  QCOMPARE(window.form.CurrentReport().sheet->monthText, records::Sjis("令和8年12月"));
+  window.child<QCheckBox>("AppendixBox")->setChecked(true);
+  QVERIFY(window.form.CurrentReport().appendix);
   window.click("NextButton");
   QCOMPARE(window.form.CurrentReport().period, (Period{{2027, 1, 1}, {2027, 1, 31}}));
   QVERIFY(window.form.CurrentReport().monthly);
@@ -376,6 +422,7 @@ void StatsFormTest::theMonthlyReportFollowsTheMonth() {
 void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   reports::SchoolSettings settings;
   settings.schoolName = records::Sjis("北小学校");
+  settings.feverStudents = 4;
   windows::TSettingsDialog dialog(settings);
   const auto box = [&dialog](const char* name) { return dialog.findChild<QSpinBox*>(name); };
   QCOMPARE(dialog.findChild<QLineEdit*>("SchoolName")->text(), QStringLiteral("北小学校"));
@@ -387,12 +434,17 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   box("Term1Day")->setValue(6);
   box("Term2Month")->setValue(10);
   box("Frequent")->setValue(5);
+  // The fever threshold of the file is shown, and kept unless changed.
+  QCOMPARE(box("Fever")->value(), 4);
   dialog.accept();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const reports::SchoolSettings taken = dialog.Settings();
   QCOMPARE(records::DecodeCp932(taken.teacher), std::string("山田　花子"));
   QVERIFY(taken.terms == *reports::SchoolTerms::From({{4, 6}, {10, 1}}));
   QCOMPARE(taken.frequentVisits, 5);
+  QCOMPARE(taken.feverStudents, 4);
+  box("Fever")->setValue(6);
+  QCOMPARE(dialog.Settings().feverStudents, 6);
 
   // What makes no settings keeps the dialog open, saying why.
   const struct {
@@ -675,6 +727,21 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QCOMPARE(window.dialogs.errors,
            QStringList{QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(QString::fromStdString(missing))});
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
+
+  // A name that code page 932 cannot hold is refused, and the file its
+  // nearest CP932 form would name stays as it was.
+  window.data.folder.Write("?.csv", "kept");
+  window.dialogs.errors.clear();
+  window.reportDialogs.savePath =
+      QString::fromStdString((window.data.folder.path() / "\xF0\x9F\x98\x80.csv").string());
+  window.click("CsvButton");
+  QCOMPARE(window.dialogs.errors.size(), 1);
+  QVERIFY2(window.dialogs.errors[0].startsWith(
+               QStringLiteral("シフトJIS で表せない文字を含む名前には書き出せません")) &&
+               window.dialogs.errors[0].endsWith(QStringLiteral("/?.csv")),
+           qPrintable(window.dialogs.errors[0]));
+  QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
+  QVERIFY(!std::filesystem::exists(window.data.folder.path() / "\xF0\x9F\x98\x80.csv"));
 }
 
 void StatsFormTest::exportNeverReplacesTheFoldersData() {
@@ -708,6 +775,63 @@ void StatsFormTest::printsThroughThePrintDialog() {
   window.click("PrintButton");
   QVERIFY(window.dialogs.errors.empty());
   QVERIFY(FileBytes(printed).startsWith("%PDF"));
+}
+
+void StatsFormTest::fileNameSafe_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("safe");
+  QTest::newRow("a period") << "保健室来室状況 2026/04/01～2027/03/31"
+                            << "保健室来室状況 2026-04-01～2027-03-31";
+  QTest::newRow("a backslash and a colon") << "a\\b:c"
+                                           << "a-b-c";
+  QTest::newRow("what Windows refuses") << "a*b?c\"d<e>f|g\tend"
+                                        << "a_b_c_d_e_f_g_end";
+  QTest::newRow("dots and blanks at the end") << "1-1. . "
+                                              << "1-1";
+  QTest::newRow("a name that is one already") << "来室履歴_2-1_07.pdf"
+                                              << "来室履歴_2-1_07.pdf";
+}
+
+void StatsFormTest::fileNameSafe() {
+  QFETCH(QString, name);
+  QFETCH(QString, safe);
+  QCOMPARE(windows::FileNameSafe(name), safe);
+}
+
+// The print dialog's printer to a PDF file names the file after the
+// document, as the save dialogs start at the name suggested: both hold only
+// what a file name may hold.
+void StatsFormTest::suggestedNamesAreFileNames() {
+  Window window;
+  window.click("PrintButton");
+  window.reportDialogs.savePath.reset();
+  const QString printed = window.reportDialogs.printedName;
+  QVERIFY2(printed.contains(QStringLiteral("保健室来室状況")), qPrintable(printed));
+  window.click("PdfButton");
+  const QString suggested = window.reportDialogs.suggested;
+  for (const QString& name : {printed, suggested}) {
+    QVERIFY2(!name.isEmpty(), "no name was given");
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) QVERIFY2(!name.contains(c), qPrintable(name));
+  }
+}
+
+// The window opens with the focus in the start-date box: the first click
+// there selects the date, so that typing replaces it.
+void StatsFormTest::firstClickSelectsTheStartDate() {
+  Window window;
+  window.form.show();
+  window.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window.form));
+  auto* from = window.box("FromDate");
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(from));
+  QTest::qWait(50);  // what the opening sets going has run
+  from->deselect();
+  QCOMPARE(from->selectedText(), QString());
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() / 2, from->height() / 2));
+  QTRY_COMPARE(from->selectedText(), from->text());
+  // A second click places the cursor, as in any box.
+  QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(8, from->height() / 2));
+  QCOMPARE(from->selectedText(), QString());
 }
 
 void StatsFormTest::periodBoxTakesATypedDate_data() {

@@ -1,0 +1,70 @@
+#include "records/schoolyears.h"
+
+#include <charconv>
+#include <string>
+
+#include "records/codepage.h"
+#include "records/errors.h"
+#include "records/files.h"
+#include "records/foldernames.h"
+#include "records/reflists.h"
+
+namespace records {
+namespace {
+
+Bytes YearRecordPath(std::string_view folder) {
+  return JoinPath(JoinPath(folder, ListArchiveName()), Sjis("年度.TXT"));
+}
+
+// A copy of the file's bytes, made only when no entry of that name exists: a
+// file of its own, so that a list edited in place later changes no archive.
+void CopyUnlessThere(std::string_view from, std::string_view to) {
+  if (ReadFileUnlessMissing(to)) return;
+  CreateExclusive(to, ReadWholeFile(from));
+}
+
+}  // namespace
+
+Bytes ListArchiveName() { return Bytes(FolderNameOf(WorkingName::ListArchive)); }
+
+Bytes YearArchiveFolder(std::string_view folder, int schoolYear) {
+  return JoinPath(JoinPath(folder, ListArchiveName()), std::to_string(schoolYear) + Sjis("年度"));
+}
+
+std::optional<int> CurrentListsYear(std::string_view folder) {
+  const auto text = ReadFileUnlessMissing(YearRecordPath(folder));
+  if (!text) return std::nullopt;
+  int year = 0;
+  const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), year);
+  if (error != std::errc() || end == text->data() || year < 1) return std::nullopt;
+  return year;
+}
+
+YearLists ListsOfSchoolYear(std::string_view folder, int schoolYear) {
+  const Bytes archive = YearArchiveFolder(folder, schoolYear);
+  if (EntryExists(archive, ClassListName())) return {archive, false};
+  const auto current = CurrentListsYear(folder);
+  return {Bytes(folder), current.has_value() && *current != schoolYear};
+}
+
+void StartSchoolYear(std::string_view folder, int newYear) {
+  const Bytes archives = JoinPath(folder, ListArchiveName());
+  const Bytes archive = YearArchiveFolder(folder, newYear - 1);
+  const Bytes classes = JoinPath(folder, RosterFolderName());
+  const Bytes archivedClasses = JoinPath(archive, RosterFolderName());
+  for (const Bytes& made : {archives, archive, archivedClasses}) {
+    if (!MakeFolder(made)) throw FileCreateError(made);
+  }
+  // The rosters first, the class list last: an archive with its Class.TXT is
+  // whole.
+  for (const Bytes& name : ListFolder(classes)) {
+    if (!FileNameEndsWith(name, ".CSV")) continue;
+    const Bytes from = JoinPath(classes, name);
+    if (!ReadFileUnlessMissing(from)) continue;
+    CopyUnlessThere(from, JoinPath(archivedClasses, name));
+  }
+  CopyUnlessThere(JoinPath(folder, ClassListName()), JoinPath(archive, ClassListName()));
+  ReplaceFile(YearRecordPath(folder), std::to_string(newYear) + "\r\n");
+}
+
+}  // namespace records

@@ -1,0 +1,45 @@
+#pragma once
+// The school years' lists: when a school year starts, the class list and the
+// rosters of the year that ends are kept in an archive of the working folder,
+// 名簿/<year>年度/ (its own Class.TXT and class/<class>.CSV), so that a
+// report of a past period counts the students of its own year. The folder's
+// current lists stay where they are; no reader takes the archive for them,
+// nor for day logs.
+
+#include <optional>
+
+#include "records/bytes.h"
+#include "records/regional.h"
+
+namespace records {
+
+// 名簿, the archive's folder in the working folder (CP932).
+Bytes ListArchiveName();
+
+// folder/名簿/<schoolYear>年度.
+Bytes YearArchiveFolder(std::string_view folder, int schoolYear);
+
+// The school year the folder's current lists are of, as the last start of a
+// school year recorded it (名簿/年度.TXT); nothing when none was started in
+// the program. Throws FileOpenError when the record cannot be read.
+std::optional<int> CurrentListsYear(std::string_view folder);
+
+// Where the lists of a school year are: the folder holding its Class.TXT and
+// class/.
+struct YearLists {
+  Bytes folder;
+  // No archive holds the year, and it is not the current lists' own: today's
+  // lists stand in for it. (A folder where no year was ever started takes its
+  // lists for every year, as always, and says nothing.)
+  bool standIn = false;
+};
+YearLists ListsOfSchoolYear(std::string_view folder, int schoolYear);
+
+// Starts school year newYear: the class list and every roster of class/ are
+// copied into the archive of newYear - 1 (a file already there is left as it
+// is, so that a start cut short can be made again), then newYear is recorded
+// as the current lists' year. Nothing of the current lists changes. Throws
+// PlatformError naming the file that could not be read or made.
+void StartSchoolYear(std::string_view folder, int newYear);
+
+}  // namespace records

@@ -1,0 +1,70 @@
+#pragma once
+// What this computer has read of a working folder's day logs, kept between
+// runs in the user's cache folder (records::UserCacheFolder), never in the
+// working folder: on a file share, where each open and each look at a file
+// is a round trip to the server, a log that has not changed is taken from
+// here. Only ever a copy: the logs stay the truth, a cache that is missing,
+// damaged, of another format or not writable is as good as an empty one.
+// No Qt.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "records/bytes.h"
+#include "records/files.h"
+
+namespace reports {
+
+class LogCache {
+ public:
+  // The cache of the folder, read from the cache file when there is one and
+  // it is whole and of this format.
+  explicit LogCache(std::string_view folder);
+
+  // The bytes of the log at path (in the folder) whose stamp is stamp: the
+  // copy when it was taken of a file of that stamp, else the file read
+  // (ReadFileUnlessMissing) and its copy kept. A copy taken while the file
+  // could still change within the same tick of its time is never trusted.
+  // Throws as ReadFileUnlessMissing does.
+  std::optional<records::Bytes> Read(std::string_view path, const records::FolderEntry& stamp);
+
+  // The stamp of the copy of the log of that name, if one is kept.
+  std::optional<records::FolderEntry> StampOf(std::string_view name) const;
+
+  // Writes the copies back to the cache file when some were taken since;
+  // a cache folder that takes no file is no error.
+  void Save();
+
+  // The cache file of a folder: in the user's cache folder, named by the
+  // folder's path; empty when there is no cache folder.
+  static records::Bytes FileOf(std::string_view folder);
+
+  // The format of the cache file, raised whenever what it holds changes.
+  static constexpr std::uint32_t kVersion = 1;
+
+ private:
+  struct Copy {
+    records::FolderEntry stamp;
+    bool trusted = false;  // taken when the file's time lay safely in the past
+    records::Bytes bytes;
+  };
+  void Load();
+
+  mutable std::mutex mutex_;
+  records::Bytes file_;
+  std::map<records::Bytes, Copy> copies_;  // by the log's name
+  bool changed_ = false;
+};
+
+// The cache of the working folder, one for the run, shared by the visit index
+// and the reports; another folder starts it afresh.
+std::shared_ptr<LogCache> LogCacheOf(std::string_view folder);
+
+// For tests, a new run: the next LogCacheOf reads the cache file again.
+void DropLogCaches();
+
+}  // namespace reports

@@ -1,0 +1,194 @@
+// An entry window's process killed while it writes its recovery file, at
+// each step, and after each of its first entries: the next opening offers
+// exactly the visits whose entry was written, and a save then holds each
+// once. The window runs in a child process, killed with SIGKILL.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "records/codepage.h"
+#include "records/daylog.h"
+#include "records/files.h"
+#include "records/lines.h"
+#include "records/recovery.h"
+#include "records/visitlist.h"
+#include "tests/support/recordfiles.h"
+#include "tests/support/tempfolder.h"
+
+namespace records {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::EntriesOf;
+using testsupport::PathOf;
+using testsupport::TempFolder;
+
+const Date kDay{2026, 12, 16};
+const Moment kNow{kDay, 12, 0, 0};
+constexpr const char* kLogName = "2026-12-16H.CSV";
+
+Bytes Visit(int number) {
+  return "10:0" + std::to_string(number) + ":00, ,2-1,0" + std::to_string(number) + "," +
+         Sjis("加藤　遥,頭痛,,,,,,,,,,,休養,36.8");
+}
+
+const Bytes kOldLog = QuoteLine(Sjis("08:10:00, ,1-1,01,飯田　栞,腹痛,,,,,,,,,,,休養,36.5")) + "\r\n" +
+                      QuoteLine(Sjis("08:20:00, ,1-2,02,阿部　蒼,頭痛,,,,,,,,,,,休養,36.6")) + "\r\n";
+
+std::multiset<Bytes> LinesOf(std::string_view bytes) {
+  std::multiset<Bytes> lines;
+  ForEachLine(bytes, [&](std::string_view line) { lines.emplace(line); });
+  return lines;
+}
+
+// Where the child kills itself: at a step of the write of its entry number
+// entry (1 for the first), or, with no step, once that many entries are
+// written; saving first when asked.
+struct KillPoint {
+  std::string step;
+  int entry = 0;
+  bool saveFirst = false;
+};
+
+KillPoint gKill;
+int gWrites = 0;
+
+void KillAtRecoveryStep(std::string_view step) {
+  if (step == "folder") ++gWrites;
+  if (step == gKill.step && gWrites == gKill.entry) kill(getpid(), SIGKILL);
+}
+
+void KillAtSaveEnd(std::string_view step) {
+  if (step == "unlocked") kill(getpid(), SIGKILL);
+}
+
+// The window: the log loaded, three visits entered, each kept at once.
+void RunWindow(const Bytes& root) {
+  const Bytes path = JoinPath(root, kLogName);
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  RecoveryFile recovery(root, vkInternal, kDay);
+  for (int i = 1; i <= 3; ++i) {
+    list.Add(Visit(i));
+    recovery.Write(base.bytes, list.All());
+    if (gKill.step.empty() && !gKill.saveFirst && i == gKill.entry) kill(getpid(), SIGKILL);
+  }
+  if (gKill.saveFirst) {
+    ObserveSaveSteps(KillAtSaveEnd);
+    SaveDayLogMerging(list, base, path, kNow);
+  }
+}
+
+// The next window: it takes in what the ended one left, and writes that into
+// its own recovery file.
+void RunTakingIn(const Bytes& root) {
+  const Bytes path = JoinPath(root, kLogName);
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
+  ApplyRecovery(list, RecoveredChanges(list, found.offered));
+  RecoveryFile recovery(root, vkInternal, kDay);
+  recovery.Absorb(NamesOf(found.offered));
+  recovery.Write(base.bytes, list.All());
+}
+
+int RunKilled(const Bytes& root, const KillPoint& point, void (*window)(const Bytes&) = RunWindow) {
+  const pid_t child = fork();
+  if (child == 0) {
+    gKill = point;
+    ObserveRecoverySteps(KillAtRecoveryStep);
+    try {
+      window(root);
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+// The next opening: the log loaded, the ended window's visits offered and
+// taken in, the list saved.
+Lines OpenTakeInAndSave(const Bytes& root) {
+  const Bytes path = JoinPath(root, kLogName);
+  VisitList list;
+  const DayLogBase base = LoadDayLogWithBase(list, path);
+  const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
+  EXPECT_TRUE(found.damaged.empty());
+  const std::vector<RecoveryChange> changes = RecoveredChanges(list, found.offered);
+  ApplyRecovery(list, changes);
+  RecoveryFile recovery(root, vkInternal, kDay);
+  recovery.Absorb(NamesOf(found.offered));
+  recovery.Write(base.bytes, list.All());
+  SaveDayLogMerging(list, base, path, kNow);
+  recovery.Remove();
+  return AddedLines(changes);
+}
+
+TEST(KilledEntryWindow, TheNextOpeningOffersExactlyTheVisitsWrittenAndASaveHoldsEachOnce) {
+  const char* const steps[] = {"folder", "created", "written", "flushed", "renamed", "private", "absorbed"};
+  std::vector<std::pair<KillPoint, std::string>> points;
+  for (int entry = 1; entry <= 3; ++entry) {
+    for (const char* step : steps)
+      points.push_back({{step, entry}, std::string(step) + " of entry " + std::to_string(entry)});
+    points.push_back({{"", entry}, "after " + std::to_string(entry) + " entries"});
+  }
+  points.push_back({{"", 0, true}, "after the save, before the file went"});
+
+  for (const auto& [point, name] : points) {
+    SCOPED_TRACE(name);
+    TempFolder folder;
+    const Bytes root = PathOf(folder.path());
+    folder.Write(kLogName, kOldLog);
+    const int status = RunKilled(root, point);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran to its end: " << status;
+
+    // The entries whose file was in place when the process ended.
+    const bool written = point.saveFirst || point.step.empty() || point.step == "renamed" ||
+                         point.step == "private" || point.step == "absorbed";
+    const int entered = point.saveFirst ? 3 : written ? point.entry : point.entry - 1;
+    Lines expectedOffer;
+    // Those of a save that ran to its end are in the log: none is offered.
+    if (!point.saveFirst) {
+      for (int i = 1; i <= entered; ++i) expectedOffer.push_back(Visit(i));
+    }
+    EXPECT_EQ(OpenTakeInAndSave(root), expectedOffer);
+
+    std::multiset<Bytes> expectedLog = LinesOf(kOldLog);
+    for (int i = 1; i <= entered; ++i) expectedLog.insert(QuoteLine(Visit(i)));
+    EXPECT_EQ(LinesOf(folder.Read(kLogName)), expectedLog);
+    // Nothing is left to offer, and no half-written file.
+    if (fs::exists(folder.path() / "recovery")) {
+      EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+    }
+  }
+}
+
+TEST(KilledEntryWindow, AWindowKilledWhileItTakesInAnEndedWindowsVisitsLeavesThemOfferedOnce) {
+  for (const char* step : {"folder", "created", "written", "flushed", "renamed", "private", "absorbed"}) {
+    SCOPED_TRACE(step);
+    TempFolder folder;
+    const Bytes root = PathOf(folder.path());
+    folder.Write(kLogName, kOldLog);
+    ASSERT_TRUE(WIFSIGNALED(RunKilled(root, {"", 2})));
+    // Its first write: the visits taken in.
+    ASSERT_TRUE(WIFSIGNALED(RunKilled(root, {step, 1}, RunTakingIn)));
+    EXPECT_EQ(OpenTakeInAndSave(root), (Lines{Visit(1), Visit(2)}));
+    std::multiset<Bytes> expectedLog = LinesOf(kOldLog);
+    expectedLog.insert(QuoteLine(Visit(1)));
+    expectedLog.insert(QuoteLine(Visit(2)));
+    EXPECT_EQ(LinesOf(folder.Read(kLogName)), expectedLog);
+    EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+  }
+}
+
+}  // namespace
+}  // namespace records

@@ -1,0 +1,184 @@
+// The copies of the logs kept between runs are only ever a cache: whatever
+// state the cache is in, a run shows what the logs say.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "records/codepage.h"
+#include "records/files.h"
+#include "reports/csv.h"
+#include "reports/logcache.h"
+#include "reports/report.h"
+#include "reports/visitindex.h"
+#include "tests/support/historyfolder.h"
+#include "tests/support/tempfolder.h"
+
+namespace reports {
+namespace {
+
+namespace fs = std::filesystem;
+using records::Bytes;
+using namespace testsupport;
+
+const records::Moment kNow{{2026, 4, 15}, 10, 0, 0};
+const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
+
+void SetCacheFolder(const std::string& path) {
+#ifdef _WIN32
+  _putenv_s("HOKENSHITSU_CACHE", path.c_str());
+#else
+  setenv("HOKENSHITSU_CACHE", path.c_str(), 1);
+#endif
+}
+
+// The same bytes, as the cache's own check computes them.
+std::uint64_t Fnv(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return hash;
+}
+
+class CachedFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteHistoryFolder(folder_);
+    SetCacheFolder(NativeOf(cacheRoot_.path() / "cache"));
+    records::TakeFoldersForRemote(true);
+  }
+  void TearDown() override {
+    records::TakeFoldersForRemote(false);
+    SetCacheFolder("");
+    DropLogCaches();
+  }
+
+  // What one run shows: the notice for 山田 (2-1) on 15 April and the
+  // statistics of March and April 2026, from a new index.
+  std::string Run() const {
+    DropLogCaches();
+    VisitIndex index;
+    index.Refresh(path_, kSettings, kNow);
+    const Notice notice =
+        ComputeNotice(index, KeyOfStudent("2-1", Yamada2()), {2026, 4, 15}, records::vkInternal, {});
+    const Report report = ReadReport(path_, {{2026, 3, 1}, {2026, 4, 30}}, kSettings, {}, {});
+    return records::DecodeCp932(NoticeText(notice)) + (notice.frequent ? " !" : "") + "\n" +
+           records::DecodeCp932(ReportCsv(report));
+  }
+  // A run with no cache at all.
+  std::string RunWithoutCache() const {
+    fs::remove_all(cacheRoot_.path() / "cache");
+    const std::string shown = Run();
+    fs::remove_all(cacheRoot_.path() / "cache");
+    return shown;
+  }
+  fs::path CacheFile() const { return PathOfUtf8(records::DecodeCp932(LogCache::FileOf(path_))); }
+  // The log written in place, keeping its name, file, size and time.
+  void Rewrite(const char* name, const std::string& bytes) const {
+    const fs::path file = folder_.path() / name;
+    const auto time = fs::last_write_time(file);
+    ASSERT_EQ(fs::file_size(file), bytes.size());
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    fs::last_write_time(file, time);
+  }
+
+  TempFolder folder_;
+  TempFolder cacheRoot_;
+  const Bytes path_ = records::FromNativePath(NativeOf(folder_.path()));
+};
+
+// A log that another computer rewrote in the very second the cache copied
+// it, to the same size and time, is read again.
+TEST_F(CachedFolder, ALogChangedInTheSecondItWasCopiedIsReadAgain) {
+  const std::string before = Run();
+  ASSERT_TRUE(fs::exists(CacheFile()));
+  // 髙橋's fever of that day is gone.
+  std::string april10 = folder_.Read("2026-04-10H.CSV");
+  const std::size_t fever = april10.find("38.1");
+  ASSERT_NE(fever, std::string::npos);
+  april10.replace(fever, 4, "36.1");
+  Rewrite("2026-04-10H.CSV", april10);
+  const std::string cached = Run();
+  EXPECT_EQ(cached, RunWithoutCache());
+  EXPECT_NE(cached, before);
+}
+
+// A cache file cut short, of garbage, damaged in one byte or of an older
+// format is passed over and written anew. Its copy of one log is made wrong
+// first, for the same stamp (a log rewritten in place to the same size and
+// time long after it was copied), which only a cache that is read shows.
+TEST_F(CachedFolder, ADamagedOrOlderCacheIsPassedOverAndWrittenAnew) {
+  const char* const old = "2026-03-30H.CSV";
+  const std::string truth = folder_.Read(old);
+  const std::size_t at = truth.find(records::Sjis("腹痛"));
+  ASSERT_NE(at, std::string::npos);
+  std::string wrong = truth;
+  wrong.replace(at, 4, records::Sjis("頭痛"));
+  const std::string expected = RunWithoutCache();
+  fs::last_write_time(folder_.path() / old,
+                      fs::last_write_time(folder_.path() / old) - std::chrono::hours(24));
+  Rewrite(old, wrong);
+  Run();  // copies the wrong bytes
+  Rewrite(old, truth);
+  ASSERT_NE(Run(), expected) << "the cache is not read";
+  std::ifstream in(CacheFile(), std::ios::binary);
+  const std::string poisoned((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+
+  const auto older = [&] {
+    // The version follows the first line; the check of the last eight bytes
+    // is made good again.
+    std::string bytes = poisoned.substr(0, poisoned.size() - 8);
+    bytes[bytes.find('\n') + 1] = static_cast<char>(LogCache::kVersion - 1);
+    std::uint64_t check = Fnv(bytes);
+    for (int byte = 0; byte < 8; ++byte, check >>= 8) bytes += static_cast<char>(check & 0xff);
+    return bytes;
+  };
+  std::string flipped = poisoned;
+  flipped[flipped.find(records::Sjis("頭痛"))] ^= 1;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", poisoned.substr(0, poisoned.size() / 2)},
+      {"cut by its check", poisoned.substr(0, poisoned.size() - 3)},
+      {"garbage", std::string(4096, '\x9b')},
+      {"empty", ""},
+      {"one byte damaged", flipped},
+      {"older format", older()},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(CacheFile(), std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_EQ(Run(), expected) << c.name;
+    // Written anew: the next run is served from it, as true.
+    EXPECT_EQ(Run(), expected) << c.name;
+    EXPECT_NE(LogCache(path_).StampOf(old), std::nullopt) << c.name;
+  }
+}
+
+#ifndef _WIN32
+TEST_F(CachedFolder, TheCacheIsItsOwnersAlone) {
+  Run();
+  EXPECT_EQ(fs::status(CacheFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(CacheFile().parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+#endif
+
+// A cache folder that cannot be made (a file in its way) only costs speed.
+TEST_F(CachedFolder, ACacheFolderThatTakesNoFileIsNoError) {
+  const std::string expected = RunWithoutCache();
+  cacheRoot_.Write("file", "x");
+  SetCacheFolder(NativeOf(cacheRoot_.path() / "file" / "cache"));
+  EXPECT_EQ(Run(), expected);
+  EXPECT_EQ(Run(), expected);
+  EXPECT_EQ(LogCache(path_).StampOf("2026-03-30H.CSV"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace reports

@@ -1,0 +1,337 @@
+// The window 災害共済給付 and the dialog of a case on a small folder of
+// cases: what the table and the lists show, a case filled in and saved,
+// bad input refused, a field changed by another PC asked about, and the
+// ledger's workbook.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "records/codepage.h"
+#include "records/files.h"
+#include "reports/injurycasefile.h"
+#include "reports/injuryledger.h"
+#include "tests/support/tempfolder.h"
+#include "tests/support/tool.h"
+#include "tests/windows/entryfixture.h"
+#include "windows/Vozid_Uzaz.h"
+#include "windows/casedialog.h"
+#include "windows/historyform.h"
+#include "windows/ledgerform.h"
+#include "windows/reportdialogs.h"
+
+using namespace entrytest;
+
+namespace {
+
+class FakeOutputs : public windows::ReportDialogs {
+ public:
+  std::optional<QString> savePath;
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
+    return savePath;
+  }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
+};
+
+// Keeps the other PC's value of every field asked about, and what was asked.
+class AskingDialogs : public FakeDialogs {
+ public:
+  std::vector<records::Bytes> asked;
+  bool AskKeepMine(QWidget*, const records::Bytes& field, const records::Bytes&,
+                   const records::Bytes&) override {
+    asked.push_back(field);
+    return false;
+  }
+};
+
+records::Bytes SurgicalLine(const char* arrival, const char* number, const char* name,
+                            const char* treatment) {
+  return records::Sjis(std::string(arrival) + ",11:05,2-1," + number + "," + name +
+                       ",女,36.5,捻挫,右足首,,,転倒,部活中," + treatment + ",３０分");
+}
+
+class Scene {
+ public:
+  Scene() {
+    fixture.services.now = [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; };
+    const records::Bytes cases = records::JoinPath(records::WorkingFolder(), reports::CaseFolderName());
+    reports::InjuryCase reported = reports::CaseFromVisit(
+        records::vkSurgical, {2026, 12, 18}, SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）"));
+    reported.reported = records::Date{2026, 12, 19};
+    reported.months.push_back({records::Sjis("市立病院"),
+                               2026,
+                               12,
+                               reports::FormState::Received,
+                               reports::Cost{720, false},
+                               {},
+                               {},
+                               {}});
+    firstPath = reports::CreateCase(cases, reported).first;
+    reports::CreateCase(cases,
+                        reports::CaseFromVisit(records::vkSurgical, {2026, 12, 1},
+                                               SurgicalLine("12:40", "02", "飯田　栞", "医療受診（担任）")));
+    // A case of the school year before.
+    reports::CreateCase(cases,
+                        reports::CaseFromVisit(records::vkSurgical, {2025, 6, 3},
+                                               SurgicalLine("09:00", "05", "阿部　蒼", "医療受診（他）")));
+    form = new windows::TLedgerForm(fixture.services, outputs, {2027, 1, 20});
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form)) qFatal("window not shown");
+  }
+  ~Scene() { delete form; }
+
+  template <typename T>
+  T* Control(const char* name) const {
+    T* control = form->findChild<T*>(name);
+    if (!control) qFatal("no control %s", name);
+    return control;
+  }
+  QStringList Column(int column) const {
+    QStringList cells;
+    auto* table = Control<QTableWidget>("cases");
+    for (int row = 0; row < table->rowCount(); ++row) cells << table->item(row, column)->text();
+    return cells;
+  }
+
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  FakeOutputs outputs;
+  records::Bytes firstPath;
+  windows::TLedgerForm* form = nullptr;
+};
+
+// Accepts the dialog that opens next once edit has filled it in.
+void WhenDialogOpens(const std::function<void(windows::TCaseDialog*)>& edit) {
+  QTimer::singleShot(0, [edit] {
+    auto* dialog = qobject_cast<windows::TCaseDialog*>(QApplication::activeModalWidget());
+    if (!dialog) qFatal("no case dialog");
+    edit(dialog);
+  });
+}
+
+}  // namespace
+
+class LedgerFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsTheSchoolYearsCasesWithTheirState();
+  void listsWhatToDoThisMonth();
+  void aCaseFilledInIsSavedToItsFile();
+  void badInputIsRefusedAndChangesNothing();
+  void aFieldChangedOnAnotherPcIsAskedAbout();
+  void theLedgerGoesToAWorkbook();
+  void theMainWindowWarnsOfAClaimAboutToLapse();
+  void aVisitOfTheHistoryOpensItsCase();
+};
+
+void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
+  Scene scene;
+  // The school year of today: two cases, by their visits' dates.
+  QCOMPARE(scene.Column(0), (QStringList{"2026/12/01", "2026/12/18"}));
+  QCOMPARE(scene.Column(8), (QStringList{QString::fromUtf8("報告前"), QString::fromUtf8("提出待ち")}));
+  QCOMPARE(scene.Column(7), (QStringList{"0", "720"}));
+  auto* year = scene.Control<QComboBox>("year");
+  year->setCurrentIndex(year->findText(QString::fromUtf8("すべて")));
+  QCOMPARE(scene.Column(0).size(), 3);
+  auto* state = scene.Control<QComboBox>("state");
+  state->setCurrentIndex(state->findText(QString::fromUtf8("提出待ち")));
+  QCOMPARE(scene.Column(4), (QStringList{QString::fromUtf8("加藤　遥")}));
+}
+
+void LedgerFormTest::listsWhatToDoThisMonth() {
+  Scene scene;
+  QStringList tasks;
+  auto* list = scene.Control<QListWidget>("tasks");
+  for (int row = 0; row < list->count(); ++row) tasks << list->item(row)->text();
+  QVERIFY2(tasks.filter(QString::fromUtf8("給付を請求する")).size() == 1, qPrintable(tasks.join('\n')));
+  QCOMPARE(tasks.filter(QString::fromUtf8("災害報告書を書く")).size(), 2);
+  // The 2025/06 case's report, never written, is late.
+  auto* warnings = scene.Control<QListWidget>("warnings");
+  QVERIFY(warnings->count() >= 1);
+}
+
+void LedgerFormTest::aCaseFilledInIsSavedToItsFile() {
+  Scene scene;
+  WhenDialogOpens([](windows::TCaseDialog* dialog) {
+    dialog->findChild<QComboBox*>("place")->setCurrentText(QString::fromUtf8("運動場"));
+    dialog->findChild<QComboBox*>("diagnosis")->setCurrentText(QString::fromUtf8("骨折"));
+    dialog->findChild<QCheckBox*>("reported")->setChecked(true);
+    dialog->AddMonth();
+    auto* months = dialog->findChild<QTableWidget*>("months");
+    months->item(0, 0)->setText(QString::fromUtf8("整形外科"));
+    months->item(0, 1)->setText("2026/12");
+    months->item(0, 3)->setText("450");
+    dialog->AddMonth();  // the same clinic, the next month
+    months->item(1, 1)->setText("2027/01");
+    months->item(1, 3)->setText("60");
+    QCOMPARE(dialog->findChild<QLabel*>("total")->text(),
+             QString::fromUtf8("医療費の合計 510 点（500 点以上：給付の対象）"));
+    dialog->accept();
+  });
+  scene.form->OpenCase(0);  // 2026/12/01 飯田　栞
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+  const reports::LedgerCase* saved = nullptr;
+  for (const auto& c : ledger.cases) {
+    if (c.injury.visit.number == "02") saved = &c;
+  }
+  QVERIFY(saved);
+  QCOMPARE(saved->injury.place, records::Sjis("運動場"));
+  QCOMPARE(saved->injury.months.size(), std::size_t{2});
+  QCOMPARE(saved->injury.months[1].provider, records::Sjis("整形外科"));
+  QCOMPARE(reports::StateOf(saved->injury), reports::CaseState::AwaitingFiling);
+  QCOMPARE(scene.Column(8)[0], QString::fromUtf8("提出待ち"));
+}
+
+void LedgerFormTest::badInputIsRefusedAndChangesNothing() {
+  const struct {
+    const char* name;
+    const char* month;
+    const char* cost;
+    const char* problem;
+  } cases[] = {
+      {"a cost that is no number", "2026/12", "七百", "数ではありません"},
+      {"a month in another form", "12月", "700", "2026/12 の形"},
+      {"a month before the injury", "2026/11", "700", "災害発生の月より前"},
+  };
+  for (const auto& c : cases) {
+    Scene scene;
+    const std::string before = records::ReadWholeFile(scene.firstPath);
+    bool refused = false;
+    WhenDialogOpens([&](windows::TCaseDialog* dialog) {
+      auto* months = dialog->findChild<QTableWidget*>("months");
+      months->item(0, 1)->setText(c.month);
+      months->item(0, 3)->setText(QString::fromUtf8(c.cost));
+      dialog->accept();
+      refused = dialog->isVisible();
+      const QString problem = dialog->findChild<QLabel*>("problem")->text();
+      if (!problem.contains(QString::fromUtf8(c.problem))) qWarning("%s: %s", c.name, qPrintable(problem));
+      refused = refused && problem.contains(QString::fromUtf8(c.problem));
+      dialog->reject();
+    });
+    scene.form->OpenCase(1);  // 2026/12/18, the case with a month
+    QVERIFY2(refused, c.name);
+    QCOMPARE(records::ReadWholeFile(scene.firstPath), before);
+  }
+}
+
+void LedgerFormTest::aFieldChangedOnAnotherPcIsAskedAbout() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  AskingDialogs dialogs;
+  windows::Services services{dialogs,
+                             [] {
+                               return records::Moment{{2027, 1, 20}, 10, 0, 0};
+                             },
+                             records::JapaneseDesktopSettings()};
+  FakeOutputs outputs;
+  const records::Bytes cases = records::JoinPath(records::WorkingFolder(), reports::CaseFolderName());
+  const auto [path, base] = reports::CreateCase(
+      cases, reports::CaseFromVisit(records::vkSurgical, {2026, 12, 18},
+                                    SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）")));
+  windows::TLedgerForm form(services, outputs, {2027, 1, 20});
+  // Another PC writes the diagnosis after this window read the case.
+  reports::InjuryCase other = *reports::ReadCaseFile(path, base).injury;
+  other.diagnosis = records::Sjis("骨折");
+  reports::SaveCase(path, base, other, services.now(), nullptr);
+  reports::InjuryCase mine = form.ShownCases()[0]->injury;
+  mine.diagnosis = records::Sjis("捻挫");
+  mine.place = records::Sjis("体育館");
+  QVERIFY(form.SaveEdited(mine, form.ShownCases()[0]));
+  QCOMPARE(dialogs.asked, (std::vector<records::Bytes>{records::Sjis("傷病名")}));
+  const reports::InjuryCase saved = *reports::ReadCaseFile(path, records::ReadWholeFile(path)).injury;
+  QCOMPARE(saved.diagnosis, records::Sjis("骨折"));  // the other PC's, as answered
+  QCOMPARE(saved.place, records::Sjis("体育館"));
+}
+
+void LedgerFormTest::theLedgerGoesToAWorkbook() {
+  Scene scene;
+  scene.Control<QCheckBox>("hideNames")->setChecked(true);
+  scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(scene.folder.path() / "ledger.xlsx"));
+  scene.form->ExportXlsx();
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  const testsupport::ToolRun run = testsupport::RunTool(
+      {SYSTEM_PYTHON3, XLSX_READER, testsupport::ToolPath(scene.folder.path() / "ledger.xlsx")});
+  QVERIFY(run.succeeded);
+  const std::string& cells = run.output;
+  QVERIFY2(cells.find("2-1 07") != std::string::npos, cells.c_str());
+  QVERIFY(cells.find("加藤") == std::string::npos);
+  // The folder of cases is the folder's data: nothing is written there.
+  scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(
+      scene.folder.path() / records::DecodeCp932(reports::CaseFolderName()) / "x.xlsx"));
+  scene.form->ExportXlsx();
+  QCOMPARE(scene.fixture.dialogs.errors.size(), std::size_t{1});
+}
+
+void LedgerFormTest::theMainWindowWarnsOfAClaimAboutToLapse() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; };
+  {
+    windows::TForm_top main(fixture.services);
+    QCOMPARE(main.findChild<QLabel*>("LedgerWarning")->text(), QString());
+  }
+  reports::InjuryCase injury = reports::CaseFromVisit(
+      records::vkSurgical, {2025, 2, 10}, SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）"));
+  injury.reported = records::Date{2025, 2, 12};
+  // February 2025's claim lapses at the end of February 2027.
+  injury.months.push_back({records::Sjis("市立病院"),
+                           2025,
+                           2,
+                           reports::FormState::Received,
+                           reports::Cost{720, false},
+                           {},
+                           {},
+                           {}});
+  reports::CreateCase(records::JoinPath(records::WorkingFolder(), reports::CaseFolderName()), injury);
+  windows::TForm_top main(fixture.services);
+  auto* warning = main.findChild<QLabel*>("LedgerWarning");
+  QCOMPARE(warning->text(), QString::fromUtf8("災害共済給付：注意が 1 件あります"));
+  QVERIFY(warning->width() >= warning->sizeHint().width());
+}
+
+void LedgerFormTest::aVisitOfTheHistoryOpensItsCase() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  folder.Write("Class.TXT", "2-1\r\n");
+  folder.Write("class/2-1.CSV", records::Sjis("07,加藤　遥,女\r\n"));
+  folder.Write("2026-12-18G.CSV",
+               records::QuoteLine(SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）")) + "\r\n");
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; };
+  FakeOutputs outputs;
+  windows::THistoryForm history(fixture.services, outputs, {2027, 1, 20});
+  history.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&history));
+  history.ShowStudentOf({"2-1", "07", records::Sjis("加藤　遥")});
+  QCOMPARE(history.Visits().size(), std::size_t{1});
+  history.findChild<QTableWidget*>("StringGrid2")->setCurrentCell(0, 0);
+  for (int opening = 0; opening < 2; ++opening) {
+    QString situation;
+    WhenDialogOpens([&situation](windows::TCaseDialog* dialog) {
+      situation = dialog->findChild<QComboBox*>("situation")->currentText();
+      dialog->findChild<QComboBox*>("diagnosis")->setCurrentText(QString::fromUtf8("捻挫"));
+      dialog->accept();
+    });
+    QTest::mouseClick(history.findChild<QPushButton*>("CaseButton"), Qt::LeftButton);
+    QCOMPARE(situation, QString::fromUtf8("課外指導"));  // 部活中, prefilled
+  }
+  // The second opening found the case of the first: one case, not two.
+  const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+  QCOMPARE(ledger.cases.size(), std::size_t{1});
+  QCOMPARE(ledger.cases[0].injury.diagnosis, records::Sjis("捻挫"));
+}
+
+QTEST_MAIN(LedgerFormTest)
+#include "tst_ledgerform.moc"

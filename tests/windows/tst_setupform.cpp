@@ -1,0 +1,225 @@
+// The window はじめの設定, the import's preview and the window 一覧の編集, in a
+// working folder of their own.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <filesystem>
+
+#include "lists/rosterimport.h"
+#include "records/codepage.h"
+#include "records/files.h"
+#include "records/reflists.h"
+#include "tests/support/tempfolder.h"
+#include "tests/windows/entryfixture.h"
+#include "windows/listsform.h"
+#include "windows/look.h"
+#include "windows/reportdialogs.h"
+#include "windows/setupform.h"
+
+using namespace entrytest;
+
+namespace {
+
+// Gives the file the teacher chooses.
+class ChosenFile : public windows::ReportDialogs {
+ public:
+  std::optional<QString> chosen;
+  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  bool AskPrint(QWidget*, QPrinter&) override { return false; }
+  std::optional<QString> AskOpenPath(QWidget*, const QString&, const QString&) override { return chosen; }
+};
+
+lists::StudentTable TableOf(const std::string& csv) { return lists::ReadCsvTable(records::Sjis(csv)); }
+
+}  // namespace
+
+class SetupFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<testsupport::TempFolder>();
+    guard_ = std::make_unique<testsupport::WorkingFolderGuard>(folder_->path());
+  }
+  void cleanup() {
+    guard_.reset();
+    folder_.reset();
+  }
+  void sampleListsGoWhereTheFolderHasNone();
+  void thePreviewTakesTheTeachersColumnAndWritesOnlyWhenAsked();
+  void anUndecidedCharacterKeepsTheWriteButtonOff();
+  void theListsWindowSavesAListAsATeacherWouldWriteIt();
+  void newWindowsFitALaptopScreen();
+  void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
+  void theProgramIconComesInEverySizeAskedFor();
+
+ private:
+  std::unique_ptr<testsupport::TempFolder> folder_;
+  std::unique_ptr<testsupport::WorkingFolderGuard> guard_;
+};
+
+void SetupFormTest::sampleListsGoWhereTheFolderHasNone() {
+  ServicesFixture fixture;
+  ChosenFile files;
+  folder_->Write(records::DecodeCp932(records::ComplaintListName(records::vkInternal)), "mine\r\n");
+  QVERIFY(windows::ClassListMissing());
+  QVERIFY(windows::MissingListsText().contains(QStringLiteral("Class.TXT")));
+  QVERIFY(!windows::MissingListsText().contains(QStringLiteral("内科ITEM.CSV")));
+
+  windows::TSetupForm setup(fixture.services, files);
+  setup.UseSampleLists();
+  QVERIFY(!windows::ClassListMissing());
+  // The entry windows' readers offer the sample; the folder's own list stays.
+  QVERIFY(records::LoadClassList().size() >= 9);
+  QCOMPARE(records::LoadClassList().front(), records::Bytes("1-1"));
+  QVERIFY(!records::LoadRoster("1-1").empty());
+  QCOMPARE(folder_->Read(records::DecodeCp932(records::ComplaintListName(records::vkInternal))), "mine\r\n");
+  QVERIFY(windows::MissingListsText().isEmpty());
+  QCOMPARE(fixture.dialogs.messages.size(), std::size_t{1});
+}
+
+void SetupFormTest::thePreviewTakesTheTeachersColumnAndWritesOnlyWhenAsked() {
+  ServicesFixture fixture;
+  // 生徒 is no heading the import knows: the teacher points at it.
+  windows::TImportForm preview(fixture.services,
+                               TableOf("学年,組,番号,生徒,性別\r\n1,2,1,山田　太郎,男\r\n"
+                                       "1,1,3,佐藤　花子,女\r\n"),
+                               QStringLiteral("meibo.csv"));
+  QVERIFY(!preview.WriteButton()->isEnabled());
+  QCOMPARE(preview.ColumnBox(lists::Column::Name)->currentIndex(), 0);
+  preview.ColumnBox(lists::Column::Name)->setCurrentIndex(4);  // （なし）, then the columns from the first
+  QVERIFY(preview.WriteButton()->isEnabled());
+  preview.FormBox()->setCurrentIndex(1);
+  QCOMPARE(preview.Plan().classList, (records::Lines{records::Sjis("1年1組"), records::Sjis("1年2組")}));
+  QVERIFY(!std::filesystem::exists(folder_->path() / "Class.TXT"));
+
+  QTest::mouseClick(preview.WriteButton(), Qt::LeftButton);
+  QCOMPARE(folder_->Read("Class.TXT"), records::Sjis("1年1組\r\n1年2組\r\n"));
+  QCOMPARE(folder_->Read("class/1年2組.CSV"), records::Sjis("01,山田　太郎,男\r\n"));
+  QCOMPARE(records::LoadRoster(records::Sjis("1年1組")), records::Lines{records::Sjis("03,佐藤　花子,女")});
+  QCOMPARE(preview.result(), int(QDialog::Accepted));
+}
+
+void SetupFormTest::anUndecidedCharacterKeepsTheWriteButtonOff() {
+  ServicesFixture fixture;
+  windows::TImportForm preview(fixture.services,
+                               lists::ReadCsvTable("学年,組,番号,氏名\n1,1,1,𠮷田　一\n1,1,2,吉田　二\n"),
+                               QStringLiteral("meibo.csv"));
+  QVERIFY(!preview.WriteButton()->isEnabled());
+  QVERIFY(preview.findChild<QPlainTextEdit*>(QStringLiteral("summary"))
+              ->toPlainText()
+              .contains(QStringLiteral("2行目")));
+  preview.UnstorableBox()->setCurrentIndex(2);  // その生徒を入れない
+  QVERIFY(preview.WriteButton()->isEnabled());
+  QCOMPARE(preview.Plan().rosters.at(0).second, records::Lines{records::Sjis("02,吉田　二,")});
+}
+
+void SetupFormTest::theListsWindowSavesAListAsATeacherWouldWriteIt() {
+  ServicesFixture fixture;
+  folder_->Write("Class.TXT", "1-1\r\n1-2\r\n");
+  windows::TListsForm window(fixture.services);
+  QCOMPARE(window.Editor()->toPlainText(), QStringLiteral("1-1\n1-2"));
+  // A class added and moved up: its roster is offered once the list is saved.
+  window.Editor()->setPlainText(QStringLiteral("1-1\n1-2\n1-3\n"));
+  QTextCursor cursor = window.Editor()->textCursor();
+  cursor.movePosition(QTextCursor::End);
+  cursor.movePosition(QTextCursor::PreviousBlock);
+  window.Editor()->setTextCursor(cursor);
+  window.MoveLine(-1);
+  QCOMPARE(window.Editor()->toPlainText(), QStringLiteral("1-1\n1-3\n1-2\n"));
+  QVERIFY(window.Save());
+  QCOMPARE(folder_->Read("Class.TXT"), "1-1\r\n1-3\r\n1-2\r\n");
+  QVERIFY(std::filesystem::exists(folder_->path() / "backup"));
+  QCOMPARE(window.Files()->count(), 3 + 3 + 7);  // and the seven lists of the school's choices
+
+  // A roster: a character Shift-JIS cannot hold is named with its line and nothing is written.
+  QVERIFY(window.ShowList(4));  // 名簿 1-3
+  window.Editor()->setPlainText(QStringLiteral("01,青木　一郎,男\n02,𠮷田　花,女"));
+  QVERIFY(!window.Save());
+  QVERIFY(window.findChild<QLabel*>(QStringLiteral("problem"))->text().contains(QStringLiteral("2 行目")));
+  QVERIFY(!std::filesystem::exists(folder_->path() / "class/1-3.CSV"));
+  window.Editor()->setPlainText(QStringLiteral("01,青木　一郎,男\n02,吉田　花,女"));
+  QVERIFY(window.Save());
+  QCOMPARE(records::LoadRoster("1-3"),
+           (records::Lines{records::Sjis("01,青木　一郎,男"), records::Sjis("02,吉田　花,女")}));
+
+  // Leaving unsaved edits asks first; Cancel stays on the list.
+  window.Editor()->insertPlainText(QStringLiteral("changed"));
+  const QString edited = window.Editor()->toPlainText();
+  fixture.dialogs.answers = {windows::Dialogs::Answer::Cancel};
+  QVERIFY(!window.ShowList(0));
+  QCOMPARE(fixture.dialogs.questions, 1);
+  QCOMPARE(window.Editor()->toPlainText(), edited);
+}
+
+void SetupFormTest::theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile() {
+  ServicesFixture fixture;
+  folder_->Write("hokenshitsu.ini", "[school]\nname=北小学校\n");
+  windows::TListsForm window(fixture.services);
+  int row = -1;
+  for (int i = 0; i < window.Files()->count(); ++i) {
+    if (window.Files()->item(i)->text().contains(QStringLiteral("部位（外科）"))) row = i;
+  }
+  QVERIFY(row >= 0);
+  QVERIFY(window.ShowList(row));
+  QCOMPARE(window.Editor()->toPlainText(), QString());
+  window.Editor()->setPlainText(QStringLiteral("首\n胸\n\n腹\n"));
+  QVERIFY(window.Save());
+  const reports::SettingsReading read = reports::ReadSchoolSettings(".");
+  QCOMPARE(read.problem, records::Bytes());
+  QCOMPARE(read.settings.schoolName, records::Sjis("北小学校"));  // the rest stays
+  QCOMPARE(read.settings.choices.at(reports::ChoiceList::SurgicalPart),
+           (records::Lines{records::Sjis("首"), records::Sjis("胸"), records::Sjis("腹")}));
+  QVERIFY(std::filesystem::exists(folder_->path() / "backup"));
+  // A choice holding the file's separator is refused.
+  window.Editor()->setPlainText(QStringLiteral("首、胸"));
+  QVERIFY(!window.Save());
+  // A settings file that does not read is not written over.
+  folder_->Write("hokenshitsu.ini", "bad line\n");
+  window.Editor()->setPlainText(QStringLiteral("首"));
+  QVERIFY(!window.Save());
+  QCOMPARE(folder_->Read("hokenshitsu.ini"), "bad line\n");
+}
+
+void SetupFormTest::newWindowsFitALaptopScreen() {
+  ServicesFixture fixture;
+  ChosenFile files;
+  windows::TSetupForm setup(fixture.services, files);
+  windows::TImportForm preview(fixture.services, TableOf("学年,組,番号,氏名\r\n1,1,1,a\r\n"),
+                               QStringLiteral("a.csv"));
+  windows::TListsForm lists(fixture.services);
+  for (QWidget* window : std::initializer_list<QWidget*>{&setup, &preview, &lists}) {
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // 1366×768 less a task bar of 40 and a title bar of 30.
+    QVERIFY2(window->width() <= 1366 && window->height() <= 768 - 40 - 30, qPrintable(window->objectName()));
+    window->hide();
+  }
+}
+
+// Title bars ask for 16 and 24, task bars for 32 and 48, high-density
+// screens for more; each size is drawn, none scaled from another.
+void SetupFormTest::theProgramIconComesInEverySizeAskedFor() {
+  const QIcon icon = windows::ProgramIcon();
+  QList<QSize> sizes;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) sizes << QSize(size, size);
+  QCOMPARE(icon.availableSizes(), sizes);
+  for (const QSize& size : sizes) {
+    const QImage drawn = icon.pixmap(size).toImage();
+    QCOMPARE(drawn.size(), size);
+    // The red cross stands in the middle, the corners are clear.
+    QCOMPARE(drawn.pixelColor(size.width() / 2, size.height() / 2), QColor(0xd0, 0, 0));
+    QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+  }
+}
+
+QTEST_MAIN(SetupFormTest)
+#include "tst_setupform.moc"
