@@ -16,8 +16,8 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
-#include "reports/schoolsettings.h"
 #include "reports/injuryledger.h"
+#include "reports/schoolsettings.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
@@ -244,9 +244,16 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
     return;
   }
   connect(window.get(), &EntryForm::Saved, this, &TForm_top::RefreshOpenReports);
+  bool saved = false;
+  connect(window.get(), &EntryForm::Saved, this, [&saved] { saved = true; });
   window->SetReportDialogs(*reportDialogs_);
   // The window disposes of itself when it closes.
   window.release()->ExecModal();
+  // A visit just saved that went to a doctor may start an injury-benefit case.
+  if (saved && OfferCasesOfDay(this, services_, InputDate)) {
+    if (ledger_) ledger_->Refresh();
+    ShowLedgerWarning();
+  }
 }
 
 TForm_top::~TForm_top() {

@@ -154,4 +154,22 @@ bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const 
   return box.clickedButton() == keepMine;
 }
 
+Dialogs::CaseAnswer QtDialogs::AskStartCase(QWidget* parent, const records::Bytes& line) {
+  QMessageBox box(
+      QMessageBox::Question, ToDisplay(title_),
+      QStringLiteral("医療機関を受診した来室です。災害共済給付の記録を作りますか？\n\n") + ToDisplay(line),
+      QMessageBox::NoButton, parent);
+  QPushButton* create = box.addButton(QStringLiteral("記録を作る(&Y)"), QMessageBox::AcceptRole);
+  QPushButton* decline =
+      box.addButton(QStringLiteral("給付の対象にしない(&N)"), QMessageBox::DestructiveRole);
+  QPushButton* later = box.addButton(QStringLiteral("あとで(&L)"), QMessageBox::RejectRole);
+  box.setDefaultButton(create);
+  box.setEscapeButton(later);
+  FitTitle(box);
+  box.exec();
+  if (box.clickedButton() == create) return CaseAnswer::Create;
+  if (box.clickedButton() == decline) return CaseAnswer::Decline;
+  return CaseAnswer::Later;
+}
+
 }  // namespace windows

@@ -46,6 +46,18 @@ class Dialogs {
   // answer Later, which changes nothing.
   enum class RecoveryAnswer { Take, Later, Discard };
   virtual RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted);
+  // A visit just saved whose treatment sent the pupil to a doctor, and that
+  // has no injury-benefit case yet (the visit line in CP932): Create (記録を
+  // 作る, the default and the answer of Enter) opens the case's dialog;
+  // Decline keeps a case marked 対象外, so that it is not asked again; Later
+  // (Esc) asks at the next save. A stand-in answers Later.
+  enum class CaseAnswer { Create, Decline, Later };
+  virtual CaseAnswer AskStartCase(QWidget* parent, const records::Bytes& line) {
+    (void)parent;
+    (void)line;
+    return CaseAnswer::Later;
+  }
+
   // A field of an injury-benefit case that another PC changed too, to
   // another value, since the case was read: whether this window's value
   // stands (the default, and the answer of Enter) or the other one. The
@@ -71,6 +83,7 @@ class QtDialogs : public Dialogs {
   RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted) override;
   bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
                    const records::Bytes& theirs) override;
+  CaseAnswer AskStartCase(QWidget* parent, const records::Bytes& line) override;
 
  private:
   records::Bytes title_;

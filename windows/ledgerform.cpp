@@ -23,6 +23,7 @@
 #include "reports/injuryreport.h"
 #include "reports/names.h"
 #include "reports/outputguard.h"
+#include "reports/visits.h"
 #include "windows/casedialog.h"
 #include "windows/display.h"
 #include "windows/reportdialogs.h"
@@ -267,6 +268,35 @@ bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind ki
   TCaseDialog dialog(read ? read->injury : reports::CaseFromVisit(kind, date, line), parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   return SaveCaseEdited(parent, services, dialog.Case(), read);
+}
+
+bool OfferCasesOfDay(QWidget* parent, Services& services, const records::Date& day) {
+  std::vector<reports::ReferralWithoutCase> referrals;
+  try {
+    referrals =
+        reports::ReferralsWithoutCase(reports::ReadDay(records::WorkingFolder(), day, services.settings),
+                                      reports::ReadLedger(records::WorkingFolder()));
+  } catch (const records::PlatformError&) {
+    // The save said what it had to; the ledger's window names what it cannot read.
+    return false;
+  }
+  bool made = false;
+  for (const reports::ReferralWithoutCase& referral : referrals) {
+    switch (services.dialogs.AskStartCase(parent, referral.line)) {
+      case Dialogs::CaseAnswer::Create:
+        made = EditCaseOfVisit(parent, services, referral.kind, referral.date, referral.line) || made;
+        break;
+      case Dialogs::CaseAnswer::Decline: {
+        reports::InjuryCase declined = reports::CaseFromVisit(referral.kind, referral.date, referral.line);
+        declined.declined = true;
+        made = SaveCaseEdited(parent, services, declined, nullptr) || made;
+        break;
+      }
+      case Dialogs::CaseAnswer::Later:
+        break;
+    }
+  }
+  return made;
 }
 
 bool TLedgerForm::SaveEdited(const reports::InjuryCase& edited, const reports::LedgerCase* read) {

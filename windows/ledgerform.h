@@ -36,6 +36,11 @@ bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind ki
 bool SaveCaseEdited(QWidget* parent, Services& services, const reports::InjuryCase& edited,
                     const reports::LedgerCase* read);
 
+// After a save of the day's logs: each visit of the day sent to a doctor
+// that has no case yet is offered as one (Dialogs::AskStartCase). True when
+// a case was made.
+bool OfferCasesOfDay(QWidget* parent, Services& services, const records::Date& day);
+
 class TLedgerForm : public QWidget {
   Q_OBJECT
 

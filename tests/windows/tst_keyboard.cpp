@@ -241,14 +241,15 @@ void KeyboardTest::statisticsTabInReadingOrder() {
 }
 
 // The student's boxes and the search on the left, 氏名を出さない and the
-// buttons on the right, the visits below.
+// buttons on the right, the visits below; the injury-benefit case of the
+// chosen visit, added later, last.
 void KeyboardTest::historyTabInReadingOrder() {
   Scene scene(Window::History);
   scene.window->findChild<QWidget*>("ComboBox1")->setFocus();
   QStringList names;
   for (QWidget* control : TabCycle(scene.window.get())) names << Name(control);
   QCOMPARE(names, (QStringList{"ComboBox1", "ComboBox2", "Edit1", "ListBox1", "HideNamesBox", "BitBtn1",
-                               "BitBtn2", "BitBtn3", "BitBtn4", "StringGrid2"}));
+                               "BitBtn2", "BitBtn3", "BitBtn4", "StringGrid2", "CaseButton"}));
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -41,6 +41,17 @@ class FakeOutputs : public windows::ReportDialogs {
   bool AskPrint(QWidget*, QPrinter&) override { return false; }
 };
 
+// Answers the offer of a case with answer, and counts the offers.
+class OfferDialogs : public FakeDialogs {
+ public:
+  CaseAnswer answer = CaseAnswer::Later;
+  std::vector<records::Bytes> offered;
+  CaseAnswer AskStartCase(QWidget*, const records::Bytes& line) override {
+    offered.push_back(line);
+    return answer;
+  }
+};
+
 // Keeps the other PC's value of every field asked about, and what was asked.
 class AskingDialogs : public FakeDialogs {
  public:
@@ -132,6 +143,7 @@ class LedgerFormTest : public QObject {
   void theLedgerGoesToAWorkbook();
   void theMainWindowWarnsOfAClaimAboutToLapse();
   void aVisitOfTheHistoryOpensItsCase();
+  void aSavedReferralIsOfferedAsACase();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -331,6 +343,50 @@ void LedgerFormTest::aVisitOfTheHistoryOpensItsCase() {
   const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
   QCOMPARE(ledger.cases.size(), std::size_t{1});
   QCOMPARE(ledger.cases[0].injury.diagnosis, records::Sjis("捻挫"));
+}
+
+void LedgerFormTest::aSavedReferralIsOfferedAsACase() {
+  using Answer = windows::Dialogs::CaseAnswer;
+  const struct {
+    const char* name;
+    Answer answer;
+    std::size_t cases;         // in the folder afterwards
+    bool declined;             // the case made is 対象外
+    std::size_t offeredAgain;  // at the next save
+  } rows[] = {
+      {"記録を作る", Answer::Create, 1, false, 0},
+      {"給付の対象にしない", Answer::Decline, 1, true, 0},
+      {"あとで", Answer::Later, 0, false, 1},
+  };
+  for (const auto& row : rows) {
+    testsupport::TempFolder folder;
+    testsupport::WorkingFolderGuard inFolder{folder.path()};
+    const records::Bytes referral = SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）");
+    folder.Write("2026-12-18G.CSV", records::QuoteLine(referral) + "\r\n" +
+                                        records::QuoteLine(SurgicalLine("11:00", "02", "飯田　栞", "湿布")) +
+                                        "\r\n");
+    OfferDialogs dialogs;
+    dialogs.answer = row.answer;
+    windows::Services services{dialogs,
+                               [] {
+                                 return records::Moment{{2026, 12, 18}, 12, 0, 0};
+                               },
+                               records::JapaneseDesktopSettings()};
+    if (row.answer == Answer::Create) {
+      WhenDialogOpens([](windows::TCaseDialog* dialog) {
+        dialog->findChild<QComboBox*>("diagnosis")->setCurrentText(QString::fromUtf8("骨折"));
+        dialog->accept();
+      });
+    }
+    QCOMPARE(windows::OfferCasesOfDay(nullptr, services, {2026, 12, 18}), row.cases > 0);
+    QCOMPARE(dialogs.offered, (records::Lines{referral}));  // the referral alone
+    const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+    QVERIFY2(ledger.cases.size() == row.cases, row.name);
+    if (row.cases > 0) QCOMPARE(ledger.cases[0].injury.declined, row.declined);
+    dialogs.offered.clear();
+    windows::OfferCasesOfDay(nullptr, services, {2026, 12, 18});
+    QVERIFY2(dialogs.offered.size() == row.offeredAgain, row.name);
+  }
 }
 
 QTEST_MAIN(LedgerFormTest)
