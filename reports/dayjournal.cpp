@@ -20,15 +20,6 @@ using records::Sjis;
 using records::vkInternal;
 using records::vkSurgical;
 
-// ASCII letters in lower case; every other byte as it is.
-Bytes Folded(std::string_view bytes) {
-  Bytes folded(bytes);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
 Bytes TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
 // 頭痛; of an injury 打撲（右手・左手）, its body parts named.
