@@ -8,6 +8,9 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
+# More options for the main build's configure step, such as CI's
+# -DHOKENSHITSU_WARNINGS_AS_ERRORS=ON.
+CMAKE_OPTIONS ?=
 
 .PHONY: run program test test-sanitize fuzz build deps clean windows test-windows dist
 
@@ -25,7 +28,7 @@ test: build
 	scripts/run-tests $(BUILD_DIR)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test-sanitize: deps

@@ -950,5 +950,4 @@ std::optional<int> EntryForm::SelectedRow() const {
 
 bool EntryForm::IsDamaged(const records::Bytes& line) { return line.find('\0') != records::Bytes::npos; }
 
-
 }  // namespace windows

@@ -55,6 +55,6 @@ log_and_save "$second" 2
 today=$(date +%Y-%m-%d)
 
 expect_log "${today}H.CSV" "$first_student_internal"$'\r\n''"08:05"," :","1-1","02","山﨑　花子","女","頭痛","","","","","","","","","","","",""'$'\r\n'
-leftovers=$(ls -A "$folder" | grep -v -x -e Class.TXT -e class -e "内科ITEM.CSV" -e "外科ITEM.CSV" -e "${today}H.CSV" -e backup || true)
+leftovers=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -v -x -e Class.TXT -e class -e "内科ITEM.CSV" -e "外科ITEM.CSV" -e "${today}H.CSV" -e backup || true)
 [ -z "$leftovers" ] || fail "stray files: $leftovers"
 echo "$name: the day log holds the visits of both windows, byte for byte"

@@ -17,8 +17,8 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/lines.h"
-#include "records/storable.h"
 #include "records/quotebytes.h"
+#include "records/storable.h"
 #include "records/visitlist.h"
 #ifndef _WIN32
 #include "tests/support/childprocess.h"

@@ -1,9 +1,9 @@
 // The recovery file of an entry window: what it keeps, whose it is, and how
 // its changes are made again on the log as it is at the next opening.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #ifndef _WIN32
@@ -147,13 +147,13 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   const Bytes bootBefore = Bytes(here.substr(0, here.rfind(' '))) + " boot-before";
   const long ended = EndedProcess();
   const std::vector<RecoveryChange> one{{Visit(1, "加藤　遥"), 0, 1}};
-  Leave(folder, {vkInternal, kDay, here, ended, {}, one});             // offered
+  Leave(folder, {vkInternal, kDay, here, ended, {}, one});   // offered
   Leave(folder, {vkInternal, kDay, other, ended, {}, one});  // another PC's
   Leave(folder, {vkInternal, kDay, clone, ended, {}, one});  // a clone's
   // Process 1 runs on every system: only another boot's window has ended.
-  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});  // offered
-  Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});   // another date
-  Leave(folder, {vkSurgical, kDay, here, ended, {}, one});             // another kind
+  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});          // offered
+  Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});  // another date
+  Leave(folder, {vkSurgical, kDay, here, ended, {}, one});            // another kind
 #ifndef _WIN32
   Leave(folder, {vkInternal, kDay, here, static_cast<long>(getppid()), {}, one});  // a window still open
 #endif
@@ -230,9 +230,8 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   RecoveryFile file(root, vkInternal, kDay);
   file.Absorb(NamesOf(found.offered));
   file.Write("", list.All());
-  EXPECT_EQ(EntriesOf(folder.path() / "recovery"),
-            std::set<std::string>{
-                DecodeCp932(RecoveryFileName(vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
+  EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{DecodeCp932(RecoveryFileName(
+                                                       vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
   EXPECT_EQ(ParseRecoveryFile(ReadWholeFile(file.path()))->changes, found.offered[0].state.changes);
 }
 
