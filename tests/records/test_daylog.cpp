@@ -530,3 +530,22 @@ TEST(FitsInDayLog, TheStoredFormHoldsAtMost4095Bytes) {
 
 }  // namespace
 }  // namespace records
+
+namespace records {
+namespace {
+
+// The build that CI runs with the sanitizers has only the byte-at-a-time
+// quoting; every other build on x86 runs the sixteen-byte forms. Either way
+// the tables above ran the forms this build has: this says which.
+TEST(Quoting, RunsTheFormsThisBuildAsksFor) {
+#ifdef RECORDS_QUOTEBYTES_PLAIN
+  EXPECT_FALSE(UsesSixteenByteQuoting());
+#elif (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  EXPECT_EQ(UsesSixteenByteQuoting(), static_cast<bool>(__builtin_cpu_supports("ssse3")));
+#else
+  EXPECT_FALSE(UsesSixteenByteQuoting());
+#endif
+}
+
+}  // namespace
+}  // namespace records
