@@ -18,6 +18,7 @@
 #include "reports/outputguard.h"
 #include "reports/report.h"
 #include "reports/schoolsettings.h"
+#include "reports/visitrows.h"
 #include "reports/visits.h"
 
 namespace app {
@@ -28,7 +29,10 @@ constexpr std::string_view kUsage =
     "        hokenshitsu report --monthly YYYY-MM [--appendix] [--era] [--frequent-names] [--frequent N] "
     "[--no-names] --out FILE\n"
     "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
-    "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌）、FILE に書き出します。"
+    "        hokenshitsu report --visits --from YYYY-MM-DD --to YYYY-MM-DD [--no-names] --out FILE（.xlsx か "
+    ".csv）\n"
+    "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌、--visits は来室一覧）、FILE "
+    "に書き出します。"
     "形式は FILE の拡張子で決まります:";
 
 std::string Usage() {
@@ -90,6 +94,7 @@ struct Request {
   reports::Period period;
   bool monthly = false;  // the monthly report of the period's month
   bool daily = false;    // the journal of the period's one day
+  bool visits = false;   // every visit of the period, one row each
   std::optional<int> frequent;
   bool hideNames = false;
   bool appendix = false;
@@ -98,6 +103,7 @@ struct Request {
   std::string out;  // native
   const ReportFormat* format = nullptr;
   const DayJournalFormat* journalFormat = nullptr;
+  const VisitRowsFormat* visitsFormat = nullptr;
 };
 
 Request ReadArguments(const std::vector<std::string>& arguments) {
@@ -110,7 +116,8 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
       value = name.substr(equals + 1);
       name.resize(equals);
     }
-    if ((name == "--no-names" || name == "--appendix" || name == "--era" || name == "--frequent-names") &&
+    if ((name == "--no-names" || name == "--appendix" || name == "--era" || name == "--frequent-names" ||
+         name == "--visits") &&
         !value) {
       if (!values.emplace(name, "").second) throw BadArguments{name + " が二度あります"};
       continue;
@@ -128,6 +135,9 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   Request request;
   request.monthly = values.contains("--monthly");
   request.daily = values.contains("--daily");
+  request.visits = values.contains("--visits");
+  if (request.visits && (request.monthly || request.daily))
+    throw BadArguments{"--visits は --monthly・--daily と一緒に使えません"};
   request.hideNames = values.contains("--no-names");
   request.appendix = values.contains("--appendix");
   request.era = values.contains("--era");
@@ -172,6 +182,12 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   }
 
   request.out = values["--out"];
+  if (request.visits) {
+    request.visitsFormat = FormatOf(request.out, VisitRowsFormats());
+    if (request.out.empty() || request.visitsFormat == nullptr)
+      throw BadArguments{"来室一覧は .xlsx か .csv に書き出します: " + request.out};
+    return request;
+  }
   if (request.daily) {
     request.journalFormat = FormatOf(request.out, DayJournalFormats());
     if (request.out.empty() || request.journalFormat == nullptr)
@@ -226,10 +242,13 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   options.frequentNames = request.frequentNames;
   reports::Report report;
   reports::DayJournal journal;
+  reports::VisitRows visits;
   try {
     const records::Lines classList = reports::ReadClassOrder(folder, request.period, options.terms);
     const records::RegionalSettings settings = records::SystemRegionalSettings();
-    if (request.daily) {
+    if (request.visits) {
+      visits = reports::ReadVisitRows(folder, request.period, settings, request.hideNames);
+    } else if (request.daily) {
       journal = reports::ReadDayJournal(folder, request.period.first, settings, classList, options);
     } else {
       report = request.monthly
@@ -244,7 +263,9 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
 
   try {
-    if (request.daily) {
+    if (request.visits) {
+      request.visitsFormat->render(visits, path);
+    } else if (request.daily) {
       request.journalFormat->render(journal, path);
     } else {
       request.format->render(report, path);

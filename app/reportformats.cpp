@@ -24,4 +24,12 @@ const std::vector<DayJournalFormat>& DayJournalFormats() {
   return formats;
 }
 
+const std::vector<VisitRowsFormat>& VisitRowsFormats() {
+  static const std::vector<VisitRowsFormat> formats = {
+      {".xlsx", exports::WriteVisitRowsXlsx},
+      {".csv", reports::WriteVisitRowsCsv},
+  };
+  return formats;
+}
+
 }  // namespace app

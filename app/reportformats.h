@@ -7,6 +7,7 @@
 
 #include "reports/dayjournal.h"
 #include "reports/report.h"
+#include "reports/visitrows.h"
 
 namespace app {
 
@@ -32,5 +33,13 @@ struct DayJournalFormat {
   RenderDayJournal render;
 };
 const std::vector<DayJournalFormat>& DayJournalFormats();
+
+// The formats of every visit of a period (--visits): a workbook or CSV.
+using RenderVisitRows = void (*)(const reports::VisitRows& rows, std::string_view path);
+struct VisitRowsFormat {
+  std::string_view extension;
+  RenderVisitRows render;
+};
+const std::vector<VisitRowsFormat>& VisitRowsFormats();
 
 }  // namespace app

@@ -1,10 +1,10 @@
-// 記入 and 削除 in an internal-medicine entry window on a day of 100 visits,
+// 記入, 削除 and 修正 in an internal-medicine entry window on a day of 100 visits,
 // with the window's recovery file, which each of them writes and flushes to
 // the disk, and without it. Run: build/bench/bench_entry. The figures that
 // matter are the ratios within one run: Enter/with recovery file over
-// Enter/without, and Delete likewise; each time is the teacher's wait for
-// one press. The folder is under TMPDIR, on the disk a school's PC would
-// write to when TMPDIR is on it.
+// Enter/without, and Delete and Correct likewise; each time is the teacher's
+// wait for one press (Correct: 修正 on a line, then 記入 replacing it). The folder is under TMPDIR, on the
+// disk a school's PC would write to when TMPDIR is on it.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -76,7 +76,7 @@ struct Folder {
 
 // What one press does, and what puts the list back to its 100 visits
 // after it, untimed.
-enum class Press { Enter, Delete };
+enum class Press { Enter, Delete, Correct };
 
 void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
   const Folder folder;
@@ -96,22 +96,41 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
     list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect);
   };
-  // The line that 記入 adds, at its place.
+  // The line that 記入 adds, at its place: the entry state's with the
+  // student chosen, the clock standing still.
+  Bytes line;
   const auto enteredRow = [&] {
-    const Bytes line = records::ComposeInternalLine(records::InternalEntryState());
     for (std::size_t row = 0; row < form.Visits().Count(); ++row) {
       if (form.Visits().LineAt(row) == line) return static_cast<int>(row);
     }
     return -1;
   };
+  // 記入 clears the student: the teacher chooses the next one, untimed.
+  auto* studentBox = form.findChild<QComboBox*>("ComboBox2");
+  const Bytes student = records::NormaliseStudent(Sjis("07,加藤　遥,女"));
+  const auto chooseStudent = [&] {
+    records::InternalEntryState().Student = student;
+    studentBox->setEditText(QString::fromStdString(records::DecodeCp932(student)));
+    line = records::ComposeInternalLine(records::InternalEntryState());
+  };
   // One change first, so that the recovery file and its folder are there.
+  chooseStudent();
   form.BitBtn2Click();
+  chooseStudent();
+  if (enteredRow() < 0) state.SkipWithError("記入 recorded no visit");
   for (auto _ : state) {
-    if (press == Press::Enter) {
+    if (press == Press::Correct) {
+      state.PauseTiming();
+      select(static_cast<int>(kVisits / 2));
+      state.ResumeTiming();
+      form.BitBtn5Click();
+      form.BitBtn2Click();
+    } else if (press == Press::Enter) {
       form.BitBtn2Click();
       state.PauseTiming();
       select(enteredRow());
       form.BitBtn4Click();
+      chooseStudent();
       state.ResumeTiming();
     } else {
       state.PauseTiming();
@@ -120,6 +139,7 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
       form.BitBtn4Click();
       state.PauseTiming();
       form.BitBtn2Click();
+      chooseStudent();
       state.ResumeTiming();
     }
   }
@@ -131,6 +151,10 @@ BENCHMARK_CAPTURE(EntryPress, Enter / with recovery file, Press::Enter, true)->U
 BENCHMARK_CAPTURE(EntryPress, Delete / without recovery file, Press::Delete, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EntryPress, Delete / with recovery file, Press::Delete, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EntryPress, Correct / without recovery file, Press::Correct, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EntryPress, Correct / with recovery file, Press::Correct, true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

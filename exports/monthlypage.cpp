@@ -20,6 +20,7 @@ constexpr double kSection = 10.5;
 constexpr double kGap = 7;
 constexpr int kLeastRemarkLines = 4;
 constexpr double kRemarkLine = 20;
+constexpr int kMostFrequentLines = 5;
 
 // Draws onto the page from the top, a section after another.
 class PageWriter {
@@ -72,14 +73,16 @@ class PageWriter {
   }
 
   // Short texts side by side in columns of the widest one, each whole on
-  // its line, row after row.
-  void Items(const QStringList& items, double left, double width) {
+  // its line, row after row, at most `lines` rows; returns how many of them
+  // it shows.
+  qsizetype Items(QStringList items, double left, double width, int lines) {
     const QFont font = PaperFont(kPaperBody);
     const QFontMetricsF metrics(font);
     double widest = 0;
     for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
     const double column = widest + 12;
     const int perRow = std::max(1, static_cast<int>(width / column));
+    if (items.size() > perRow * lines) items = items.mid(0, perRow * lines);
     const double top = y_;
     const double line = metrics.height();
     Add([=](QPainter& painter) {
@@ -93,6 +96,7 @@ class PageWriter {
       }
     });
     y_ += line * static_cast<double>((items.size() + perRow - 1) / perRow);
+    return items.size();
   }
 
   std::vector<PaperDraw> Draws() { return std::move(draws_); }
@@ -285,12 +289,17 @@ std::vector<PaperDraw> MonthlyPageDraws(const reports::Report& report, const QRe
                    .arg(sheet.frequentThreshold)
                    .arg(sheet.frequent.size()),
                left, width);
+  // Each visitor whole on its line, in columns.
   QStringList frequent;
-  // Each visitor whole on its line: the blanks inside do not break.
-  for (const records::Bytes& visitor : sheet.frequent)
-    frequent << ToDisplay(visitor).replace(QLatin1Char(' '), QChar(0x00A0));
-  page.Paragraph(frequent.isEmpty() ? QStringLiteral("なし") : frequent.join(QStringLiteral("、")), left,
-                 width);
+  for (const records::Bytes& visitor : sheet.frequent) frequent << ToDisplay(visitor);
+  if (frequent.isEmpty()) frequent << QStringLiteral("なし");
+  // A very busy month names the first of them; the page stays one page.
+  const qsizetype shown = page.Items(frequent, left, width, kMostFrequentLines);
+  if (shown < frequent.size()) {
+    page.Paragraph(
+        QStringLiteral("ほか %1 人（全員は付表の頻回来室者に載ります）").arg(frequent.size() - shown), left,
+        width);
+  }
   page.Down(kGap);
 
   // The month beside the one before and the same month a year before.

@@ -18,6 +18,7 @@
 #include "records/files.h"
 #include "reports/monthlysheet.h"
 #include "reports/names.h"
+#include "reports/values.h"
 
 namespace exports {
 namespace {
@@ -555,6 +556,79 @@ void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view pa
     worksheet_fit_to_pages(sheet, 1, journal.visits.size() > 40 ? 0 : 1);
     worksheet_repeat_rows(sheet, headerRow, headerRow);
     worksheet_print_area(sheet, 0, 0, row + 6, last);
+    return workbook_close(book) == LXW_NO_ERROR;
+  });
+}
+
+void WriteVisitRowsXlsx(const reports::VisitRows& list, std::string_view path) {
+  WriteInPlace(path, [&list](const std::string& file, const std::string& scratch) {
+    // Row by row straight to the file, as they come: a year is thousands of
+    // rows, which the workbook need not hold.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(scratch.c_str());
+    lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+    if (!book) return false;
+    lxw_format* header = workbook_add_format(book);
+    format_set_bold(header);
+    format_set_bottom(header, LXW_BORDER_THIN);
+    format_set_bg_color(header, 0xDDEBF7);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy/mm/dd");
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "来室一覧");
+    const auto columns = static_cast<lxw_col_t>(list.header.size());
+    std::vector<std::size_t> widest(list.header.size(), 0);
+    for (lxw_col_t c = 0; c < columns; ++c) {
+      worksheet_write_string(sheet, 0, c, Utf8(list.header[c]).c_str(), header);
+      widest[c] = list.header[c].size() + 2;  // room for the filter's button
+    }
+    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+      const auto row = static_cast<lxw_row_t>(r + 1);
+      const records::Lines& cells = list.rows[r];
+      for (std::size_t c = 0; c < cells.size() && c < list.header.size(); ++c) {
+        const records::Bytes& value = cells[c];
+        widest[c] = std::max(widest[c], value.size());
+        if (value.empty()) continue;
+        const auto column = static_cast<lxw_col_t>(c);
+        if (c == list.dateColumn && value.size() == 10) {
+          lxw_datetime when{std::stoi(value.substr(0, 4)),
+                            std::stoi(value.substr(5, 2)),
+                            std::stoi(value.substr(8, 2)),
+                            0,
+                            0,
+                            0};
+          worksheet_write_datetime(sheet, row, column, &when, date);
+          continue;
+        }
+        if (c == list.temperatureColumn) {
+          const std::optional<std::string> number = reports::HalfWidthNumber(value);
+          if (number && !number->empty() && number->find_first_not_of("0123456789.") == std::string::npos &&
+              std::count(number->begin(), number->end(), '.') <= 1 && number->front() != '.' &&
+              number->back() != '.') {
+            worksheet_write_number(sheet, row, column, std::stod(*number), nullptr);
+            continue;
+          }
+        }
+        worksheet_write_string(sheet, row, column, Utf8(value).c_str(), nullptr);
+      }
+    }
+    for (lxw_col_t c = 0; c < columns; ++c) {
+      const double width = static_cast<double>(std::clamp<std::size_t>(widest[c] + 1, 6, 40));
+      worksheet_set_column(sheet, c, c, c == list.dateColumn ? 11 : width, nullptr);
+    }
+    const auto lastRow = static_cast<lxw_row_t>(list.rows.size());
+    worksheet_autofilter(sheet, 0, 0, lastRow, columns - 1);
+    worksheet_freeze_panes(sheet, 1, 0);
+    worksheet_set_paper(sheet, kPaperA4);
+    worksheet_set_landscape(sheet);
+    worksheet_set_margins(sheet, 0.4, 0.4, 0.6, 0.6);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_repeat_rows(sheet, 0, 0);
+    worksheet_gridlines(sheet, LXW_SHOW_PRINT_GRIDLINES);
+    const std::string title =
+        "&C" + HeaderText(Utf8(records::Sjis("来室一覧 ") + reports::PeriodText(list.period)));
+    worksheet_set_header(sheet, title.c_str());
+    worksheet_set_footer(sheet, "&C&P / &N&R&D");
     return workbook_close(book) == LXW_NO_ERROR;
   });
 }

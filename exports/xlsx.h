@@ -6,6 +6,7 @@
 
 #include "reports/dayjournal.h"
 #include "reports/report.h"
+#include "reports/visitrows.h"
 
 namespace exports {
 
@@ -19,6 +20,12 @@ void WriteReportXlsx(const reports::Report& report, std::string_view path);
 // A4 page (more pages down only for a very busy day, its header repeated),
 // in one step as WriteReportXlsx does, and throws as it does.
 void WriteDayJournalXlsx(const reports::DayJournal& journal, std::string_view path);
+
+// Writes every visit of a period (来室一覧) as one sheet: the header frozen
+// with a filter on it, the columns sized, the dates as dates and the
+// temperatures as numbers, printed landscape one page wide with the header
+// on every page. In one step, and throws, as WriteReportXlsx does.
+void WriteVisitRowsXlsx(const reports::VisitRows& rows, std::string_view path);
 
 // The name a sheet of the title gets: Excel's rules allow at most 31
 // characters and none of []:*?/\ in a name. UTF-8.

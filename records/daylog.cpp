@@ -362,6 +362,11 @@ Bytes SharedLines(std::string_view baseBytes, std::string_view presentBytes) {
 MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::string_view path,
                              const Moment& now) {
   MergedSave result;
+  // A folder removed while the window was open: told by its name, which a
+  // removed working folder no longer has ("." then stands for it).
+  if (const std::string_view folder = FolderPart(path); !FolderExists(folder)) {
+    throw FolderGoneError(folder == "." ? LastWorkingFolder() : Bytes(folder));
+  }
   const bool sameLog = IsLogOf(base, path);
   const std::string_view baseBytes = sameLog ? std::string_view(base.bytes) : std::string_view();
 

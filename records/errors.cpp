@@ -72,6 +72,11 @@ PlatformError TooLargeFileError(std::string_view path) {
   return WithText("ファイル ", path, " は 1 GB を超えているため読み込みません");
 }
 
+PlatformError FolderGoneError(std::string_view folder) {
+  return WithText("作業フォルダ ", folder,
+                  " が見つからないため保存できませんでした。来室記録は画面に残っています");
+}
+
 PlatformError BackupError(std::string_view path) {
   return WithText("バックアップ ", path, " を作成できないため、保存しませんでした");
 }

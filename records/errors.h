@@ -48,6 +48,10 @@ PlatformError NotAFileError(std::string_view path);
 // A data file larger than kMaxFileBytes (files.h) is not read:
 // ファイル %s は 1 GB を超えているため読み込みません
 PlatformError TooLargeFileError(std::string_view path);
+// The folder a save goes to is gone (the working folder removed while the
+// window was open):
+// 作業フォルダ %s が見つからないため保存できませんでした。来室記録は画面に残っています
+PlatformError FolderGoneError(std::string_view folder);
 // A day log is not replaced without its backup copy.
 PlatformError BackupError(std::string_view path);  // バックアップ %s を作成できないため、保存しませんでした
 

@@ -30,6 +30,10 @@ const char kFolderSeparator = '\\';
 const char kFolderSeparator = '/';
 #endif
 
+namespace {
+Bytes lastWorkingFolder = ".";
+}  // namespace
+
 Bytes WorkingFolder() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -39,8 +43,11 @@ Bytes WorkingFolder() {
     if (errno != ERANGE) return ".";
     buffer.resize(buffer.size() * 2);
   }
-  return FromNativePath(buffer.data());
+  lastWorkingFolder = FromNativePath(buffer.data());
+  return lastWorkingFolder;
 }
+
+Bytes LastWorkingFolder() { return lastWorkingFolder; }
 
 namespace {
 
@@ -49,6 +56,13 @@ bool StatPath(std::string_view path, struct stat& info) {
   const auto native = ToNativePath(path);
   if (!native || native->find('\0') != std::string::npos) return false;
   return lstat(native->c_str(), &info) == 0;
+}
+
+// stat of a CP932 path, following links; false as StatPath.
+bool StatFollowing(std::string_view path, struct stat& info) {
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos) return false;
+  return stat(native->c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -67,6 +81,14 @@ std::optional<FileIdentity> IdentityOf(std::string_view path) {
   const auto native = ToNativePath(path);
   if (!native || native->find('\0') != std::string::npos || stat(native->c_str(), &info) != 0) return {};
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+bool IsPlainFileOrMissing(std::string_view path) {
+  struct stat info {};
+  const auto native = ToNativePath(path);
+  if (!native || native->find('\0') != std::string::npos) return true;
+  if (lstat(native->c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return S_ISREG(info.st_mode);
 }
 
 bool EntryExists(std::string_view folder, std::string_view name) {
@@ -222,24 +244,24 @@ std::optional<Bytes> ReadFileIfPresent(std::string_view path) {
   return ReadWholeFile(path);
 }
 
+unsigned NewFileMode(std::string_view folder) {
+  struct stat info {};
+  // A file readable by all is what the default umask makes of any file, and
+  // says nothing of sharing; one that the group or others may write was
+  // shared on purpose.
+  if (!StatFollowing(JoinPath(folder, "Class.TXT"), info) || !S_ISREG(info.st_mode) ||
+      (info.st_mode & 0022) == 0) {
+    return 0600;
+  }
+  return 0600 | (info.st_mode & 0066);
+}
+
 namespace {
 
-mode_t NewFileMode() {
-  // Linux tells the umask without changing it; setting it to read it would
-  // leave, for a moment, every file another thread makes open to all.
-  if (FILE* status = fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && fgets(line, sizeof line, status) != nullptr) {
-      found = sscanf(line, "Umask: %o", &mask) == 1;
-    }
-    fclose(status);
-    if (found) return 0666 & ~static_cast<mode_t>(mask);
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// The folder part of a native path.
+std::string NativeFolderOf(const std::string& native) {
+  const std::size_t slash = native.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
 }
 
 }  // namespace
@@ -347,7 +369,9 @@ FileReplacement::FileReplacement(std::string_view path, NewFileAccess newFileAcc
     free(resolved);
     exists = stat(target_.c_str(), &info) == 0;
   }
-  mode_t mode = newFileAccess == NewFileAccess::OwnerOnly ? mode_t{0600} : NewFileMode();
+  // An export leaves the records: its owner alone reads it, wherever it goes.
+  const bool ownerOnly = newFileAccess == NewFileAccess::OwnerOnly;
+  mode_t mode = 0600;
   if (exists) {
     // rename() would pass over a read-only file, and access() says yes to
     // everything for root: a file without any write bit is read-only too.
@@ -358,8 +382,9 @@ FileReplacement::FileReplacement(std::string_view path, NewFileAccess newFileAcc
   }
 
   const std::size_t slash = target_.rfind('/');
-  folder_ = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+  folder_ = NativeFolderOf(target_);
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  if (!exists && !ownerOnly) mode = NewFileMode(FromNativePath(folder_));
   // Hidden, and not ending in ".CSV", so that no reader of the folder takes a
   // left-over one for a log; cut so that the name stays within NAME_MAX.
   std::string pattern = folder_ + "/." + name.substr(0, NAME_MAX - 16) + ".XXXXXX";
@@ -452,12 +477,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool CreateExclusive(std::string_view path, std::string_view content) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
-  const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+  const mode_t mode = NewFileMode(FolderPart(path));
+  const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     if (errno == EEXIST) return false;
     throw FileCreateError(path);
   }
-  const bool written = WriteAll(fd, content);
+  // open() takes the umask off; the mode is the folder's choice.
+  const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, content);
   if (close(fd) != 0 || !written) {
     unlink(native->c_str());
     throw FileCreateError(path);
@@ -507,7 +534,12 @@ void FileReplacement::MakePrivate() {
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
-  if (mkdir(native->c_str(), 0777) == 0) return true;
+  const mode_t mode = NewFolderMode(FolderPart(path));
+  if (mkdir(native->c_str(), mode) == 0) {
+    // mkdir takes the umask off; a failure leaves a folder as private or more.
+    chmod(native->c_str(), mode);
+    return true;
+  }
   return FolderExists(path);
 }
 
@@ -550,6 +582,8 @@ bool KeepCopy(std::string_view from, std::string_view to) {
   FileReplacement copy(to);
   copy.Write(ReadWholeFile(from));
   copy.Commit();
+  // The copy is shared as the log is, as the second name would be.
+  if (StatFollowing(from, info)) chmod(target->c_str(), info.st_mode & 0666);
   return true;
 }
 

@@ -13,8 +13,13 @@ namespace records {
 // "/" on POSIX, "\" on Windows.
 extern const char kFolderSeparator;
 
-// The process's current directory, read afresh at each call.
+// The process's current directory, read afresh at each call. "." when it
+// has no name any more (removed while the program runs, on POSIX).
 Bytes WorkingFolder();
+
+// The name that WorkingFolder last found for the current directory, for
+// telling the teacher which folder is gone; "." when none was found yet.
+Bytes LastWorkingFolder();
 
 // folder + separator + name, by plain concatenation.
 Bytes JoinPath(std::string_view folder, std::string_view name);
@@ -25,6 +30,10 @@ std::string_view FileNameOf(std::string_view path);
 std::string_view FolderOf(std::string_view path);
 
 bool FolderExists(std::string_view path);
+
+// Whether the entry at path is a file itself (not a folder, a link or
+// anything else), or there is none.
+bool IsPlainFileOrMissing(std::string_view path);
 
 // Where the folder part of a path ends: its last separator ("/", and on
 // Windows "\\" too), found character by character so that the second byte
@@ -76,8 +85,21 @@ bool RemoveFile(std::string_view path);
 // followed); false when something of it is still there.
 bool RemoveTree(std::string_view path);
 
-// Makes the folder when it is missing; false when there is still no folder of
-// that name afterwards.
+// The mode bits (POSIX) that a new file in folder gets, whatever the umask:
+// 0600, only its owner may read it, since day logs are health records;
+// unless the folder's own files are shared wider, as in a folder on a file
+// server meant for the accounts of several PCs: when the folder's class list
+// Class.TXT may be written by the group or others (which no umask makes of a
+// file by itself), they get the read and write bits they have on it. A file that the program replaces keeps
+// its own mode. Every file the program makes takes its mode from here; on Windows, where a new file inherits
+// the folder's access list, nothing uses it.
+unsigned NewFileMode(std::string_view folder);
+// The same for a new folder in parent: 0700, or NewFileMode(parent) with
+// the search bit beside each read bit.
+unsigned NewFolderMode(std::string_view parent);
+
+// Makes the folder when it is missing, with NewFolderMode of its parent;
+// false when there is still no folder of that name afterwards.
 bool MakeFolder(std::string_view path);
 
 // Makes a file readable and writable, or a folder usable, by its owner
@@ -150,7 +172,7 @@ std::optional<Bytes> ReadFileUnlessMissing(std::string_view path);
 // Who may read a file that the program makes. A file that is replaced keeps
 // its own mode either way.
 enum class NewFileAccess {
-  AsTheFolder,  // as the system gives a new file (the umask; on Windows the folder's ACL)
+  AsTheFolder,  // as the folder's own files are shared (NewFileMode: 0600 unless shared on purpose)
   OwnerOnly,    // what leaves the records (an export): its owner alone (0600; on Windows the folder's ACL)
 };
 

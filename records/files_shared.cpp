@@ -41,6 +41,14 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && FileNameEndsWith(a, b);
 }
 
+unsigned NewFolderMode(std::string_view parent) {
+  const unsigned file = NewFileMode(parent);
+  unsigned folder = 0700 | (file & 0066);
+  if (file & 0040) folder |= 0010;
+  if (file & 0004) folder |= 0001;
+  return folder;
+}
+
 namespace {
 FileStepObserver fileStepObserver = nullptr;
 }  // namespace

@@ -27,6 +27,10 @@ namespace records {
 
 const char kFolderSeparator = '\\';
 
+namespace {
+Bytes lastWorkingFolder = ".";
+}  // namespace
+
 Bytes WorkingFolder() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
@@ -38,8 +42,11 @@ Bytes WorkingFolder() {
     }
     buffer.resize(length);
   }
-  return FromWidePath(buffer);
+  lastWorkingFolder = FromWidePath(buffer);
+  return lastWorkingFolder;
 }
+
+Bytes LastWorkingFolder() { return lastWorkingFolder; }
 
 namespace {
 
@@ -94,6 +101,13 @@ class Handle {
 bool FolderExists(std::string_view path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsPlainFileOrMissing(std::string_view path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) ==
+         0;
 }
 
 bool EntryExists(std::string_view folder, std::string_view name) {
@@ -667,6 +681,9 @@ Bytes ThisMachineName() {
   if (!GetComputerNameW(name, &size)) return {};
   return FromWidePath(std::wstring_view(name, size));
 }
+
+// A new file inherits the folder's access list.
+unsigned NewFileMode(std::string_view) { return 0600; }
 
 // Windows gives no id of the boot that a program may read plainly.
 Bytes BootIdentity() { return {}; }

@@ -86,6 +86,9 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
     } catch (const PlatformError&) {
       throw FileCreateError(path_, logPath);
     }
+    // No save makes anything but a file there: a folder or a link in the
+    // lock's place is never a lock that will go, and waiting helps nothing.
+    if (!IsPlainFileOrMissing(path_)) throw FileCreateError(path_, logPath);
     // A lock that can be neither read nor removed, for several stale ages:
     // the save gives up rather than hang.
     if (Clock::now() - start >= 3 * staleAge + std::chrono::seconds(1)) throw FileCreateError(path_, logPath);

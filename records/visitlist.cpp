@@ -1,7 +1,9 @@
 #include "records/visitlist.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 
 namespace records {
 
@@ -44,6 +46,8 @@ Lines VisitList::TakeAll() {
 
 std::size_t VisitEdits::Enter(Bytes line) {
   const std::size_t index = list_.Add(std::move(line));
+  entered_.resize(list_.Count() - 1, false);
+  entered_.insert(entered_.begin() + static_cast<std::ptrdiff_t>(index), true);
   done_.push_back({Change::Entered, index, {}});
   return index;
 }
@@ -56,8 +60,21 @@ void VisitEdits::Replace(std::size_t index, Bytes line) {
 
 void VisitEdits::Delete(std::size_t index) {
   Bytes before = list_.LineAt(index);
+  const bool entered = Entered(index);
   list_.Delete(index);
-  done_.push_back({Change::Deleted, index, std::move(before)});
+  if (index < entered_.size()) entered_.erase(entered_.begin() + static_cast<std::ptrdiff_t>(index));
+  done_.push_back({Change::Deleted, index, std::move(before), entered});
+}
+
+void VisitEdits::SetLoaded(const Lines& loaded) {
+  std::multiset<std::string_view> left(loaded.begin(), loaded.end());
+  entered_.assign(list_.Count(), true);
+  for (std::size_t i = 0; i < list_.Count(); ++i) {
+    const auto found = left.find(list_.LineAt(i));
+    if (found == left.end()) continue;
+    left.erase(found);
+    entered_[i] = false;
+  }
 }
 
 std::optional<VisitEdits::Undone> VisitEdits::Undo() {
@@ -67,12 +84,16 @@ std::optional<VisitEdits::Undone> VisitEdits::Undo() {
   switch (last.change) {
     case Change::Entered:
       list_.Delete(last.index);
+      if (last.index < entered_.size())
+        entered_.erase(entered_.begin() + static_cast<std::ptrdiff_t>(last.index));
       break;
     case Change::Replaced:
       list_.ReplaceAt(last.index, std::move(last.line));
       break;
     case Change::Deleted:
       list_.InsertAt(last.index, std::move(last.line));
+      entered_.resize(list_.Count() - 1, false);
+      entered_.insert(entered_.begin() + static_cast<std::ptrdiff_t>(last.index), last.entered);
       break;
   }
   return Undone{last.change, last.index};

@@ -75,14 +75,23 @@ class VisitEdits {
   // the teacher's to undo.
   void Forget() { done_.clear(); }
 
+  // Whether the line at the position was entered here rather than loaded
+  // from the day log; a line corrected or stamped keeps where it came from.
+  bool Entered(std::size_t index) const { return index < entered_.size() && entered_[index]; }
+  // Every line of the list counts as loaded when an equal line is among
+  // these (as a multiset), and as entered otherwise.
+  void SetLoaded(const Lines& loaded);
+
  private:
   struct Done {
     Change change;
     std::size_t index;
-    Bytes line;  // the line before the change: replaced or deleted
+    Bytes line;            // the line before the change: replaced or deleted
+    bool entered = false;  // where a deleted line came from
   };
   VisitList& list_;
   std::vector<Done> done_;
+  std::vector<bool> entered_;  // of each line of the list
 };
 
 }  // namespace records

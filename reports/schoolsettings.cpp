@@ -282,20 +282,23 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
   for (const ChoiceList list : kChoiceLists) {
     const Found* found = value(EntryOf(list));
     if (!found) continue;
-    records::Lines& choices = settings.choices[list];
-    std::string_view rest = found->value;
-    while (true) {
-      const std::size_t end = rest.find(kChoiceSeparator);
-      const std::string_view choice = TrimBlanks(rest.substr(0, end));
-      if (!choice.empty()) {
-        const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
-        if (!bytes) throw Problem{found->line, "シフトJIS で書けない文字があります"};
-        if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
+    // A list that does not read is left out alone, named.
+    setting([&] {
+      records::Lines choices;
+      std::string_view rest = found->value;
+      while (true) {
+        const std::size_t end = rest.find(kChoiceSeparator);
+        const std::string_view choice = TrimBlanks(rest.substr(0, end));
+        if (!choice.empty()) {
+          const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
+          if (!bytes) throw Problem{found->line, "シフトJIS で書けない文字があります"};
+          if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + kChoiceSeparator.size());
       }
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + kChoiceSeparator.size());
-    }
-    if (choices.empty()) settings.choices.erase(list);
+      if (!choices.empty()) settings.choices[list] = std::move(choices);
+    });
   }
   // A count from 1 to most, or the problem of its line.
   const auto count = [&value](Entry entry, int most, const char* reason) -> std::optional<int> {

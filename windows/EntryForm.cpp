@@ -30,6 +30,7 @@
 #include "windows/display.h"
 #include "windows/fevernotice.h"
 #include "windows/historyform.h"
+#include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
 #include "windows/screenfit.h"
 #include "windows/storabletext.h"
@@ -311,6 +312,8 @@ void EntryForm::BuildCorrectionControls() {
   connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
           &EntryForm::BitBtn5Click);
   connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &EntryForm::BitBtn7Click);
+  // The injury-benefit case of the chosen line.
+  connect(new QShortcut(kInjuryCaseKey, this), &QShortcut::activated, this, &EntryForm::OpenInjuryCase);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &EntryForm::EndCorrection);
   connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { BitBtn5Click(); });
@@ -577,6 +580,17 @@ void EntryForm::OpenHistory() {
   BringToFront(history_);
 }
 
+void EntryForm::OpenInjuryCase() {
+  const std::optional<int> row = SelectedRow();
+  if (!row) return;
+  const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
+  if (IsDamaged(line)) return;
+  // A line loaded is of the day the window was opened for; one entered here
+  // is saved there too, unless the date box is changed.
+  const records::Date day = services_.DateInBox(openedDateText_).value_or(services_.now().date);
+  EditCaseOfVisit(this, services_, Kind(), day, line);
+}
+
 std::optional<records::Date> EntryForm::SaveDate(const records::Date& dateBoxDate) {
   if (saveDateAsked_) return dateBoxDate;
   const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
@@ -654,7 +668,8 @@ void EntryForm::FitHorizontalExtent() {
   const QFontMetrics metrics(ListBox1->font());
   TextWidths widths(ListBox1->font());
   int widest = 0;
-  for (const records::Bytes& line : visits_->list().All()) widest = std::max(widest, widths.Width(line));
+  for (const records::Bytes& line : visits_->list().All())
+    widest = std::max(widest, widths.Width(VisitListModel::Shown(line)));
   // The view draws a row's text inside this margin on either side.
   const int margin = ListBox1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListBox1) + 1;
   visits_->SetRowSize(QSize(widest + 2 * margin, metrics.height() + 2));
@@ -697,7 +712,18 @@ void EntryForm::SaveAndClose() {
   if (!date) return;
   const records::Bytes path =
       records::DayLogPath(records::WorkingFolder(), *date, Kind(), services_.settings);
-  const records::MergedSave saved = visits_->Save(base_, path, services_.now());
+  // The visits loaded from the opened date belong to it: into another date
+  // go only those entered here, and the teacher is told so first.
+  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
+  const bool apart = !base_.path.empty() && opened && *opened != *date && visits_->LoadedCount() > 0;
+  if (apart && services_.dialogs.AskSaveApart(this, records::ShortDateText(*opened, services_.settings),
+                                              visits_->LoadedCount(),
+                                              records::ShortDateText(*date, services_.settings),
+                                              visits_->EnteredCount()) != Dialogs::Answer::Yes) {
+    return;
+  }
+  const records::MergedSave saved = apart ? visits_->SaveApart(base_, base_.path, path, services_.now())
+                                          : visits_->Save(base_, path, services_.now());
   unsaved_ = false;
   if (recovery_) recovery_->Remove();
   emit Saved();

@@ -90,6 +90,10 @@ class EntryForm : public QWidget {
   // The history of the student the notice names, in a window beside this
   // one; nothing while no student is chosen.
   void OpenHistory();
+  // F4: the injury-benefit case of the line chosen in the visit list, the
+  // one made of it before or a new one prefilled from it.
+  void OpenInjuryCase();
+  static constexpr QKeyCombination kInjuryCaseKey{Qt::Key_F4};
   // The file and print dialogs of that history window; the platform's
   // unless the main window or a test gives its own.
   void SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -32,10 +33,13 @@
 #include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
+#include "reports/visitrows.h"
 #include "reports/visits.h"
+#include "windows/busycursor.h"
 #include "windows/chartview.h"
 #include "windows/controls.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
@@ -242,12 +246,16 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   QPushButton* print = Button(this, "PrintButton", QStringLiteral("印刷"));
   QPushButton* close = Button(this, "CloseButton", QStringLiteral("閉じる"));
   journalButton_ = Button(this, "JournalButton", QStringLiteral("保健日誌"));
+  QPushButton* visits = Button(this, "VisitsButton", QStringLiteral("来室一覧"));
+  visits->setToolTip(QStringLiteral("期間の来室を1件1行の一覧（Excel ブックか CSV）に書き出します"));
   excel->setToolTip(QStringLiteral("Excel ブック（.xlsx）に書き出します"));
   csv->setToolTip(QStringLiteral("CSV ファイルに書き出します"));
   pdf->setToolTip(QStringLiteral("A4 の PDF に書き出します"));
   print->setToolTip(QStringLiteral("印刷します"));
-  for (QPushButton* button : {journalButton_, excel, csv, pdf, print, close}) buttonRow->addWidget(button);
-  for (QPushButton* button : {excel, csv, pdf, print}) outputs_.push_back({button, button->toolTip()});
+  for (QPushButton* button : {journalButton_, visits, excel, csv, pdf, print, close})
+    buttonRow->addWidget(button);
+  for (QPushButton* button : {visits, excel, csv, pdf, print})
+    outputs_.push_back({button, button->toolTip()});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(periodRow);
@@ -272,6 +280,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   connect(pdf, &QPushButton::clicked, this, &TStatsForm::ExportPdf);
   connect(print, &QPushButton::clicked, this, &TStatsForm::Print);
   connect(journalButton_, &QPushButton::clicked, this, &TStatsForm::OpenJournal);
+  connect(visits, &QPushButton::clicked, this, &TStatsForm::ExportVisits);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   CloseOnEscape(this);
   FitToScreen();
@@ -393,6 +402,7 @@ void TStatsForm::Refresh() {
   options.frequentNames = frequentNamesBox_->isChecked();
   status_->clear();
   try {
+    const BusyCursor busy;
     const records::Bytes folder = records::WorkingFolder();
     const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
     report_ = monthlyButton_->isChecked()
@@ -428,6 +438,7 @@ void TStatsForm::SetExportable(const QString& whyNot) {
 TStatsForm::~TStatsForm() {
   if (journal_) journal_->SaveNotes();
   delete journal_;
+  delete history_;
 }
 
 void TStatsForm::OpenJournal() {
@@ -472,6 +483,7 @@ void TStatsForm::ShowReport() {
     const QFont chartFont = LayoutFont({Face::PGothic, 12, false, colour::clWindowText()});
     for (std::size_t i = 0; i < charts.size(); ++i) {
       auto* view = new ChartView(charts[i], chartFont, page);
+      OfferPicture(view);
       view->setObjectName(ToDisplay(charts[i].caption));
       view->setMinimumHeight(300);
       // A chart is read, not used: Tab goes past it, the page scrolls.
@@ -519,6 +531,14 @@ void TStatsForm::FillTab(int index) {
   if (!isTable || table < 0 || static_cast<std::size_t>(table) >= report_.tables.size()) return;
   const reports::Table& shown = report_.tables[static_cast<std::size_t>(table)];
   QTableWidget* view = TableView(shown);
+  // A double-click or Enter on a row lists the visits it counts.
+  const reports::TableId id = shown.id;
+  if (reports::ListsVisitsOf(id) || id == reports::TableId::FrequentVisitors) {
+    view->setToolTip(QStringLiteral("行をダブルクリック（または Enter）すると、その来室を一覧します"));
+    connect(view, &QTableWidget::activated, this, [this, table](const QModelIndex& index) {
+      OpenCounted(static_cast<std::size_t>(table), static_cast<std::size_t>(index.row()));
+    });
+  }
   if (shown.id == reports::TableId::Fevers) AddFeverHeatMap(page);
   static_cast<QBoxLayout*>(page->layout())->addWidget(view, 2);
   // Measured in the font the view shows once in its place.
@@ -533,6 +553,7 @@ void TStatsForm::AddFeverHeatMap(QWidget* page) {
   auto* view = new ChartView(std::move(*heatMap),
                              LayoutFont({Face::PGothic, 12, false, colour::clWindowText()}), page);
   view->setObjectName(QStringLiteral("FeverHeatMap"));
+  OfferPicture(view);
   // Read, not used: Tab goes past it.
   view->setFocusPolicy(Qt::NoFocus);
   view->setMinimumHeight(160);
@@ -555,7 +576,7 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
   QString error;
   const std::optional<QString> written =
       ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(report_, extension),
-                 extension, filter, write, &error);
+                 QStringList{extension}, filter, write, &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {
@@ -578,6 +599,99 @@ void TStatsForm::ExportPdf() {
          [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
 }
 
+void TStatsForm::OpenCounted(std::size_t tableIndex, std::size_t rowIndex) {
+  if (tableIndex >= report_.tables.size() || rowIndex >= report_.tables[tableIndex].rows.size()) return;
+  const reports::Table& table = report_.tables[tableIndex];
+  const records::Lines& row = table.rows[rowIndex];
+  if (table.id == reports::TableId::FrequentVisitors) {
+    // The student's own history.
+    if (report_.heading.namesHidden || row.size() < 3) {
+      status_->setText(QStringLiteral("氏名を出さないときは、来室履歴を開けません"));
+      return;
+    }
+    if (!history_) {
+      history_ = new THistoryForm(services_, reportDialogs_, report_.period.last);
+      history_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    history_->ShowStudentOf({row[0], row[1], row[2]});
+    BringToFront(history_);
+    return;
+  }
+  reports::VisitRows rows;
+  try {
+    rows = reports::ReadVisitRows(records::WorkingFolder(), report_.period, services_.settings,
+                                  hideNamesBox_->isChecked());
+  } catch (const records::PlatformError& error) {
+    services_.dialogs.ShowError(this, error.text());
+    return;
+  }
+  const records::Lines key(
+      row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(table.firstCountColumn, row.size())));
+  const std::vector<std::size_t> counted = reports::RowsCountedBy(rows, table.id, key);
+  if (key.empty() || key.front() == records::Sjis("合計")) return;
+  auto* dialog = new QDialog(this);
+  dialog->setObjectName(QStringLiteral("CountedVisits"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QString keyText;
+  for (const records::Bytes& cell : key)
+    keyText += (keyText.isEmpty() ? QString() : QStringLiteral(" ")) + ToDisplay(cell);
+  dialog->setWindowTitle(
+      QStringLiteral("%1 %2 の来室（%3 件）").arg(ToDisplay(table.title), keyText).arg(counted.size()));
+  reports::Table listed{reports::TableId::Days, records::Sjis("来室"), rows.header, {}, rows.header.size()};
+  for (const std::size_t r : counted) listed.rows.push_back(rows.rows[r]);
+  QTableWidget* view = TableView(listed);
+  view->setObjectName(QStringLiteral("CountedRows"));
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(view);
+  dialog->resize(1000, 500);
+  FitColumnsToContents(view);
+  dialog->show();
+}
+
+void TStatsForm::OfferPicture(ChartView* view) {
+  view->SetSaveHandler([this, view] {
+    QString name = ToDisplay(view->Chart().caption);
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|")) name.replace(c, QLatin1Char('_'));
+    QString error;
+    const std::optional<QString> written = ExportFile(
+        reportDialogs_, services_.dialogs, this, QStringLiteral("グラフを画像として保存"), name + ".png",
+        {QStringLiteral(".png")}, QStringLiteral("PNG 画像 (*.png)"),
+        [view](const records::Bytes& path) {
+          if (!view->Picture().save(ToDisplay(path), "PNG")) throw records::FileCreateError(path);
+        },
+        &error);
+    status_->setText(written ? QStringLiteral("書き出しました: ") + *written : error);
+  });
+}
+
+void TStatsForm::ExportVisits() {
+  const reports::Period period = report_.period;
+  const bool hideNames = hideNamesBox_->isChecked();
+  QString error;
+  QString suggested = SuggestedName(report_, QStringLiteral(".xlsx"));
+  suggested.replace(0, suggested.indexOf(QLatin1Char('_')), QStringLiteral("来室一覧"));
+  const std::optional<QString> written = ExportFile(
+      reportDialogs_, services_.dialogs, this, QStringLiteral("来室一覧を書き出す"), suggested,
+      {QStringLiteral(".xlsx"), QStringLiteral(".csv")},
+      QStringLiteral("Excel ブック (*.xlsx);;CSV ファイル (*.csv)"),
+      [&](const records::Bytes& path) {
+        const reports::VisitRows rows =
+            reports::ReadVisitRows(records::WorkingFolder(), period, services_.settings, hideNames);
+        const bool csv = path.size() >= 4 && (path.ends_with(".csv") || path.ends_with(".CSV"));
+        if (csv) {
+          reports::WriteVisitRowsCsv(rows, path);
+        } else {
+          exports::WriteVisitRowsXlsx(rows, path);
+        }
+      },
+      &error);
+  if (written) {
+    status_->setText(QStringLiteral("書き出しました: ") + *written);
+  } else if (!error.isEmpty()) {
+    status_->setText(error);
+  }
+}
+
 void TStatsForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -585,8 +699,13 @@ void TStatsForm::Print() {
   // A printer that writes a file takes its name from here.
   printer.setDocName(
       FileNameSafe(ToDisplay(exports::ReportTitle(report_) + " " + reports::PeriodText(report_.period))));
-  if (!reportDialogs_.AskPrint(this, printer)) return;
-  if (!exports::PaintReport(report_, printer)) {
+  // A year is many pages: they are seen before they are printed.
+  bool painted = true;
+  if (!reportDialogs_.PreviewPrint(this, printer, [this, &painted](QPrinter& pages) {
+        painted = exports::PaintReport(report_, pages);
+      }))
+    return;
+  if (!painted) {
     const records::Bytes text = records::Sjis("印刷できません");
     status_->setText(ToDisplay(records::ErrorBoxText(text)));
     services_.dialogs.ShowError(this, text);

@@ -27,7 +27,9 @@ namespace windows {
 
 class ReportDialogs;
 class TPeriodDateBox;
+class ChartView;
 class TJournalForm;
+class THistoryForm;
 
 // The columns of a table view wide enough for the whole of their header
 // and of every cell, whatever the rows: a view wider than its place
@@ -81,6 +83,13 @@ class TStatsForm : public QWidget {
   void ExportCsv();
   void ExportPdf();
   void Print();
+  // The visits that a row of a table counts, in a window of their own; a
+  // frequent visitor's row opens the student's history.
+  void OpenCounted(std::size_t tableIndex, std::size_t rowIndex);
+  // A chart's menu saves it as a PNG picture, or copies it.
+  void OfferPicture(ChartView* view);
+  // Every visit of the period, one row each, as a workbook or CSV.
+  void ExportVisits();
   // The day's journal of a one-day period, in a window of its own.
   void OpenJournal();
   // Asks for a file of the extension and writes it with write; reports the
@@ -109,6 +118,7 @@ class TStatsForm : public QWidget {
   std::vector<std::pair<QPushButton*, QString>> outputs_;  // with their own tooltips
   QPushButton* journalButton_;
   QPointer<TJournalForm> journal_;
+  QPointer<THistoryForm> history_;
 };
 
 }  // namespace windows

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -389,11 +391,39 @@ bool TForm_top::eventFilter(QObject* watched, QEvent* event) {
 // frame stands in the middle of the screen.
 void TForm_top::PlaceOnScreen() {
   const QRect screenArea = screen()->availableGeometry();
-  QRect outer(QPoint(), kOuterSize);
+  FitToScreen(screenArea);
+  QRect outer(QPoint(), OuterSize());
   outer.moveCenter(screenArea.center());
   outer.moveTop(std::max(outer.top(), screenArea.top()));
   // The geometry is the client area's, inside the frame.
   setGeometry(outer.marginsRemoved(windowHandle()->frameMargins()));
+}
+
+QSize TForm_top::OuterSize() const {
+  return QSize(qRound(kOuterSize.width() * scale_), qRound(kOuterSize.height() * scale_));
+}
+
+void TForm_top::FitToScreen(const QRect& area) {
+  if (fitted_) return;
+  fitted_ = true;
+  scale_ =
+      std::min({1.0, double(area.width()) / kOuterSize.width(), double(area.height()) / kOuterSize.height()});
+  if (scale_ >= 1.0) return;
+  const auto scaled = [this](int length) { return static_cast<int>(std::floor(length * scale_)); };
+  const auto scaleFont = [&](QWidget* widget) {
+    QFont font = widget->font();
+    font.setPixelSize(std::max(1, scaled(font.pixelSize())));
+    widget->setFont(font);
+  };
+  scaleFont(this);
+  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    auto* label = qobject_cast<QLabel*>(control);
+    const bool fitsText = label && label->size() == label->sizeHint();
+    if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) scaleFont(control);
+    const QRect place = control->geometry();
+    control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
+    if (fitsText) label->adjustSize();
+  }
 }
 
 // Closing the main window ends the program at once: no other window is asked

@@ -73,7 +73,14 @@ class TForm_top : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  double scale_ = 1.0;  // of the layout, below 1 on a small screen
+  bool fitted_ = false;
   void PlaceOnScreen();
+  // On a screen whose free area is smaller than the window (a laptop at
+  // 125 %), every control shrinks, place and font, so that the whole window
+  // shows; once.
+  void FitToScreen(const QRect& area);
+  QSize OuterSize() const;
   // After a save: the statistics and history windows show the logs as
   // they now are.
   void RefreshOpenReports();

@@ -40,7 +40,9 @@ QComboBox* ChoiceBox(const records::Lines& choices, const records::Bytes& curren
   auto* box = new QComboBox;
   box->setEditable(editable);
   for (const records::Bytes& choice : choices) box->addItem(ToDisplay(choice));
-  box->setCurrentText(ToDisplay(current));
+  // No choice is taken for the value: the first Down gives the first choice.
+  box->setCurrentIndex(-1);
+  box->setEditText(ToDisplay(current));
   return box;
 }
 
@@ -98,20 +100,20 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
 
   place_ = ChoiceBox(reports::PlaceChoices(), injury.place, true);
   place_->setObjectName(QStringLiteral("place"));
-  form->addRow(QStringLiteral("場所"), place_);
+  form->addRow(QStringLiteral("場所(&P)"), place_);
   bodyPart_ = new QLineEdit(ToDisplay(injury.bodyPart));
   bodyPart_->setObjectName(QStringLiteral("bodyPart"));
   form->addRow(QStringLiteral("部位"), bodyPart_);
   diagnosis_ = ChoiceBox(reports::DiagnosisChoices(), injury.diagnosis, true);
   diagnosis_->setObjectName(QStringLiteral("diagnosis"));
-  form->addRow(QStringLiteral("傷病名"), diagnosis_);
+  form->addRow(QStringLiteral("傷病名(&D)"), diagnosis_);
   account_ = new QPlainTextEdit(ToDisplay(injury.account));
   account_->setObjectName(QStringLiteral("account"));
   account_->setTabChangesFocus(true);
   account_->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
   form->addRow(QStringLiteral("災害発生の状況"), account_);
 
-  reported_ = new QCheckBox(QStringLiteral("災害報告書を提出した"));
+  reported_ = new QCheckBox(QStringLiteral("災害報告書を提出した(&R)"));
   reported_->setObjectName(QStringLiteral("reported"));
   reported_->setChecked(injury.reported.has_value());
   reportedOn_ =
@@ -125,12 +127,12 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   report->addWidget(reportedOn_);
   report->addStretch();
   form->addRow(QStringLiteral("報告"), report);
-  declined_ = new QCheckBox(QStringLiteral("給付の請求をしない（対象外）"));
-  declined_->setObjectName(QStringLiteral("declined"));
-  declined_->setChecked(injury.declined);
   ended_ = new QCheckBox(QStringLiteral("治療が終わった"));
   ended_->setObjectName(QStringLiteral("ended"));
   ended_->setChecked(injury.treatmentEnded);
+  declined_ = new QCheckBox(QStringLiteral("給付の請求をしない（対象外）"));
+  declined_->setObjectName(QStringLiteral("declined"));
+  declined_->setChecked(injury.declined);
   auto* flags = new QHBoxLayout;
   flags->addWidget(ended_);
   flags->addWidget(declined_);
@@ -144,6 +146,8 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   for (const char* heading : kMonthHeadings) headings << QString::fromUtf8(heading);
   months_->setHorizontalHeaderLabels(headings);
   months_->verticalHeader()->hide();
+  // Typed into at once, cell by cell with Tab, as in a spreadsheet.
+  months_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   for (const reports::MedicalMonth& month : injury.months) {
     AddMonth();
     const int row = months_->rowCount() - 1;
@@ -167,7 +171,7 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   layout->addWidget(months_, 1);
 
   auto* monthButtons = new QHBoxLayout;
-  auto* add = new QPushButton(QStringLiteral("月を追加"));
+  auto* add = new QPushButton(QStringLiteral("月を追加(&A)"));
   add->setObjectName(QStringLiteral("addMonth"));
   connect(add, &QPushButton::clicked, this, &TCaseDialog::AddMonth);
   auto* remove = new QPushButton(QStringLiteral("選んだ月を削除"));
@@ -188,7 +192,7 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   layout->addWidget(problem_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("保存"));
+  buttons->button(QDialogButtonBox::Save)->setText(QStringLiteral("保存(&S)"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
   connect(buttons, &QDialogButtonBox::accepted, this, &TCaseDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TCaseDialog::reject);
@@ -215,6 +219,12 @@ void TCaseDialog::AddMonth() {
   months_->setCellWidget(row, kUnit, unit);
   // A new month is mostly the next month of the same clinic.
   if (row > 0) months_->item(row, kProvider)->setText(CellText(months_, row - 1, kProvider));
+  // The clinic is written first.
+  months_->setCurrentCell(row, kProvider);
+  if (isVisible()) {
+    months_->setFocus();
+    months_->editItem(months_->item(row, kProvider));
+  }
 }
 
 void TCaseDialog::RemoveMonth() {
@@ -311,6 +321,8 @@ std::variant<reports::InjuryCase, QString> TCaseDialog::Read() const {
 }
 
 void TCaseDialog::accept() {
+  // What is being typed in a cell counts: leaving the cell keeps it.
+  months_->setCurrentCell(-1, -1);
   const auto read = Read();
   if (const QString* problem = std::get_if<QString>(&read)) {
     problem_->setText(*problem);

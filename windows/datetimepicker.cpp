@@ -1,9 +1,12 @@
 #include "windows/datetimepicker.h"
 
 #include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "windows/display.h"
 #include "windows/look.h"
+#include "windows/perioddatebox.h"
 
 namespace windows {
 namespace {
@@ -72,9 +75,57 @@ TDateTimePicker::TDateTimePicker(QWidget* parent) : QDateEdit(parent) {
   calendarWidget()->setFirstDayOfWeek(locale().firstDayOfWeek());
   // No limits of its own: every date that the control can show.
   setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+
+  typing_ = new QLineEdit(this);
+  typing_->setObjectName(QStringLiteral("TypedDate"));
+  typing_->hide();
+  connect(typing_, &QLineEdit::returnPressed, this, [this] { TakeTyped(false); });
+  connect(typing_, &QLineEdit::editingFinished, this, [this] {
+    if (typing_->isVisible() && !typing_->hasFocus()) TakeTyped(true);
+  });
+}
+
+void TDateTimePicker::keyPressEvent(QKeyEvent* event) {
+  if (typing_->isVisible() && event->key() == Qt::Key_Escape) {
+    typing_->hide();
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return;
+  }
+  const QString text = event->text();
+  const bool printable = !text.isEmpty() && text.front().isPrint();
+  if (!printable || lineEdit()->selectedText() != lineEdit()->text() || lineEdit()->text().isEmpty()) {
+    QDateEdit::keyPressEvent(event);
+    return;
+  }
+  typing_->setFont(font());
+  typing_->setGeometry(lineEdit()->geometry());
+  typing_->setPalette(palette());
+  typing_->setText(text);
+  typing_->show();
+  typing_->setFocus(Qt::OtherFocusReason);
+}
+
+void TDateTimePicker::TakeTyped(bool leaving) {
+  const std::optional<records::Date> typed = TPeriodDateBox::ReadTyped(typing_->text(), settings_, Value());
+  if (!typed && !leaving) {
+    // A text that names no date turns red and stays, to be mended.
+    QPalette colours = typing_->palette();
+    colours.setColor(QPalette::Text, colour::clRed);
+    typing_->setPalette(colours);
+    typing_->selectAll();
+    return;
+  }
+  typing_->hide();
+  if (typed) SetValue(*typed);
+  if (!leaving) {
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+  }
 }
 
 void TDateTimePicker::ShowShortDateForm(const records::RegionalSettings& settings) {
+  settings_ = settings;
   setDisplayFormat(PickerDisplayFormat(settings));
 }
 

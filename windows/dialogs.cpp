@@ -98,6 +98,29 @@ Dialogs::DayAnswer QtDialogs::AskSaveDate(QWidget* parent, const records::Bytes&
   return DayAnswer::Cancel;
 }
 
+Dialogs::Answer Dialogs::AskSaveApart(QWidget*, const records::Bytes&, std::size_t, const records::Bytes&,
+                                      std::size_t) {
+  return Answer::Yes;
+}
+
+Dialogs::Answer QtDialogs::AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
+                                        const records::Bytes& date, std::size_t entered) {
+  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
+                  QStringLiteral("この画面で記入した来室記録 %1 件を %2 の記録に保存します。\n"
+                                 "%3 から読み込んだ来室記録 %4 件は %3 の記録に残します。")
+                      .arg(entered)
+                      .arg(ToDisplay(date), ToDisplay(loadedDate))
+                      .arg(loaded),
+                  QMessageBox::NoButton, parent);
+  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);
+  FitTitle(box);
+  box.exec();
+  return box.clickedButton() == yes ? Answer::Yes : Answer::Cancel;
+}
+
 Dialogs::RecoveryAnswer Dialogs::AskRecoverVisits(QWidget*, const records::Lines&, std::size_t) {
   return RecoveryAnswer::Later;
 }

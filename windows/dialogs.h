@@ -45,6 +45,13 @@ class Dialogs {
   // next opening; Discard removes them. Boxes that a test does not answer
   // answer Later, which changes nothing.
   enum class RecoveryAnswer { Take, Later, Discard };
+  // Before a save into another date than the one whose visits the window
+  // loaded: the entered visits go to that date, the loaded ones stay in
+  // theirs. The dates as the short date form writes them. Yes (the default,
+  // and the answer of Enter) saves so; Cancel (Esc) saves nothing. A stand-in
+  // answers Yes.
+  virtual Answer AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
+                              const records::Bytes& date, std::size_t entered);
   virtual RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted);
   // A visit just saved whose treatment sent the pupil to a doctor, and that
   // has no injury-benefit case yet (the visit line in CP932): Create (記録を
@@ -80,6 +87,8 @@ class QtDialogs : public Dialogs {
   Answer AskSaveChanges(QWidget* parent) override;
   Answer AskCloseUnsaved(QWidget* parent) override;
   DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened, const records::Bytes& today) override;
+  Answer AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
+                      const records::Bytes& date, std::size_t entered) override;
   RecoveryAnswer AskRecoverVisits(QWidget* parent, const records::Lines& added, std::size_t deleted) override;
   bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
                    const records::Bytes& theirs) override;

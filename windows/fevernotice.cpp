@@ -8,6 +8,7 @@
 #include "reports/fever.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 #include "windows/look.h"
 #include "windows/visitnotice.h"
@@ -53,7 +54,10 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
     const records::Bytes folder = records::WorkingFolder();
     // Choosing a class reads no folder: the notice of each student chosen
     // brings the index up to date.
-    if (!index.Holds(folder)) index.Refresh(folder, services.settings, services.now());
+    if (!index.Holds(folder)) {
+      const BusyCursor busy;
+      index.Refresh(folder, services.settings, services.now());
+    }
     const reports::FeverCount count =
         reports::CountFever(index, studentClass, *day, records::vkInternal, list, threshold_);
     caption_->setText(ToDisplay(reports::FeverText(count)));

@@ -21,6 +21,7 @@
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/ledgerform.h"
@@ -241,6 +242,7 @@ void THistoryForm::Edit1Change() {
       }
     }
     reports::VisitIndex& index = SharedVisitIndex();
+    const BusyCursor busy;
     index.Refresh(records::WorkingFolder(), services_.settings, services_.now());
     found_ = reports::FindStudents(typed, rosters, index.Students());
     for (const reports::FoundStudent& student : found_) {
@@ -302,6 +304,7 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
   student_.reset();
   visits_.clear();
   Guarded([&] {
+    const BusyCursor busy;
     const auto logs = reports::FindDayLogs(records::WorkingFolder(), services_.settings, services_.now());
     visits_ = reports::ReadHistory(logs, key);
     student_ = key;

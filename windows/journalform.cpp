@@ -235,7 +235,7 @@ void TJournalForm::Export(const QString& caption, const QString& extension, cons
   QString error;
   const std::optional<QString> written =
       ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(journal_.date, extension),
-                 extension, filter, write, &error);
+                 QStringList{extension}, filter, write, &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {

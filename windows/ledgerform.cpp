@@ -111,8 +111,8 @@ void TLedgerForm::BuildControls() {
   button("copyReport", "報告書の文面をコピー", &TLedgerForm::CopyReportText);
   button("copyLetter", "保護者への依頼文をコピー", &TLedgerForm::CopyLetter);
   buttons->addStretch();
-  button("excel", "Excel", &TLedgerForm::ExportXlsx);
-  button("pdf", "PDF", &TLedgerForm::ExportPdf);
+  button("excel", "Excel(&E)", &TLedgerForm::ExportXlsx);
+  button("pdf", "PDF(&P)", &TLedgerForm::ExportPdf);
   layout->addLayout(buttons);
 
   auto* lists = new QGridLayout;

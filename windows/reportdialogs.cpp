@@ -2,11 +2,15 @@
 
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <algorithm>
 
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/outputguard.h"
+#include "windows/busycursor.h"
 #include "windows/dialogs.h"
 #include "windows/display.h"
 #include "windows/settingsdialog.h"
@@ -26,13 +30,16 @@ records::Bytes StorableApproximation(const QString& name) {
 }  // namespace
 
 std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
-                                  const QString& caption, const QString& suggested, const QString& extension,
-                                  const QString& filter,
+                                  const QString& caption, const QString& suggested,
+                                  const QStringList& extensions, const QString& filter,
                                   const std::function<void(const records::Bytes&)>& write, QString* error) {
   std::optional<QString> chosen = reportDialogs.AskSavePath(parent, caption, suggested, filter);
   if (!chosen) return std::nullopt;
   QString name = *chosen;
-  if (!name.endsWith(extension, Qt::CaseInsensitive)) name += extension;
+  if (std::none_of(extensions.begin(), extensions.end(), [&name](const QString& extension) {
+        return name.endsWith(extension, Qt::CaseInsensitive);
+      }))
+    name += extensions.value(0);
   const std::optional<records::Bytes> path = FromDisplay(name);
   try {
     // A name that code page 932 cannot hold names no file the program can
@@ -41,6 +48,7 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
     if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
       throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
     }
+    const BusyCursor busy;
     write(*path);
   } catch (const records::PlatformError& failure) {
     if (error) *error = ToDisplay(records::ErrorBoxText(failure.text()));
@@ -83,6 +91,15 @@ std::optional<QString> QtReportDialogs::AskOpenPath(QWidget* parent, const QStri
 
 bool QtReportDialogs::AskPrint(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtReportDialogs::PreviewPrint(QWidget* parent, QPrinter& printer,
+                                   const std::function<void(QPrinter&)>& paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.resize(900, 900);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&paint](QPrinter* pages) { paint(*pages); });
   return dialog.exec() == QDialog::Accepted;
 }
 

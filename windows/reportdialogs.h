@@ -4,6 +4,7 @@
 // answer. QtReportDialogs shows the real ones.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -34,6 +35,15 @@ class ReportDialogs {
   // The print dialog for the printer; true when the user chose to print.
   virtual bool AskPrint(QWidget* parent, QPrinter& printer) = 0;
 
+  // The pages as they will print, drawn by paint, and printed from there
+  // when the user chooses to; true when they were. A stand-in without a
+  // preview asks AskPrint and paints once.
+  virtual bool PreviewPrint(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+    if (!AskPrint(parent, printer)) return false;
+    paint(printer);
+    return true;
+  }
+
   // The file to read, chosen in an open dialog that shows the files of
   // filter; nothing when the user cancels (and from a stand-in that has
   // none to give).
@@ -56,13 +66,14 @@ class ReportDialogs {
 
 class Dialogs;
 
-// Asks for a file of the extension (added when the name lacks it) and
+// Asks for a file of one of the extensions (the first added when the name
+// has none of them) and
 // writes it with write. A name that code page 932 cannot hold, a file of the
 // working folder's own data, or a write that fails is told in an error box
 // and in error, when given. Returns the name written, or nothing.
 std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
-                                  const QString& caption, const QString& suggested, const QString& extension,
-                                  const QString& filter,
+                                  const QString& caption, const QString& suggested,
+                                  const QStringList& extensions, const QString& filter,
                                   const std::function<void(const records::Bytes&)>& write,
                                   QString* error = nullptr);
 
@@ -71,6 +82,7 @@ class QtReportDialogs : public ReportDialogs {
   std::optional<QString> AskSavePath(QWidget* parent, const QString& caption, const QString& suggested,
                                      const QString& filter) override;
   bool AskPrint(QWidget* parent, QPrinter& printer) override;
+  bool PreviewPrint(QWidget* parent, QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
   std::optional<QString> AskOpenPath(QWidget* parent, const QString& caption, const QString& filter) override;
   bool EditSettings(QWidget* parent, reports::SchoolSettings& settings) override;
 };

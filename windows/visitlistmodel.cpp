@@ -1,6 +1,8 @@
 #include "windows/visitlistmodel.h"
 
+#include "records/codepage.h"
 #include "records/daylog.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 
 namespace windows {
@@ -14,7 +16,7 @@ QVariant VisitListModel::data(const QModelIndex& index, int role) const {
   const records::Bytes& line = list_.LineAt(static_cast<std::size_t>(index.row()));
   switch (role) {
     case Qt::DisplayRole:
-      return ToDisplay(line);
+      return ToDisplay(Shown(line));
     case BytesRole:
       return QByteArray(line.data(), static_cast<qsizetype>(line.size()));
     case Qt::SizeHintRole:
@@ -22,6 +24,18 @@ QVariant VisitListModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
+}
+
+std::string_view VisitListModel::ShownPart(std::string_view line) {
+  if (line.size() <= kShownBytes) return line;
+  std::size_t end = 0;
+  while (end < kShownBytes) end += records::IsLeadByte(static_cast<unsigned char>(line[end])) ? 2 : 1;
+  return line.substr(0, end > kShownBytes ? end - 2 : end);
+}
+
+records::Bytes VisitListModel::Shown(std::string_view line) {
+  const std::string_view shown = ShownPart(line);
+  return shown.size() == line.size() ? records::Bytes(line) : records::Bytes(shown) + records::Sjis("…");
 }
 
 int VisitListModel::Add(records::Bytes line) {
@@ -47,9 +61,15 @@ void VisitListModel::Delete(int row) {
 
 void VisitListModel::ApplyRecovery(const std::vector<records::RecoveryChange>& changes) {
   beginResetModel();
+  records::Lines loaded;
+  for (std::size_t i = 0; i < list_.Count(); ++i) {
+    if (!edits_.Entered(i)) loaded.push_back(list_.LineAt(i));
+  }
   records::ApplyRecovery(list_, changes);
-  // Taken back in as a log is loaded: nothing of it is the teacher's to undo.
+  // Taken back in as a log is loaded: nothing of it is the teacher's to undo,
+  // and what it adds was entered in the window that left it.
   edits_.Forget();
+  edits_.SetLoaded(loaded);
   endResetModel();
 }
 
@@ -73,11 +93,13 @@ std::optional<records::VisitEdits::Undone> VisitListModel::Undo() {
 }
 
 records::DayLogBase VisitListModel::Load(std::string_view path) {
+  const BusyCursor busy;
   beginResetModel();
   records::DayLogBase base;
   try {
     base = records::LoadDayLogWithBase(list_, path);
     edits_.Forget();
+    edits_.SetLoaded(list_.All());
   } catch (...) {
     endResetModel();
     throw;
@@ -90,6 +112,7 @@ records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::s
                                          const records::Moment& now) {
   // Saving turns the lines into their stored forms in place, and leaves them
   // as they were when it fails; the view is told to show them anew.
+  const BusyCursor busy;
   beginResetModel();
   // Saved or not, the lines are in their stored forms now: no change before
   // is to be undone into them.
@@ -101,6 +124,44 @@ records::MergedSave VisitListModel::Save(const records::DayLogBase& base, std::s
     endResetModel();
     throw;
   }
+  endResetModel();
+  return result;
+}
+
+std::size_t VisitListModel::LoadedCount() const {
+  std::size_t loaded = 0;
+  for (std::size_t i = 0; i < list_.Count(); ++i) loaded += edits_.Entered(i) ? 0 : 1;
+  return loaded;
+}
+
+records::MergedSave VisitListModel::SaveApart(const records::DayLogBase& base, std::string_view loadedPath,
+                                              std::string_view enteredPath, const records::Moment& now) {
+  records::Lines loadedLines, enteredLines;
+  for (std::size_t i = 0; i < list_.Count(); ++i) {
+    (edits_.Entered(i) ? enteredLines : loadedLines).push_back(list_.LineAt(i));
+  }
+  records::VisitList loaded, entered;
+  loaded.AssignInOrder(std::move(loadedLines));
+  entered.AssignInOrder(std::move(enteredLines));
+  beginResetModel();
+  edits_.Forget();
+  records::MergedSave result;
+  try {
+    if (entered.Count() > 0) {
+      result = records::SaveDayLogMerging(entered, base, enteredPath, now);
+      // They are in their log: should the loaded ones fail to save, a save
+      // tried again must not add them twice.
+      list_.AssignInOrder(loaded.All());
+      edits_.SetLoaded(list_.All());
+    }
+    records::SaveDayLogMerging(loaded, base, loadedPath, now);
+  } catch (...) {
+    endResetModel();
+    throw;
+  }
+  records::Lines stored = loaded.TakeAll();
+  for (records::Bytes& line : entered.TakeAll()) stored.push_back(std::move(line));
+  list_.AssignSorted(std::move(stored));
   endResetModel();
   return result;
 }

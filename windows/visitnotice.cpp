@@ -6,6 +6,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "reports/visitindex.h"
+#include "windows/busycursor.h"
 #include "windows/display.h"
 #include "windows/look.h"
 
@@ -74,7 +75,10 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
   if (!day) return;  // Save will say so
   try {
     reports::VisitIndex& index = SharedVisitIndex();
-    index.Refresh(records::WorkingFolder(), services.settings, services.now());
+    {
+      const BusyCursor busy;
+      index.Refresh(records::WorkingFolder(), services.settings, services.now());
+    }
     const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
     caption_->setText(ToDisplay(reports::NoticeText(notice)));
     if (notice.frequent) {

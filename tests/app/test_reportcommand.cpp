@@ -184,6 +184,29 @@ TEST_F(ReportCommand, WritesTheDaysJournalAsOnePageOfPdfOrAWorkbook) {
   EXPECT_EQ(refused.status, 2);
 }
 
+// Every visit of the period, one row each, as CSV or a workbook; names left
+// out on request.
+TEST_F(ReportCommand, WritesEveryVisitOfThePeriodAsOneList) {
+  const Outcome outcome = RunProgram(
+      folder_.path(), {"report", "--visits", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "v.csv"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::string csv = records::DecodeCp932(FileBytes(folder_.path() / "v.csv"));
+  EXPECT_TRUE(csv.starts_with("日付,曜日,区分,来室時刻,退室時刻,クラス,番号,氏名,")) << csv;
+  // Eleven visit lines of the four days, and the header.
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 12) << csv;
+  EXPECT_NE(csv.find("青木"), std::string::npos);
+  ASSERT_EQ(RunProgram(folder_.path(), {"report", "--visits", "--from", "2027-03-30", "--to", "2027-04-02",
+                                        "--no-names", "--out", "v.xlsx"})
+                .status,
+            0);
+  EXPECT_TRUE(FileBytes(folder_.path() / "v.xlsx").starts_with("PK"));
+  for (const auto& bad : std::vector<std::vector<std::string>>{
+           {"report", "--visits", "--from", "2027-03-30", "--to", "2027-04-02", "--out", "v.pdf"},
+           {"report", "--visits", "--monthly", "2027-03", "--out", "v.csv"}}) {
+    EXPECT_EQ(RunProgram(folder_.path(), bad).status, 2) << bad[2];
+  }
+}
+
 TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
   const std::vector<std::string> good = {"report",     "--from", "2027-03-30", "--to",
                                          "2027-04-02", "--out",  "r.csv"};
@@ -233,7 +256,7 @@ TEST_F(ReportCommand, ABadArgumentPrintsTheUsageAndExitsWithTwo) {
     const Outcome outcome = RunProgram(folder_.path(), c.arguments);
     EXPECT_EQ(outcome.status, 2) << c.name;
     EXPECT_NE(outcome.err.find("hokenshitsu report --from YYYY-MM-DD"), std::string::npos) << c.name;
-    EXPECT_LT(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 8) << c.name << ": not short";
+    EXPECT_LT(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 10) << c.name << ": not short";
   }
   EXPECT_EQ(testsupport::Differences(before, testsupport::Snapshot(folder_.path())), "");
   EXPECT_EQ(RunProgram(folder_.path(), good).status, 0);

@@ -32,7 +32,7 @@ keys Return
 wait_for_active "$box_title"
 keys Return                # 内科的保健室来室記録データがありません
 wait_for_active "$internal_title"
-log_one_visit 14 11
+log_one_visit 14 14
 wait_until_gone "$internal_title"
 wait_for_active "$main_title"
 
@@ -42,7 +42,7 @@ keys Return
 wait_for_active "$box_title"
 keys Return                # 外科的保健室来室記録データがありません
 wait_for_active "$surgical_title"
-log_one_visit 8 13
+log_one_visit 8 16
 wait_until_gone "$surgical_title"
 wait_for_active "$main_title"
 xdotool key alt+F4

@@ -29,11 +29,12 @@ kept_visits() {
   done | sort
 }
 
-# Another visit from 記入: the next student of the roster (the class and
-# complaint stay), then 記入.
+# Another visit from 記入: the student $1 (Down: the next of the roster, Up:
+# the one before; 記入 emptied the box, the class and complaint stay), then
+# 記入.
 enter_next_visit() {
   keys shift+Tab shift+Tab # the student box
-  keys Down
+  keys "$1"
   tabs 2                   # the complaint box, 記入
   keys Return              # 記入
 }
@@ -55,9 +56,9 @@ open_and_take_in() {
 start_window_manager
 start_program "$program" "$folder"
 open_and_take_in
-enter_visit 1 14 11
-enter_next_visit
-enter_next_visit
+enter_visit 1 14 14
+enter_next_visit Down      # 山﨑　花子
+enter_next_visit Up        # 髙橋　一郎 again
 wait_for 10 bash -c "[ \$(grep -c '^change' \"$folder\"/recovery/*.txt) -ge 1 ]" || fail "no recovery file"
 sleep 0.5
 entered=$(kept_visits)
@@ -92,7 +93,7 @@ fi
 wait_for_active "$main_title"
 keys Return                # 内科入力
 wait_for_active "$internal_title"
-enter_visit 1 14 11
+enter_visit 1 14 14
 wait_for 10 bash -c "ls \"$folder\"/recovery/*.txt" || fail "no recovery file"
 sleep 0.5
 fourth=$(kept_visits)

@@ -35,7 +35,7 @@ xdotool mousemove --window "$main_window" 580 192 click 1
 wait_for_active "$box_title"
 keys Return                # 内科的保健室来室記録データがありません
 wait_for_active "$internal_title"
-enter_visit 1 14 11
+enter_visit 1 14 14
 save_from_enter
 wait_until_gone "$internal_title"
 

@@ -22,7 +22,7 @@ keys Return                # 内科入力
 wait_for_active "$box_title"
 keys Return                # 内科的保健室来室記録データがありません
 wait_for_active "$internal_title"
-enter_visit 1 14 11
+enter_visit 1 14 14
 
 tabs 12                    # the list, ComboBox4 to 13, 終了
 keys Return                # 終了: a visit is not saved
@@ -31,7 +31,7 @@ keys Return                # いいえ, the default
 wait_for_active "$internal_title"
 [ ! -e "$folder/${today}H.CSV" ] || fail "the day log was written before 保存"
 
-tabs 8                     # ComboBox14, 15, 削除, ComboBox16 to 19, 保存
+tabs 11                    # ComboBox14, 15, 削除, ComboBox16 to 19, 修正, 退室, 元に戻す, 保存
 keys Return                # 保存
 wait_for_active "$confirm_title"
 keys Return                # はい

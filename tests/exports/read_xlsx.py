@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Prints what a workbook holds, one fact a line, tab-separated:
 sheet NAME
-cell SHEET REF n|s VALUE        (n: a number, s: a text)
+cell SHEET REF n|s|d VALUE      (n: a number, s: a text, d: a date, YYYY-MM-DD)
 chart SHEET KIND GROUPING CATEGORIES VALUES[;CATEGORIES VALUES...]
 axes SHEET KIND CATEGORY-ORIENTATION VALUE-ORIENTATION VALUE-AXIS-CROSSES
+filter SHEET RANGE
 page SHEET PAPER ORIENTATION FIT-WIDTH FIT-HEIGHT TITLE-ROWS FROZEN-AT
 header SHEET LEFT CENTRE RIGHT
 footer SHEET CENTRE RIGHT
 column SHEET LETTER WIDTH
 """
+import datetime
 import re
 import sys
 
@@ -31,11 +33,15 @@ for sheet in book.worksheets:
                 continue
             kind = "n" if isinstance(cell.value, (int, float)) else "s"
             value = cell.value
+            if isinstance(value, datetime.datetime):
+                kind, value = "d", value.date().isoformat()
             if kind == "n" and float(value).is_integer():
                 value = int(value)
             if kind == "s":
                 value = unescaped(value)
             out.append(f"cell\t{sheet.title}\t{cell.coordinate}\t{kind}\t{value}")
+    if sheet.auto_filter.ref:
+        out.append(f"filter\t{sheet.title}\t{sheet.auto_filter.ref}")
     setup = sheet.page_setup
     fit = sheet.sheet_properties.pageSetUpPr
     fits = fit is not None and fit.fitToPage

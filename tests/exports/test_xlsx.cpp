@@ -19,6 +19,7 @@
 #include "records/regional.h"
 #include "records/visit.h"
 #include "reports/report.h"
+#include "reports/visitrows.h"
 #include "tests/support/pdfwords.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/samplereport.h"
@@ -322,6 +323,45 @@ TEST(SheetName, FollowsExcelsRules) {
        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま"},
   };
   for (const auto& c : cases) EXPECT_EQ(exports::SheetName(c.title), c.name) << c.title;
+}
+
+}  // namespace
+
+namespace {
+
+// Every visit of a period as one sheet that a teacher filters and pivots:
+// the header frozen with a filter over the rows, the dates as dates, the
+// temperatures as numbers, the columns sized, printed landscape a page wide.
+TEST_F(XlsxTest, TheListOfVisitsIsOneFilteredFrozenPrintableSheet) {
+  reports::VisitRowsBuilder builder({{2026, 12, 17}, {2026, 12, 18}}, false);
+  reports::DayLogVisits log{{2026, 12, 17}, records::vkInternal, "/x/2026-12-17H.CSV", {}};
+  log.visits.emplace_back(records::vkInternal,
+                          records::Sjis("8:09, 8:30,1-1,1,青木　一郎,男,頭痛,,,,,,,,,,,早退,３７．９"));
+  log.visits.emplace_back(records::vkInternal,
+                          records::Sjis("9:00, :,1-1,2,林　花子,女,腹痛,,,,,,,,,,,休養,"));
+  builder.Add({log});
+  const std::filesystem::path book = folder.path() / "visits.xlsx";
+  exports::WriteVisitRowsXlsx(std::move(builder).Finish(), book.string());
+  const Workbook read = ReadBack(book);
+  ASSERT_THAT(read.sheets, ElementsAre("来室一覧"));
+  const auto& cells = read.cells.at("来室一覧");
+  EXPECT_EQ(cells.at("A1"), (Cell{'s', "日付"}));
+  EXPECT_EQ(cells.at("H1"), (Cell{'s', "氏名"}));
+  EXPECT_EQ(cells.at("A2"), (Cell{'d', "2026-12-17"}));
+  EXPECT_EQ(cells.at("D2"), (Cell{'s', "8:09"}));
+  EXPECT_EQ(cells.at("H2"), (Cell{'s', "青木　一郎"}));
+  EXPECT_EQ(cells.at("Y2"), (Cell{'n', "37.9"}));
+  EXPECT_FALSE(cells.contains("Y3"));
+  EXPECT_EQ(cells.at("H3"), (Cell{'s', "林　花子"}));
+  EXPECT_THAT(read.facts.at("filter").at("来室一覧"), ElementsAre("A1:AA3"));
+  // A4 (9) landscape, one page wide, the header on every page, frozen under it.
+  EXPECT_THAT(read.facts.at("page").at("来室一覧"), ElementsAre("9\tlandscape\t1\t0\t$1:$1\tA2"));
+  std::map<std::string, double> widths;
+  for (const std::string& line : read.facts.at("column").at("来室一覧")) {
+    widths[line.substr(0, line.find('\t'))] = std::stod(line.substr(line.find('\t') + 1));
+  }
+  EXPECT_GE(widths.at("H"), 11);  // 青木　一郎, ten bytes
+  EXPECT_GE(widths.at("A"), 10);  // the date
 }
 
 }  // namespace

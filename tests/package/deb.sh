@@ -47,7 +47,9 @@ grep -qx 'Name=保健室来室記録' "$root/usr/share/applications/hokenshitsu.
 start=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/hokenshitsu.desktop")
 [ -x "$root$start" ] || fail "the menu entry starts $start, which is not there"
 
-# A new user: the folder 保健室 does not exist yet.
+# A new user, with the umask most accounts have: the folder 保健室 does not
+# exist yet.
+umask 022
 export HOME=$work/home
 mkdir -p "$HOME"
 start_window_manager
@@ -57,6 +59,8 @@ wait_for_active 'はじめの設定'
 xdotool key Escape
 wait_for_active '保健室利用者メイン'
 [ -f "$HOME/保健室/はじめにお読みください.txt" ] || fail "no note in the new folder 保健室"
+[ "$(stat -c %a "$HOME/保健室")" = 700 ] || fail "~/保健室 is made $(stat -c %a "$HOME/保健室"), not 700"
+[ "$(stat -c %a "$HOME/保健室/はじめにお読みください.txt")" = 600 ] || fail "the note is made readable by others"
 [ "$(readlink -f "/proc/$program_pid/cwd" 2>/dev/null)" = "$HOME/保健室" ] ||
   fail "the program works in $(readlink -f "/proc/$program_pid/cwd"), not in ~/保健室"
 xdotool key alt+F4

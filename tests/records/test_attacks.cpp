@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +143,21 @@ std::function<std::string(const fs::path&)> OpenMoveSave(const char* from, const
   };
 }
 
+// The save of a lock that cannot be made.
+const std::string kLockRefused = "ﾌｧｲﾙ " + In(std::string(kLog) + ".lock") + " を作成できません。ファイル " +
+                                 In(kLog) + " は変更していません";
+
+// The action, told with whether it ended well before the ten seconds that a
+// lock stays before it counts as left over.
+std::function<std::string(const fs::path&)> AtOnce(std::function<std::string(const fs::path&)> action) {
+  return [action](const fs::path& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::string told = action(folder);
+    const bool atOnce = std::chrono::steady_clock::now() - start < std::chrono::seconds(3);
+    return told + (atOnce ? ", at once" : ", after a wait");
+  };
+}
+
 // A log as an editor saves it in UTF-8, and what the teacher is told of it.
 const Bytes kUtf8Log = "\"09:05\",\" 09:30\",\"1-1\",\"01\",\"山田　太郎\",\"男\",\"頭痛\"\r\n";
 const std::string kNotCp932 =
@@ -187,6 +203,12 @@ std::vector<Attack> Attacks() {
        "ファイル " + In(kLog) +
            " はシフトJISのテキストではありません (UTF-8 や UTF-16 などで保存されています)。"
            "このファイルは開かず、書き換えもしません"},
+      {"a folder in the lock's place",
+       [](const TempFolder& f) {
+         f.Write(kLog, kOldLog);
+         fs::create_directory(f.path() / (std::string(kLog) + ".lock"));
+       },
+       AtOnce(OpenAddSave()), kLockRefused + ", at once"},
       {"a log in UTF-8", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); }, OpenAddSave(), kNotCp932},
       {"a log saved in UTF-8 while the window was open", [](const TempFolder& f) { f.Write(kLog, kUtf8Log); },
        OpenedEarlierAddSave, kNotCp932},
@@ -333,6 +355,30 @@ std::vector<Attack> Attacks() {
        notAFile("class" + std::string(1, kFolderSeparator) + "1-1.CSV")},
   };
   rows.insert(rows.end(), notFiles.begin(), notFiles.end());
+  rows.push_back({"a link to nothing in the lock's place",
+                  [](const TempFolder& f) {
+                    f.Write(kLog, kOldLog);
+                    fs::create_symlink(f.path() / "gone", f.path() / (std::string(kLog) + ".lock"));
+                  },
+                  AtOnce(OpenAddSave()), kLockRefused + ", at once"});
+  // Windows keeps a process's working folder from being removed.
+  rows.push_back(
+      {"the working folder removed while the window was open",
+       [](const TempFolder& f) { f.Write("w/"s + kLog, kOldLog); },
+       [](const fs::path& folder) {
+         const testsupport::WorkingFolderGuard inFolder(folder / "w");
+         VisitList list;
+         std::string told = Told(folder, [&] {
+           const DayLogBase base = LoadDayLogWithBase(list, JoinPath(WorkingFolder(), kLog));
+           fs::remove_all(folder / "w");
+           list.Add(kNewVisit);
+           SaveDayLogMerging(list, base, JoinPath(WorkingFolder(), kLog), kNow);
+         });
+         return told + (list.All() == Lines{Visit(1), Visit(2), Visit(3), kNewVisit} ? ", list kept" : "");
+       },
+       "作業フォルダ " + In("w") +
+           " が見つからないため保存できませんでした。来室記録は画面に残っています, list kept",
+       {{"w/"s + kLog, std::nullopt}, {"w", std::nullopt}}});
 #endif
   return rows;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -211,14 +212,73 @@ TEST_F(DayLogFiles, SavingReplacesTheWholeLogAndKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(DayLogFiles, ANewLogGetsTheModeThatTheUmaskAllows) {
-  const mode_t previous = umask(027);
-  VisitList list = ListOf({"x"});
-  SaveDayLog(list, log_);
-  umask(previous);
-  struct stat info {};
-  ASSERT_EQ(stat(logFile_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+// Every file and folder that saving makes, under the umask most accounts
+// have (022): private to the teacher's account, unless the folder's own
+// files are shared on purpose with the group or others (a folder on a file
+// server for several PCs), whose modes the new ones then follow.
+TEST(NewFiles, ArePrivateUnlessTheFoldersOwnFilesAreSharedWider) {
+  struct Row {
+    const char* name;
+    std::optional<mode_t> classList;  // the mode of Class.TXT, if there is one
+    mode_t file;
+    mode_t folder;
+  } rows[] = {
+      {"a folder without a class list", std::nullopt, 0600, 0700},
+      {"a private class list", 0600, 0600, 0700},
+      {"a class list readable by all, as umask 022 makes it", 0644, 0600, 0700},
+      {"a class list shared with the group", 0660, 0660, 0770},
+      {"a class list the group may write and all may read", 0664, 0664, 0775},
+  };
+  for (const Row& row : rows) {
+    const TempFolder folder;
+    if (row.classList) fs::permissions(folder.Write("Class.TXT", "1-1\r\n"), fs::perms(*row.classList));
+    const Bytes log = PathOf(folder.path() / "2026-12-16H.CSV");
+    const mode_t previous = umask(022);
+    static mode_t lockMode;
+    static Bytes lockOf;
+    lockOf = log;
+    ObserveSaveSteps([](std::string_view step) {
+      struct stat info {};
+      if (step == "locked" && stat((lockOf + ".lock").c_str(), &info) == 0) lockMode = info.st_mode & 07777;
+    });
+    lockMode = 0;
+    VisitList list = ListOf({"x"});
+    SaveDayLogMerging(list, {}, log, Moment{{2026, 12, 16}, 9, 0, 0});
+    const mode_t firstLock = lockMode;
+    list.Add("y");
+    // A second save keeps a backup of the first, in a folder of its own.
+    SaveDayLogMerging(list, {log, "\"x\"\r\n"}, log, Moment{{2026, 12, 16}, 9, 5, 0});
+    ObserveSaveSteps(nullptr);
+    umask(previous);
+    const auto modeOf = [](const fs::path& path) {
+      struct stat info {};
+      return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+    };
+    EXPECT_EQ(modeOf(folder.path() / "2026-12-16H.CSV"), row.file) << row.name;
+    EXPECT_EQ(firstLock, row.file) << row.name;
+    EXPECT_EQ(modeOf(folder.path() / "backup"), row.folder) << row.name;
+    ASSERT_EQ(EntriesOf(folder.path() / "backup").size(), 1u) << row.name;
+    EXPECT_EQ(modeOf(folder.path() / "backup" / *EntriesOf(folder.path() / "backup").begin()), row.file)
+        << row.name;
+  }
+}
+
+TEST(NewFiles, TheSettingsFolderOfThisPcAndItsIdArePrivate) {
+  const TempFolder home;
+  const std::string report = RunInChild([&] {
+    umask(022);
+    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    unsetenv("HOKENSHITSU_PC_ID");
+    const Bytes folder = LocalSettingsFolder();
+    struct stat info {};
+    if (folder.empty() || stat(folder.c_str(), &info) != 0) return std::string("no folder");
+    std::string modes = std::to_string(info.st_mode & 07777);
+    // The id this PC keeps there, made on first use.
+    if (PersistentPcIdentity().empty() || stat((folder + "/pc-id").c_str(), &info) != 0)
+      return modes + " no id";
+    return modes + " " + std::to_string(info.st_mode & 07777);
+  });
+  EXPECT_EQ(report, std::to_string(0700) + " " + std::to_string(0600));
 }
 
 TEST_F(DayLogFiles, SavingThroughALinkRewritesTheFileItNamesAndKeepsTheLink) {

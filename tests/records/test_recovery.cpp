@@ -126,7 +126,9 @@ void Leave(const TempFolder& folder, const RecoveryState& state) {
 // A process id that runs no process now: a child that has ended.
 long EndedProcess() {
 #ifdef _WIN32
-  return 0x7ffffff0;
+  // Far above the numbers Windows gives; one more at each call.
+  static long next = 0x7ffffff0;
+  return next++;
 #else
   const pid_t child = fork();
   if (child == 0) _exit(0);
@@ -158,11 +160,13 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   Leave(folder, {vkInternal, kDay, here, static_cast<long>(getppid()), {}, one});  // a window still open
 #endif
   // One that a later window took in before it ended too: counted in that one.
-  const Bytes takenIn = RecoveryFileName(vkInternal, kDay, here, ended + 1);
-  folder.Write("recovery/" + takenIn, RecoveryFileBytes({vkInternal, kDay, here, ended + 1, {}, one}));
-  Leave(folder, {vkInternal, kDay, here, ended + 2, {takenIn}, {{Visit(2, "飯田　栞"), 0, 1}}});
+  // Each process number is one that surely runs nothing now.
+  const long ended1 = EndedProcess(), ended2 = EndedProcess(), ended3 = EndedProcess();
+  const Bytes takenIn = RecoveryFileName(vkInternal, kDay, here, ended1);
+  folder.Write("recovery/" + takenIn, RecoveryFileBytes({vkInternal, kDay, here, ended1, {}, one}));
+  Leave(folder, {vkInternal, kDay, here, ended2, {takenIn}, {{Visit(2, "飯田　栞"), 0, 1}}});
   // A damaged one, and a temporary file of an ended write.
-  const Bytes damagedName = RecoveryFileName(vkInternal, kDay, here, ended + 3);
+  const Bytes damagedName = RecoveryFileName(vkInternal, kDay, here, ended3);
   folder.Write("recovery/" + damagedName, "hokenshitsu recovery 1\r\nkind H\r\n");
   const Bytes leftover = "." + RecoveryFileName(vkInternal, kDay, here, ended) + ".Ab12Cd";
   folder.Write("recovery/" + leftover, "half");
@@ -170,15 +174,19 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   const RecoveryFiles found = FindRecoveryFiles(root, vkInternal, kDay);
   Lines offered;
   for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
-  EXPECT_EQ(offered, (Lines{RecoveryFileName(vkInternal, kDay, bootBefore, 1),
-                            RecoveryFileName(vkInternal, kDay, here, ended),
-                            RecoveryFileName(vkInternal, kDay, here, ended + 2)}));
+  // In the order of their names.
+  Lines expected{RecoveryFileName(vkInternal, kDay, bootBefore, 1), RecoveryFileName(vkInternal, kDay, here, ended),
+                 RecoveryFileName(vkInternal, kDay, here, ended2)};
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(offered, expected);
   // Taking them in takes in what they took in.
   EXPECT_EQ(NamesOf(found.offered), (Lines{offered[0], offered[1], offered[2], takenIn}));
   Lines elsewhere;
   for (const FoundRecovery& file : found.elsewhere) elsewhere.push_back(file.state.machine);
+  Lines others{other, clone};
   std::sort(elsewhere.begin(), elsewhere.end());
-  EXPECT_EQ(elsewhere, (Lines{other, clone}));
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(elsewhere, others);
   EXPECT_EQ(found.damaged, Lines{damagedName});
   // The damaged file stays as it was; the temporary file is gone.
   EXPECT_EQ(folder.Read("recovery/" + damagedName), "hokenshitsu recovery 1\r\nkind H\r\n");

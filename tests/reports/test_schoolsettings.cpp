@@ -158,7 +158,7 @@ TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
   EXPECT_EQ(ParseSchoolSettings(SchoolSettingsText(expected)).settings, expected);
   EXPECT_EQ(
       Problem(ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\n")),
-      "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。既定の設定で続けます");
+      "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。この行は使わずに続けます");
 }
 
 TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {

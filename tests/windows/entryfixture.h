@@ -60,6 +60,21 @@ class FakeDialogs : public windows::Dialogs {
     closeAnswers.pop_front();
     return answer;
   }
+  // The question before a save into another date than the one loaded: the
+  // dates and counts it named, and the answer it gets.
+  struct Apart {
+    records::Bytes loadedDate;
+    std::size_t loaded;
+    records::Bytes date;
+    std::size_t entered;
+  };
+  std::vector<Apart> apartQuestions;
+  Answer apartAnswer = Answer::Yes;
+  Answer AskSaveApart(QWidget*, const records::Bytes& loadedDate, std::size_t loaded,
+                      const records::Bytes& date, std::size_t entered) override {
+    apartQuestions.push_back({loadedDate, loaded, date, entered});
+    return apartAnswer;
+  }
   DayAnswer AskSaveDate(QWidget*, const records::Bytes& opened, const records::Bytes& today) override {
     dateQuestions.push_back({opened, today});
     return dayAnswer;

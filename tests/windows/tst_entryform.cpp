@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/storabletext.h"
+#include "windows/visitlistmodel.h"
 
 using namespace entrytest;
 using Answer = windows::Dialogs::Answer;
@@ -156,11 +158,13 @@ class EntryFormTest : public QObject {
   void realBoxesShowTheirTitleWhole_data();
   void realBoxesShowTheirTitleWhole();
   void enterKeyAtOnceAsksToSave();
+  void editedDateBoxAddsToThatDate_data();
   void editedDateBoxAddsToThatDate();
   void twoWindowsSavingOneDateKeepEveryVisit();
   void dateBoxWithoutDate_data();
   void dateBoxWithoutDate();
   void unwritableLogKeepsWindowAndList();
+  void lineOfMegabytesShowsCutAndSavesWhole();
   void savePastMidnight_data();
   void savePastMidnight();
   void savePastMidnightAsksOnce();
@@ -1161,12 +1165,30 @@ void EntryFormTest::enterKeyAtOnceAsksToSave() {
   QCOMPARE(scene.fixture.dialogs.questions, 1);
 }
 
+void EntryFormTest::editedDateBoxAddsToThatDate_data() {
+  QTest::addColumn<int>("answer");  // to the question naming both dates
+  QTest::addColumn<bool>("deleteLoaded");
+  QTest::addColumn<bool>("loaded");  // the window loaded a log
+  QTest::newRow("Enter: the entered visit goes, the loaded stays") << int(Answer::Yes) << false << true;
+  QTest::newRow("a loaded visit deleted is deleted from its own date") << int(Answer::Yes) << true << true;
+  QTest::newRow("Esc: nothing is written") << int(Answer::Cancel) << false << true;
+  QTest::newRow("nothing loaded: no question") << int(Answer::Cancel) << false << false;
+}
+
 // The teacher opens a day, changes the date box to the day before to log a
-// forgotten visit, and saves: that day's visits stay, the list joins them.
+// forgotten visit, and saves: that day's visits stay and the visit entered
+// joins them; the visits loaded from the day opened stay in its log. She is
+// told both dates and counts first.
 void EntryFormTest::editedDateBoxAddsToThatDate() {
+  QFETCH(int, answer);
+  QFETCH(bool, deleteLoaded);
+  QFETCH(bool, loaded);
   Scene scene(kSurgical);
-  scene.folder.Write("2010-04-09G.CSV", StoredLog({"08:00,today"}));
-  scene.form->LoadVisits(scene.LogPath("2010-04-09G.CSV"));
+  const std::string opened = StoredLog({"08:00,today", "08:10,also today"});
+  if (loaded) {
+    scene.folder.Write("2010-04-09G.CSV", opened);
+    scene.form->LoadVisits(scene.LogPath("2010-04-09G.CSV"));
+  }
   const std::string dayBefore = StoredLog({"08:30,earlier", "12:00,later"});
   scene.folder.Write("2010-04-08G.CSV", dayBefore);
   auto* dateBox = scene.Control<QLineEdit>("Edit1");
@@ -1175,13 +1197,35 @@ void EntryFormTest::editedDateBoxAddsToThatDate() {
   QTest::keyClick(dateBox, Qt::Key_Backspace);
   QTest::keyClicks(dateBox, "8");
   QCOMPARE(dateBox->text(), QStringLiteral("設定日:2010/04/08"));
+  if (deleteLoaded) {
+    scene.Select(1);
+    scene.Click("BitBtn4");
+  }
   scene.EnterChild();
+  const records::Bytes entered = "09:05,:,,01,a,m ,,,,,,,,,";
 
+  scene.fixture.dialogs.apartAnswer = Answer(answer);
   scene.fixture.dialogs.answers = {Answer::Yes};
   scene.Click("BitBtn1");
-  QCOMPARE(scene.folder.Read("2010-04-08G.CSV"),
-           StoredLog({"08:00,today", "08:30,earlier", "09:05,:,,01,a,m ,,,,,,,,,", "12:00,later"}));
-  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), StoredLog({"08:00,today"}));
+  if (!loaded) {
+    QVERIFY(scene.fixture.dialogs.apartQuestions.empty());
+    QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), StoredLog({"08:30,earlier", entered, "12:00,later"}));
+    return;
+  }
+  QCOMPARE(scene.fixture.dialogs.apartQuestions.size(), 1u);
+  const auto& question = scene.fixture.dialogs.apartQuestions.front();
+  QCOMPARE(question.loadedDate, "2010/04/09");
+  QCOMPARE(question.loaded, deleteLoaded ? 1u : 2u);
+  QCOMPARE(question.date, "2010/04/08");
+  QCOMPARE(question.entered, 1u);
+  if (Answer(answer) == Answer::Cancel) {
+    QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), dayBefore);
+    QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), opened);
+    QVERIFY(scene.form && scene.form->isVisible());
+    return;
+  }
+  QCOMPARE(scene.folder.Read("2010-04-08G.CSV"), StoredLog({"08:30,earlier", entered, "12:00,later"}));
+  QCOMPARE(scene.folder.Read("2010-04-09G.CSV"), deleteLoaded ? StoredLog({"08:00,today"}) : opened);
   QCOMPARE(Decoded(scene.folder.Read("backup/2010-04-08G.CSV.0001-20100409-090507")), Decoded(dayBefore));
   QCOMPARE(scene.fixture.dialogs.messages,
            std::vector<records::Bytes>{Sjis("保存しました！\n2010/04/08 の記録に追加しました。"
@@ -1291,6 +1335,41 @@ void EntryFormTest::unwritableLogKeepsWindowAndList() {
   scene.Click("BitBtn1");
   // The window loaded nothing, so the line already there stays beside its own.
   QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), old + StoredLog(lines));
+}
+
+// A log damaged into one line of megabytes: the list shows its start (laying
+// out all of it held the window for many seconds at every paint), the save
+// writes it back whole, and both run under the busy cursor.
+namespace {
+std::vector<int> gCursorShapes;
+void NoteCursor(std::string_view step) {
+  if (step != "written") return;
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  gCursorShapes.push_back(cursor ? int(cursor->shape()) : -1);
+}
+}  // namespace
+
+void EntryFormTest::lineOfMegabytesShowsCutAndSavesWhole() {
+  Scene scene;
+  const records::Bytes line = records::Bytes(3'000'000, 'a') + Sjis("頭痛");
+  scene.folder.Write("2010-04-09H.CSV", line + "\r\n");
+  scene.form->LoadVisits(scene.LogPath("2010-04-09H.CSV"));
+  QVERIFY(!QGuiApplication::overrideCursor());
+  const QModelIndex row = scene.List()->model()->index(0, 0);
+  const QString shown = row.data(Qt::DisplayRole).toString();
+  QCOMPARE(shown, QString(int(windows::VisitListModel::kShownBytes), QLatin1Char('a')) + QStringLiteral("…"));
+  QCOMPARE(row.data(windows::VisitListModel::BytesRole).toByteArray().size(), qsizetype(line.size()));
+  // A character at the cut is left whole or out, never halved.
+  QCOMPARE(windows::VisitListModel::ShownPart(std::string(8191, 'a') + Sjis("頭痛")), std::string(8191, 'a'));
+
+  gCursorShapes.clear();
+  records::ObserveSaveSteps(NoteCursor);
+  scene.fixture.dialogs.answers = {Answer::Yes};
+  scene.Click("BitBtn1");
+  records::ObserveSaveSteps(nullptr);
+  QCOMPARE(gCursorShapes, std::vector<int>{int(Qt::WaitCursor)});
+  QVERIFY(!QGuiApplication::overrideCursor());
+  QCOMPARE(scene.folder.Read("2010-04-09H.CSV"), records::QuoteLine(line) + "\r\n");
 }
 
 void EntryFormTest::savePastMidnight_data() {

@@ -213,6 +213,8 @@ class EntryLayouts : public QObject {
   void choices();
   void fields_data() { boxes_data(); }
   void fields();
+  void correctionControlsStandInFreeSpace_data();
+  void correctionControlsStandInFreeSpace();
   void tabOrder_data();
   void tabOrder();
 };
@@ -680,6 +682,40 @@ void EntryLayouts::fields() {
     QCOMPARE(records::InternalEntryState(), TInternalEntryState{});
   }
   QVERIFY(fixture.dialogs.errors.empty());
+}
+
+void EntryLayouts::correctionControlsStandInFreeSpace_data() {
+  QTest::addColumn<int>("window");
+  QTest::newRow("TForm1") << 1;
+  QTest::newRow("TForm2") << 2;
+}
+
+// 修正, 退室, 元に戻す and the caption of a correction cover no control of
+// the layout, and their captions show whole.
+void EntryLayouts::correctionControlsStandInFreeSpace() {
+  QFETCH(int, window);
+  ServicesFixture fixture;
+  const auto form = Open(window, fixture.services);
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  const QStringList added{"BitBtn5", "BitBtn6", "BitBtn7", "Label4"};
+  const QRect client = form->rect();
+  for (const QString& name : added) {
+    auto* control = form->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+    QVERIFY2(control, qPrintable(name));
+    QVERIFY2(client.contains(control->geometry()), qPrintable(name));
+    for (const QWidget* other : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (other == control || !other->isVisible() || other->objectName() == "Label2" ||
+          other->objectName() == "Label3")
+        continue;
+      QVERIFY2(!other->geometry().intersects(control->geometry()),
+               qPrintable(name + QStringLiteral(" covers ") + other->objectName()));
+    }
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+      QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+               qPrintable(name));
+    }
+  }
 }
 
 void EntryLayouts::tabOrder_data() {

@@ -3,6 +3,7 @@
 // bad input refused, a field changed by another PC asked about, and the
 // ledger's workbook.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,12 +17,14 @@
 #include <QTimer>
 
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/files.h"
 #include "reports/injurycasefile.h"
 #include "reports/injuryledger.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
 #include "windows/historyform.h"
@@ -144,6 +147,7 @@ class LedgerFormTest : public QObject {
   void theMainWindowWarnsOfAClaimAboutToLapse();
   void aVisitOfTheHistoryOpensItsCase();
   void aSavedReferralIsOfferedAsACase();
+  void f4OpensTheCaseOfTheChosenLine();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -278,6 +282,18 @@ void LedgerFormTest::theLedgerGoesToAWorkbook() {
   const std::string& cells = run.output;
   QVERIFY2(cells.find("2-1 07") != std::string::npos, cells.c_str());
   QVERIFY(cells.find("加藤") == std::string::npos);
+  // The PDF, on A4, names nobody either.
+  scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(scene.folder.path() / "ledger.pdf"));
+  scene.form->ExportPdf();
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  const testsupport::ToolRun text = testsupport::RunTool(
+      {"pdftotext", "-layout", testsupport::ToolPath(scene.folder.path() / "ledger.pdf"), "-"});
+  QVERIFY(text.succeeded);
+  QVERIFY2(text.output.find("提出待ち") != std::string::npos, text.output.c_str());
+  QVERIFY(text.output.find("加藤") == std::string::npos);
+  if (const char* keep = std::getenv("LEDGER_PDF"))
+    std::filesystem::copy_file(scene.folder.path() / "ledger.pdf", keep,
+                               std::filesystem::copy_options::overwrite_existing);
   // The folder of cases is the folder's data: nothing is written there.
   scene.outputs.savePath = QString::fromStdString(testsupport::NativeOf(
       scene.folder.path() / records::DecodeCp932(reports::CaseFolderName()) / "x.xlsx"));
@@ -387,6 +403,32 @@ void LedgerFormTest::aSavedReferralIsOfferedAsACase() {
     windows::OfferCasesOfDay(nullptr, services, {2026, 12, 18});
     QVERIFY2(dialogs.offered.size() == row.offeredAgain, row.name);
   }
+}
+
+void LedgerFormTest::f4OpensTheCaseOfTheChosenLine() {
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  const records::Bytes referral = SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）");
+  const auto log = folder.Write("2026-12-18G.CSV", records::QuoteLine(referral) + "\r\n");
+  ServicesFixture fixture;
+  fixture.services.now = [] { return records::Moment{{2026, 12, 18}, 12, 0, 0}; };
+  windows::TForm2 window(fixture.services);
+  window.LoadVisits(records::FromNativePath(testsupport::NativeOf(log)));
+  window.SetDateBoxText(records::DateBoxText({2026, 12, 18}, fixture.services.settings));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  auto* list = window.findChild<QAbstractItemView*>("ListBox1");
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QString shown;
+  WhenDialogOpens([&shown](windows::TCaseDialog* dialog) {
+    shown = dialog->findChild<QLabel*>("visit")->text();
+    dialog->accept();
+  });
+  QTest::keyClick(&window, Qt::Key_F4);
+  QVERIFY2(shown.contains(QString::fromUtf8("2026/12/18 外科 10:27")), qPrintable(shown));
+  const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
+  QCOMPARE(ledger.cases.size(), std::size_t{1});
+  QCOMPARE(ledger.cases[0].injury.visit.line, referral);
 }
 
 QTEST_MAIN(LedgerFormTest)

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -144,6 +145,8 @@ class MainWindowTest : public QObject {
   void clockTicksEverySecond();
   void clock_data();
   void clock();
+  void pickerTakesATypedDate_data();
+  void pickerTakesATypedDate();
   void pickerFollowsTheDayUntilChanged_data();
   void pickerFollowsTheDayUntilChanged();
   void pickerShowsTheShortDateForm_data();
@@ -432,6 +435,44 @@ void MainWindowTest::pickerHoldsAnyDate() {
   picker->setDate(date);
   QCOMPARE(picker->date(), date);
   QCOMPARE(main.window.InputPickerDate(), (Date{date.year(), date.month(), date.day()}));
+}
+
+void MainWindowTest::pickerTakesATypedDate_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("key");  // that ends the typing
+  QTest::addColumn<QDate>("date");
+  const QDate unchanged(2010, 4, 9);
+  QTest::newRow("the short date form, Enter") << "2026/12/19" << int(Qt::Key_Return) << QDate(2026, 12, 19);
+  QTest::newRow("full width, as an input method types it")
+      << "２０２６／１２／１９" << int(Qt::Key_Return) << QDate(2026, 12, 19);
+  QTest::newRow("month and day, left by Tab") << "12/19" << int(Qt::Key_Tab) << QDate(2010, 12, 19);
+  QTest::newRow("Esc leaves the date") << "2026/12/19" << int(Qt::Key_Escape) << unchanged;
+  QTest::newRow("no date") << "あした" << int(Qt::Key_Return) << unchanged;
+}
+
+// Select all and type: the date typed is the date, as in the statistics
+// window's boxes; the arrows and the calendar work as before.
+void MainWindowTest::pickerTakesATypedDate() {
+  QFETCH(QString, typed);
+  QFETCH(int, key);
+  QFETCH(QDate, date);
+  MainWindow main;
+  main.showActive();
+  auto* picker = main.child<QDateEdit>("DateTimePicker1");
+  picker->setFocus(Qt::TabFocusReason);
+  picker->selectAll();
+  for (const QChar c : typed) {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                        Qt::NoModifier);
+  }
+  auto* typing = picker->findChild<QLineEdit*>("TypedDate");
+  QVERIFY(typing && typing->isVisible());
+  QCOMPARE(typing->text(), typed);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+  QCOMPARE(picker->date(), date);
+  QCOMPARE(main.window.InputPickerDate(), (Date{date.year(), date.month(), date.day()}));
+  // An unreadable text stays, red, to be mended.
+  QCOMPARE(typing->isVisible(), typed == QStringLiteral("あした"));
 }
 
 void MainWindowTest::pickerChangedByTheUser() {

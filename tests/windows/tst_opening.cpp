@@ -869,6 +869,7 @@ void OpeningTest::eachEntryIsKeptUntilSavedOrDiscarded() {
               vkInternal,
               [&](EntryForm* form) {
                 for (int i = 0; i < 2; ++i) {
+                  TypeStudent(form);
                   QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                   const auto files = FilesKept(scene);
                   QCOMPARE(files.size(), 1u);
@@ -911,6 +912,7 @@ void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
+                       TypeStudent(form);
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        entered = form->Visits().All();
                        form->SessionEnding(mayAsk);

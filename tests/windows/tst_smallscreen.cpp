@@ -16,6 +16,7 @@
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
+#include "windows/Vozid_Uzaz.h"
 #include "windows/controls.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
@@ -30,6 +31,7 @@ class SmallScreenTest : public QObject {
   void entryWindowFits_data();
   void entryWindowFits();
   void statisticsWindowFits();
+  void mainWindowFits();
 };
 
 void SmallScreenTest::entryWindowFits_data() {
@@ -138,6 +140,20 @@ void SmallScreenTest::statisticsWindowFits() {
     const QRect place(button->mapTo(&form, QPoint(0, 0)), button->size());
     QVERIFY2(form.rect().contains(place), qPrintable(button->objectName()));
     QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->objectName()));
+  }
+}
+
+// The main window, framed, lies in the screen's free area, every control
+// inside it.
+void SmallScreenTest::mainWindowFits() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ServicesFixture fixture;
+  windows::TForm_top main(fixture.services);
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  QTRY_VERIFY(area.contains(main.frameGeometry()));
+  for (QWidget* control : main.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QVERIFY2(main.rect().contains(control->geometry()), qPrintable(control->objectName()));
   }
 }
 

@@ -3,11 +3,17 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -33,6 +40,7 @@
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
 #include "windows/display.h"
+#include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
@@ -77,6 +85,18 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*printTo);
     return true;
+  }
+  // The preview: the pages it was shown, drawn onto a PDF of their own,
+  // then printed (printTo) or closed.
+  int previewPages = -1;
+  bool PreviewPrint(QWidget* parent, QPrinter& printer,
+                    const std::function<void(QPrinter&)>& paint) override {
+    QPrinter preview(QPrinter::HighResolution);
+    preview.setOutputFormat(QPrinter::PdfFormat);
+    preview.setOutputFileName(QDir::temp().filePath(QStringLiteral("hokenshitsu-preview.pdf")));
+    paint(preview);
+    previewPages = 1;
+    return ReportDialogs::PreviewPrint(parent, printer, paint);
   }
   // The dialog 設定: what the user changes, or nothing (cancelled).
   std::function<void(reports::SchoolSettings&)> edit;
@@ -214,6 +234,8 @@ class StatsFormTest : public QObject {
   void exportToAnUnwritablePlaceIsReportedWithItsPath();
   void exportNeverReplacesTheFoldersData();
   void printsThroughThePrintDialog();
+  void aChartIsCopiedOrSavedAsAPicture();
+  void aRowOpensOntoTheVisitsItCounts();
   void fileNameSafe_data();
   void fileNameSafe();
   void suggestedNamesAreFileNames();
@@ -768,11 +790,81 @@ void StatsFormTest::exportNeverReplacesTheFoldersData() {
   }
 }
 
+// A double-click or Enter on a row lists the visits it counts; a frequent
+// visitor's row opens the student's history.
+void StatsFormTest::aRowOpensOntoTheVisitsItCounts() {
+  Window window;
+  const QList<QStringList> complaints = window.table("主訴");
+  QVERIFY(!complaints.isEmpty());
+  auto* view = window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>();
+  view->setFocus();
+  view->setCurrentCell(0, 0);
+  QTest::keyClick(view, Qt::Key_Return);
+  QDialog* listed = nullptr;
+  QTRY_VERIFY((listed = window.form.findChild<QDialog*>("CountedVisits")));
+  auto* rows = listed->findChild<QTableWidget*>("CountedRows");
+  QCOMPARE(QString::number(rows->rowCount()), complaints[0].back());
+  const int complaint = [&] {
+    for (int c = 0; c < rows->columnCount(); ++c)
+      if (rows->horizontalHeaderItem(c)->text() == QStringLiteral("主訴")) return c;
+    return -1;
+  }();
+  for (int r = 0; r < rows->rowCount(); ++r) QCOMPARE(rows->item(r, complaint)->text(), complaints[0][0]);
+  QVERIFY2(listed->windowTitle().startsWith(QStringLiteral("主訴 ") + complaints[0][0]),
+           qPrintable(listed->windowTitle()));
+  listed->close();
+
+  window.child<QSpinBox>("FrequentBox")->setValue(1);
+  QVERIFY(!window.table("頻回来室者").isEmpty());
+  auto* frequent = window.child<QTabWidget>("Tabs")->currentWidget()->findChild<QTableWidget*>();
+  frequent->setFocus();
+  frequent->setCurrentCell(0, 0);
+  QTest::keyClick(frequent, Qt::Key_Return);
+  QTRY_COMPARE(testsupport::OpenWindowsOf<windows::THistoryForm>().size(), 1);
+}
+
+// A chart goes into the school's newsletter: copied, or saved as a PNG
+// picture from its menu.
+void StatsFormTest::aChartIsCopiedOrSavedAsAPicture() {
+  Window window;
+  window.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+  const auto views = window.form.findChildren<windows::ChartView*>();
+  QVERIFY(!views.isEmpty());
+  windows::ChartView* view = views.front();
+  const QImage picture = view->Picture();
+  QCOMPARE(picture.size(), QSize(1200, 800));
+  int coloured = 0;
+  for (int y = 0; y < picture.height(); y += 8)
+    for (int x = 0; x < picture.width(); x += 8) coloured += picture.pixel(x, y) != qRgb(255, 255, 255);
+  QVERIFY(coloured > 100);
+  view->CopyPicture();
+  QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(1200, 800));
+
+  const std::filesystem::path saved = window.data.folder.path() / "chart.png";
+  window.reportDialogs.savePath = QString::fromStdString((window.data.folder.path() / "chart").string());
+  QTimer::singleShot(0, view, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("SavePicture")) action->trigger();
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, view->rect().center(),
+                          view->mapToGlobal(view->rect().center()));
+  QApplication::sendEvent(view, &event);
+  QTRY_VERIFY(std::filesystem::exists(saved));
+  QVERIFY(FileBytes(saved).startsWith("\x89PNG"));
+}
+
 void StatsFormTest::printsThroughThePrintDialog() {
   Window window;
   const std::filesystem::path printed = window.data.folder.path() / "printed.pdf";
   window.reportDialogs.printTo = QString::fromStdString(printed.string());
   window.click("PrintButton");
+  // The pages are shown before they are printed.
+  QCOMPARE(window.reportDialogs.previewPages, 1);
   QVERIFY(window.dialogs.errors.empty());
   QVERIFY(FileBytes(printed).startsWith("%PDF"));
 }

@@ -40,9 +40,9 @@ tabs() {
 # the student $1 Downs into its roster, the first complaint, arrival 08:05,
 # then 記入. $2 is the Tabs from the complaint box to the arrival-hour box,
 # $3 those from the arrival-minute box back to 記入: in the internal window
-# 14 (記入, the list, ComboBox4 to 13, 終了, the arrival hour) and 11 (削除,
-# ComboBox16 to 19, 保存, the date box, the class, student and complaint
-# boxes, 記入); in the surgical window 8 and 13.
+# 14 (記入, the list, ComboBox4 to 13, 終了, the arrival hour) and 14 (削除,
+# ComboBox16 to 19, 修正, 退室, 元に戻す, 保存, the date box, the class,
+# student and complaint boxes, 記入); in the surgical window 8 and 16.
 enter_visit() {
   local downs=() to_arrival=$2 back_to_enter=$3
   for ((i = 0; i < $1; i++)); do downs+=(Down); done
