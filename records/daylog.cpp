@@ -364,7 +364,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
   MergedSave result;
   // A folder removed while the window was open: told by its name, which a
   // removed working folder no longer has ("." then stands for it).
-  if (const std::string_view folder = FolderPart(path); !FolderExists(folder)) {
+  if (const std::string_view folder = FolderOf(path); !FolderExists(folder)) {
     throw FolderGoneError(folder == "." ? LastWorkingFolder() : Bytes(folder));
   }
   const bool sameLog = IsLogOf(base, path);

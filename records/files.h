@@ -28,6 +28,9 @@ Bytes JoinPath(std::string_view folder, std::string_view name);
 // names no folder; FolderOf is then ".".
 std::string_view FileNameOf(std::string_view path);
 std::string_view FolderOf(std::string_view path);
+// The names these had before; new code calls FolderOf and FileNameOf.
+inline std::string_view FolderPart(std::string_view path) { return FolderOf(path); }
+inline std::string_view NamePart(std::string_view path) { return FileNameOf(path); }
 
 bool FolderExists(std::string_view path);
 
