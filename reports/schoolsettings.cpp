@@ -50,8 +50,8 @@ constexpr std::array<EntryRule, 14> kEntries{{
     {"choices", "surgical-occurrence", Entry::SurgicalOccurrence},
     {"choices", "surgical-part", Entry::SurgicalPart},
     {"choices", "surgical-treatment", Entry::SurgicalTreatment},
-    {"report", "fever", Entry::Fever},
-    {"report", "frequent", Entry::Frequent},
+    {kFeverStudentsSetting.group, kFeverStudentsSetting.key, Entry::Fever},
+    {kFrequentVisitsSetting.group, kFrequentVisitsSetting.key, Entry::Frequent},
     {"school", "name", Entry::SchoolName},
     {"school", "teacher", Entry::Teacher},
     {"terms", "term1", Entry::Term1},
@@ -70,8 +70,8 @@ constexpr std::string_view kChoiceSeparator = "、";
 // QSettings keeps the entries outside every group under this one.
 constexpr std::string_view kGeneralGroup = "general";
 
-constexpr int kMostFrequentVisits = 999;
-constexpr int kMostFeverStudents = 99;
+constexpr int kMostFrequentVisits = kFrequentVisitsSetting.most;
+constexpr int kMostFeverStudents = kFeverStudentsSetting.most;
 
 // What is wrong with a line of the file, in UTF-8.
 struct Problem {
