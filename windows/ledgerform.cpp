@@ -47,6 +47,18 @@ records::Bytes CasesFolder() {
   return records::JoinPath(records::WorkingFolder(), reports::CaseFolderName());
 }
 
+// The dialog says so when the case's line is gone from the day's log.
+void NoteAChangedVisit(TCaseDialog& dialog, Services& services, const reports::InjuryCase& injury) {
+  if (injury.visit.line.empty()) return;
+  try {
+    const auto day = reports::ReadDay(records::WorkingFolder(), injury.visit.date, services.settings);
+    if (!reports::VisitStillLogged(day, injury.visit))
+      dialog.SetVisitNote(ToDisplay(reports::VisitChangedNote()));
+  } catch (const records::PlatformError& error) {
+    dialog.SetVisitNote(ToDisplay(records::ErrorBoxText(error.text())));
+  }
+}
+
 }  // namespace
 
 TLedgerForm::TLedgerForm(Services& services, ReportDialogs& outputs, records::Date today, QWidget* parent)
@@ -133,7 +145,9 @@ void TLedgerForm::BuildControls() {
 
   connect(year_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
   connect(state_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
-  connect(cases_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenCase(row); });
+  // A double-click or Enter on a case opens it.
+  connect(cases_, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { OpenCase(index.row()); });
 }
 
 void TLedgerForm::Refresh() {
@@ -223,6 +237,7 @@ void TLedgerForm::OpenCase(int row) {
   if (row < 0 || row >= static_cast<int>(shown_.size())) return;
   const reports::LedgerCase* chosen = shown_[static_cast<std::size_t>(row)];
   TCaseDialog dialog(chosen->injury, this);
+  NoteAChangedVisit(dialog, services_, chosen->injury);
   if (dialog.exec() != QDialog::Accepted) return;
   SaveEdited(dialog.Case(), chosen);
 }
@@ -266,6 +281,7 @@ bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind ki
   const reports::Visit visit(kind, records::Bytes(line));
   const reports::LedgerCase* read = reports::CaseOfVisit(ledger, date, kind, visit);
   TCaseDialog dialog(read ? read->injury : reports::CaseFromVisit(kind, date, line), parent);
+  if (read) NoteAChangedVisit(dialog, services, read->injury);
   if (dialog.exec() != QDialog::Accepted) return false;
   return SaveCaseEdited(parent, services, dialog.Case(), read);
 }

@@ -78,7 +78,8 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
   EXPECT_FALSE(fs::exists(DecodeCp932(file.path())));
   file.Write(base, {a});
   file.Remove();
-  EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+  // The last file out takes the empty folder with it.
+  EXPECT_FALSE(fs::exists(folder.path() / "recovery"));
 }
 
 TEST(RecoveryFile, AFileCutShortOrChangedIsNoRecoveryFile) {
@@ -175,7 +176,8 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   Lines offered;
   for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
   // In the order of their names.
-  Lines expected{RecoveryFileName(vkInternal, kDay, bootBefore, 1), RecoveryFileName(vkInternal, kDay, here, ended),
+  Lines expected{RecoveryFileName(vkInternal, kDay, bootBefore, 1),
+                 RecoveryFileName(vkInternal, kDay, here, ended),
                  RecoveryFileName(vkInternal, kDay, here, ended2)};
   std::sort(expected.begin(), expected.end());
   ASSERT_EQ(offered, expected);
