@@ -484,7 +484,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool CreateExclusive(std::string_view path, std::string_view content) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
-  const mode_t mode = NewFileMode(FolderPart(path));
+  const mode_t mode = NewFileMode(FolderOf(path));
   const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     if (errno == EEXIST) return false;
@@ -546,7 +546,7 @@ void FileReplacement::MakePrivate() {
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
-  const mode_t mode = NewFolderMode(FolderPart(path));
+  const mode_t mode = NewFolderMode(FolderOf(path));
   if (mkdir(native->c_str(), mode) == 0) {
     // mkdir takes the umask off; a failure leaves a folder as private or more.
     chmod(native->c_str(), mode);

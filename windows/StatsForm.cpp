@@ -30,6 +30,7 @@
 #include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/classorder.h"
+#include "reports/countsettings.h"
 #include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
@@ -44,6 +45,7 @@
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -194,7 +196,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
   frequentBox_ = new QSpinBox(this);
   frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
-  frequentBox_->setRange(1, 999);
+  frequentBox_->setRange(reports::kFrequentVisitsSetting.least, reports::kFrequentVisitsSetting.most);
   frequentBox_->setValue(school_.frequentVisits);
   frequentBox_->setSuffix(QStringLiteral(" 回以上"));
   optionRow->addWidget(frequentBox_);
@@ -350,9 +352,9 @@ void TStatsForm::FitToScreen() {
   const QRect area = shown->availableGeometry();
   // The frame, once the window system has drawn one; a usual title bar and
   // border before.
-  QMargins frame(8, 31, 8, 8);
+  QMargins frame = kUsualFrame;
   if (windowHandle() && !windowHandle()->frameMargins().isNull()) frame = windowHandle()->frameMargins();
-  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  const QSize room = area.size() - FrameAllowance(frame);
   resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
   const QRect outer = frameGeometry();
   move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),

@@ -193,8 +193,9 @@ TEST_F(ExportCrash, NoStepLeavesAFileInTheTemporaryFolderOrOneTheNextExportKeeps
         ASSERT_EQ(WriteInChild(format, out, temporary.path(), step), "killed");
         EXPECT_EQ(Faults(format, out, temporary.path(), earlier, whole, true), "");
         // Every step before the rename leaves its hidden temporary behind.
-        if (std::string(step) != "renamed")
+        if (std::string(step) != "renamed") {
           EXPECT_GT(Entries(outside.path()).size(), earlierExport ? 1u : 0u);
+        }
         // The next export removes it.
         ASSERT_EQ(WriteInChild(format, out, temporary.path(), ""), "exit 0");
         EXPECT_EQ(Entries(outside.path()), std::set<std::string>{format.name});

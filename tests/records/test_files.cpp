@@ -226,3 +226,37 @@ TEST(FileNameEndsWith, ComparesAsTheFileSystemDoesFromACharacterOn) {
 
 }  // namespace
 }  // namespace records
+
+namespace records {
+namespace {
+
+// A path's last separator, "\" included where it is one (Windows), never
+// the second byte of ソ or 表.
+TEST(PathParts, SplitAtTheLastSeparatorCharacterByCharacter) {
+  const bool backslashSeparates = kFolderSeparator == '\\';
+  const struct {
+    Bytes path;
+    Bytes folder;
+    Bytes name;
+    Bytes folderWhereBackslashSeparates;
+    Bytes nameWhereBackslashSeparates;
+  } cases[] = {
+      {"20250615H.CSV", ".", "20250615H.CSV", ".", "20250615H.CSV"},
+      {"/a/b/20250615H.CSV", "/a/b", "20250615H.CSV", "/a/b", "20250615H.CSV"},
+      {"/x", "", "x", "", "x"},
+      {"dir/", "dir", "", "dir", ""},
+      {Sjis("保健/表"), Sjis("保健"), Sjis("表"), Sjis("保健"), Sjis("表")},
+      {Sjis("ソフト"), ".", Sjis("ソフト"), ".", Sjis("ソフト")},
+      {Sjis("C:\\保健\\表.csv"), ".", Sjis("C:\\保健\\表.csv"), Sjis("C:\\保健"), Sjis("表.csv")},
+      {Sjis("a\\ソ"), ".", Sjis("a\\ソ"), "a", Sjis("ソ")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), backslashSeparates ? c.folderWhereBackslashSeparates : c.folder)
+        << testing::PrintToString(c.path);
+    EXPECT_EQ(FileNameOf(c.path), backslashSeparates ? c.nameWhereBackslashSeparates : c.name)
+        << testing::PrintToString(c.path);
+  }
+}
+
+}  // namespace
+}  // namespace records

@@ -121,8 +121,7 @@ void SmallScreenTest::statisticsWindowFits() {
   auto* heatMap = form.findChild<QWidget*>("FeverHeatMap");
   QVERIFY(heatMap);
   // Laid out anew with the page.
-  QTest::qWait(100);
-  QVERIFY(heatMap->isVisible());
+  QTRY_VERIFY(heatMap->isVisible());
   const QRect outer = form.frameGeometry();
   QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
                                                 .arg(outer.x())

@@ -395,7 +395,7 @@ void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
 
   // The names that once read back otherwise, as Qt reads them from the
   // file the program writes.
-  for (const std::string name :
+  for (const std::string& name :
        {std::string("@a, b"), std::string("\x7f") + "B", std::string("\x01") + "a"}) {
     window.reportDialogs.edit = [&name](reports::SchoolSettings& settings) {
       settings.schoolName = records::Sjis(name);
