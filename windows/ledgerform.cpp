@@ -134,7 +134,9 @@ void TLedgerForm::BuildControls() {
 
   connect(year_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
   connect(state_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
-  connect(cases_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenCase(row); });
+  // A double click or Enter on a row opens its case.
+  connect(cases_, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { OpenCase(index.row()); });
 }
 
 void TLedgerForm::Refresh() {
