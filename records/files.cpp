@@ -497,6 +497,11 @@ bool RemoveFile(std::string_view path) {
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
 }
 
+bool RemoveEmptyFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  return native && rmdir(native->c_str()) == 0;
+}
+
 Bytes UserCacheFolder() {
   if (const char* given = getenv("HOKENSHITSU_CACHE"); given != nullptr && *given != '\0') {
     return FromNativePath(given);

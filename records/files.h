@@ -78,6 +78,10 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // included).
 bool RemoveFile(std::string_view path);
 
+// Removes the folder when it is empty; false when it is still there (it
+// holds an entry, or cannot be removed) or was never there.
+bool RemoveEmptyFolder(std::string_view path);
+
 // Removes the folder and all it holds (links inside are removed, not
 // followed); false when something of it is still there.
 bool RemoveTree(std::string_view path);

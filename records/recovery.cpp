@@ -234,18 +234,25 @@ void RecoveryFile::Write(std::string_view baseBytes, const Lines& list) {
     Remove();
     return;
   }
-  if (!MakeFolder(folder_)) throw FileCreateError(path_);
-  // The folder is this user's alone: no other account reads the visits.
-  RestrictToOwner(folder_);
-  Step("folder");
-  {
-    FileReplacement file(path_);
-    Step("created");
-    file.Write(RecoveryFileBytes(state_));
-    Step("written");
-    file.Finish();
-    Step("flushed");
-    file.Commit();
+  // Another window may remove the folder, empty, between its making and
+  // the file's: it is made again once.
+  for (int attempt = 1;; ++attempt) {
+    if (!MakeFolder(folder_)) throw FileCreateError(path_);
+    // The folder is this user's alone: no other account reads the visits.
+    RestrictToOwner(folder_);
+    Step("folder");
+    try {
+      FileReplacement file(path_);
+      Step("created");
+      file.Write(RecoveryFileBytes(state_));
+      Step("written");
+      file.Finish();
+      Step("flushed");
+      file.Commit();
+      break;
+    } catch (const PlatformError&) {
+      if (attempt == 2 || FolderExists(folder_)) throw;
+    }
   }
   Step("renamed");
   RestrictToOwner(path_);
@@ -264,6 +271,8 @@ void RecoveryFile::Remove() {
   RemoveFile(path_);
   for (const Bytes& name : state_.absorbed) RemoveFile(JoinPath(folder_, name));
   state_.absorbed.clear();
+  // The last one out leaves no empty folder behind.
+  RemoveEmptyFolder(folder_);
   Step("removed");
 }
 

@@ -153,6 +153,23 @@ const LedgerCase* CaseOfVisit(const Ledger& ledger, const records::Date& date, r
   return nullptr;
 }
 
+bool VisitStillLogged(const std::vector<DayLogVisits>& day, const CaseVisit& visit) {
+  if (visit.line.empty()) return true;
+  for (const DayLogVisits& log : day) {
+    if (log.kind != visit.kind || log.date != visit.date) continue;
+    for (const Visit& logged : log.visits) {
+      if (logged.LineView() == visit.line) return true;
+    }
+  }
+  return false;
+}
+
+Bytes VisitChangedNote() {
+  return Sjis(
+      "この来室の行は、記録を作ったあとで日々の記録から変更または削除されています。"
+      "ここには作ったときの写しを残しています。");
+}
+
 std::vector<ReferralWithoutCase> ReferralsWithoutCase(const std::vector<DayLogVisits>& logs,
                                                       const Ledger& ledger) {
   std::vector<ReferralWithoutCase> referrals;

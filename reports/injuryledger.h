@@ -72,6 +72,12 @@ std::vector<records::Bytes> LedgerWarnings(const Ledger& ledger, const records::
 const LedgerCase* CaseOfVisit(const Ledger& ledger, const records::Date& date, records::TVisitKind kind,
                               const Visit& visit);
 
+// Whether the day's logs (ReadDay of the visit's date) still hold the line
+// the case was made of, as it was; a case opened by hand has none to hold.
+bool VisitStillLogged(const std::vector<DayLogVisits>& day, const CaseVisit& visit);
+// What a case says when its line is no longer in the day's log (CP932).
+records::Bytes VisitChangedNote();
+
 // A visit of the period's logs that went to a doctor (IsReferral) and has no
 // case yet, declined ones counting as cases.
 struct ReferralWithoutCase {

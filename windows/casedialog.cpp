@@ -71,6 +71,12 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   auto* visitLabel = new QLabel(QStringLiteral("来室：") + from);
   visitLabel->setObjectName(QStringLiteral("visit"));
   layout->addWidget(visitLabel);
+  visitNote_ = new QLabel;
+  visitNote_->setObjectName(QStringLiteral("visitNote"));
+  visitNote_->setStyleSheet(QStringLiteral("color: #b00000"));
+  visitNote_->setWordWrap(true);
+  visitNote_->hide();
+  layout->addWidget(visitNote_);
 
   auto* form = new QFormLayout;
   occurredOn_ = new QDateEdit(QDateOf(injury.occurredOn.year != 0 ? injury.occurredOn : visit.date));
@@ -200,6 +206,11 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   layout->addWidget(buttons);
   ShowTotal();
   resize(860, 640);
+}
+
+void TCaseDialog::SetVisitNote(const QString& note) {
+  visitNote_->setText(note);
+  visitNote_->setVisible(!note.isEmpty());
 }
 
 void TCaseDialog::AddMonth() {

@@ -33,6 +33,10 @@ class TCaseDialog : public QDialog {
   // says what is wrong under the boxes and stays open.
   void accept() override;
 
+  // A note under the visit the case came from: that its line has changed in
+  // the day's log since, say.
+  void SetVisitNote(const QString& note);
+
   // The months' table, one row a month of treatment.
   void AddMonth();
   void RemoveMonth();
@@ -63,6 +67,7 @@ class TCaseDialog : public QDialog {
   QTableWidget* months_;
   QLabel* total_;
   QLabel* problem_;
+  QLabel* visitNote_;
 };
 
 }  // namespace windows

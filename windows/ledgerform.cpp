@@ -27,7 +27,6 @@
 #include "windows/casedialog.h"
 #include "windows/display.h"
 #include "windows/reportdialogs.h"
-#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -46,6 +45,18 @@ const records::Date& DateOfCase(const reports::InjuryCase& injury) {
 
 records::Bytes CasesFolder() {
   return records::JoinPath(records::WorkingFolder(), reports::CaseFolderName());
+}
+
+// The dialog says so when the case's line is gone from the day's log.
+void NoteAChangedVisit(TCaseDialog& dialog, Services& services, const reports::InjuryCase& injury) {
+  if (injury.visit.line.empty()) return;
+  try {
+    const auto day = reports::ReadDay(records::WorkingFolder(), injury.visit.date, services.settings);
+    if (!reports::VisitStillLogged(day, injury.visit))
+      dialog.SetVisitNote(ToDisplay(reports::VisitChangedNote()));
+  } catch (const records::PlatformError& error) {
+    dialog.SetVisitNote(ToDisplay(records::ErrorBoxText(error.text())));
+  }
 }
 
 }  // namespace
@@ -134,7 +145,7 @@ void TLedgerForm::BuildControls() {
 
   connect(year_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
   connect(state_, &QComboBox::currentIndexChanged, this, &TLedgerForm::ShowCases);
-  // A double click or Enter on a row opens its case.
+  // A double-click or Enter on a case opens it.
   connect(cases_, &QAbstractItemView::activated, this,
           [this](const QModelIndex& index) { OpenCase(index.row()); });
 }
@@ -226,6 +237,7 @@ void TLedgerForm::OpenCase(int row) {
   if (row < 0 || row >= static_cast<int>(shown_.size())) return;
   const reports::LedgerCase* chosen = shown_[static_cast<std::size_t>(row)];
   TCaseDialog dialog(chosen->injury, this);
+  NoteAChangedVisit(dialog, services_, chosen->injury);
   if (dialog.exec() != QDialog::Accepted) return;
   SaveEdited(dialog.Case(), chosen);
 }
@@ -269,6 +281,7 @@ bool EditCaseOfVisit(QWidget* parent, Services& services, records::TVisitKind ki
   const reports::Visit visit(kind, records::Bytes(line));
   const reports::LedgerCase* read = reports::CaseOfVisit(ledger, date, kind, visit);
   TCaseDialog dialog(read ? read->injury : reports::CaseFromVisit(kind, date, line), parent);
+  if (read) NoteAChangedVisit(dialog, services, read->injury);
   if (dialog.exec() != QDialog::Accepted) return false;
   return SaveCaseEdited(parent, services, dialog.Case(), read);
 }
@@ -365,11 +378,6 @@ void TLedgerForm::ExportPdf() {
   if (!path) return;
   const reports::Report report = PaperReport();
   WriteFile(*path, [&report](const records::Bytes& bytes) { exports::WriteReportPdf(report, bytes); });
-}
-
-void TLedgerForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  FitOnScreen(*this);
 }
 
 }  // namespace windows

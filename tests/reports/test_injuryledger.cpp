@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "records/codepage.h"
 #include "records/daylog.h"
 #include "records/errors.h"
@@ -487,5 +491,50 @@ TEST(LedgerReport, TheStatisticsOfAPeriodWithCasesCountItsInjuries) {
   EXPECT_EQ(with.back(), without.back()) << "読み取れない行 stays last";
   EXPECT_EQ(with[with.size() - 6], Sjis("場合"));
 }
+
+}  // namespace
+
+namespace {
+
+TEST(Ledger, KnowsWhenTheVisitOfACaseIsNoLongerLogged) {
+  using namespace reports;
+  const InjuryCase injury = FullCase();  // 2026/12/18, 外科, the 部活中 line
+  DayLogVisits log;
+  log.date = {2026, 12, 18};
+  log.kind = records::vkSurgical;
+  log.visits.emplace_back(records::vkSurgical, injury.visit.line);
+  EXPECT_TRUE(VisitStillLogged({log}, injury.visit));
+  DayLogVisits changed = log;
+  changed.visits.clear();
+  changed.visits.emplace_back(records::vkSurgical, SurgicalLine("部活中", "湿布"));  // corrected since
+  EXPECT_FALSE(VisitStillLogged({changed}, injury.visit));
+  EXPECT_FALSE(VisitStillLogged({}, injury.visit));  // the log is gone
+  DayLogVisits internal = log;
+  internal.kind = records::vkInternal;  // the same bytes in the other kind's log
+  EXPECT_FALSE(VisitStillLogged({internal}, injury.visit));
+  InjuryCase byHand;
+  EXPECT_TRUE(VisitStillLogged({}, byHand.visit));
+}
+
+#ifndef _WIN32
+TEST_F(CaseFolder, TheFolderAndItsCasesAreTheUsersAlone) {
+  const mode_t before = umask(022);
+  const auto [path, bytes] = CreateCase(Cases(), FullCase());
+  SaveCase(path, bytes, FullCase(), now, nullptr);  // replaced: keeps its mode
+  InjuryCase changed = FullCase();
+  changed.place = Sjis("廊下");
+  SaveCase(path, records::ReadWholeFile(path), changed, now, nullptr);
+  umask(before);
+  const auto modeOf = [](const std::filesystem::path& p) {
+    return std::filesystem::status(p).permissions() & std::filesystem::perms::all;
+  };
+  using std::filesystem::perms;
+  EXPECT_EQ(modeOf(folder.path() / "cases"), perms::owner_all);
+  EXPECT_EQ(modeOf(path), perms::owner_read | perms::owner_write);
+  for (const auto& kept : std::filesystem::directory_iterator(folder.path() / "cases" / "backup")) {
+    EXPECT_EQ(modeOf(kept.path()), perms::owner_read | perms::owner_write) << kept.path();
+  }
+}
+#endif
 
 }  // namespace

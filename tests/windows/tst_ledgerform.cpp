@@ -24,6 +24,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/fakeoutputs.h"
 #include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
@@ -34,15 +35,6 @@
 using namespace entrytest;
 
 namespace {
-
-class FakeOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> savePath;
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
-    return savePath;
-  }
-  bool AskPrint(QWidget*, QPrinter&) override { return false; }
-};
 
 // Answers the offer of a case with answer, and counts the offers.
 class OfferDialogs : public FakeDialogs {
@@ -148,6 +140,7 @@ class LedgerFormTest : public QObject {
   void aVisitOfTheHistoryOpensItsCase();
   void aSavedReferralIsOfferedAsACase();
   void f4OpensTheCaseOfTheChosenLine();
+  void aCaseWhoseLineChangedSaysSo();
   void theChosenCaseOpensFromTheList_data();
   void theChosenCaseOpensFromTheList();
 };
@@ -470,6 +463,31 @@ void LedgerFormTest::f4OpensTheCaseOfTheChosenLine() {
   const reports::Ledger ledger = reports::ReadLedger(records::WorkingFolder());
   QCOMPARE(ledger.cases.size(), std::size_t{1});
   QCOMPARE(ledger.cases[0].injury.visit.line, referral);
+}
+
+void LedgerFormTest::aCaseWhoseLineChangedSaysSo() {
+  Scene scene;
+  // The 2026/12/18 case's line is in no log of the folder: it was deleted.
+  QString note;
+  bool shown = false;
+  WhenDialogOpens([&](windows::TCaseDialog* dialog) {
+    auto* label = dialog->findChild<QLabel*>("visitNote");
+    note = label->text();
+    shown = label->isVisibleTo(dialog);
+    dialog->reject();
+  });
+  scene.form->OpenCase(1);
+  QVERIFY(shown);
+  QVERIFY2(note.contains(QString::fromUtf8("変更または削除されています")), qPrintable(note));
+  // Logged as it was: nothing to say.
+  scene.folder.Write("2026-12-18G.CSV",
+                     records::QuoteLine(scene.form->ShownCases()[1]->injury.visit.line) + "\r\n");
+  WhenDialogOpens([&](windows::TCaseDialog* dialog) {
+    shown = dialog->findChild<QLabel*>("visitNote")->isVisibleTo(dialog);
+    dialog->reject();
+  });
+  scene.form->OpenCase(1);
+  QVERIFY(!shown);
 }
 
 QTEST_MAIN(LedgerFormTest)
