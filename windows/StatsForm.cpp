@@ -346,20 +346,7 @@ void TStatsForm::EditSettings() {
   status_->setText(QStringLiteral("設定を保存しました"));
 }
 
-void TStatsForm::FitToScreen() {
-  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!shown) return;
-  const QRect area = shown->availableGeometry();
-  // The frame, once the window system has drawn one; a usual title bar and
-  // border before.
-  QMargins frame = kUsualFrame;
-  if (windowHandle() && !windowHandle()->frameMargins().isNull()) frame = windowHandle()->frameMargins();
-  const QSize room = area.size() - FrameAllowance(frame);
-  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
-  const QRect outer = frameGeometry();
-  move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-       std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-}
+void TStatsForm::FitToScreen() { FitOnScreen(*this); }
 
 void TStatsForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

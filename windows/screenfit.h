@@ -7,6 +7,8 @@
 #include <QMargins>
 #include <QSize>
 
+class QWidget;
+
 namespace windows {
 
 inline constexpr QMargins kUsualFrame{8, 31, 8, 8};
@@ -15,5 +17,12 @@ inline constexpr QMargins kUsualFrame{8, 31, 8, 8};
 constexpr QSize FrameAllowance(const QMargins& frame) {
   return {frame.left() + frame.right(), frame.top() + frame.bottom()};
 }
+
+// A window whose controls stand in layouts, kept within the free area of its
+// screen (a laptop's 1366×768 with its task bar, or a larger screen at 125 %
+// or more), its frame included: shrunk as far as the free area asks (never
+// below what its layout needs, unless the area is smaller still), and moved
+// so that its frame lies on the screen.
+void FitOnScreen(QWidget& window);
 
 }  // namespace windows
