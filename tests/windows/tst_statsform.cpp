@@ -754,19 +754,27 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
 
   // A name that code page 932 cannot hold is refused, and the file its
-  // nearest CP932 form would name stays as it was.
-  window.data.folder.Write("?.csv", "kept");
+  // nearest CP932 form would name stays as it was, where a name may hold a
+  // "?" (Windows takes no such name).
+#ifdef _WIN32
+  constexpr bool questionMarkNames = false;
+#else
+  constexpr bool questionMarkNames = true;
+#endif
+  if (questionMarkNames) window.data.folder.Write("?.csv", "kept");
   window.dialogs.errors.clear();
+  // With "/" before the name, as the file dialog gives it on every system.
   window.reportDialogs.savePath =
-      QString::fromStdString((window.data.folder.path() / "\xF0\x9F\x98\x80.csv").string());
+      QString::fromStdString(testsupport::NativeOf(window.data.folder.path())) + QStringLiteral("/😀.csv");
   window.click("CsvButton");
   QCOMPARE(window.dialogs.errors.size(), 1);
   QVERIFY2(window.dialogs.errors[0].startsWith(
                QStringLiteral("シフトJIS で表せない文字を含む名前には書き出せません")) &&
                window.dialogs.errors[0].endsWith(QStringLiteral("/?.csv")),
            qPrintable(window.dialogs.errors[0]));
-  QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
-  QVERIFY(!std::filesystem::exists(window.data.folder.path() / "\xF0\x9F\x98\x80.csv"));
+  if (questionMarkNames) QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
+  QVERIFY(
+      !std::filesystem::exists(window.data.folder.path() / testsupport::PathOfUtf8("\xF0\x9F\x98\x80.csv")));
 }
 
 void StatsFormTest::exportNeverReplacesTheFoldersData() {
