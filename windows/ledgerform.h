@@ -86,7 +86,6 @@ class TLedgerForm : public QWidget {
   void ShowTasks();
   std::optional<reports::Period> ChosenPeriod() const;
   const reports::LedgerCase* ChosenCase() const;
-  bool WriteFile(const QString& path, const std::function<void(const records::Bytes&)>& write);
   QString SuggestedName(const char* extension) const;
 
   Services& services_;
