@@ -363,23 +363,6 @@ QString THistoryForm::SuggestedName(const char* extension) const {
          QLatin1String(extension);
 }
 
-bool THistoryForm::WriteFile(const QString& path, const records::Bytes& content) {
-  bool written = false;
-  Guarded([&] {
-    // A name that code page 932 cannot hold has no byte path to write to.
-    const auto bytes = FromDisplay(path);
-    if (!bytes)
-      throw records::PlatformError(
-          reports::UnstorablePathMessage(records::FromNativePath(path.toStdString())));
-    if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
-      throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
-    }
-    records::WriteExportFile(*bytes, content);
-    written = true;
-  });
-  return written;
-}
-
 void THistoryForm::OpenCaseOfVisit() {
   const int row = StringGrid2->currentRow();
   if (row < 0 || row >= static_cast<int>(visits_.size())) return;
@@ -396,20 +379,21 @@ void THistoryForm::BitBtn1Click() {
 }
 
 void THistoryForm::BitBtn2Click() {
-  const auto path = outputs_.AskSavePath(this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
-                                         QStringLiteral("PDF (*.pdf)"));
-  if (!path) return;
-  // Made whole in memory first, so that a file that cannot be written is
-  // left as it was.
-  WriteFile(*path, exports::ReportPdf(PaperReport()));
+  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
+             {QStringLiteral(".pdf")}, QStringLiteral("PDF (*.pdf)"), [this](const records::Bytes& path) {
+               // Made whole in memory first, so that a file that cannot be
+               // written is left as it was.
+               records::WriteExportFile(path, exports::ReportPdf(PaperReport()));
+             });
 }
 
 void THistoryForm::BitBtn3Click() {
   if (!student_) return;
-  const auto path = outputs_.AskSavePath(this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
-                                         QStringLiteral("CSV (*.csv)"));
-  if (!path) return;
-  WriteFile(*path, reports::HistoryCsv(*student_, visits_, services_.settings, hideNames_->isChecked()));
+  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
+             {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {
+               records::WriteExportFile(path, reports::HistoryCsv(*student_, visits_, services_.settings,
+                                                                  hideNames_->isChecked()));
+             });
 }
 
 }  // namespace windows

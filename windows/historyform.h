@@ -61,7 +61,6 @@ class THistoryForm : public QWidget {
   void ShowNoStudent();
   void ShowCounts();
   void ShowVisits();
-  bool WriteFile(const QString& path, const records::Bytes& content);
   QString SuggestedName(const char* extension) const;
 
   template <typename Event>

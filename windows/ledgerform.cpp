@@ -27,6 +27,7 @@
 #include "windows/casedialog.h"
 #include "windows/display.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -349,35 +350,23 @@ QString TLedgerForm::SuggestedName(const char* extension) const {
          QLatin1String(extension);
 }
 
-bool TLedgerForm::WriteFile(const QString& path, const std::function<void(const records::Bytes&)>& write) {
-  try {
-    const auto bytes = FromDisplay(path);
-    if (!bytes) throw records::FileCreateError(records::FromNativePath(path.toStdString()));
-    if (reports::IsWorkingFolderData(records::WorkingFolder(), *bytes)) {
-      throw records::PlatformError(reports::WorkingFolderDataMessage(*bytes));
-    }
-    write(*bytes);
-  } catch (const records::PlatformError& error) {
-    services_.dialogs.ShowError(this, error.text());
-    return false;
-  }
-  return true;
-}
-
 void TLedgerForm::ExportXlsx() {
-  const auto path = outputs_.AskSavePath(this, QStringLiteral("Excel に書き出す"), SuggestedName(".xlsx"),
-                                         QStringLiteral("Excel ブック (*.xlsx)"));
-  if (!path) return;
   const reports::Report report = PaperReport();
-  WriteFile(*path, [&report](const records::Bytes& bytes) { exports::WriteReportXlsx(report, bytes); });
+  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("Excel に書き出す"), SuggestedName(".xlsx"),
+             {QStringLiteral(".xlsx")}, QStringLiteral("Excel ブック (*.xlsx)"),
+             [&report](const records::Bytes& path) { exports::WriteReportXlsx(report, path); });
 }
 
 void TLedgerForm::ExportPdf() {
-  const auto path = outputs_.AskSavePath(this, QStringLiteral("PDF に書き出す"), SuggestedName(".pdf"),
-                                         QStringLiteral("PDF (*.pdf)"));
-  if (!path) return;
   const reports::Report report = PaperReport();
-  WriteFile(*path, [&report](const records::Bytes& bytes) { exports::WriteReportPdf(report, bytes); });
+  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("PDF に書き出す"), SuggestedName(".pdf"),
+             {QStringLiteral(".pdf")}, QStringLiteral("PDF (*.pdf)"),
+             [&report](const records::Bytes& path) { exports::WriteReportPdf(report, path); });
+}
+
+void TLedgerForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitOnScreen(*this);
 }
 
 }  // namespace windows

@@ -76,6 +76,9 @@ class TLedgerForm : public QWidget {
   // A case was saved: the main window's warning may have changed.
   void casesChanged();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildControls();
   void FillYears();
@@ -83,7 +86,6 @@ class TLedgerForm : public QWidget {
   void ShowTasks();
   std::optional<reports::Period> ChosenPeriod() const;
   const reports::LedgerCase* ChosenCase() const;
-  bool WriteFile(const QString& path, const std::function<void(const records::Bytes&)>& write);
   QString SuggestedName(const char* extension) const;
 
   Services& services_;

@@ -295,25 +295,32 @@ void HistoryFormTest::csvIsTheHistoryAndAFailedWriteChangesNothing() {
   // A folder where the file should go: the error names the path, and no
   // file changes.
   std::filesystem::create_directory(scene.folder.path() / "taken.csv");
+  std::filesystem::create_directory(scene.folder.path() / "taken.pdf");
   const auto before = testsupport::Snapshot(scene.folder.path());
   scene.outputs.savePath = scene.PathOf("taken.csv");
   scene.Click("BitBtn3");
+  scene.outputs.savePath = scene.PathOf("taken.pdf");
   scene.Click("BitBtn2");
   QCOMPARE(testsupport::Differences(before, testsupport::Snapshot(scene.folder.path())), std::string());
-  const records::Bytes error = records::FileCreateError(scene.PathOf("taken.csv").toStdString()).text();
-  QCOMPARE(scene.fixture.dialogs.errors, (std::vector<records::Bytes>{error, error}));
+  QCOMPARE(scene.fixture.dialogs.errors,
+           (std::vector<records::Bytes>{
+               records::FileCreateError(scene.PathOf("taken.csv").toStdString()).text(),
+               records::FileCreateError(scene.PathOf("taken.pdf").toStdString()).text()}));
 
-  // A day log of the folder is never written over, by either export.
+  // The folder's own data is never written over, by either export: a day
+  // log by the CSV, the folder of backups by the PDF.
   scene.folder.Write("2026-04-20H.CSV", "kept");
   scene.fixture.dialogs.errors.clear();
   const auto withLog = testsupport::Snapshot(scene.folder.path());
   scene.outputs.savePath = scene.PathOf("2026-04-20h.csv");
   scene.Click("BitBtn3");
+  scene.outputs.savePath = scene.PathOf("backup/history.pdf");
   scene.Click("BitBtn2");
   QCOMPARE(testsupport::Differences(withLog, testsupport::Snapshot(scene.folder.path())), std::string());
-  const records::Bytes refused =
-      reports::WorkingFolderDataMessage(scene.PathOf("2026-04-20h.csv").toStdString());
-  QCOMPARE(scene.fixture.dialogs.errors, (std::vector<records::Bytes>{refused, refused}));
+  QCOMPARE(scene.fixture.dialogs.errors,
+           (std::vector<records::Bytes>{
+               reports::WorkingFolderDataMessage(scene.PathOf("2026-04-20h.csv").toStdString()),
+               reports::WorkingFolderDataMessage(scene.PathOf("backup/history.pdf").toStdString())}));
 }
 
 QTEST_MAIN(HistoryFormTest)

@@ -395,7 +395,7 @@ void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
 
   // The names that once read back otherwise, as Qt reads them from the
   // file the program writes.
-  for (const std::string name :
+  for (const std::string& name :
        {std::string("@a, b"), std::string("\x7f") + "B", std::string("\x01") + "a"}) {
     window.reportDialogs.edit = [&name](reports::SchoolSettings& settings) {
       settings.schoolName = records::Sjis(name);
@@ -445,6 +445,7 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   reports::SchoolSettings settings;
   settings.schoolName = records::Sjis("北小学校");
   settings.feverStudents = 4;
+  settings.choices[reports::ChoiceList::SurgicalPart] = {records::Sjis("首"), records::Sjis("腹")};
   windows::TSettingsDialog dialog(settings);
   const auto box = [&dialog](const char* name) { return dialog.findChild<QSpinBox*>(name); };
   QCOMPARE(dialog.findChild<QLineEdit*>("SchoolName")->text(), QStringLiteral("北小学校"));
@@ -465,6 +466,8 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   QVERIFY(taken.terms == *reports::SchoolTerms::From({{4, 6}, {10, 1}}));
   QCOMPARE(taken.frequentVisits, 5);
   QCOMPARE(taken.feverStudents, 4);
+  // What the dialog has no box for is kept as it was given.
+  QVERIFY(taken.choices == settings.choices);
   box("Fever")->setValue(6);
   QCOMPARE(dialog.Settings().feverStudents, 6);
 
