@@ -6,6 +6,7 @@
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
+#include "reports/calendar.h"
 
 namespace reports {
 namespace {
@@ -61,7 +62,10 @@ FolderNames::FolderNames(std::string_view folder) {
     listed_ = true;
   } catch (const records::PlatformError&) {
   }
-  if (listed_ && records::StampsCostRoundTrips(folder)) cache_ = LogCacheOf(folder);
+  if (listed_ && records::StampsCostRoundTrips(folder)) {
+    cache_ = LogCacheOf(folder);
+    recent_ = AddDays(records::LocalNow().date, -kRecentDays);
+  }
 }
 
 FolderNames::~FolderNames() {

@@ -47,6 +47,9 @@ class FolderNames {
   // The cache of what was read in the folder, where reading costs round
   // trips to a file server; else none.
   LogCache* Cache() const { return cache_.get(); }
+  // The first date of the logs that another computer may still be saving
+  // (kRecentDays before today).
+  const records::Date& Recent() const { return recent_; }
   // Keeps what was read for the next run.
   ~FolderNames();
   FolderNames(const FolderNames&) = delete;
@@ -54,6 +57,7 @@ class FolderNames {
 
  private:
   std::shared_ptr<LogCache> cache_;
+  records::Date recent_;
   static records::Bytes Folded(std::string_view name);
   bool listed_ = false;
   std::unordered_set<records::Bytes> names_;  // as the file system compares them

@@ -104,15 +104,16 @@ void LogCache::Load() {
   std::map<Bytes, Copy> copies;
   for (std::uint64_t n = 0; n < count; ++n) {
     Copy copy;
-    std::uint64_t isFile = 0, modified = 0, trusted = 0;
+    std::uint64_t isFile = 0, modified = 0, trusted = 0, verified = 0;
     if (!reader.Text(copy.stamp.name) || !reader.Number(isFile) || !reader.Number(copy.stamp.size) ||
         !reader.Number(modified) || !reader.Number(copy.stamp.identity) || !reader.Number(trusted) ||
-        !reader.Text(copy.bytes)) {
+        !reader.Number(verified) || !reader.Text(copy.bytes)) {
       return;
     }
     copy.stamp.isFile = isFile != 0;
     copy.stamp.modified = static_cast<std::int64_t>(modified);
     copy.trusted = trusted != 0;
+    copy.verified = static_cast<std::int64_t>(verified);
     Bytes name = copy.stamp.name;
     copies.insert_or_assign(std::move(name), std::move(copy));
   }
@@ -120,12 +121,20 @@ void LogCache::Load() {
   copies_ = std::move(copies);
 }
 
-std::optional<Bytes> LogCache::Read(std::string_view path, const records::FolderEntry& stamp) {
+std::optional<Bytes> LogCache::Read(std::string_view path, const records::FolderEntry& stamp, bool looked) {
   {
     const std::lock_guard lock(mutex_);
     const auto copy = copies_.find(stamp.name);
-    if (copy != copies_.end() && copy->second.trusted && copy->second.stamp == stamp)
+    if (copy != copies_.end() && copy->second.trusted && copy->second.stamp == stamp) {
+      // Renewed now and then, not at every look: each renewal rewrites the
+      // cache file.
+      const std::int64_t now = NowNanoseconds();
+      if (looked && now - copy->second.verified > kVerifiedFor / 12) {
+        copy->second.verified = now;
+        changed_ = true;
+      }
       return copy->second.bytes;
+    }
   }
   const std::int64_t before = NowNanoseconds();
   std::optional<Bytes> bytes = records::ReadFileUnlessMissing(path);
@@ -134,7 +143,7 @@ std::optional<Bytes> LogCache::Read(std::string_view path, const records::Folder
     changed_ = copies_.erase(stamp.name) > 0 || changed_;
     return bytes;
   }
-  copies_.insert_or_assign(stamp.name, Copy{stamp, stamp.modified + kCoarseTime < before, *bytes});
+  copies_.insert_or_assign(stamp.name, Copy{stamp, stamp.modified + kCoarseTime < before, before, *bytes});
   changed_ = true;
   return bytes;
 }
@@ -142,7 +151,10 @@ std::optional<Bytes> LogCache::Read(std::string_view path, const records::Folder
 std::optional<records::FolderEntry> LogCache::StampOf(std::string_view name) const {
   const std::lock_guard lock(mutex_);
   const auto copy = copies_.find(Bytes(name));
-  if (copy == copies_.end() || !copy->second.trusted) return std::nullopt;
+  if (copy == copies_.end() || !copy->second.trusted ||
+      NowNanoseconds() - copy->second.verified > kVerifiedFor) {
+    return std::nullopt;
+  }
   return copy->second.stamp;
 }
 
@@ -160,6 +172,7 @@ void LogCache::Save() {
       Put(out, static_cast<std::uint64_t>(copy.stamp.modified));
       Put(out, copy.stamp.identity);
       Put(out, copy.trusted ? 1 : 0);
+      Put(out, static_cast<std::uint64_t>(copy.verified));
       PutText(out, copy.bytes);
     }
     changed_ = false;

@@ -19,6 +19,11 @@
 
 namespace reports {
 
+// The logs of the last this many days before today are those another
+// computer may still be saving: their stamps are looked at on a file share,
+// older ones are taken from copies found unchanged within the last hours.
+inline constexpr long kRecentDays = 62;
+
 class LogCache {
  public:
   // The cache of the folder, read from the cache file when there is one and
@@ -29,11 +34,17 @@ class LogCache {
   // copy when it was taken of a file of that stamp, else the file read
   // (ReadFileUnlessMissing) and its copy kept. A copy taken while the file
   // could still change within the same tick of its time is never trusted.
-  // Throws as ReadFileUnlessMissing does.
-  std::optional<records::Bytes> Read(std::string_view path, const records::FolderEntry& stamp);
+  // looked: the stamp is the file's, just looked at (not one of StampOf),
+  // which renews the copy. Throws as ReadFileUnlessMissing does.
+  std::optional<records::Bytes> Read(std::string_view path, const records::FolderEntry& stamp,
+                                     bool looked = true);
 
-  // The stamp of the copy of the log of that name, if one is kept.
+  // The stamp of the copy of the log of that name, if one is kept that may
+  // be trusted and whose stamp was last found to be the file's within
+  // kVerifiedFor: an old log (no one saves it any more) may be taken from
+  // it without a look at the file.
   std::optional<records::FolderEntry> StampOf(std::string_view name) const;
+  static constexpr std::int64_t kVerifiedFor = 12LL * 3600 * 1'000'000'000;  // nanoseconds
 
   // Writes the copies back to the cache file when some were taken since;
   // a cache folder that takes no file is no error.
@@ -44,12 +55,13 @@ class LogCache {
   static records::Bytes FileOf(std::string_view folder);
 
   // The format of the cache file, raised whenever what it holds changes.
-  static constexpr std::uint32_t kVersion = 1;
+  static constexpr std::uint32_t kVersion = 2;
 
  private:
   struct Copy {
     records::FolderEntry stamp;
-    bool trusted = false;  // taken when the file's time lay safely in the past
+    bool trusted = false;       // taken when the file's time lay safely in the past
+    std::int64_t verified = 0;  // when its stamp was last the file's, by this computer's clock
     records::Bytes bytes;
   };
   void Load();

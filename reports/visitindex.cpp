@@ -22,9 +22,9 @@ using records::Sjis;
 // bytes from the cache where it holds them. Nothing of a file in UTF-8,
 // UTF-16 or UTF-32, which holds no line of a student in code page 932.
 template <typename Take>
-void ForEachUnquotedLine(const DayLogFile& file, LogCache* cache, Take&& take) {
+void ForEachUnquotedLine(const DayLogFile& file, LogCache* cache, bool looked, Take&& take) {
   std::optional<Bytes> read;
-  if (cache != nullptr) read = cache->Read(file.path, file.entry);
+  if (cache != nullptr) read = cache->Read(file.path, file.entry, looked);
   const Bytes bytes = read ? std::move(*read) : records::ReadWholeFile(file.path);
   if (records::IsNotCp932Text(bytes)) return;
   records::ForEachLine(bytes, [&](std::string_view stored) {
@@ -72,10 +72,10 @@ std::size_t VisitIndex::IdOf(const StudentKey& key) {
   return at->second;
 }
 
-VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file, LogCache* cache) {
+VisitIndex::Log VisitIndex::ReadLog(const DayLogFile& file, LogCache* cache, bool looked) {
   Log log{file.date, file.kind, file.entry, {}, {}};
   std::vector<std::size_t> ids;  // one a visit
-  ForEachUnquotedLine(file, cache, [&](std::string_view line) {
+  ForEachUnquotedLine(file, cache, looked, [&](std::string_view line) {
     if (line.empty()) return;
     const Visit visit(file.kind, Visit::kInLog, line);
     const auto key = KeyOfVisit(visit);
@@ -145,22 +145,25 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   for (DayLogFile& file : found) {
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
+    bool looked = true;
     if (costly) {
+      looked = false;
       std::optional<records::FolderEntry> kept;
       if (known == logs_.end() && file.date < recent) kept = cache->StampOf(file.entry.name);
       if (known != logs_.end() && (folderSame || file.date < recent)) {
         file.entry = known->second.entry;
       } else if (kept) {
-        // Read in an earlier run, and too old for another computer to be
-        // saving it now.
+        // Read in an earlier run and found unchanged within the last hours,
+        // and too old for another computer to be saving it now.
         file.entry = std::move(*kept);
       } else if (auto stamp = records::EntryStamp(file.path)) {
         stamp->name = file.entry.name;
         file.entry = std::move(*stamp);
+        looked = true;
       }
     }
     if (known != logs_.end() && known->second.entry == file.entry) continue;
-    changed.push_back(ReadLog(file, cache.get()));
+    changed.push_back(ReadLog(file, cache.get(), looked));
   }
   for (auto at = logs_.begin(); at != logs_.end();) {
     if (present.contains(at->first)) {

@@ -33,7 +33,8 @@ namespace reports {
 // own stamp changed, and then only for the logs of the last two months, and
 // takes the logs that it read in an earlier run from the cache (LogCache):
 // the logs of the last two months as long as their stamps are the same,
-// older ones as long as their names are there.
+// older ones as long as their names are there and their stamps were found
+// the same within the last twelve hours (LogCache::StampOf).
 class VisitIndex {
  public:
   VisitIndex() = default;
@@ -79,14 +80,9 @@ class VisitIndex {
   std::size_t IdOf(const StudentKey& key);
   // The visitors of a log read from its file; the index learns their ids
   // only.
-  Log ReadLog(const DayLogFile& file, LogCache* cache);
+  Log ReadLog(const DayLogFile& file, LogCache* cache, bool looked);
   void Forget(const Log& log);
   void Learn(const Log& log);
-
-  // Where stamps cost round trips: the logs older than this many days before
-  // today are taken as they were read once in a run, unless their names
-  // change.
-  static constexpr long kRecentDays = 62;
 
   records::Bytes folder_;
   std::optional<records::FolderEntry> folderStamp_;  // at the last refresh, where stamps cost

@@ -13,15 +13,10 @@
 namespace reports {
 namespace {
 
-bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
 // Bytes taken by the character at `at` of a value that ends at `end`: a lead
 // byte and a trail byte are one character; any other byte stands alone.
 std::size_t CharacterLength(const char* text, std::size_t at, std::size_t end) {
-  return at + 1 < end && records::IsLeadByte(static_cast<unsigned char>(text[at])) &&
-                 IsTrailByte(static_cast<unsigned char>(text[at + 1]))
-             ? 2
-             : 1;
+  return records::CheckedCharacterLength(std::string_view(text, end), at);
 }
 
 // The length of the blank character at `at` (a half-width blank, or the
@@ -112,11 +107,16 @@ std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date
     std::optional<records::Bytes> bytes;
     if (names != nullptr && names->Cache() != nullptr) {
       // A look at the log's stamp, then its bytes from the copy of an earlier
-      // reading when that stamp is the copy's.
-      std::optional<records::FolderEntry> stamp = records::EntryStamp(path);
+      // reading when that stamp is the copy's; an old log (no one saves it
+      // any more) whose copy was found the same within the last hours is
+      // taken from it without the look.
+      std::optional<records::FolderEntry> stamp;
+      if (date < names->Recent()) stamp = names->Cache()->StampOf(name);
+      const bool looked = !stamp;
+      if (!stamp) stamp = records::EntryStamp(path);
       if (stamp) {
         stamp->name = name;
-        bytes = names->Cache()->Read(path, *stamp);
+        bytes = names->Cache()->Read(path, *stamp, looked);
       } else {
         bytes = records::ReadFileUnlessMissing(path);
       }

@@ -30,6 +30,7 @@
 #include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/classorder.h"
+#include "reports/countsettings.h"
 #include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
@@ -195,7 +196,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
   frequentBox_ = new QSpinBox(this);
   frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
-  frequentBox_->setRange(1, 999);
+  frequentBox_->setRange(reports::kFrequentVisitsSetting.least, reports::kFrequentVisitsSetting.most);
   frequentBox_->setValue(school_.frequentVisits);
   frequentBox_->setSuffix(QStringLiteral(" 回以上"));
   optionRow->addWidget(frequentBox_);

@@ -10,6 +10,7 @@
 #include "reports/visitindex.h"
 #include "windows/busycursor.h"
 #include "windows/display.h"
+#include "windows/indexbuilder.h"
 #include "windows/look.h"
 #include "windows/visitnotice.h"
 
@@ -54,6 +55,10 @@ void FeverNotice::ClassChosen(const Services& services, std::string_view student
     const records::Bytes folder = records::WorkingFolder();
     // Choosing a class reads no folder: the notice of each student chosen
     // brings the index up to date.
+    if (!IndexAvailable(services, folder)) {
+      caption_->setText(QString::fromUtf8(kCounting));
+      return;
+    }
     if (!index.Holds(folder)) {
       const BusyCursor busy;
       index.Refresh(folder, services.settings, services.now());

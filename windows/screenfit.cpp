@@ -14,10 +14,10 @@ void FitOnScreen(QWidget& window) {
   const QRect area = shown->availableGeometry();
   // The frame, once the window system has drawn one; a usual title bar and
   // border before.
-  QMargins frame(8, 31, 8, 8);
+  QMargins frame = kUsualFrame;
   if (window.windowHandle() && !window.windowHandle()->frameMargins().isNull())
     frame = window.windowHandle()->frameMargins();
-  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+  const QSize room = area.size() - FrameAllowance(frame);
   window.resize(window.size().boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
   const QRect outer = window.frameGeometry();
   window.move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),

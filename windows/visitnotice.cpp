@@ -8,6 +8,7 @@
 #include "reports/visitindex.h"
 #include "windows/busycursor.h"
 #include "windows/display.h"
+#include "windows/indexbuilder.h"
 #include "windows/look.h"
 
 namespace windows {
@@ -74,10 +75,15 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
   const std::optional<records::Date> day = services.DateInBox(dateBox);
   if (!day) return;  // Save will say so
   try {
+    const records::Bytes folder = records::WorkingFolder();
+    if (!IndexAvailable(services, folder)) {
+      caption_->setText(QString::fromUtf8(kCounting));
+      return;
+    }
     reports::VisitIndex& index = SharedVisitIndex();
     {
       const BusyCursor busy;
-      index.Refresh(records::WorkingFolder(), services.settings, services.now());
+      index.Refresh(folder, services.settings, services.now());
     }
     const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
     caption_->setText(ToDisplay(reports::NoticeText(notice)));

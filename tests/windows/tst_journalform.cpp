@@ -51,8 +51,12 @@ class Scene {
     return control;
   }
   void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
-  QString PathOf(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
-  std::filesystem::path NotesFile() const { return folder.path() / "日誌2026-12-18.TXT"; }
+  QString PathOf(const char* name) const {
+    return QString::fromStdString(testsupport::NativeOf(folder.path() / name));
+  }
+  std::filesystem::path NotesFile() const {
+    return folder.path() / testsupport::PathOfUtf8("日誌2026-12-18.TXT");
+  }
 
   testsupport::TempFolder folder;
   testsupport::WorkingFolderGuard inFolder{folder.path()};

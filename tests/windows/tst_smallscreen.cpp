@@ -128,8 +128,7 @@ void SmallScreenTest::statisticsWindowFits() {
   auto* heatMap = form.findChild<QWidget*>("FeverHeatMap");
   QVERIFY(heatMap);
   // Laid out anew with the page.
-  QTest::qWait(100);
-  QVERIFY(heatMap->isVisible());
+  QTRY_VERIFY(heatMap->isVisible());
   const QRect outer = form.frameGeometry();
   QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
                                                 .arg(outer.x())
@@ -159,7 +158,19 @@ void SmallScreenTest::mainWindowFits() {
   windows::TForm_top main(fixture.services);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  QTRY_VERIFY(area.contains(main.frameGeometry()));
+  const auto shown = [&main, &area] {
+    const QRect outer = main.frameGeometry();
+    return QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+  };
+  QTRY_VERIFY2(area.contains(main.frameGeometry()), qPrintable(shown()));
   for (QWidget* control : main.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     QVERIFY2(main.rect().contains(control->geometry()), qPrintable(control->objectName()));
   }

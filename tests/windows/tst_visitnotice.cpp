@@ -2,6 +2,7 @@
 // a student is chosen, counting the saved logs and the window's own list,
 // where it stands, and that it changes nothing else.
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -11,12 +12,14 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "records/visit.h"
+#include "reports/logcache.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/historyform.h"
+#include "windows/indexbuilder.h"
 
 using namespace entrytest;
 
@@ -113,6 +116,7 @@ class VisitNoticeTest : public QObject {
   void feverCountReadsNoFolderPerChoice();
   void feverCountStandsInFreeSpace();
   void feverThresholdFromTheSettings();
+  void countingOnAShareGoesOnInTheBackground();
 };
 
 void VisitNoticeTest::afterChoosingAStudent_data() {
@@ -406,6 +410,33 @@ void VisitNoticeTest::feverThresholdFromTheSettings() {
     QCOMPARE(Fever(&form)->text(), QStringLiteral("発熱3人"));
     QCOMPARE(Fever(&form)->autoFillBackground(), warning);
   }
+}
+
+// On a file share the first reading of a folder goes on in the background:
+// the notice and the fever count say 集計中 while the window takes entries,
+// and show their counts once it is done.
+void VisitNoticeTest::countingOnAShareGoesOnInTheBackground() {
+  testsupport::TempFolder cache;
+  qputenv("HOKENSHITSU_CACHE", QByteArray::fromStdString(testsupport::NativeOf(cache.path())));
+  records::TakeFoldersForRemote(true);
+  windows::HoldIndexReading(true);
+  {
+    Scene scene(kInternal, {2026, 4, 10});
+    scene.Choose(2, 0);  // 2-1, 山田
+    QCOMPARE(scene.Notice()->text(), QStringLiteral("集計中"));
+    QCOMPARE(Fever(scene.form)->text(), QStringLiteral("集計中"));
+    QComboBox* temperature = scene.Box("ComboBox19");
+    QTest::keyClicks(temperature->lineEdit(), "37.2");
+    QCOMPARE(temperature->currentText(), QStringLiteral("37.2"));
+    windows::HoldIndexReading(false);
+    QTRY_COMPARE(scene.Notice()->text(), QStringLiteral("今月 4回目・今年度 4回目"));
+    QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
+    QVERIFY(QFileInfo::exists(
+        QString::fromStdString(records::DecodeCp932(reports::LogCache::FileOf(records::WorkingFolder())))));
+  }
+  windows::HoldIndexReading(false);
+  records::TakeFoldersForRemote(false);
+  qunsetenv("HOKENSHITSU_CACHE");
 }
 
 QTEST_MAIN(VisitNoticeTest)

@@ -1,0 +1,44 @@
+#pragma once
+// The first reading of a folder into the visit index, off the window's
+// thread where it takes a while: on a file share, a folder never read on this
+// computer is every log read over the network. Until it is done the notice
+// and the fever count say 集計中, and the windows go on as ever.
+
+#include <QObject>
+
+#include "records/bytes.h"
+#include "windows/services.h"
+
+namespace windows {
+
+// Tells the windows when the index has been read in the background.
+class IndexReady : public QObject {
+  Q_OBJECT
+
+ public:
+  static IndexReady& Instance();
+
+ signals:
+  // The shared index holds the folder now: what waited for it may ask again.
+  void ready();
+};
+
+// Whether SharedVisitIndex may be refreshed and asked about the folder now:
+// when it holds the folder already, or when reading the folder is quick (not
+// on a file share whose stamps cost round trips). Otherwise the index is read
+// on a thread of its own, started here if none is running, and false is
+// returned; IndexReady::ready follows once it is in place. A reading that
+// failed leaves the next call to read the folder here, and say why.
+bool IndexAvailable(const Services& services, const records::Bytes& folder);
+
+// The caption shown while the index is being read.
+inline constexpr const char* kCounting = "集計中";
+
+// Waits until no reading runs in the background.
+void WaitForIndex();
+
+// For tests: holds a reading in the background back from starting, until
+// released.
+void HoldIndexReading(bool hold);
+
+}  // namespace windows
