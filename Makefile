@@ -8,6 +8,11 @@ SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
+# More options for the main build's configure step, such as CI's
+# -DHOKENSHITSU_WARNINGS_AS_ERRORS=ON.
+CMAKE_OPTIONS ?=
+# The same for the sanitizers' build, such as CI's -DHOKENSHITSU_PLAIN_QUOTING=ON.
+SANITIZE_OPTIONS ?=
 
 .PHONY: run program test test-sanitize fuzz build deps clean windows test-windows dist
 
@@ -25,11 +30,11 @@ test: build
 	scripts/run-tests $(BUILD_DIR)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Sanitize
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Sanitize $(SANITIZE_OPTIONS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	scripts/run-tests $(SANITIZE_DIR)
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <map>
 #include <optional>
 
 #include "app/reportformats.h"
+#include "records/ascii.h"
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/regional.h"
@@ -60,31 +61,23 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
     return value;
   };
   const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (!year || !month || !day || *year < 1) return std::nullopt;
-  const std::chrono::year_month_day date{std::chrono::year{*year},
-                                         std::chrono::month{static_cast<unsigned>(*month)},
-                                         std::chrono::day{static_cast<unsigned>(*day)}};
-  if (!date.ok()) return std::nullopt;
-  return records::Date{*year, *month, *day};
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  if (!year || !month || !day) return std::nullopt;
+  const records::Date date{*year, *month, *day};
+  if (!records::IsValidDate(date)) return std::nullopt;
+  return date;
 }
 
 // The format that the output file's name asks for: its extension, the part
-// from the last "." of its last path component.
+// from the last "." of its last path component. The path is the system's
+// (UTF-8), whose bytes of a character are never "/" or "\\": it is split
+// by bytes, not as code page 932 (whose walk would misread UTF-8).
 template <typename Format>
 const Format* FormatOf(std::string_view path, const std::vector<Format>& formats) {
   const std::size_t slash = path.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return nullptr;
-  const std::string extension = Lower(name.substr(dot));
+  const std::string extension = records::AsciiLower(name.substr(dot));
   for (const Format& format : formats) {
     if (format.extension == extension) return &format;
   }

@@ -1,10 +1,10 @@
-// 記入, 削除 and 修正 in an internal-medicine entry window on a day of 100 visits,
+// 記入, 修正 and 削除 in an internal-medicine entry window on a day of 100 visits,
 // with the window's recovery file, which each of them writes and flushes to
 // the disk, and without it. Run: build/bench/bench_entry. The figures that
 // matter are the ratios within one run: Enter/with recovery file over
-// Enter/without, and Delete and Correct likewise; each time is the teacher's
-// wait for one press (Correct: 修正 on a line, then 記入 replacing it). The folder is under TMPDIR, on the
-// disk a school's PC would write to when TMPDIR is on it.
+// Enter/without, and Correct (修正 then 記入) and Delete likewise; each time is the teacher's wait for
+// one press. The folder is under TMPDIR, on the disk a school's PC would
+// write to when TMPDIR is on it.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,9 +13,11 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "bench/benchdialogs.h"
 #include "bench/visitlines.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -30,17 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using records::Bytes;
 using records::Sjis;
-
-class AnswerAtOnce : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const Bytes&) override {}
-  void ShowError(QWidget*, const Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
-  DayAnswer AskSaveDate(QWidget*, const Bytes&, const Bytes&) override { return DayAnswer::Opened; }
-};
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
 const records::Date kDay{2026, 12, 16};
@@ -74,73 +65,85 @@ struct Folder {
   }
 };
 
-// What one press does, and what puts the list back to its 100 visits
-// after it, untimed.
-enum class Press { Enter, Delete, Correct };
+// What one press does; what puts the list back to its 100 visits after it,
+// and chooses the child, is untimed.
+enum class Press { Enter, Correct, Delete };
 
 void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
   const Folder folder;
-  AnswerAtOnce dialogs;
+  bench::AnsweredDialogs dialogs;
   windows::Services services{dialogs, [] { return records::Moment{kDay, 10, 27, 0}; }, kSettings};
   records::InternalEntryState() = {};
-  records::InternalEntryState().StudentClass = "2-1";
-  records::InternalEntryState().Student = records::NormaliseStudent(Sjis("07,加藤　遥,女"));
-  records::InternalEntryState().Complaint = Sjis("頭痛");
   windows::TForm1 form(services);
   form.SetClassChoices({"2-1"});
+  form.SetComplaintChoices({Sjis("頭痛")});
   form.LoadVisits(records::DayLogPath(records::WorkingFolder(), kDay, records::vkInternal, kSettings));
   form.SetDateBoxText(records::DateBoxText(kDay, kSettings));
   if (recoveryFile) form.KeepRecovery(kDay);
   auto* list = form.findChild<QListView*>("ListBox1");
+  const auto choose = [&](const char* boxName, int index) {
+    auto* box = form.findChild<QComboBox*>(boxName);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  };
   const auto select = [&](int row) {
     list->selectionModel()->setCurrentIndex(list->model()->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect);
   };
-  // The line that 記入 adds, at its place: the entry state's with the
-  // student chosen, the clock standing still.
-  Bytes line;
-  const auto enteredRow = [&] {
-    for (std::size_t row = 0; row < form.Visits().Count(); ++row) {
-      if (form.Visits().LineAt(row) == line) return static_cast<int>(row);
-    }
-    return -1;
+  choose("ComboBox1", 0);  // 2-1
+  choose("ComboBox3", 0);  // 頭痛
+  // 記入 of the child, who is chosen again first, as 記入 clears the choice;
+  // returns the row of the line.
+  // The row of the line that the last change put in: the first where the
+  // list differs from before.
+  const auto changedRow = [&](const records::Lines& before) {
+    const records::Lines& after = form.Visits().All();
+    std::size_t row = 0;
+    while (row < before.size() && row < after.size() && before[row] == after[row]) ++row;
+    return static_cast<int>(std::min(row, after.size() - 1));
   };
-  // 記入 clears the student: the teacher chooses the next one, untimed.
-  auto* studentBox = form.findChild<QComboBox*>("ComboBox2");
-  const Bytes student = records::NormaliseStudent(Sjis("07,加藤　遥,女"));
-  const auto chooseStudent = [&] {
-    records::InternalEntryState().Student = student;
-    studentBox->setEditText(QString::fromStdString(records::DecodeCp932(student)));
-    line = records::ComposeInternalLine(records::InternalEntryState());
+  const auto enter = [&] {
+    choose("ComboBox2", 0);
+    const records::Lines before = form.Visits().All();
+    form.BitBtn2Click();
+    return changedRow(before);
   };
   // One change first, so that the recovery file and its folder are there.
-  chooseStudent();
-  form.BitBtn2Click();
-  chooseStudent();
-  if (enteredRow() < 0) state.SkipWithError("記入 recorded no visit");
+  int row = enter();
+  int temperature = 0;
   for (auto _ : state) {
-    if (press == Press::Correct) {
-      state.PauseTiming();
-      select(static_cast<int>(kVisits / 2));
-      state.ResumeTiming();
-      form.BitBtn5Click();
-      form.BitBtn2Click();
-    } else if (press == Press::Enter) {
-      form.BitBtn2Click();
-      state.PauseTiming();
-      select(enteredRow());
-      form.BitBtn4Click();
-      chooseStudent();
-      state.ResumeTiming();
-    } else {
-      state.PauseTiming();
-      select(enteredRow());
-      state.ResumeTiming();
-      form.BitBtn4Click();
-      state.PauseTiming();
-      form.BitBtn2Click();
-      chooseStudent();
-      state.ResumeTiming();
+    switch (press) {
+      case Press::Enter: {
+        state.PauseTiming();
+        choose("ComboBox2", 0);
+        const records::Lines before = form.Visits().All();
+        state.ResumeTiming();
+        form.BitBtn2Click();
+        state.PauseTiming();
+        select(changedRow(before));
+        form.BitBtn4Click();
+        state.ResumeTiming();
+        break;
+      }
+      case Press::Correct:
+        // 修正 of the line entered: another temperature, then 記入.
+        state.PauseTiming();
+        select(row);
+        form.BitBtn5Click();
+        temperature = 1 - temperature;
+        choose("ComboBox19", 1 + temperature);
+        state.ResumeTiming();
+        form.BitBtn2Click();
+        break;
+      case Press::Delete:
+        state.PauseTiming();
+        select(row);
+        state.ResumeTiming();
+        form.BitBtn4Click();
+        state.PauseTiming();
+        row = enter();
+        state.ResumeTiming();
+        break;
     }
   }
   state.SetLabel(std::to_string(form.Visits().Count()) + " lines in the list");
@@ -148,13 +151,13 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
 BENCHMARK_CAPTURE(EntryPress, Enter / without recovery file, Press::Enter, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EntryPress, Enter / with recovery file, Press::Enter, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EntryPress, Delete / without recovery file, Press::Delete, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EntryPress, Delete / with recovery file, Press::Delete, true)
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EntryPress, Correct / without recovery file, Press::Correct, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EntryPress, Correct / with recovery file, Press::Correct, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EntryPress, Delete / without recovery file, Press::Delete, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EntryPress, Delete / with recovery file, Press::Delete, true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <random>
 
+#include "bench/benchdialogs.h"
 #include "bench/visitlines.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -51,27 +52,6 @@ namespace {
 namespace fs = std::filesystem;
 using records::Bytes;
 using records::Sjis;
-
-class AnswerAtOnce : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const Bytes&) override {}
-  void ShowError(QWidget*, const Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
-  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
-    return DayAnswer::Opened;
-  }
-};
-
-class NoOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  bool AskPrint(QWidget*, QPrinter&) override { return false; }
-};
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
 constexpr int kClasses = 30;  // 1-1 … 3-10
@@ -264,8 +244,8 @@ BENCHMARK(ReadAndSplit)->Name("ReadAndSplit/10 years")->Unit(benchmark::kMillise
 void HistoryWindow(benchmark::State& state) {
   const Folder& folder = TenYears();
   const InFolder inFolder(folder);
-  AnswerAtOnce dialogs;
-  NoOutputs outputs;
+  bench::AnsweredDialogs dialogs;
+  bench::NoOutputs outputs;
   windows::Services services{dialogs, [&] { return records::Moment{folder.lastDay, 10, 0, 0}; }, kSettings};
   std::size_t visits = 0;
   for (auto _ : state) {
@@ -287,7 +267,7 @@ BENCHMARK(HistoryWindow)->Name("HistoryWindow/10 years")->Unit(benchmark::kMilli
 void ChooseStudent(benchmark::State& state, Folder& (*which)(), bool cold) {
   const Folder& folder = which();
   const InFolder inFolder(folder);
-  AnswerAtOnce dialogs;
+  bench::AnsweredDialogs dialogs;
   windows::Services services{dialogs, [&] { return records::Moment{folder.lastDay, 10, 0, 0}; }, kSettings};
   windows::TForm1 form(services);
   form.SetClassChoices({"2-3"});
@@ -326,7 +306,7 @@ BENCHMARK_CAPTURE(ChooseStudent, 10 years cold, TenYears, true)->Unit(benchmark:
 void ChooseClass(benchmark::State& state, records::TVisitKind kind, bool cold) {
   const Folder& folder = TenYears();
   const InFolder inFolder(folder);
-  AnswerAtOnce dialogs;
+  bench::AnsweredDialogs dialogs;
   windows::Services services{dialogs, [&] { return records::Moment{folder.lastDay, 10, 0, 0}; }, kSettings};
   records::InternalEntryState() = {};
   records::SurgicalEntryState() = {};
@@ -371,7 +351,7 @@ BENCHMARK_CAPTURE(ChooseClass, internal fever count cold, records::vkInternal, t
 void OpenEntryWindow(benchmark::State& state, Folder& (*which)()) {
   const Folder& folder = which();
   const InFolder inFolder(folder);
-  AnswerAtOnce dialogs;
+  bench::AnsweredDialogs dialogs;
   windows::Services services{dialogs, [&] { return records::Moment{folder.lastDay, 10, 0, 0}; }, kSettings};
   windows::TForm_top top(services);
   top.show();

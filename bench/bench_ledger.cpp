@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "bench/benchdialogs.h"
 #include "records/codepage.h"
 #include "records/files.h"
 #include "reports/injurycasefile.h"
@@ -26,25 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using records::Bytes;
 using records::Sjis;
-
-class NoDialogs : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const Bytes&) override {}
-  void ShowError(QWidget*, const Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::No; }
-  DayAnswer AskSaveDate(QWidget*, const Bytes&, const Bytes&) override { return DayAnswer::Cancel; }
-};
-
-class NoOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
-    return std::nullopt;
-  }
-  bool AskPrint(QWidget*, QPrinter&) override { return false; }
-};
 
 // A working folder of 200 cases of school year 2026, made once.
 const fs::path& Folder() {
@@ -118,8 +100,8 @@ void LedgerReport(benchmark::State& state) {
 BENCHMARK(LedgerReport)->Unit(benchmark::kMillisecond);
 
 void OpenLedgerWindow(benchmark::State& state) {
-  NoDialogs dialogs;
-  NoOutputs outputs;
+  bench::AnsweredDialogs dialogs;
+  bench::NoOutputs outputs;
   windows::Services services{dialogs, [] { return records::Moment{{2027, 1, 20}, 10, 0, 0}; }, {}};
   const fs::path previous = fs::current_path();
   fs::current_path(Folder());

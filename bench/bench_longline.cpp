@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench/benchdialogs.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/daylog.h"
@@ -25,17 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using records::Bytes;
-
-class SaveAtOnce : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const Bytes&) override {}
-  void ShowError(QWidget*, const Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Yes; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
-  DayAnswer AskSaveDate(QWidget*, const Bytes&, const Bytes&) override { return DayAnswer::Opened; }
-};
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
 const records::Date kDay{2026, 12, 16};
@@ -81,7 +71,7 @@ BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void Window(benchmark::State& state) {
   const Folder folder;
-  SaveAtOnce dialogs;
+  bench::AnsweredDialogs dialogs(windows::Dialogs::Answer::Yes);
   windows::Services services{dialogs, [] { return records::Moment{kDay, 10, 27, 0}; }, kSettings};
   for (auto _ : state) {
     state.PauseTiming();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/benchdialogs.h"
 #include "bench/schoolyear.h"
 #include "records/codepage.h"
 #include "records/files.h"
@@ -57,20 +58,6 @@ class YearFolder {
   std::filesystem::path folder_;
 };
 
-class NoDialogs : public windows::Dialogs {
- public:
-  void ShowMessage(QWidget*, const records::Bytes&) override {}
-  void ShowError(QWidget*, const records::Bytes& text) override {
-    std::fprintf(stderr, "error: %s\n", records::DecodeCp932(text).c_str());
-    std::abort();
-  }
-  Answer AskSaveChanges(QWidget*) override { return Answer::Cancel; }
-  Answer AskCloseUnsaved(QWidget*) override { return Answer::Yes; }
-  DayAnswer AskSaveDate(QWidget*, const records::Bytes&, const records::Bytes&) override {
-    return DayAnswer::Opened;
-  }
-};
-
 const reports::Period kYear{{2026, 4, 1}, {2027, 3, 31}};
 const records::Date kInTheYear{2026, 11, 10};
 
@@ -87,7 +74,7 @@ void ReadReport(benchmark::State& state) {
 }
 
 void OpenWindow(benchmark::State& state, bool wholeYear) {
-  NoDialogs dialogs;
+  bench::AnsweredDialogs dialogs(windows::Dialogs::Answer::Cancel, true);
   windows::QtReportDialogs reportDialogs;
   windows::Services services{dialogs, [] { return records::Moment{kInTheYear, 9, 0, 0}; }, kSettings};
   for (auto _ : state) {

@@ -31,14 +31,9 @@ int WholeStep(int top) {
   }
 }
 
-// The scale of the counts: from 0 to a whole number of whole steps, at
-// least 4.
-struct Scale {
-  int step;
-  int top;
-};
+}  // namespace
 
-Scale ScaleOf(const Chart& chart) {
+ChartScale ChartScaleOf(const Chart& chart) {
   double highest = 0;
   for (std::size_t i = 0; i < chart.categories.size(); ++i) {
     double total = 0;
@@ -49,6 +44,8 @@ Scale ScaleOf(const Chart& chart) {
   const int step = WholeStep(top);
   return {step, ((top + step - 1) / step) * step};
 }
+
+namespace {
 
 // The legend across the bottom of place; returns its height.
 double PaintLegend(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& place) {
@@ -75,7 +72,7 @@ double PaintLegend(QPainter& painter, const Chart& chart, const QFontMetricsF& m
 void PaintStacks(QPainter& painter, const Chart& chart, const QFontMetricsF& metrics, const QRectF& area,
                  bool lying) {
   const std::size_t count = chart.categories.size();
-  const Scale scale = ScaleOf(chart);
+  const ChartScale scale = ChartScaleOf(chart);
   std::vector<QString> keys;
   double widestKey = 0;
   for (const records::Bytes& category : chart.categories) {

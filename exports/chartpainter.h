@@ -18,6 +18,16 @@ namespace exports {
 // the bottom, and its columns, bars or pie between, every label in font.
 void PaintChart(QPainter& painter, const Chart& chart, const QFont& font, const QRectF& place);
 
+// The scale of a chart's counts: from 0 to a whole number of steps, the
+// highest stack of a category at most, and at least 4; the step the first of
+// 1, 2, 5, 10, 20, 50 … that needs at most eight ticks.
+struct ChartScale {
+  int step;
+  int top;
+  friend bool operator==(const ChartScale&, const ChartScale&) = default;
+};
+ChartScale ChartScaleOf(const Chart& chart);
+
 // Where a pie and the names of its slices go in area: each slice from its
 // start through its span (degrees, counter-clockwise from three o'clock, as
 // QPainter::drawPie takes them), its name and value whole beside it.

@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -16,6 +15,7 @@
 #include "exports/papergrid.h"
 #include "records/codepage.h"
 #include "records/errors.h"
+#include "records/files.h"
 
 namespace exports {
 namespace {
@@ -281,9 +281,13 @@ bool PaintDayJournal(const reports::DayJournal& journal, QPagedPaintDevice& devi
 
 void WriteDayJournalPdf(const reports::DayJournal& journal, std::string_view path) {
   const std::unique_ptr<QGuiApplication> application = ApplicationForCall();
-  QSaveFile file(ToDisplay(path));
-  if (!file.open(QIODevice::WriteOnly) || !WritePdf(journal, file) || !file.commit())
-    throw records::FileCreateError(path);
+  // Made in memory and put in the file's place once whole, as every export
+  // is: readable by its owner alone, and nothing left in the temporary
+  // folder or beside the file when the program is killed.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  if (!WritePdf(journal, buffer)) throw records::FileCreateError(path);
+  records::WriteExportFile(path, buffer.data().toStdString());
 }
 
 }  // namespace exports

@@ -12,6 +12,7 @@
 
 #include "exports/charts.h"
 #include "exports/heading.h"
+#include "records/ascii.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
@@ -208,11 +209,8 @@ class Workbook {
     }
     return unique;
   }
-  static std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-  }
+  // Excel's sheet names are equal without regard to case.
+  static std::string Lower(std::string_view text) { return records::AsciiLower(text); }
 
   lxw_workbook* book_ = nullptr;
   lxw_format* heading_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "records/ascii.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
@@ -108,9 +109,7 @@ std::string Narrowed(std::string_view text) {
     }
     narrow += static_cast<char>(byte);
   }
-  for (char& c : narrow) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : narrow) c = records::AsciiLower(c);
   return narrow;
 }
 

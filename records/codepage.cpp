@@ -54,12 +54,6 @@ const MappedCharacter* FindMapped(wchar_t character) {
 
 constexpr UINT kCodePage = 932;
 
-// The length of the character of code page 932 starting at bytes[i]: 2 for a
-// lead byte with a byte after it, else 1.
-std::size_t CharacterLength(std::string_view bytes, std::size_t i) {
-  return IsLeadByte(static_cast<unsigned char>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-}
-
 // Appends the UTF-16 form of valid CP932 bytes; false (out unchanged) when
 // any of them is not a character of code page 932.
 bool DecodeValid(std::string_view bytes, std::wstring& out) {
@@ -288,6 +282,15 @@ std::string ShowingZeroBytes(std::string utf8) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = DecodeUtf8(bytes).second;
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
+  }
+  return true;
+}
+
 bool IsUtf8Text(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return true;
   bool japanese = false;
@@ -334,10 +337,6 @@ bool IsNotCp932Text(std::string_view bytes) {
   if (!IsUtf8Text(bytes)) return false;
   // Valid code page 932 decodes without a replacement character.
   return DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos;
-}
-
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 #ifdef _WIN32

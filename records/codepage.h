@@ -2,8 +2,10 @@
 // The one place that converts between code page 932 and other encodings.
 // Display text and fixed texts of the program are UTF-8; records are CP932.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/bytes.h"
 
@@ -22,6 +24,10 @@ std::optional<Bytes> EncodeCp932(std::string_view utf8);
 // A fixed text of the program, written in the source as UTF-8, in CP932.
 // Throws std::logic_error when the text cannot be encoded: a programming error.
 Bytes Sjis(std::string_view utf8);
+
+// Whether the bytes are well-formed UTF-8: no overlong form, no surrogate,
+// nothing beyond U+10FFFF, no sequence cut short.
+bool IsValidUtf8(std::string_view bytes);
 
 // The byte-order mark that Notepad writes at the start of a UTF-8 file.
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -51,7 +57,41 @@ bool IsUtf16Or32Text(std::string_view bytes);
 bool IsNotCp932Text(std::string_view bytes);
 
 // True for a byte that starts a two-byte character of code page 932.
-bool IsLeadByte(unsigned char byte);
+constexpr bool IsLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// True for a byte that may end a two-byte character: 0x40-0x7E, 0x80-0xFC.
+// Never a digit, a comma, a double quote or "/"; 0x5C "\\" is one (ソ, 表).
+constexpr bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
+
+// The bytes taken by the character that starts at text[at] (at < size): 2
+// for a lead byte with any byte after it, else 1. This is how the program
+// has always walked its texts; a lone lead byte at the end stands alone.
+constexpr std::size_t CharacterLength(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// The same, but a lead byte takes the byte after it only when that is a
+// trail byte, as Windows converts a damaged name: where a lead byte must
+// not hide a separator, a quote or a blank that follows it.
+constexpr std::size_t CheckedCharacterLength(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+                 IsTrailByte(static_cast<unsigned char>(text[at + 1]))
+             ? 2
+             : 1;
+}
+
+// Calls visit(at, length) for each character of text, in order, as
+// CharacterLength takes them.
+template <class Visit>
+constexpr void ForEachCharacter(std::string_view text, Visit&& visit) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = CharacterLength(text, at);
+    visit(at, length);
+    at += length;
+  }
+}
 
 // The path in UTF-8, the file system's own encoding on POSIX, or nothing when
 // the CP932 bytes cannot be converted.

@@ -3,6 +3,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 
 namespace records {
 namespace {
@@ -22,13 +23,6 @@ char FormLetter(char byte) {
     default:
       return 0;
   }
-}
-
-// Bytes taken by the character that starts at `at`: two for a lead byte of
-// code page 932 (so that a second byte such as the "d" of 電 is never read as
-// a letter of the form), one otherwise.
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
 void AppendNumber(Bytes& out, int value, int width) {
@@ -55,13 +49,6 @@ DateOrder OrderOf(std::string_view form) {
     }
   }
   return DateOrder::kMonthDayYear;
-}
-
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
 // Reads a date written as numbers and separators, left to right. Every step
@@ -161,14 +148,22 @@ std::optional<Date> ScanShortDate(std::string_view text, const RegionalSettings&
     date = {now.date.year, first->value, second->value};
   }
 
-  if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > DaysInMonth(date.year, date.month)) {
-    return std::nullopt;
-  }
+  if (!IsValidDate(date)) return std::nullopt;
   return date;
 }
 
 }  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(const Date& date) {
+  return date.year >= 1 && date.year <= 9999 && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= DaysInMonth(date.year, date.month);
+}
 
 Bytes ShortDateText(const Date& date, const RegionalSettings& settings) {
   const std::string_view form = settings.shortDateForm;
@@ -247,7 +242,7 @@ Bytes DateStem(const Date& date, const RegionalSettings& settings) {
   return stem;
 }
 
-Bytes DayLogEnding(TVisitKind kind) { return kind == vkInternal ? "H.CSV" : "G.CSV"; }
+Bytes DayLogEnding(TVisitKind kind) { return Bytes(DayLogEndingOf(kind)); }
 
 Bytes DayLogPath(std::string_view folder, const Date& date, TVisitKind kind,
                  const RegionalSettings& settings) {

@@ -10,6 +10,13 @@
 namespace records {
 
 // The date as the short date form writes it, e.g. 2010/04/09.
+// The days of a month (1-12) of the Gregorian calendar, leap years included.
+int DaysInMonth(int year, int month);
+
+// Whether a date is a day of the calendar, in the years 1 to 9999 that every
+// date text of the program can write.
+bool IsValidDate(const Date& date);
+
 Bytes ShortDateText(const Date& date, const RegionalSettings& settings);
 
 // The date that text writes in the short date form. `now` gives the current

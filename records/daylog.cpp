@@ -265,7 +265,7 @@ void LoadFromBytes(VisitList& list, Bytes bytes) {
 void LoadDayLog(VisitList& list, std::string_view path) { LoadFromBytes(list, ReadDayLog(path)); }
 
 DayLogBase LoadDayLogWithBase(VisitList& list, std::string_view path) {
-  DayLogBase base{Bytes(path), ReadDayLog(path), IdentityOf(FolderPart(path))};
+  DayLogBase base{Bytes(path), ReadDayLog(path), IdentityOf(FolderOf(path))};
   LoadFromBytes(list, base.bytes);
   return base;
 }
@@ -336,8 +336,8 @@ void ObserveSaveSteps(SaveStepObserver observer) { stepObserver = observer; }
 
 bool IsLogOf(const DayLogBase& base, std::string_view path) {
   if (base.path == path) return true;
-  if (!base.folder || !SameFileName(NamePart(base.path), NamePart(path))) return false;
-  return IdentityOf(FolderPart(path)) == base.folder;
+  if (!base.folder || !SameFileName(FileNameOf(base.path), FileNameOf(path))) return false;
+  return IdentityOf(FolderOf(path)) == base.folder;
 }
 
 namespace {
@@ -364,7 +364,7 @@ MergedSave SaveDayLogMerging(VisitList& list, const DayLogBase& base, std::strin
   MergedSave result;
   // A folder removed while the window was open: told by its name, which a
   // removed working folder no longer has ("." then stands for it).
-  if (const std::string_view folder = FolderPart(path); !FolderExists(folder)) {
+  if (const std::string_view folder = FolderOf(path); !FolderExists(folder)) {
     throw FolderGoneError(folder == "." ? LastWorkingFolder() : Bytes(folder));
   }
   const bool sameLog = IsLogOf(base, path);

@@ -85,10 +85,7 @@ Bytes ErrorBoxText(std::string_view text) {
   // The last character's first byte decides: every Japanese character's lead
   // byte, and every letter, sorts after ".".
   std::size_t lastStart = text.size();
-  for (std::size_t i = 0; i < text.size();) {
-    lastStart = i;
-    i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-  }
+  ForEachCharacter(text, [&](std::size_t at, std::size_t) { lastStart = at; });
   Bytes result(text);
   if (lastStart < text.size() && static_cast<unsigned char>(text[lastStart]) > '.') result += '.';
   return result;

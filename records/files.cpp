@@ -316,6 +316,13 @@ void UsePrivateTemporaryFolder() {
   }
   const std::string folder = base + "/hokenshitsu";
   mkdir(folder.c_str(), 0700);
+  // A folder of the user's that others may open is closed to them; one of
+  // anyone else, or a link, is not used.
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+      (info.st_mode & 077) != 0) {
+    chmod(folder.c_str(), 0700);
+  }
   if (!IsOwnFolder(folder)) return;
   if (DIR* entries = opendir(folder.c_str())) {
     const time_t anHourAgo = time(nullptr) - 3600;
@@ -477,7 +484,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool CreateExclusive(std::string_view path, std::string_view content) {
   const auto native = NativeForOpen(path);
   if (!native) throw FileCreateError(path);
-  const mode_t mode = NewFileMode(FolderPart(path));
+  const mode_t mode = NewFileMode(FolderOf(path));
   const int fd = open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) {
     if (errno == EEXIST) return false;
@@ -495,6 +502,11 @@ bool CreateExclusive(std::string_view path, std::string_view content) {
 bool RemoveFile(std::string_view path) {
   const auto native = NativeForOpen(path);
   return native && UnlessBusy([&] { return unlink(native->c_str()); });
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+  const auto native = NativeForOpen(path);
+  return native && rmdir(native->c_str()) == 0;
 }
 
 Bytes UserCacheFolder() {
@@ -534,7 +546,7 @@ void FileReplacement::MakePrivate() {
 bool MakeFolder(std::string_view path) {
   const auto native = NativeForOpen(path);
   if (!native) return false;
-  const mode_t mode = NewFolderMode(FolderPart(path));
+  const mode_t mode = NewFolderMode(FolderOf(path));
   if (mkdir(native->c_str(), mode) == 0) {
     // mkdir takes the umask off; a failure leaves a folder as private or more.
     chmod(native->c_str(), mode);

@@ -24,19 +24,25 @@ Bytes LastWorkingFolder();
 // folder + separator + name, by plain concatenation.
 Bytes JoinPath(std::string_view folder, std::string_view name);
 
+// A path's parts at its LastSeparator: FileNameOf is the whole path when it
+// names no folder; FolderOf is then ".".
+std::string_view FileNameOf(std::string_view path);
+std::string_view FolderOf(std::string_view path);
+// The names these had before; new code calls FolderOf and FileNameOf.
+inline std::string_view FolderPart(std::string_view path) { return FolderOf(path); }
+inline std::string_view NamePart(std::string_view path) { return FileNameOf(path); }
+
 bool FolderExists(std::string_view path);
 
 // Whether the entry at path is a file itself (not a folder, a link or
 // anything else), or there is none.
 bool IsPlainFileOrMissing(std::string_view path);
 
-// Where the folder part of a path ends: its last separator, found character
-// by character so that the second byte of a character (表 is 0x95 0x5C) is
-// never taken for one; npos when the path names no folder. And the path's
-// folder ("." for none) and last name by it.
+// Where the folder part of a path ends: its last separator ("/", and on
+// Windows "\\" too), found character by character so that the second byte
+// of ソ or 表 (0x83 0x5C, 0x95 0x5C) is never taken for one; npos when the
+// path names no folder.
 std::size_t LastSeparator(std::string_view path);
-std::string_view FolderPart(std::string_view path);
-std::string_view NamePart(std::string_view path);
 
 // What a file or folder is, whatever the path that names it: its volume and
 // its number on that volume. A folder renamed or reached by another
@@ -77,6 +83,10 @@ bool CreateExclusive(std::string_view path, std::string_view content);
 // Removes the file; false when it could not be removed (already gone
 // included).
 bool RemoveFile(std::string_view path);
+
+// Removes the folder when it is empty; false when it is still there (it
+// holds an entry, or cannot be removed) or was never there.
+bool RemoveEmptyFolder(std::string_view path);
 
 // Removes the folder and all it holds (links inside are removed, not
 // followed); false when something of it is still there.

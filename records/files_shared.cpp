@@ -20,24 +20,20 @@ Bytes JoinPath(std::string_view folder, std::string_view name) {
 
 std::size_t LastSeparator(std::string_view path) {
   std::size_t last = std::string_view::npos;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-    } else if (path[i] == kFolderSeparator) {
-      last = i;
-    }
-  }
+  ForEachCharacter(path, [&](std::size_t at, std::size_t length) {
+    if (length == 1 && (path[at] == '/' || path[at] == kFolderSeparator)) last = at;
+  });
   return last;
 }
 
-std::string_view FolderPart(std::string_view path) {
-  const std::size_t separator = LastSeparator(path);
-  return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
-}
-
-std::string_view NamePart(std::string_view path) {
+std::string_view FileNameOf(std::string_view path) {
   const std::size_t separator = LastSeparator(path);
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::string_view FolderOf(std::string_view path) {
+  const std::size_t separator = LastSeparator(path);
+  return separator == std::string_view::npos ? std::string_view(".") : path.substr(0, separator);
 }
 
 bool SameFileName(std::string_view a, std::string_view b) {
@@ -147,7 +143,7 @@ bool FileNameEndsWith(std::string_view name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   const std::size_t start = name.size() - ending.size();
   std::size_t at = 0;
-  while (at < start) at += IsLeadByte(static_cast<unsigned char>(name[at])) ? 2 : 1;
+  while (at < start) at += CharacterLength(name, at);
   if (at != start) return false;
   const auto folded = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   const bool ignoreCase = NamesIgnoreCase();

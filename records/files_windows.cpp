@@ -475,6 +475,11 @@ bool RemoveFile(std::string_view path) {
   return wide && UnlessBusy([&] { return DeleteFileW(wide->c_str()) != 0; });
 }
 
+bool RemoveEmptyFolder(std::string_view path) {
+  const auto wide = WideForOpen(path);
+  return wide && RemoveDirectoryW(wide->c_str()) != 0;
+}
+
 bool KeepToOwner(std::string_view path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -10,6 +10,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 
 namespace records {
 namespace {
@@ -121,10 +122,10 @@ LogLock::LogLock(std::string_view logPath) : path_(LockPathOf(logPath)), content
   // A save that ended half way, holding the lock, may have left its
   // temporary files; no save of this log writes one now.
   if (tookOver) {
-    const std::string_view folder = FolderPart(logPath);
-    const std::string_view name = NamePart(logPath);
+    const std::string_view folder = FolderOf(logPath);
+    const std::string_view name = FileNameOf(logPath);
     RemoveLeftoverReplacements(folder, name);
-    RemoveLeftoverReplacements(JoinPath(folder, "backup"), name);
+    RemoveLeftoverReplacements(JoinPath(folder, FolderNameOf(WorkingName::Backups)), name);
   }
 }
 
@@ -206,9 +207,9 @@ bool Holds(std::string_view path, std::string_view bytes) {
 }  // namespace
 
 void KeepBackup(std::string_view logPath, std::string_view content, const Moment& now) {
-  const std::string_view folder = FolderPart(logPath);
-  const std::string_view logName = NamePart(logPath);
-  const Bytes backups = JoinPath(folder, "backup");
+  const std::string_view folder = FolderOf(logPath);
+  const std::string_view logName = FileNameOf(logPath);
+  const Bytes backups = JoinPath(folder, FolderNameOf(WorkingName::Backups));
   if (!MakeFolder(backups)) throw BackupError(backups);
 
   std::vector<std::pair<BackupOrder, Bytes>> kept;

@@ -8,6 +8,7 @@
 #include <string>
 #endif
 
+#include "records/ascii.h"
 #include "records/codepage.h"
 
 namespace records {
@@ -19,7 +20,7 @@ namespace {
 void LowerLetterAt(Bytes& text, std::size_t i, bool twoBytes) {
   const auto lead = static_cast<unsigned char>(text[i]);
   if (!twoBytes) {
-    if (lead >= 'A' && lead <= 'Z') text[i] = static_cast<char>(lead - 'A' + 'a');
+    text[i] = AsciiLower(text[i]);
     return;
   }
   const unsigned code = lead << 8 | static_cast<unsigned char>(text[i + 1]);
@@ -41,17 +42,12 @@ Bytes ProgramTitle(std::string_view programPath) {
   // (0x95 0x5C) is no folder separator, and no byte of a character is
   // lower-cased on its own.
   std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < programPath.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size()) {
-      ++i;
-    } else if (programPath[i] == '/' || programPath[i] == '\\') {
-      nameStart = i + 1;
-    }
-  }
+  ForEachCharacter(programPath, [&](std::size_t at, std::size_t length) {
+    if (length == 1 && (programPath[at] == '/' || programPath[at] == '\\')) nameStart = at + 1;
+  });
   Bytes title;
   for (std::size_t i = nameStart; i < programPath.size(); ++i) {
-    const bool twoBytes =
-        IsLeadByte(static_cast<unsigned char>(programPath[i])) && i + 1 < programPath.size();
+    const bool twoBytes = CharacterLength(programPath, i) == 2;
     if (!twoBytes && programPath[i] == '.') break;
     const std::size_t at = title.size();
     title.append(programPath.substr(i, twoBytes ? 2 : 1));

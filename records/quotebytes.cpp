@@ -1,6 +1,8 @@
 #include "records/quotebytes.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+// RECORDS_QUOTEBYTES_PLAIN (the CMake option HOKENSHITSU_PLAIN_QUOTING)
+// builds the byte-at-a-time forms alone, so that one CI leg tests them.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && !defined(RECORDS_QUOTEBYTES_PLAIN)
 #define RECORDS_QUOTEBYTES_SSSE3 1
 #include <immintrin.h>
 #endif
@@ -149,6 +151,14 @@ __attribute__((target("ssse3,popcnt"))) char* CopyWithoutQuotesSsse3(const char*
 #endif
 
 }  // namespace
+
+bool UsesSixteenByteQuoting() {
+#ifdef RECORDS_QUOTEBYTES_SSSE3
+  return HasSsse3();
+#else
+  return false;
+#endif
+}
 
 std::size_t CountByte(std::string_view text, char byte) {
 #ifdef RECORDS_QUOTEBYTES_SSSE3

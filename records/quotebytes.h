@@ -28,4 +28,7 @@ char* CopyQuotingCommas(std::string_view text, char* out);
 // copy and kQuotingSlack bytes more.
 char* CopyWithoutQuotes(std::string_view text, char* out);
 
+// Whether the sixteen-byte forms run on this machine and build.
+bool UsesSixteenByteQuoting();
+
 }  // namespace records

@@ -61,7 +61,9 @@ Bytes MachineNamePart(std::string_view machine) {
 // The start of the names of the recovery files of a kind and date.
 Bytes NamePrefix(TVisitKind kind, const Date& date) { return DateDigits(date) + KindLetter(kind) + "-"; }
 
-Bytes FolderOf(std::string_view workingFolder) { return JoinPath(workingFolder, kRecoveryFolderName); }
+Bytes RecoveryFolderOf(std::string_view workingFolder) {
+  return JoinPath(workingFolder, kRecoveryFolderName);
+}
 
 // Takes "word " off the front of line; false when it does not start so.
 bool TakeWord(std::string_view& line, std::string_view word) {
@@ -82,13 +84,7 @@ std::optional<std::size_t> TakeCount(std::string_view& line) {
 
 }  // namespace
 
-bool IsRecoveryFolderName(std::string_view name) {
-  if (name.size() != kRecoveryFolderName.size()) return false;
-  return std::equal(name.begin(), name.end(), kRecoveryFolderName.begin(), [](char a, char b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(a) == lower(b);
-  });
-}
+bool IsRecoveryFolderName(std::string_view name) { return IsNameOf(WorkingName::Recovery, name); }
 
 namespace {
 
@@ -220,7 +216,7 @@ Bytes RecoveryFileName(TVisitKind kind, const Date& date, std::string_view machi
 }
 
 RecoveryFile::RecoveryFile(std::string_view workingFolder, TVisitKind kind, const Date& date)
-    : folder_(FolderOf(workingFolder)) {
+    : folder_(RecoveryFolderOf(workingFolder)) {
   state_.kind = kind;
   state_.date = date;
   state_.machine = RecoveryOwner();
@@ -234,18 +230,25 @@ void RecoveryFile::Write(std::string_view baseBytes, const Lines& list) {
     Remove();
     return;
   }
-  if (!MakeFolder(folder_)) throw FileCreateError(path_);
-  // The folder is this user's alone: no other account reads the visits.
-  RestrictToOwner(folder_);
-  Step("folder");
-  {
-    FileReplacement file(path_);
-    Step("created");
-    file.Write(RecoveryFileBytes(state_));
-    Step("written");
-    file.Finish();
-    Step("flushed");
-    file.Commit();
+  // Another window may remove the folder, empty, between its making and
+  // the file's: it is made again once.
+  for (int attempt = 1;; ++attempt) {
+    if (!MakeFolder(folder_)) throw FileCreateError(path_);
+    // The folder is this user's alone: no other account reads the visits.
+    RestrictToOwner(folder_);
+    Step("folder");
+    try {
+      FileReplacement file(path_);
+      Step("created");
+      file.Write(RecoveryFileBytes(state_));
+      Step("written");
+      file.Finish();
+      Step("flushed");
+      file.Commit();
+      break;
+    } catch (const PlatformError&) {
+      if (attempt == 2 || FolderExists(folder_)) throw;
+    }
   }
   Step("renamed");
   RestrictToOwner(path_);
@@ -264,6 +267,8 @@ void RecoveryFile::Remove() {
   RemoveFile(path_);
   for (const Bytes& name : state_.absorbed) RemoveFile(JoinPath(folder_, name));
   state_.absorbed.clear();
+  // The last one out leaves no empty folder behind.
+  RemoveEmptyFolder(folder_);
   Step("removed");
 }
 
@@ -276,7 +281,7 @@ void RecoveryFile::Absorb(Lines names) {
 
 RecoveryFiles FindRecoveryFiles(std::string_view workingFolder, TVisitKind kind, const Date& date) {
   RecoveryFiles found;
-  const Bytes folder = FolderOf(workingFolder);
+  const Bytes folder = RecoveryFolderOf(workingFolder);
   const Bytes prefix = NamePrefix(kind, date);
   std::vector<FoundRecovery> read;
   const Bytes machine = RecoveryOwner();

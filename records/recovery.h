@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/foldernames.h"
 #include "records/kind.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
@@ -22,7 +23,7 @@
 namespace records {
 
 // The folder of the recovery files, inside the working folder.
-inline constexpr std::string_view kRecoveryFolderName = "recovery";
+inline constexpr std::string_view kRecoveryFolderName = FolderNameOf(WorkingName::Recovery);
 
 // Whether a name of the working folder is the recovery files' folder, its
 // ASCII letters in either case, as Windows takes them.

@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/lines.h"
 
 namespace records {
@@ -29,24 +30,16 @@ Lines LoadListFile(std::string_view path) {
   return lines;
 }
 
-// A trail byte of code page 932: what may follow a lead byte in one character.
-bool IsTrailByte(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 // Whether a class name, typed by the user, names a file inside the folder
 // "class": no folder separator of either system, no zero byte. ("." and ".."
 // name the files "..CSV" and "...CSV" there, like any other name.) A 0x5C that is the second byte of a
 // character (ソ, 表) is no separator; a lead byte without a proper second byte is taken alone, so that it
 // cannot hide the separator after it.
 bool StaysInClassFolder(std::string_view name) {
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(byte) && i + 1 < name.size() && IsTrailByte(static_cast<unsigned char>(name[i + 1]))) {
-      ++i;
-      continue;
-    }
-    if (byte == '/' || byte == '\\' || byte == '\0') return false;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = CheckedCharacterLength(name, i);
+    if (length == 1 && (name[i] == '/' || name[i] == '\\' || name[i] == '\0')) return false;
+    i += length;
   }
   return true;
 }
@@ -111,13 +104,11 @@ Bytes UnquotedRosterLine(std::string_view line) {
 
 }  // namespace
 
-Bytes ClassListName() { return "Class.TXT"; }
+Bytes ClassListName() { return Bytes(FolderNameOf(WorkingName::ClassList)); }
 
-Bytes ComplaintListName(TVisitKind kind) {
-  return Sjis(kind == vkInternal ? "内科ITEM.CSV" : "外科ITEM.CSV");
-}
+Bytes ComplaintListName(TVisitKind kind) { return Bytes(FolderNameOf(ComplaintListOf(kind))); }
 
-Bytes RosterFolderName() { return "class"; }
+Bytes RosterFolderName() { return Bytes(FolderNameOf(WorkingName::Rosters)); }
 
 Lines LoadClassList() { return LoadClassList(WorkingFolder()); }
 

@@ -54,7 +54,7 @@ RegionalSettings SystemRegionalSettings() {
     bool quoted = false;
     for (std::size_t i = 0; i < form.size(); ++i) {
       const char c = form[i];
-      if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < form.size()) {
+      if (CharacterLength(form, i) == 2) {
         converted += form.substr(i++, 2);
       } else if (c == '\'') {
         quoted = !quoted;

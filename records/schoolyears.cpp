@@ -6,6 +6,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/reflists.h"
 
 namespace records {
@@ -24,7 +25,7 @@ void CopyUnlessThere(std::string_view from, std::string_view to) {
 
 }  // namespace
 
-Bytes ListArchiveName() { return Sjis("名簿"); }
+Bytes ListArchiveName() { return Bytes(FolderNameOf(WorkingName::ListArchive)); }
 
 Bytes YearArchiveFolder(std::string_view folder, int schoolYear) {
   return JoinPath(JoinPath(folder, ListArchiveName()), std::to_string(schoolYear) + Sjis("年度"));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "records/codepage.h"
+#include "records/dates.h"
 
 namespace reports {
 namespace {
@@ -22,12 +23,8 @@ int PlaceInYear(const MonthDay& day, const MonthDay& start) {
 }
 
 bool IsDayOfMonth(const MonthDay& day) {
-  if (day.month < 1 || day.month > 12 || day.day < 1) return false;
   // A year without 29 February: a term must start every year.
-  return day.day <= static_cast<int>(static_cast<unsigned>(std::chrono::year_month_day_last{
-                        std::chrono::year{2001},
-                        std::chrono::month_day_last{std::chrono::month{
-                            static_cast<unsigned>(day.month)}}}.day()));
+  return records::IsValidDate({2001, day.month, day.day});
 }
 
 }  // namespace
@@ -72,11 +69,7 @@ const std::array<records::Bytes, 7>& WeekdayNames() {
 
 records::Bytes WeekdayText(const records::Date& date) { return WeekdayNames()[WeekdayIndex(date)]; }
 
-records::Date LastDayOfMonth(int year, int month) {
-  const std::chrono::year_month_day_last last{
-      std::chrono::year{year}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(month)}}};
-  return {year, month, static_cast<int>(static_cast<unsigned>(last.day()))};
-}
+records::Date LastDayOfMonth(int year, int month) { return {year, month, records::DaysInMonth(year, month)}; }
 
 Period MonthOf(const records::Date& date) {
   return {{date.year, date.month, 1}, LastDayOfMonth(date.year, date.month)};

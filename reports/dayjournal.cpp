@@ -7,6 +7,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "reports/calendar.h"
 #include "reports/values.h"
 
@@ -18,15 +19,6 @@ using records::Field;
 using records::Sjis;
 using records::vkInternal;
 using records::vkSurgical;
-
-// ASCII letters in lower case; every other byte as it is.
-Bytes Folded(std::string_view bytes) {
-  Bytes folded(bytes);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
 
 Bytes TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
 
@@ -52,14 +44,12 @@ Bytes LeavingOf(const Visit& visit) {
 }  // namespace
 
 Bytes DayNotesFileName(const records::Date& date) {
-  return Sjis("日誌") + std::to_string(date.year) + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day) +
-         ".TXT";
+  return Bytes(records::FolderNameOf(records::WorkingName::DayNotes)) + std::to_string(date.year) + "-" +
+         TwoDigits(date.month) + "-" + TwoDigits(date.day) + ".TXT";
 }
 
 bool IsDayNotesFileName(std::string_view name) {
-  static const Bytes prefix = Sjis("日誌");
-  const Bytes folded = Folded(name);
-  return folded.size() == prefix.size() + 14 && folded.starts_with(prefix) && folded.ends_with(".txt");
+  return records::IsNameOf(records::WorkingName::DayNotes, name);
 }
 
 Bytes DayNotesText(const DayNotes& notes) {

@@ -6,6 +6,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/reflists.h"
 #include "reports/visits.h"
 
@@ -100,7 +101,8 @@ Enrolment CountEnrolment(const records::Lines& classList,
 
 Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList) {
   std::vector<std::optional<records::Lines>> rosters;
-  const records::Bytes classFolder = records::JoinPath(folder, "class");
+  const records::Bytes classFolder =
+      records::JoinPath(folder, records::FolderNameOf(records::WorkingName::Rosters));
   for (const records::Bytes& line : classList) {
     const records::Bytes name(Visit(records::vkSurgical, line).Column(0));
     if (IsBlank(name) || !records::EntryExists(classFolder, name + ".CSV")) {

@@ -11,6 +11,7 @@
 #include "records/bytes.h"
 #include "records/kind.h"
 #include "records/regional.h"
+#include "reports/countsettings.h"
 #include "reports/students.h"
 #include "reports/visits.h"
 
@@ -19,7 +20,7 @@ namespace reports {
 class VisitIndex;
 
 // From this many students of one class with a fever, the count warns.
-inline constexpr int kFeverWarningStudents = 3;
+inline constexpr int kFeverWarningStudents = kFeverStudentsSetting.byDefault;
 
 // The school days a count goes back over, the day itself included.
 inline constexpr std::size_t kFeverSchoolDays = 3;

@@ -31,7 +31,7 @@ std::string_view NeedleOf(const StudentKey& key) {
     for (std::size_t at = 0; at <= value.size();) {
       const bool end = at == value.size();
       const auto lead = end ? 0 : static_cast<unsigned char>(value[at]);
-      const bool pair = !end && records::IsLeadByte(lead) && at + 1 < value.size();
+      const bool pair = !end && records::CharacterLength(value, at) == 2;
       if (end || (pair && HasSecondCode(lead, static_cast<unsigned char>(value[at + 1])))) {
         if (at - start > needle.size()) needle = value.substr(start, at - start);
         if (end) break;

@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "reports/injurycasefile.h"
 
 namespace reports {
@@ -34,7 +35,7 @@ const records::Date& DateOfCase(const InjuryCase& injury) {
 
 }  // namespace
 
-Bytes CaseFolderName() { return Sjis("災害共済給付"); }
+Bytes CaseFolderName() { return Bytes(records::FolderNameOf(records::WorkingName::InjuryCases)); }
 
 bool IsCaseFileName(std::string_view name) {
   return !name.empty() && name.front() != '.' && records::FileNameEndsWith(name, ".txt");

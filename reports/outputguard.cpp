@@ -1,29 +1,16 @@
 #include "reports/outputguard.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "records/codepage.h"
-#include "records/recovery.h"
-#include "records/schoolyears.h"
-#include "reports/dayjournal.h"
-#include "reports/injuryledger.h"
-#include "reports/schoolsettings.h"
+#include "records/foldernames.h"
 
 namespace reports {
 namespace {
 
 namespace fs = std::filesystem;
-
-// ASCII letters in lower case; every other byte as it is.
-std::string Folded(std::string_view bytes) {
-  std::string folded(bytes);
-  std::transform(folded.begin(), folded.end(), folded.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return folded;
-}
 
 // Where a path leads: made absolute against folder, its links and ".."
 // followed as far as it exists.
@@ -44,23 +31,7 @@ std::string Utf8Of(const fs::path& path) {
 }
 
 bool IsDataFileName(std::string_view name) {
-  const std::string folded = Folded(name);
-  if (folded == "class.txt" || folded == "class" || folded == "backup" || folded == kSettingsFileName ||
-      folded == records::ListArchiveName() || folded == Folded(CaseFolderName()))
-    return true;
-  if (records::IsRecoveryFolderName(folded)) return true;
-  if (IsDayNotesFileName(name)) return true;
-  for (const char* list : {"内科ITEM.CSV", "外科ITEM.CSV"}) {
-    if (folded == Folded(records::Sjis(list))) return true;
-  }
-  // Every date form holds digits; no trail byte of a CP932 character is one.
-  for (const std::string_view ending : {"h.csv", "g.csv"}) {
-    if (folded.size() > ending.size() && folded.ends_with(ending)) {
-      const std::string_view stem = std::string_view(folded).substr(0, folded.size() - ending.size());
-      if (std::any_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
-    }
-  }
-  return false;
+  return records::IsRefusedFolderName(name) || records::MayBeDayLogName(name);
 }
 
 }  // namespace
@@ -76,11 +47,8 @@ bool IsWorkingFolderData(std::string_view folder, std::string_view path) {
   const fs::path inside = target->lexically_relative(*base);
   if (inside.empty() || *inside.begin() == "..") return false;
   if (inside == ".") return true;  // the folder itself
-  const std::string first = Folded(records::FromNativePath(Utf8Of(*inside.begin())));
-  if (std::next(inside.begin()) != inside.end()) {
-    return first == "class" || first == "backup" || records::IsRecoveryFolderName(first) ||
-           first == records::ListArchiveName() || first == Folded(CaseFolderName());
-  }
+  if (std::next(inside.begin()) != inside.end())
+    return records::IsRefusedFolder(records::FromNativePath(Utf8Of(*inside.begin())));
   return IsDataFileName(records::FromNativePath(Utf8Of(inside)));
 }
 

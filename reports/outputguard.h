@@ -11,12 +11,11 @@ namespace reports {
 
 // Whether writing to path (CP932; relative to the working folder, or
 // absolute) would replace a file of the working folder's data, or a folder
-// of it: a name that reads as a day log under any date form (a name ending
-// in H.CSV or G.CSV whose stem holds a digit), Class.TXT, the complaint
-// lists 内科ITEM.CSV and 外科ITEM.CSV, the school's settings hokenshitsu.ini, and anything inside the folders
-// class, backup, recovery (the entry windows' unsaved visits), 名簿 (the school years' lists) and
-// 災害共済給付 (the injury-benefit cases). Names are matched without regard to case, as Windows matches
-// them; links and ".." are followed to where they lead.
+// of it: a name that reads as a day log under any date form
+// (records::MayBeDayLogName), a name of the working folder's table
+// (records::kFolderNames), and anything inside a folder of that table. Names
+// are matched without regard to case, as Windows matches them; links and
+// ".." are followed to where they lead.
 bool IsWorkingFolderData(std::string_view folder, std::string_view path);
 
 // The message that refuses such a path, naming it (CP932).

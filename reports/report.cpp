@@ -15,6 +15,7 @@
 
 #include "records/codepage.h"
 #include "records/columns.h"
+#include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
 #include "reports/injuryreport.h"
@@ -370,12 +371,6 @@ class TableCounter {
   std::unordered_map<Key, std::size_t, KeyHash> index_;
 };
 
-// The file name of a log's path: what follows its last folder separator.
-Bytes FileNameOf(const Bytes& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == Bytes::npos ? path : path.substr(separator + 1);
-}
-
 // The day logs of a period as the tables count them, beside the tallies of
 // their visits: the days with visits, in date order, and the lines that no
 // table could read, each as its file's name, its line number and the line; a
@@ -391,8 +386,8 @@ struct CountedLogs {
   void Add(const std::vector<DayLogVisits>& logs) {
     for (const DayLogVisits& log : logs) {
       if (log.notCp932) {
-        unreadable.push_back(
-            {FileNameOf(log.path), Bytes(), Sjis("（シフトJISではないファイル：UTF-8 や UTF-16 など）")});
+        unreadable.push_back({Bytes(records::FileNameOf(log.path)), Bytes(),
+                              Sjis("（シフトJISではないファイル：UTF-8 や UTF-16 など）")});
         continue;
       }
       const std::size_t kind = log.kind == vkInternal ? 0 : 1;
@@ -400,7 +395,7 @@ struct CountedLogs {
       for (const Visit& visit : log.visits) {
         if (!visit.Readable()) {
           unreadable.push_back(
-              {FileNameOf(log.path), std::to_string(LineNumberOf(log, visit)), visit.Line()});
+              {Bytes(records::FileNameOf(log.path)), std::to_string(LineNumberOf(log, visit)), visit.Line()});
         }
         if (countFevers && IsFeverVisit(visit)) ++fevers[{log.date, Bytes(visit.Value(Field::Class))}][kind];
       }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "reports/countsettings.h"
 #include "reports/visits.h"
 
 namespace reports {
@@ -96,7 +97,7 @@ struct Table {
 };
 
 struct ReportOptions {
-  int frequentVisits = 3;  // 頻回来室者: at least this many visits
+  int frequentVisits = kFrequentVisitsSetting.byDefault;  // 頻回来室者: at least this many visits
   // Every student's name in every table given as class and number instead,
   // for a report that leaves the health room.
   bool hideNames = false;

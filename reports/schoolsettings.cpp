@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "records/ascii.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
@@ -49,8 +50,8 @@ constexpr std::array<EntryRule, 14> kEntries{{
     {"choices", "surgical-occurrence", Entry::SurgicalOccurrence},
     {"choices", "surgical-part", Entry::SurgicalPart},
     {"choices", "surgical-treatment", Entry::SurgicalTreatment},
-    {"report", "fever", Entry::Fever},
-    {"report", "frequent", Entry::Frequent},
+    {kFeverStudentsSetting.group, kFeverStudentsSetting.key, Entry::Fever},
+    {kFrequentVisitsSetting.group, kFrequentVisitsSetting.key, Entry::Frequent},
     {"school", "name", Entry::SchoolName},
     {"school", "teacher", Entry::Teacher},
     {"terms", "term1", Entry::Term1},
@@ -69,8 +70,8 @@ constexpr std::string_view kChoiceSeparator = "、";
 // QSettings keeps the entries outside every group under this one.
 constexpr std::string_view kGeneralGroup = "general";
 
-constexpr int kMostFrequentVisits = 999;
-constexpr int kMostFeverStudents = 99;
+constexpr int kMostFrequentVisits = kFrequentVisitsSetting.most;
+constexpr int kMostFeverStudents = kFeverStudentsSetting.most;
 
 // What is wrong with a line of the file, in UTF-8.
 struct Problem {
@@ -82,32 +83,6 @@ std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-// Whether the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || lead == 0xC0 || lead == 0xC1 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -191,7 +166,8 @@ std::optional<std::string> ReadValue(std::string_view raw) {
         return std::nullopt;
     }
   }
-  if (quoted) return std::nullopt;
+  // A zero byte ends a text where the dialog and the reports hold it.
+  if (quoted || value.find('\0') != std::string::npos) return std::nullopt;
   // As QSettings reads the text once it is unquoted and unescaped: "@@" at
   // the start for "@", and "@" and a type's name and "(" for a value of
   // another type.
@@ -385,13 +361,14 @@ SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
   records::ForEachLine(text, [&](std::string_view raw) {
     ++number;
     try {
-      if (!IsUtf8(raw)) throw Problem{number, "UTF-8 でない文字があります（UTF-8 で保存してください）"};
+      if (!records::IsValidUtf8(raw))
+        throw Problem{number, "UTF-8 でない文字があります（UTF-8 で保存してください）"};
       const std::string_view line = TrimBlanks(raw);
       if (line.empty() || line.starts_with(';') || line.starts_with('#')) return;
       if (line.starts_with('[')) {
         groupRead = false;
         if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
-        group = Lower(TrimBlanks(line.substr(1, line.size() - 2)));
+        group = records::AsciiLower(TrimBlanks(line.substr(1, line.size() - 2)));
         bool known = group == kGeneralGroup;
         for (const EntryRule& rule : kEntries) known = known || rule.group == group;
         if (!known) throw Problem{number, "知らないグループです"};
@@ -402,7 +379,7 @@ SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
       if (!groupRead) return;
       const std::size_t equals = line.find('=');
       if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
-      const std::string key = Lower(TrimBlanks(line.substr(0, equals)));
+      const std::string key = records::AsciiLower(TrimBlanks(line.substr(0, equals)));
       const EntryRule* rule = nullptr;
       for (const EntryRule& each : kEntries) {
         if (each.group == group && each.key == key) rule = &each;

@@ -30,13 +30,14 @@
 #include <string_view>
 
 #include "records/bytes.h"
+#include "records/foldernames.h"
 #include "reports/calendar.h"
 #include "reports/fever.h"
 #include "reports/report.h"
 
 namespace reports {
 
-inline constexpr std::string_view kSettingsFileName = "hokenshitsu.ini";
+inline constexpr std::string_view kSettingsFileName = records::FolderNameOf(records::WorkingName::Settings);
 
 // The school's own choices, offered after the fixed ones of a box of the
 // entry windows.
@@ -59,8 +60,8 @@ const char* ChoiceListTitle(ChoiceList list);
 struct SchoolSettings {
   records::Bytes schoolName;  // empty: not given
   records::Bytes teacher;
-  SchoolTerms terms;       // three terms from 4/1, 9/1 and 1/1
-  int frequentVisits = 3;  // 頻回来室者: at least this many visits
+  SchoolTerms terms;                                      // three terms from 4/1, 9/1 and 1/1
+  int frequentVisits = kFrequentVisitsSetting.byDefault;  // 頻回来室者: at least this many visits
   // The fever count of a class warns from this many students on.
   int feverStudents = kFeverWarningStudents;
   // The school's own choices of each list (CP932), written in the file

@@ -5,6 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/foldernames.h"
 #include "records/visit.h"
 
 namespace reports {
@@ -101,7 +102,7 @@ records::Bytes MatchingForm(std::string_view cp932) {
   form.reserve(cp932.size());
   for (std::size_t at = 0; at < cp932.size();) {
     const auto lead = static_cast<unsigned char>(cp932[at]);
-    if (!records::IsLeadByte(lead) || at + 1 == cp932.size()) {
+    if (records::CharacterLength(cp932, at) == 1) {
       form += cp932[at++];
       continue;
     }
@@ -166,7 +167,7 @@ std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::ve
 }
 
 records::Lines RosterClasses(std::string_view folder, const records::Lines& classList) {
-  const Bytes classFolder = records::JoinPath(folder, "class");
+  const Bytes classFolder = records::JoinPath(folder, records::FolderNameOf(records::WorkingName::Rosters));
   std::set<Bytes> files;
   try {
     for (const records::FolderEntry& entry :

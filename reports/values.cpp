@@ -152,7 +152,7 @@ Bytes WithoutBlanks(std::string_view value) {
   Bytes kept;
   for (std::size_t at = 0; at < value.size();) {
     const auto byte = static_cast<unsigned char>(value[at]);
-    const bool pair = records::IsLeadByte(byte) && at + 1 < value.size();
+    const bool pair = records::CharacterLength(value, at) == 2;
     if (byte == ' ' || (pair && byte == 0x81 && value[at + 1] == '\x40')) {
       at += pair ? 2 : 1;
       continue;

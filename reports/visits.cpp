@@ -13,15 +13,10 @@
 namespace reports {
 namespace {
 
-bool IsTrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
-
 // Bytes taken by the character at `at` of a value that ends at `end`: a lead
 // byte and a trail byte are one character; any other byte stands alone.
 std::size_t CharacterLength(const char* text, std::size_t at, std::size_t end) {
-  return at + 1 < end && records::IsLeadByte(static_cast<unsigned char>(text[at])) &&
-                 IsTrailByte(static_cast<unsigned char>(text[at + 1]))
-             ? 2
-             : 1;
+  return records::CheckedCharacterLength(std::string_view(text, end), at);
 }
 
 // The length of the blank character at `at` (a half-width blank, or the

@@ -25,6 +25,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#include "records/storable.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/fevernotice.h"
@@ -32,6 +33,7 @@
 #include "windows/indexbuilder.h"
 #include "windows/ledgerform.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 #include "windows/storabletext.h"
 #include "windows/textwidth.h"
 #include "windows/visitlistmodel.h"
@@ -40,14 +42,7 @@
 namespace windows {
 namespace {
 
-// The layouts give outer sizes as a Windows desktop frames a sizeable window
-// at 96 pixels per inch: 8 pixels of border on either side, and a title bar
-// of 31 pixels above the top border.
-constexpr QSize kFrameAllowance{16, 39};
-
-// The longest line a day log holds, in its stored form too, as the readers of
-// the day logs expect.
-constexpr std::size_t kMaxVisitLineBytes = 4095;
+constexpr QSize kFrameAllowance = FrameAllowance(kUsualFrame);
 
 records::Bytes ChoiceBytes(const QComboBox* box, int index) {
   return box->itemData(index, Qt::UserRole).toByteArray().toStdString();
@@ -400,8 +395,7 @@ void EntryForm::FitOuterSize() {
   // client size, never smaller than the layout's.
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   if (frame.isNull()) return;
-  const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QSize client = (OuterSize() - framing).expandedTo(OuterSize() - kFrameAllowance);
+  const QSize client = (OuterSize() - FrameAllowance(frame)).expandedTo(OuterSize() - kFrameAllowance);
   if (client == size()) return;
   resize(client);
   PlaceCentred();
@@ -842,8 +836,10 @@ void EntryForm::BitBtn2Click() {
       return;
     }
     const records::Bytes line = layout_.kind.stampAndCompose(services_.settings, services_.now());
-    if (records::QuoteLine(line).size() > kMaxVisitLineBytes) {
-      services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。4095バイトまでにしてください"));
+    if (!records::FitsInDayLog(line)) {
+      services_.dialogs.ShowMessage(this, records::Sjis("記入が長すぎます。") +
+                                              std::to_string(records::kMaxStoredLineBytes) +
+                                              records::Sjis("バイトまでにしてください"));
       return;
     }
     int row = 0;

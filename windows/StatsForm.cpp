@@ -30,6 +30,7 @@
 #include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/classorder.h"
+#include "reports/countsettings.h"
 #include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
@@ -44,6 +45,7 @@
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -194,7 +196,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   optionRow->addWidget(new QLabel(QStringLiteral("頻回来室者"), this));
   frequentBox_ = new QSpinBox(this);
   frequentBox_->setObjectName(QStringLiteral("FrequentBox"));
-  frequentBox_->setRange(1, 999);
+  frequentBox_->setRange(reports::kFrequentVisitsSetting.least, reports::kFrequentVisitsSetting.most);
   frequentBox_->setValue(school_.frequentVisits);
   frequentBox_->setSuffix(QStringLiteral(" 回以上"));
   optionRow->addWidget(frequentBox_);
@@ -344,20 +346,7 @@ void TStatsForm::EditSettings() {
   status_->setText(QStringLiteral("設定を保存しました"));
 }
 
-void TStatsForm::FitToScreen() {
-  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!shown) return;
-  const QRect area = shown->availableGeometry();
-  // The frame, once the window system has drawn one; a usual title bar and
-  // border before.
-  QMargins frame(8, 31, 8, 8);
-  if (windowHandle() && !windowHandle()->frameMargins().isNull()) frame = windowHandle()->frameMargins();
-  const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
-  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
-  const QRect outer = frameGeometry();
-  move(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-       std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-}
+void TStatsForm::FitToScreen() { FitOnScreen(*this); }
 
 void TStatsForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

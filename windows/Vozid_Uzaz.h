@@ -57,7 +57,7 @@ class TForm_top : public QWidget {
   void BitBtn4Click();
   void BitBtn5Click();  // the history window
   void BitBtn6Click();  // バージョン情報
-  void OpenSetup();    // 名簿・一覧: the window はじめの設定
+  void OpenSetup();     // 名簿・一覧: the window はじめの設定
 
  public:
   // The window はじめの設定, shown by itself when the working folder has no
@@ -110,7 +110,7 @@ class TForm_top : public QWidget {
   QtReportDialogs platformReportDialogs_;
   ReportDialogs* reportDialogs_ = &platformReportDialogs_;
   TBitBtn* BitBtn5;
-  TBitBtn* BitBtn6;  // バージョン情報
+  TBitBtn* BitBtn6;        // バージョン情報
   TBitBtn* JournalButton;  // 保健日誌
   TBitBtn* ListsButton;    // 名簿・一覧
   // At most one of each, open beside the main window. They are windows of

@@ -19,6 +19,7 @@
 #include "reports/calendar.h"
 #include "reports/injurycasefile.h"
 #include "windows/display.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -342,6 +343,11 @@ void TCaseDialog::accept() {
   result_ = std::get<reports::InjuryCase>(read);
   problem_->clear();
   QDialog::accept();
+}
+
+void TCaseDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitOnScreen(*this);
 }
 
 }  // namespace windows

@@ -44,6 +44,9 @@ class TCaseDialog : public QDialog {
   // What the boxes give, or what is wrong with them (UTF-8).
   std::variant<reports::InjuryCase, QString> Read() const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ShowTotal();
 

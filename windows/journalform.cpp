@@ -22,6 +22,7 @@
 #include "windows/display.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -202,6 +203,11 @@ bool TJournalForm::SaveNotes() {
   savedNotes_ = journal_.notes;
   status_->setText(QStringLiteral("天気と記事を保存しました"));
   return true;
+}
+
+void TJournalForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitOnScreen(*this);
 }
 
 void TJournalForm::closeEvent(QCloseEvent* event) {

@@ -43,6 +43,7 @@ class TJournalForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void NotesEdited();

@@ -27,6 +27,7 @@
 #include "windows/casedialog.h"
 #include "windows/display.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 
 namespace windows {
 namespace {
@@ -378,6 +379,11 @@ void TLedgerForm::ExportPdf() {
   if (!path) return;
   const reports::Report report = PaperReport();
   WriteFile(*path, [&report](const records::Bytes& bytes) { exports::WriteReportPdf(report, bytes); });
+}
+
+void TLedgerForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitOnScreen(*this);
 }
 
 }  // namespace windows

@@ -76,6 +76,9 @@ class TLedgerForm : public QWidget {
   // A case was saved: the main window's warning may have changed.
   void casesChanged();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildControls();
   void FillYears();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "reports/countsettings.h"
 #include "windows/display.h"
 
 namespace windows {
@@ -24,7 +25,8 @@ QSpinBox* NumberBox(QWidget* parent, const QString& name, int from, int to, cons
 
 }  // namespace
 
-TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidget* parent) : QDialog(parent) {
+TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidget* parent)
+    : QDialog(parent), given_(settings) {
   setObjectName(QStringLiteral("SettingsDialog"));
   setWindowTitle(QStringLiteral("設定"));
   schoolName_ = new QLineEdit(ToDisplay(settings.schoolName), this);
@@ -57,10 +59,12 @@ TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidge
     termNames_[i] = new QLabel(this);
     form->addRow(termNames_[i], row);
   }
-  frequent_ = NumberBox(this, QStringLiteral("Frequent"), 1, 999, QStringLiteral(" 回以上"));
+  frequent_ = NumberBox(this, QStringLiteral("Frequent"), reports::kFrequentVisitsSetting.least,
+                        reports::kFrequentVisitsSetting.most, QStringLiteral(" 回以上"));
   frequent_->setValue(settings.frequentVisits);
   form->addRow(QStringLiteral("頻回来室者"), frequent_);
-  fever_ = NumberBox(this, QStringLiteral("Fever"), 1, 99, QStringLiteral(" 人から"));
+  fever_ = NumberBox(this, QStringLiteral("Fever"), reports::kFeverStudentsSetting.least,
+                     reports::kFeverStudentsSetting.most, QStringLiteral(" 人から"));
   fever_->setValue(settings.feverStudents);
   fever_->setToolTip(QStringLiteral("内科の入力画面で、クラスの発熱の人数を注意の色で示す人数"));
   form->addRow(QStringLiteral("学級の発熱の注意"), fever_);
@@ -101,7 +105,7 @@ void TSettingsDialog::ShowTermCount() {
 }
 
 std::variant<reports::SchoolSettings, QString> TSettingsDialog::Read() const {
-  reports::SchoolSettings settings;
+  reports::SchoolSettings settings = given_;
   const auto name = [](QLineEdit* box, const QString& what) -> std::variant<records::Bytes, QString> {
     const std::optional<records::Bytes> bytes = FromDisplay(box->text().trimmed());
     if (!bytes) return what + QStringLiteral("にシフトJISで書けない文字があります。");

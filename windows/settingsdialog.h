@@ -45,6 +45,9 @@ class TSettingsDialog : public QDialog {
   QSpinBox* frequent_;
   QSpinBox* fever_;  // from how many students with a fever a class's count warns
   QLabel* problem_;
+  // The settings the dialog was given: what it has no box for (the lists of
+  // choices) is kept as it was.
+  reports::SchoolSettings given_;
 };
 
 }  // namespace windows

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#include "records/schoolyears.h"
 #include "windows/display.h"
 #include "windows/listsform.h"
 
@@ -84,6 +86,11 @@ TSetupForm::TSetupForm(Services& services, ReportDialogs& dialogs, QWidget* pare
   edit_ = BigButton(QStringLiteral("一覧を編集する…"),
                     QStringLiteral("クラス・名簿・主訴の一覧を、この画面で作ったり直したりします"), this);
   edit_->setObjectName(QStringLiteral("edit"));
+  newYear_ = BigButton(
+      QStringLiteral("新しい年度を始める…"),
+      QStringLiteral("終わる年度のクラスと名簿を「名簿」フォルダーに残します（四月、名簿を新しくする前に）"),
+      this);
+  newYear_->setObjectName(QStringLiteral("newYear"));
   for (auto [button, text] :
        {std::pair{sample_,
                   "学校の名簿を入れる前に、見本のクラス（1-1 など）と生徒で試せます。"
@@ -91,7 +98,12 @@ TSetupForm::TSetupForm(Services& services, ReportDialogs& dialogs, QWidget* pare
         std::pair{import_,
                   "学年・組・番号・氏名などの見出しのある CSV か Excel の名簿から、"
                   "Class.TXT と class フォルダーの名簿を作ります。書き込む前に確かめられます。"},
-        std::pair{edit_, "クラスの一覧、各クラスの名簿、内科・外科の主訴の一覧を編集します。"}}) {
+        std::pair{
+            edit_,
+            "クラスの一覧、各クラスの名簿、内科・外科の主訴の一覧と、入力画面の追加の選択肢を編集します。"},
+        std::pair{newYear_,
+                  "四月、名簿を新しくする前に。終わる年度のクラスと名簿を「名簿」フォルダーに残し、"
+                  "その年度の月報は残した名簿で数えます。"}}) {
     layout->addWidget(button);
     auto* note = new QLabel(QString::fromUtf8(text), this);
     note->setWordWrap(true);
@@ -108,6 +120,15 @@ TSetupForm::TSetupForm(Services& services, ReportDialogs& dialogs, QWidget* pare
   connect(sample_, &QPushButton::clicked, this, &TSetupForm::UseSampleLists);
   connect(import_, &QPushButton::clicked, this, &TSetupForm::ImportRosters);
   connect(edit_, &QPushButton::clicked, this, &TSetupForm::EditLists);
+  connect(newYear_, &QPushButton::clicked, this, [this] {
+    const records::Date today = services_.now().date;
+    const int suggested = today.month >= 4 ? today.year : today.year - 1;
+    bool chosen = false;
+    const int year = QInputDialog::getInt(this, QStringLiteral("新しい年度を始める"),
+                                          QStringLiteral("始める年度（終わる年度の名簿を残します）"),
+                                          suggested, 1000, 9999, 1, &chosen);
+    if (chosen) StartNewYear(year);
+  });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   setFixedWidth(560);
   ShowState();
@@ -174,6 +195,25 @@ void TSetupForm::ImportRosters() {
   TImportForm preview(services_, std::move(table), QFileInfo(*chosen).fileName(), this);
   preview.exec();
   ShowState();
+}
+
+bool TSetupForm::StartNewYear(int year) {
+  const records::Bytes folder = records::WorkingFolder();
+  try {
+    if (const auto current = records::CurrentListsYear(folder); current && year <= *current) {
+      services_.dialogs.ShowMessage(
+          this, records::Sjis("作業フォルダーはすでに " + std::to_string(*current) + " 年度です。"));
+      return false;
+    }
+    records::StartSchoolYear(folder, year);
+  } catch (const records::PlatformError& error) {
+    services_.dialogs.ShowError(this, error.text());
+    return false;
+  }
+  services_.dialogs.ShowMessage(
+      this, records::Sjis(std::to_string(year - 1) + " 年度の名簿を「名簿」フォルダーに残しました。" +
+                          std::to_string(year) + " 年度の名簿を取り込んでください。"));
+  return true;
 }
 
 void TSetupForm::EditLists() {

@@ -37,6 +37,10 @@ class TSetupForm : public QDialog {
   void ImportRosters();
   // 一覧を編集する.
   void EditLists();
+  // 新しい年度を始める: the school year's lists kept in 名簿/<year - 1>年度
+  // (records::StartSchoolYear), said in a message; false, and nothing done,
+  // for a year not after the current lists' one or a file that failed.
+  bool StartNewYear(int year);
 
  private:
   void ShowState();
@@ -47,6 +51,7 @@ class TSetupForm : public QDialog {
   QPushButton* sample_;
   QPushButton* import_;
   QPushButton* edit_;
+  QPushButton* newYear_;
 };
 
 class TImportForm : public QDialog {

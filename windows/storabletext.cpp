@@ -4,6 +4,7 @@
 #include <QToolTip>
 #include <utility>
 
+#include "records/storable.h"
 #include "windows/display.h"
 
 namespace windows {
@@ -17,8 +18,8 @@ QValidator::State StorableTextValidator::validate(QString& input, int&) const {
   if (storedAs_ != StoredAs::NotStored) {
     const qsizetype before = input.size();
     QString replaced = input;
-    replaced.replace(QLatin1Char('"'), QChar(0xFF02));
-    if (storedAs_ == StoredAs::Value) replaced.replace(QLatin1Char(','), QChar(0xFF0C));
+    replaced.replace(QLatin1Char('"'), QChar(records::kFullWidthQuote));
+    if (storedAs_ == StoredAs::Value) replaced.replace(QLatin1Char(','), QChar(records::kFullWidthComma));
     if (replaced != input) {
       input = replaced;
       replaced_ = true;
@@ -26,7 +27,7 @@ QValidator::State StorableTextValidator::validate(QString& input, int&) const {
     Q_ASSERT(input.size() == before);
   }
   for (const QChar c : input) {
-    if (c.unicode() < 0x20) {
+    if (records::IsControlCharacter(c.unicode())) {
       refusedControl_ = true;
       return Invalid;
     }

@@ -19,7 +19,7 @@ int TextWidths::Width(std::string_view cp932) {
   const std::size_t size = cp932.size();
   qreal width = 0;
   for (std::size_t at = 0; at < size;) {
-    const bool twoBytes = records::IsLeadByte(bytes[at]) && at + 1 < size;
+    const bool twoBytes = records::CharacterLength(cp932, at) == 2;
     const unsigned code = twoBytes ? (bytes[at] << 8 | bytes[at + 1]) : bytes[at];
     qreal advance = advances_[code];
     if (advance == kUnmeasured) advance = Measure(code, cp932.substr(at, twoBytes ? 2 : 1));

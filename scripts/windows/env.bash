@@ -1,3 +1,4 @@
+# shellcheck disable=SC2034,SC2154  # its names are for the scripts that source it
 # Shared by the Windows scripts: where the cross-built libraries are, how
 # Wine is called, and the Wine prefix of the tests.
 windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)

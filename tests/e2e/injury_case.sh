@@ -65,7 +65,7 @@ keys alt+s                 # 保存
 wait_until_gone '災害共済給付の記録'
 
 cases="$folder/$(printf '災害共済給付')"
-[ "$(ls "$cases" | grep -c '\.txt$')" -eq 1 ] || fail "no one case in $cases: $(ls -a "$cases" 2>&1)"
+[ "$(find "$cases" -mindepth 1 -maxdepth 1 -name '[!.]*.txt' | wc -l)" -eq 1 ] || fail "no one case in $cases: $(ls -a "$cases" 2>&1)"
 case_text=$(iconv -f CP932 -t UTF-8 "$cases"/*.txt)
 for field in '傷病名=骨折' '場合=課外指導' '医療1.点数=300' '医療2.機関=Pharmacy' '医療2.点数=250'; do
   grep -qxF "$field"$'\r' <<<"$case_text" || fail "the case holds no $field: $case_text"

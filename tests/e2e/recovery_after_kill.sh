@@ -29,14 +29,26 @@ kept_visits() {
   done | sort
 }
 
-# Another visit from 記入: the student $1 (Down: the next of the roster, Up:
-# the one before; 記入 emptied the box, the class and complaint stay), then
-# 記入.
+# A visit from the first focus (保存): class 1-1, the first student, the
+# first complaint, then 記入 by its key (Ctrl+Enter); the arrival time is
+# stamped. The focus stays in the complaint box.
+enter_first_visit() {
+  tabs 2                   # the date box, then the class box
+  keys Down                # 1-1: its roster fills the student box
+  tabs 1
+  keys Down                # the first student
+  tabs 1
+  keys Down                # the first complaint
+  keys ctrl+Return         # 記入
+}
+
+# Another visit: a student chosen again in the student box with the key $1
+# (the class and complaint stay), then 記入.
 enter_next_visit() {
-  keys shift+Tab shift+Tab # the student box
+  keys shift+Tab           # the student box
   keys "$1"
-  tabs 2                   # the complaint box, 記入
-  keys Return              # 記入
+  keys Tab                 # back to the complaint box
+  keys ctrl+Return         # 記入
 }
 
 # Opens the internal-medicine window with no log of the day yet; the offer
@@ -56,9 +68,9 @@ open_and_take_in() {
 start_window_manager
 start_program "$program" "$folder"
 open_and_take_in
-enter_visit 1 14 14
-enter_next_visit Down      # 山﨑　花子
-enter_next_visit Up        # 髙橋　一郎 again
+enter_first_visit
+enter_next_visit Down      # the second student
+enter_next_visit Up        # the first again
 wait_for 10 bash -c "[ \$(grep -c '^change' \"$folder\"/recovery/*.txt) -ge 1 ]" || fail "no recovery file"
 sleep 0.5
 entered=$(kept_visits)
@@ -81,7 +93,7 @@ saved=$(iconv -f CP932 -t UTF-8 <"$folder/$log" | tr -d '\r' | sort)
 $saved
 not the three visits entered
 $entered"
-[ -z "$(ls -A "$folder/recovery")" ] || fail "the save left $(ls -A "$folder/recovery")"
+[ ! -e "$folder/recovery" ] || fail "the save left $(ls -A "$folder/recovery")"
 echo "$name: three visits, kill -9, reopen, Enter, 保存: the log holds the three"
 
 # One more, and SIGTERM. Windows sends none: its log-off and shutdown come
@@ -93,7 +105,7 @@ fi
 wait_for_active "$main_title"
 keys Return                # 内科入力
 wait_for_active "$internal_title"
-enter_visit 1 14 14
+enter_first_visit
 wait_for 10 bash -c "ls \"$folder\"/recovery/*.txt" || fail "no recovery file"
 sleep 0.5
 fourth=$(kept_visits)

@@ -55,7 +55,7 @@ log_and_save "$second" 2
 today=$(date +%Y-%m-%d)
 
 expect_log "${today}H.CSV" "$first_student_internal"$'\r\n''"08:05"," :","1-1","02","山﨑　花子","女","頭痛","","","","","","","","","","","",""'$'\r\n'
-leftovers=$(ls -A "$folder" | grep -v -x -e Class.TXT -e class -e "内科ITEM.CSV" -e "外科ITEM.CSV" -e "${today}H.CSV" -e backup -e recovery || true)
+leftovers=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -v -x -e Class.TXT -e class -e "内科ITEM.CSV" -e "外科ITEM.CSV" -e "${today}H.CSV" -e backup -e recovery || true)
 [ -z "$leftovers" ] || fail "stray files: $leftovers"
 [ -z "$(ls -A "$folder/recovery" 2>/dev/null)" ] || fail "the saves left $(ls -A "$folder/recovery")"
 echo "$name: the day log holds the visits of both windows, byte for byte"

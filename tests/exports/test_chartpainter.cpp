@@ -75,3 +75,49 @@ TEST_F(ChartPainterTest, APiesNamesStandWholeInsideItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart of one category per stack, each stack the sum of its series.
+exports::Chart ChartOfStacks(const std::vector<std::vector<double>>& seriesValues) {
+  exports::Chart chart{};
+  std::size_t categories = 0;
+  for (const auto& values : seriesValues) {
+    chart.series.push_back({"s", 0, values});
+    categories = std::max(categories, values.size());
+  }
+  chart.categories.assign(categories, "c");
+  return chart;
+}
+
+TEST(ChartScale, StepsOfOneTwoFiveWithAtMostEightTicksOverTheHighestStack) {
+  const struct {
+    const char* what;
+    std::vector<std::vector<double>> series;
+    exports::ChartScale scale;
+  } cases[] = {
+      {"nothing at all: at least 4", {}, {1, 4}},
+      {"zeros", {{0, 0}}, {1, 4}},
+      {"below 4", {{1, 3}}, {1, 4}},
+      {"8 is eight steps of 1", {{8}}, {1, 8}},
+      {"9 takes steps of 2", {{9}}, {2, 10}},
+      {"16 is eight steps of 2", {{16}}, {2, 16}},
+      {"17 takes steps of 5", {{17}}, {5, 20}},
+      {"40 is eight steps of 5", {{40}}, {5, 40}},
+      {"41 takes steps of 10", {{41}}, {10, 50}},
+      {"a fraction rounds up", {{7.2}}, {1, 8}},
+      {"the stacks add up", {{5, 1}, {5, 1}}, {2, 10}},
+      {"the highest stack counts", {{3, 30}, {0, 3}}, {5, 35}},
+      {"a short series counts as zeros", {{1, 2, 12}, {1}}, {2, 12}},
+      {"hundreds", {{401}}, {100, 500}},
+      {"thousands", {{1601}}, {500, 2000}},
+  };
+  for (const auto& c : cases) {
+    const exports::ChartScale scale = exports::ChartScaleOf(ChartOfStacks(c.series));
+    EXPECT_EQ(scale.step, c.scale.step) << c.what;
+    EXPECT_EQ(scale.top, c.scale.top) << c.what;
+    EXPECT_LE(scale.top / scale.step, 8) << c.what;
+  }
+}
+
+}  // namespace

@@ -21,11 +21,13 @@
 #include <string>
 #include <thread>
 
+#include "exports/journal.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/files.h"
 #include "reports/csv.h"
+#include "reports/dayjournal.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 
@@ -44,7 +46,8 @@ void KillAtStep(std::string_view step) {
   if (step == gKillAt) kill(getpid(), SIGKILL);
 }
 
-using Writer = void (*)(const reports::Report&, std::string_view);
+// Writes an export to the path.
+using Writer = std::function<void(std::string_view path)>;
 
 struct Format {
   const char* name;  // the export's file name
@@ -52,14 +55,31 @@ struct Format {
   std::vector<const char*> steps;  // in the order the write does them
 };
 
+void Report(Writer& writer, void (*write)(const reports::Report&, std::string_view)) {
+  writer = [write](std::string_view path) { write(testsupport::SampleReport(), path); };
+}
+
 const std::vector<Format>& Formats() {
-  static const std::vector<Format> formats = {
-      {"r.csv", reports::WriteReportCsv, {"temporary made", "written", "flushed", "renamed"}},
-      {"r.pdf", exports::WriteReportPdf, {"temporary made", "written", "flushed", "renamed"}},
-      {"r.xlsx",
-       exports::WriteReportXlsx,
-       {"scratch made", "workbook written", "temporary made", "written", "flushed", "renamed"}},
-  };
+  static const std::vector<Format> formats = [] {
+    const std::vector<const char*> replaced = {"temporary made", "written", "flushed", "renamed"};
+    std::vector<Format> all = {
+        {"r.csv", {}, replaced},
+        {"r.pdf", {}, replaced},
+        {"r.xlsx",
+         {},
+         {"scratch made", "workbook written", "temporary made", "written", "flushed", "renamed"}},
+        {"journal.pdf",
+         [](std::string_view path) {
+           exports::WriteDayJournalPdf(
+               reports::MakeDayJournal({2026, 12, 18}, {}, {records::Sjis("晴れ"), {}}, {}, {}), path);
+         },
+         replaced},
+    };
+    Report(all[0].write, reports::WriteReportCsv);
+    Report(all[1].write, exports::WriteReportPdf);
+    Report(all[2].write, exports::WriteReportXlsx);
+    return all;
+  }();
   return formats;
 }
 
@@ -82,7 +102,7 @@ std::string WriteInChild(const Format& format, const fs::path& out, const fs::pa
     gKillAt = killAt;
     records::ObserveFileSteps(KillAtStep);
     try {
-      format.write(testsupport::SampleReport(), records::FromNativePath(out.string()));
+      format.write(records::FromNativePath(out.string()));
     } catch (...) {
       _exit(3);
     }
@@ -104,7 +124,7 @@ std::string WriteInChild(const Format& format, const fs::path& out, const fs::pa
 bool IsWhole(const Format& format, const std::string& bytes, const std::string& wholeCsv) {
   const std::string name = format.name;
   if (name == "r.csv") return bytes == wholeCsv;
-  if (name == "r.pdf")
+  if (name.ends_with(".pdf"))
     return bytes.starts_with("%PDF") && bytes.find("%%EOF", bytes.size() - 8) != std::string::npos;
   return bytes.starts_with("PK") && bytes.size() > 22 &&
          bytes.compare(bytes.size() - 22, 4, "PK\x05\x06") == 0;
@@ -173,8 +193,9 @@ TEST_F(ExportCrash, NoStepLeavesAFileInTheTemporaryFolderOrOneTheNextExportKeeps
         ASSERT_EQ(WriteInChild(format, out, temporary.path(), step), "killed");
         EXPECT_EQ(Faults(format, out, temporary.path(), earlier, whole, true), "");
         // Every step before the rename leaves its hidden temporary behind.
-        if (std::string(step) != "renamed")
+        if (std::string(step) != "renamed") {
           EXPECT_GT(Entries(outside.path()).size(), earlierExport ? 1u : 0u);
+        }
         // The next export removes it.
         ASSERT_EQ(WriteInChild(format, out, temporary.path(), ""), "exit 0");
         EXPECT_EQ(Entries(outside.path()), std::set<std::string>{format.name});

@@ -59,7 +59,7 @@ wait_for_active 'はじめの設定'
 xdotool key Escape
 wait_for_active '保健室利用者メイン'
 [ -f "$HOME/保健室/はじめにお読みください.txt" ] || fail "no note in the new folder 保健室"
-[ "$(stat -c %a "$HOME/保健室")" = 700 ] || fail "~/保健室 is made $(stat -c %a "$HOME/保健室"), not 700"
+[ "$(stat -c %a "$HOME/保健室")" = 700 ] || fail "\$HOME/保健室 is made $(stat -c %a "$HOME/保健室"), not 700"
 [ "$(stat -c %a "$HOME/保健室/はじめにお読みください.txt")" = 600 ] || fail "the note is made readable by others"
 [ "$(readlink -f "/proc/$program_pid/cwd" 2>/dev/null)" = "$HOME/保健室" ] ||
   fail "the program works in $(readlink -f "/proc/$program_pid/cwd"), not in ~/保健室"

@@ -64,7 +64,7 @@ Lines ManyVisits(std::size_t count) {
   const Bytes tail =
       Sjis(",12,髙橋 太郎,男,頭痛,寝不足,,,朝から,5時間,ある,ない,ない,ある,普通,休養して教室へ戻る,37.2");
   for (std::size_t i = 0; i < count; ++i) {
-    char head[32];
+    char head[48];
     std::snprintf(head, sizeof head, "09:05, 10:15,%07zu", i);
     lines.push_back(head + tail);
   }

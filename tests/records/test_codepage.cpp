@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "records/codepage.h"
 #include "records/errors.h"
@@ -237,6 +239,94 @@ TEST(Program, TitleFromAJapaneseProgramFile) {
   for (const auto& row : rows) {
     EXPECT_EQ(DecodeCp932(ProgramTitle(FromNativePath(row.path))), row.title) << row.path;
   }
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+// Lead and trail bytes at the edges of their ranges, a lead byte at the end
+// and before a byte that is no trail byte.
+TEST(CharacterLength, LeadAndTrailBytesAtTheEdges) {
+  const struct {
+    std::string_view text;
+    std::size_t length;         // CharacterLength(text, 0)
+    std::size_t checkedLength;  // CheckedCharacterLength(text, 0)
+  } cases[] = {
+      // Lead bytes: 0x81-0x9F and 0xE0-0xFC; their neighbours stand alone.
+      {"\x80\x40", 1, 1},
+      {"\x81\x40", 2, 2},
+      {"\x9F\xFC", 2, 2},
+      {"\xA0\x40", 1, 1},
+      {"\xDF\x40", 1, 1},  // half-width katakana ﾟ
+      {"\xE0\x40", 2, 2},
+      {"\xFC\x4B", 2, 2},
+      {"\xFD\x40", 1, 1},
+      {"\xFF\x40", 1, 1},
+      {"A\x40", 1, 1},
+      {std::string_view("\0\x40", 2), 1, 1},
+      // Trail bytes: 0x40-0x7E and 0x80-0xFC.
+      {"\x83\x3F", 2, 1},
+      {"\x83\x40", 2, 2},
+      {"\x83\x5C", 2, 2},  // ソ: its second byte is "\"
+      {"\x95\x5C", 2, 2},  // 表
+      {"\x83\x7E", 2, 2},
+      {"\x83\x7F", 2, 1},
+      {"\x83\x80", 2, 2},
+      {"\x83\xFC", 2, 2},
+      {"\x83\xFD", 2, 1},
+      {"\x83/", 2, 1},
+      {"\x83\"", 2, 1},
+      {std::string_view("\x83\0", 2), 2, 1},
+      {"\xFB\xFC", 2, 2},  // IBM extension kanji 髙 is 0xFB 0xFC
+      // A lead byte at the end.
+      {"\x83", 1, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharacterLength(c.text, 0), c.length) << testing::PrintToString(c.text);
+    EXPECT_EQ(CheckedCharacterLength(c.text, 0), c.checkedLength) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(CharacterLength, ForEachCharacterWalksTheWholeText) {
+  std::vector<std::pair<std::size_t, std::size_t>> seen;
+  const Bytes text = "a" + Sjis("表") + "\\" + Sjis("ｱ") + "\x83";
+  ForEachCharacter(text, [&](std::size_t at, std::size_t length) { seen.emplace_back(at, length); });
+  const std::vector<std::pair<std::size_t, std::size_t>> expected{{0, 1}, {1, 2}, {3, 1}, {4, 1}, {5, 1}};
+  EXPECT_EQ(seen, expected);
+  seen.clear();
+  ForEachCharacter("", [&](std::size_t at, std::size_t length) { seen.emplace_back(at, length); });
+  EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+TEST(IsValidUtf8, WellFormedSequencesOnly) {
+  const struct {
+    std::string_view bytes;
+    bool valid;
+  } cases[] = {
+      {"", true},
+      {"plain ASCII", true},
+      {"\xE4\xBF\x9D\xE5\x81\xA5", true},  // 保健
+      {"\xF0\x9F\x98\x80", true},          // an emoji
+      {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
+      {"\xC0\xAF", false},                 // overlong "/"
+      {"\xE0\x80\xAF", false},             // overlong in three bytes
+      {"\xED\xA0\x80", false},             // a surrogate
+      {"\xF4\x90\x80\x80", false},         // beyond U+10FFFF
+      {"\xF5\x80\x80\x80", false},
+      {"\xE3\x81", false},  // cut short
+      {"\x80", false},      // a lone continuation byte
+      {"\x95\x5C", false},  // 表 in code page 932
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
 }
 
 }  // namespace

@@ -402,3 +402,22 @@ TEST_F(DayLogExistsTest, AWorkingFolderRemovedUnderTheProgramHoldsNoLog) {
 
 }  // namespace
 }  // namespace records
+
+namespace records {
+namespace {
+
+TEST(IsValidDate, TheDaysOfTheCalendarInTheYearsOneTo9999) {
+  const struct {
+    Date date;
+    bool valid;
+  } cases[] = {
+      {{2025, 1, 31}, true},  {{2025, 4, 31}, false}, {{2025, 2, 28}, true},  {{2025, 2, 29}, false},
+      {{2024, 2, 29}, true},  {{1900, 2, 29}, false}, {{2000, 2, 29}, true},  {{2025, 12, 31}, true},
+      {{2025, 13, 1}, false}, {{2025, 0, 1}, false},  {{2025, 6, 0}, false},  {{1, 1, 1}, true},
+      {{0, 12, 31}, false},   {{9999, 12, 31}, true}, {{10000, 1, 1}, false}, {{2025, -1, 1}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidDate(c.date), c.valid) << testing::PrintToString(c.date);
+}
+
+}  // namespace
+}  // namespace records

@@ -19,6 +19,7 @@
 #include "records/files.h"
 #include "records/lines.h"
 #include "records/quotebytes.h"
+#include "records/storable.h"
 #include "records/visitlist.h"
 #ifndef _WIN32
 #include "tests/support/childprocess.h"
@@ -560,6 +561,50 @@ TEST_F(DayLogFiles, ArbitraryBytesNeitherCrashNorGetLost) {
     LoadDayLog(list, log_);
     EXPECT_EQ(list.All(), Lines{noise});
   }
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+// The stored form counts: two quotes around the line and two more at each
+// comma.
+TEST(FitsInDayLog, TheStoredFormHoldsAtMost4095Bytes) {
+  const struct {
+    Bytes line;
+    bool fits;
+  } cases[] = {
+      {Bytes(4093, 'a'), true},
+      {Bytes(4094, 'a'), false},
+      {Bytes(4087, 'a') + ",,", true},
+      {Bytes(4088, 'a') + ",,", false},
+      {"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FitsInDayLog(c.line), c.fits) << c.line.size();
+  EXPECT_TRUE(IsControlCharacter(U'\t'));
+  EXPECT_TRUE(IsControlCharacter(0x1F));
+  EXPECT_FALSE(IsControlCharacter(U' '));
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+// The build that CI runs with the sanitizers has only the byte-at-a-time
+// quoting; every other build on x86 runs the sixteen-byte forms. Either way
+// the tables above ran the forms this build has: this says which.
+TEST(Quoting, RunsTheFormsThisBuildAsksFor) {
+#ifdef RECORDS_QUOTEBYTES_PLAIN
+  EXPECT_FALSE(UsesSixteenByteQuoting());
+#elif (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+  EXPECT_EQ(UsesSixteenByteQuoting(), static_cast<bool>(__builtin_cpu_supports("ssse3")));
+#else
+  EXPECT_FALSE(UsesSixteenByteQuoting());
+#endif
 }
 
 }  // namespace

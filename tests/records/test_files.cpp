@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <vector>
@@ -153,6 +156,54 @@ TEST(FileReplacement, AbandonedItLeavesTheEarlierFileAndNoTemporaryOne) {
   EXPECT_EQ(EntriesOf(folder.path()), std::set<std::string>{"log.CSV"});
 }
 
+#ifndef _WIN32
+// A print spool or any library's temporary file goes to a folder of the
+// user's own, never the shared temporary folder; what a killed run left
+// there an hour ago goes, what another run is writing stays.
+TEST(UsePrivateTemporaryFolder, PointsTmpdirAtAFolderOfTheUsersOwn) {
+  const TempFolder home, runtime;
+  fs::permissions(runtime.path(), fs::perms::owner_all);
+  const struct {
+    const char* name;
+    std::optional<fs::path> runtime;  // XDG_RUNTIME_DIR, or none
+    fs::path expected;
+  } cases[] = {
+      {"the session's own folder", runtime.path(), runtime.path() / "hokenshitsu"},
+      {"no session folder", std::nullopt, home.path() / ".cache" / "hokenshitsu"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = testsupport::RunInChild([&]() -> std::string {
+      umask(022);
+      setenv("HOME", home.path().c_str(), 1);
+      setenv("TMPDIR", "/tmp", 1);
+      if (c.runtime) {
+        setenv("XDG_RUNTIME_DIR", c.runtime->c_str(), 1);
+      } else {
+        unsetenv("XDG_RUNTIME_DIR");
+      }
+      // A folder left open to others by hand, a spool a killed run left two
+      // hours ago, and one being written now.
+      fs::create_directories(c.expected);
+      fs::permissions(c.expected, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+      const fs::path old = c.expected / "qt_temp.old", fresh = c.expected / "qt_temp.new";
+      std::ofstream(old) << "old";
+      std::ofstream(fresh) << "new";
+      fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::hours(2));
+      UsePrivateTemporaryFolder();
+      std::string told;
+      if (getenv("TMPDIR") != c.expected.string()) told += std::string("TMPDIR ") + getenv("TMPDIR") + "\n";
+      struct stat info {};
+      stat(c.expected.c_str(), &info);
+      if ((info.st_mode & 0777) != 0700) told += "mode " + std::to_string(info.st_mode & 0777) + "\n";
+      if (fs::exists(old)) told += "the old spool stays\n";
+      if (!fs::exists(fresh)) told += "the fresh spool is gone\n";
+      return told;
+    });
+    EXPECT_EQ(outcome, "") << c.name;
+  }
+}
+#endif
+
 TEST(FileNameEndsWith, ComparesAsTheFileSystemDoesFromACharacterOn) {
   struct Row {
     const char* what;
@@ -170,6 +221,40 @@ TEST(FileNameEndsWith, ComparesAsTheFileSystemDoesFromACharacterOn) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FileNameEndsWith(row.name, "H.CSV"), NamesIgnoreCase() ? row.endsOnWide : row.ends) << row.what;
+  }
+}
+
+}  // namespace
+}  // namespace records
+
+namespace records {
+namespace {
+
+// A path's last separator, "\" included where it is one (Windows), never
+// the second byte of ソ or 表.
+TEST(PathParts, SplitAtTheLastSeparatorCharacterByCharacter) {
+  const bool backslashSeparates = kFolderSeparator == '\\';
+  const struct {
+    Bytes path;
+    Bytes folder;
+    Bytes name;
+    Bytes folderWhereBackslashSeparates;
+    Bytes nameWhereBackslashSeparates;
+  } cases[] = {
+      {"20250615H.CSV", ".", "20250615H.CSV", ".", "20250615H.CSV"},
+      {"/a/b/20250615H.CSV", "/a/b", "20250615H.CSV", "/a/b", "20250615H.CSV"},
+      {"/x", "", "x", "", "x"},
+      {"dir/", "dir", "", "dir", ""},
+      {Sjis("保健/表"), Sjis("保健"), Sjis("表"), Sjis("保健"), Sjis("表")},
+      {Sjis("ソフト"), ".", Sjis("ソフト"), ".", Sjis("ソフト")},
+      {Sjis("C:\\保健\\表.csv"), ".", Sjis("C:\\保健\\表.csv"), Sjis("C:\\保健"), Sjis("表.csv")},
+      {Sjis("a\\ソ"), ".", Sjis("a\\ソ"), "a", Sjis("ソ")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FolderOf(c.path), backslashSeparates ? c.folderWhereBackslashSeparates : c.folder)
+        << testing::PrintToString(c.path);
+    EXPECT_EQ(FileNameOf(c.path), backslashSeparates ? c.nameWhereBackslashSeparates : c.name)
+        << testing::PrintToString(c.path);
   }
 }
 

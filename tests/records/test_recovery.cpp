@@ -1,9 +1,9 @@
 // The recovery file of an entry window: what it keeps, whose it is, and how
 // its changes are made again on the log as it is at the next opening.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #ifndef _WIN32
@@ -78,7 +78,8 @@ TEST(RecoveryFile, KeepsTheChangesToTheLoadedLogWholeAndReadsThemBack) {
   EXPECT_FALSE(fs::exists(DecodeCp932(file.path())));
   file.Write(base, {a});
   file.Remove();
-  EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+  // The last file out takes the empty folder with it.
+  EXPECT_FALSE(fs::exists(folder.path() / "recovery"));
 }
 
 TEST(RecoveryFile, AFileCutShortOrChangedIsNoRecoveryFile) {
@@ -149,13 +150,13 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   const Bytes bootBefore = Bytes(here.substr(0, here.rfind(' '))) + " boot-before";
   const long ended = EndedProcess();
   const std::vector<RecoveryChange> one{{Visit(1, "加藤　遥"), 0, 1}};
-  Leave(folder, {vkInternal, kDay, here, ended, {}, one});             // offered
+  Leave(folder, {vkInternal, kDay, here, ended, {}, one});   // offered
   Leave(folder, {vkInternal, kDay, other, ended, {}, one});  // another PC's
   Leave(folder, {vkInternal, kDay, clone, ended, {}, one});  // a clone's
   // Process 1 runs on every system: only another boot's window has ended.
-  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});  // offered
-  Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});   // another date
-  Leave(folder, {vkSurgical, kDay, here, ended, {}, one});             // another kind
+  Leave(folder, {vkInternal, kDay, bootBefore, 1, {}, one});          // offered
+  Leave(folder, {vkInternal, {2026, 12, 17}, here, ended, {}, one});  // another date
+  Leave(folder, {vkSurgical, kDay, here, ended, {}, one});            // another kind
 #ifndef _WIN32
   Leave(folder, {vkInternal, kDay, here, static_cast<long>(getppid()), {}, one});  // a window still open
 #endif
@@ -175,7 +176,8 @@ TEST(FindRecoveryFiles, OffersOnlyWhatWindowsThatEndedOnThisPcLeftOfThatDateAndK
   Lines offered;
   for (const FoundRecovery& file : found.offered) offered.push_back(file.name);
   // In the order of their names.
-  Lines expected{RecoveryFileName(vkInternal, kDay, bootBefore, 1), RecoveryFileName(vkInternal, kDay, here, ended),
+  Lines expected{RecoveryFileName(vkInternal, kDay, bootBefore, 1),
+                 RecoveryFileName(vkInternal, kDay, here, ended),
                  RecoveryFileName(vkInternal, kDay, here, ended2)};
   std::sort(expected.begin(), expected.end());
   ASSERT_EQ(offered, expected);
@@ -238,9 +240,8 @@ TEST(RecoveryFile, RemovesTheFilesItTookInOnceItIsWritten) {
   RecoveryFile file(root, vkInternal, kDay);
   file.Absorb(NamesOf(found.offered));
   file.Write("", list.All());
-  EXPECT_EQ(EntriesOf(folder.path() / "recovery"),
-            std::set<std::string>{
-                DecodeCp932(RecoveryFileName(vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
+  EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{DecodeCp932(RecoveryFileName(
+                                                       vkInternal, kDay, RecoveryOwner(), ThisProcessId()))});
   EXPECT_EQ(ParseRecoveryFile(ReadWholeFile(file.path()))->changes, found.offered[0].state.changes);
 }
 

@@ -165,10 +165,9 @@ TEST(KilledEntryWindow, TheNextOpeningOffersExactlyTheVisitsWrittenAndASaveHolds
     std::multiset<Bytes> expectedLog = LinesOf(kOldLog);
     for (int i = 1; i <= entered; ++i) expectedLog.insert(QuoteLine(Visit(i)));
     EXPECT_EQ(LinesOf(folder.Read(kLogName)), expectedLog);
-    // Nothing is left to offer, and no half-written file.
-    if (fs::exists(folder.path() / "recovery")) {
-      EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
-    }
+    // Nothing is left to offer, no half-written file, no empty folder.
+    EXPECT_FALSE(fs::exists(folder.path() / "recovery"))
+        << testing::PrintToString(EntriesOf(folder.path() / "recovery"));
   }
 }
 
@@ -186,7 +185,8 @@ TEST(KilledEntryWindow, AWindowKilledWhileItTakesInAnEndedWindowsVisitsLeavesThe
     expectedLog.insert(QuoteLine(Visit(1)));
     expectedLog.insert(QuoteLine(Visit(2)));
     EXPECT_EQ(LinesOf(folder.Read(kLogName)), expectedLog);
-    EXPECT_EQ(EntriesOf(folder.path() / "recovery"), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(folder.path() / "recovery"))
+        << testing::PrintToString(EntriesOf(folder.path() / "recovery"));
   }
 }
 

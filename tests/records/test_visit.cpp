@@ -323,11 +323,15 @@ TEST(StateOfLine, ComposesTheLineAgainOrIsNone) {
     if (row.kind == vkInternal) {
       const std::optional<TInternalEntryState> state = InternalStateOfLine(row.line);
       ASSERT_EQ(state.has_value(), row.correctable) << row.name;
-      if (state) EXPECT_EQ(ComposeInternalLine(*state), row.line) << row.name;
+      if (state) {
+        EXPECT_EQ(ComposeInternalLine(*state), row.line) << row.name;
+      }
     } else {
       const std::optional<TSurgicalEntryState> state = SurgicalStateOfLine(row.line);
       ASSERT_EQ(state.has_value(), row.correctable) << row.name;
-      if (state) EXPECT_EQ(ComposeSurgicalLine(*state), row.line) << row.name;
+      if (state) {
+        EXPECT_EQ(ComposeSurgicalLine(*state), row.line) << row.name;
+      }
     }
   }
 }

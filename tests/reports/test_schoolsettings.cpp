@@ -66,6 +66,8 @@ TEST(SchoolSettings, ALineThatDoesNotReadIsNamedAndLeftOutAlone) {
       {"[school]\nname=x\nname=y\n", "3 行目: 同じ項目が二度あります", "x"},
       {"[school]\nname=\"x\n", "2 行目: 値が読めません"},
       {"[school]\nname=@Variant(x)\n", "2 行目: 値が読めません"},
+      // A zero byte ends a text where the dialog and the reports hold it.
+      {"[school]\nname=x\\x0y\n", "2 行目: 値が読めません"},
       {"[school]\nname=北\xF0\x9F\x98\x80\n", "2 行目: シフトJIS で書けない文字があります"},
       {"[school]\r\nname=" + Sjis("北小学校") + "\r\n",
        "2 行目: UTF-8 でない文字があります（UTF-8 で保存してください）"},
@@ -156,9 +158,15 @@ TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
             "[report]\nfever=4\nfrequent=3\n\n[school]\nname=\nteacher=\n\n[terms]\nterm1=4/1\nterm2=9/1\n"
             "term3=1/1\n");
   EXPECT_EQ(ParseSchoolSettings(SchoolSettingsText(expected)).settings, expected);
+  // A list that does not read is left out alone.
+  const SettingsReading unreadable =
+      ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\nsurgical-part=首\n");
   EXPECT_EQ(
-      Problem(ParseSchoolSettings("[choices]\ninternal-cause=寝不足、\xF0\x9F\x98\x80\n")),
+      Problem(unreadable),
       "設定ファイル hokenshitsu.ini の 2 行目: シフトJIS で書けない文字があります。この行は使わずに続けます");
+  SchoolSettings partOnly;
+  partOnly.choices[ChoiceList::SurgicalPart] = {Sjis("首")};
+  EXPECT_EQ(unreadable.settings, partOnly);
 }
 
 TEST(SchoolSettings, TheFolderWithoutTheFileHasTheDefaultsAndOneThatCannotBeReadSaysSo) {

@@ -98,7 +98,7 @@ host 127.0.0.1 visible=true
 CONF
 chmod 600 "$top/home/.smb/smbnetfs.conf"
 HOME=$top/home setsid smbnetfs -f "$top/mnt" \
-  -o config="$top/home/.smb/smbnetfs.conf",smb_query_browsers=false,log_file="$top/smbnetfs.log" \
+  -o "config=$top/home/.smb/smbnetfs.conf,smb_query_browsers=false,log_file=$top/smbnetfs.log" \
   </dev/null >"$top/smbnetfs.out" 2>&1 &
 smbnetfs_pid=$!
 

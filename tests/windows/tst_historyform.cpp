@@ -21,33 +21,13 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/fakeoutputs.h"
 #include "windows/historyform.h"
 #include "windows/reportdialogs.h"
 
 using namespace entrytest;
 
 namespace {
-
-// Answers the file dialog with a fixed path and the print dialog by sending
-// the printout to a PDF file.
-class FakeOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> savePath;
-  QString printedTo;
-  QString suggested;
-
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString& suggestion,
-                                     const QString&) override {
-    suggested = suggestion;
-    return savePath;
-  }
-  bool AskPrint(QWidget*, QPrinter& printer) override {
-    if (printedTo.isEmpty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printedTo);
-    return true;
-  }
-};
 
 class Scene {
  public:

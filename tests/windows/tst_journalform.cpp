@@ -16,31 +16,13 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/fakeoutputs.h"
 #include "windows/journalform.h"
 #include "windows/reportdialogs.h"
 
 namespace {
 
 using namespace entrytest;
-
-class FakeOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> savePath;
-  QString printedTo;
-  QString suggested;
-
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString& suggestion,
-                                     const QString&) override {
-    suggested = suggestion;
-    return savePath;
-  }
-  bool AskPrint(QWidget*, QPrinter& printer) override {
-    if (printedTo.isEmpty()) return false;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(printedTo);
-    return true;
-  }
-};
 
 std::string StoredLog(const std::vector<std::string>& lines) {
   std::string log;
@@ -69,8 +51,12 @@ class Scene {
     return control;
   }
   void Click(const char* button) const { QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton); }
-  QString PathOf(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
-  std::filesystem::path NotesFile() const { return folder.path() / "日誌2026-12-18.TXT"; }
+  QString PathOf(const char* name) const {
+    return QString::fromStdString(testsupport::NativeOf(folder.path() / name));
+  }
+  std::filesystem::path NotesFile() const {
+    return folder.path() / testsupport::PathOfUtf8("日誌2026-12-18.TXT");
+  }
 
   testsupport::TempFolder folder;
   testsupport::WorkingFolderGuard inFolder{folder.path()};

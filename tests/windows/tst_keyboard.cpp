@@ -84,7 +84,7 @@ struct Scene {
 };
 
 // The controls that Tab reaches from the focus, in order, once round.
-QList<QWidget*> TabCycle(QWidget* window) {
+QList<QWidget*> TabCycle(QWidget* /*window*/) {
   QList<QWidget*> cycle;
   QWidget* first = QApplication::focusWidget();
   for (int guard = 0; guard < 200; ++guard) {

@@ -24,6 +24,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
 #include "tests/windows/entryfixture.h"
+#include "tests/windows/fakeoutputs.h"
 #include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
@@ -34,15 +35,6 @@
 using namespace entrytest;
 
 namespace {
-
-class FakeOutputs : public windows::ReportDialogs {
- public:
-  std::optional<QString> savePath;
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString&, const QString&) override {
-    return savePath;
-  }
-  bool AskPrint(QWidget*, QPrinter&) override { return false; }
-};
 
 // Answers the offer of a case with answer, and counts the offers.
 class OfferDialogs : public FakeDialogs {
@@ -149,6 +141,8 @@ class LedgerFormTest : public QObject {
   void aSavedReferralIsOfferedAsACase();
   void f4OpensTheCaseOfTheChosenLine();
   void aCaseWhoseLineChangedSaysSo();
+  void theChosenCaseOpensFromTheList_data();
+  void theChosenCaseOpensFromTheList();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -175,6 +169,45 @@ void LedgerFormTest::listsWhatToDoThisMonth() {
   // The 2025/06 case's report, never written, is late.
   auto* warnings = scene.Control<QListWidget>("warnings");
   QVERIFY(warnings->count() >= 1);
+}
+
+void LedgerFormTest::theChosenCaseOpensFromTheList_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("doubleClick");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+  QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << false;
+  QTest::newRow("a double click") << 0 << true;
+}
+
+// The case of the list's chosen row opens once, from the keyboard as with
+// the mouse.
+void LedgerFormTest::theChosenCaseOpensFromTheList() {
+  QFETCH(int, key);
+  QFETCH(bool, doubleClick);
+  Scene scene;
+  auto* cases = scene.Control<QTableWidget>("cases");
+  scene.form->activateWindow();
+  cases->setFocus();
+  cases->setCurrentCell(1, 0);
+  QStringList opened;
+  // Looks for the dialog while it may open; none open is told by the list.
+  QTimer look;
+  connect(&look, &QTimer::timeout, [&opened] {
+    if (auto* dialog = qobject_cast<windows::TCaseDialog*>(QApplication::activeModalWidget())) {
+      opened << QString::fromStdString(dialog->Case().visit.number);
+      dialog->reject();
+    }
+  });
+  look.start(20);
+  if (doubleClick) {
+    const QRect cell = cases->visualRect(cases->model()->index(1, 0));
+    QTest::mouseClick(cases->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(cases->viewport(), Qt::LeftButton, {}, cell.center());
+  } else {
+    QTest::keyClick(cases, static_cast<Qt::Key>(key));
+  }
+  QTest::qWait(200);
+  QCOMPARE(opened, QStringList{"07"});  // 2026/12/18 加藤　遥
 }
 
 void LedgerFormTest::aCaseFilledInIsSavedToItsFile() {

@@ -492,12 +492,12 @@ void MainWindowTest::keyboardOrder_data() {
   // The statistics, history, version, journal, lists and ledger buttons come
   // last, after the four of the layout.
   QTest::newRow("Tab") << int(Qt::Key_Tab)
-                       << QStringList{"BitBtn1",     "DateTimePicker1", "BitBtn2", "BitBtn3",       "BitBtn4",
-                                      "BitBtn5",     "BitBtn6",         "JournalButton", "ListsButton",
-                                      "LedgerButton", "BitBtn1"};
+                       << QStringList{"BitBtn1",     "DateTimePicker1", "BitBtn2", "BitBtn3",
+                                      "BitBtn4",     "BitBtn5",         "BitBtn6", "JournalButton",
+                                      "ListsButton", "LedgerButton",    "BitBtn1"};
   QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab)
-                             << QStringList{"BitBtn1", "LedgerButton", "ListsButton", "JournalButton",
-                                            "BitBtn6", "BitBtn5",      "BitBtn4",     "BitBtn3",
+                             << QStringList{"BitBtn1", "LedgerButton",    "ListsButton", "JournalButton",
+                                            "BitBtn6", "BitBtn5",         "BitBtn4",     "BitBtn3",
                                             "BitBtn2", "DateTimePicker1", "BitBtn1"};
 }
 

@@ -857,37 +857,42 @@ void OpeningTest::theRealOfferTakesThemInWithEnter() {
   QCOMPARE(shown, (records::Lines{Entered("01", "鈴木一郎"), added[0]}));
 }
 
-// 記入 and 削除 reach the recovery file at once; the question on closing,
+// 記入, 削除 and 元に戻す reach the recovery file at once; the question on closing,
 // answered はい, removes it.
 void OpeningTest::eachEntryIsKeptUntilSavedOrDiscarded() {
   Scene scene;
   scene.dialogs().closeAnswers = {Answer::Yes};
   std::vector<std::size_t> kept;
-  QVERIFY(
-      scene
-          .Press(
-              vkInternal,
-              [&](EntryForm* form) {
-                for (int i = 0; i < 2; ++i) {
-                  TypeStudent(form);
-                  QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
-                  const auto files = FilesKept(scene);
-                  QCOMPARE(files.size(), 1u);
-                  const auto state =
-                      records::ParseRecoveryFile(scene.folder.Read("recovery/" + *files.begin()));
-                  QVERIFY(state);
-                  kept.push_back(records::AddedLines(state->changes).size());
-                }
-                List(form)->setCurrentIndex(List(form)->model()->index(0, 0));
-                QTest::mouseClick(Button(form, "BitBtn4"), Qt::LeftButton);
-                const auto files = FilesKept(scene);
-                kept.push_back(
-                    records::AddedLines(
-                        records::ParseRecoveryFile(scene.folder.Read("recovery/" + *files.begin()))->changes)
-                        .size());
-              })
-          .shown);
-  QCOMPARE(kept, (std::vector<std::size_t>{1, 2, 1}));
+  QVERIFY(scene
+              .Press(vkInternal,
+                     [&](EntryForm* form) {
+                       ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
+                       for (int i = 0; i < 2; ++i) {
+                         ChooseFromList(Box(form, "ComboBox2"), i);  // 山田花子, then 鈴木一郎
+                         QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
+                         const auto files = FilesKept(scene);
+                         QCOMPARE(files.size(), 1u);
+                         const auto state =
+                             records::ParseRecoveryFile(scene.folder.Read("recovery/" + *files.begin()));
+                         QVERIFY(state);
+                         kept.push_back(records::AddedLines(state->changes).size());
+                       }
+                       const auto keptNow = [&] {
+                         const auto files = FilesKept(scene);
+                         if (files.size() != 1) return std::size_t(99);
+                         return records::AddedLines(records::ParseRecoveryFile(
+                                                        scene.folder.Read("recovery/" + *files.begin()))
+                                                        ->changes)
+                             .size();
+                       };
+                       List(form)->setCurrentIndex(List(form)->model()->index(0, 0));
+                       QTest::mouseClick(Button(form, "BitBtn4"), Qt::LeftButton);  // 削除
+                       kept.push_back(keptNow());
+                       QTest::mouseClick(Button(form, "BitBtn7"), Qt::LeftButton);  // 元に戻す
+                       kept.push_back(keptNow());
+                     })
+              .shown);
+  QCOMPARE(kept, (std::vector<std::size_t>{1, 2, 1, 2}));
   QCOMPARE(scene.dialogs().closeQuestions, 1);
   QCOMPARE(FilesKept(scene), std::set<std::string>{});
 }
@@ -912,9 +917,11 @@ void OpeningTest::theSessionsEndAsksToSaveOrKeepsTheFile() {
   QVERIFY(scene
               .Press(vkInternal,
                      [&](EntryForm* form) {
-                       TypeStudent(form);
+                       ChooseFromList(Box(form, "ComboBox1"), 0);  // 1-1
+                       ChooseFromList(Box(form, "ComboBox2"), 0);  // 山田花子
                        QTest::mouseClick(Button(form, "BitBtn2"), Qt::LeftButton);
                        entered = form->Visits().All();
+                       QCOMPARE(entered.size(), 1u);
                        form->SessionEnding(mayAsk);
                      })
               .shown);

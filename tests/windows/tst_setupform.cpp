@@ -15,6 +15,7 @@
 #include "records/codepage.h"
 #include "records/files.h"
 #include "records/reflists.h"
+#include "records/schoolyears.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/listsform.h"
@@ -58,6 +59,7 @@ class SetupFormTest : public QObject {
   void anUndecidedCharacterKeepsTheWriteButtonOff();
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
   void newWindowsFitALaptopScreen();
+  void aNewYearKeepsTheEndingYearsLists();
   void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
   void theProgramIconComesInEverySizeAskedFor();
 
@@ -187,6 +189,22 @@ void SetupFormTest::theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile() {
   window.Editor()->setPlainText(QStringLiteral("首"));
   QVERIFY(!window.Save());
   QCOMPARE(folder_->Read("hokenshitsu.ini"), "bad line\n");
+}
+
+// The window's start of a school year does what `hokenshitsu lists new-year`
+// does, once.
+void SetupFormTest::aNewYearKeepsTheEndingYearsLists() {
+  ServicesFixture fixture;
+  ChosenFile files;
+  folder_->Write("Class.TXT", "1-1\r\n");
+  folder_->Write("class/1-1.CSV", records::Sjis("01,青木　一郎,男\r\n"));
+  windows::TSetupForm setup(fixture.services, files);
+  QVERIFY(setup.StartNewYear(2027));
+  QCOMPARE(folder_->Read("名簿/2026年度/Class.TXT"), "1-1\r\n");
+  QCOMPARE(folder_->Read("名簿/2026年度/class/1-1.CSV"), records::Sjis("01,青木　一郎,男\r\n"));
+  QCOMPARE(records::CurrentListsYear("."), std::optional<int>(2027));
+  QVERIFY(!setup.StartNewYear(2027));
+  QCOMPARE(fixture.dialogs.messages.size(), std::size_t{2});
 }
 
 void SetupFormTest::newWindowsFitALaptopScreen() {

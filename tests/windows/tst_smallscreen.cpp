@@ -1,7 +1,8 @@
 // An entry window on a screen whose free area is smaller than the window: a
 // 1366×768 laptop with its taskbar, or a 1920×1080 screen at 150 %. The
 // window shrinks to fit, centred, and shows every control whole. The
-// statistics window fits the free area too, its buttons on the screen.
+// statistics window, the journal and the injury-benefit ledger with its
+// dialog fit the free area too, their buttons on the screen.
 
 #include <QApplication>
 #include <QLabel>
@@ -11,13 +12,17 @@
 #include <QTest>
 #include <memory>
 
+#include "reports/injurycase.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
+#include "windows/casedialog.h"
 #include "windows/controls.h"
+#include "windows/journalform.h"
+#include "windows/ledgerform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
 
@@ -32,6 +37,8 @@ class SmallScreenTest : public QObject {
   void entryWindowFits();
   void statisticsWindowFits();
   void mainWindowFits();
+  void reportWindowFits_data();
+  void reportWindowFits();
 };
 
 void SmallScreenTest::entryWindowFits_data() {
@@ -121,8 +128,7 @@ void SmallScreenTest::statisticsWindowFits() {
   auto* heatMap = form.findChild<QWidget*>("FeverHeatMap");
   QVERIFY(heatMap);
   // Laid out anew with the page.
-  QTest::qWait(100);
-  QVERIFY(heatMap->isVisible());
+  QTRY_VERIFY(heatMap->isVisible());
   const QRect outer = form.frameGeometry();
   QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
                                                 .arg(outer.x())
@@ -152,9 +158,67 @@ void SmallScreenTest::mainWindowFits() {
   windows::TForm_top main(fixture.services);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  QTRY_VERIFY(area.contains(main.frameGeometry()));
+  const auto shown = [&main, &area] {
+    const QRect outer = main.frameGeometry();
+    return QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+  };
+  QTRY_VERIFY2(area.contains(main.frameGeometry()), qPrintable(shown()));
   for (QWidget* control : main.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     QVERIFY2(main.rect().contains(control->geometry()), qPrintable(control->objectName()));
+  }
+}
+
+void SmallScreenTest::reportWindowFits_data() {
+  QTest::addColumn<QString>("window");
+  QTest::newRow("journal") << QStringLiteral("journal");
+  QTest::newRow("ledger") << QStringLiteral("ledger");
+  QTest::newRow("case") << QStringLiteral("case");
+}
+
+// A window of reports, framed, lies in the screen's free area, each of its
+// buttons whole inside it and no narrower than its caption needs.
+void SmallScreenTest::reportWindowFits() {
+  QFETCH(QString, window);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  ServicesFixture fixture;
+  NoReportDialogs reportDialogs;
+  std::unique_ptr<QWidget> form;
+  if (window == "journal") {
+    form =
+        std::make_unique<windows::TJournalForm>(fixture.services, reportDialogs, records::Date{2026, 12, 16});
+  } else if (window == "ledger") {
+    form =
+        std::make_unique<windows::TLedgerForm>(fixture.services, reportDialogs, records::Date{2026, 12, 16});
+  } else {
+    form = std::make_unique<windows::TCaseDialog>(reports::CaseFromVisit(
+        records::vkSurgical, {2026, 12, 16},
+        Sjis("10:27,11:05,2-1,07,加藤　遥,女,36.5,捻挫,右足首,,,転倒,部活中,医療受診（顧問）,３０分")));
+  }
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  const QRect outer = form->frameGeometry();
+  QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                .arg(outer.x())
+                                                .arg(outer.y())
+                                                .arg(outer.width())
+                                                .arg(outer.height())
+                                                .arg(area.width())
+                                                .arg(area.height())));
+  for (QPushButton* button : form->findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    const QRect place(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+    QVERIFY2(form->rect().contains(place), qPrintable(button->text()));
+    QVERIFY2(button->width() >= button->minimumSizeHint().width(), qPrintable(button->text()));
   }
 }
 

@@ -395,7 +395,7 @@ void StatsFormTest::settingsAreEditedAndSavedAsQtsIniFile() {
 
   // The names that once read back otherwise, as Qt reads them from the
   // file the program writes.
-  for (const std::string name :
+  for (const std::string& name :
        {std::string("@a, b"), std::string("\x7f") + "B", std::string("\x01") + "a"}) {
     window.reportDialogs.edit = [&name](reports::SchoolSettings& settings) {
       settings.schoolName = records::Sjis(name);
@@ -445,6 +445,7 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   reports::SchoolSettings settings;
   settings.schoolName = records::Sjis("北小学校");
   settings.feverStudents = 4;
+  settings.choices[reports::ChoiceList::SurgicalPart] = {records::Sjis("首"), records::Sjis("腹")};
   windows::TSettingsDialog dialog(settings);
   const auto box = [&dialog](const char* name) { return dialog.findChild<QSpinBox*>(name); };
   QCOMPARE(dialog.findChild<QLineEdit*>("SchoolName")->text(), QStringLiteral("北小学校"));
@@ -465,6 +466,8 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   QVERIFY(taken.terms == *reports::SchoolTerms::From({{4, 6}, {10, 1}}));
   QCOMPARE(taken.frequentVisits, 5);
   QCOMPARE(taken.feverStudents, 4);
+  // What the dialog has no box for is kept as it was given.
+  QVERIFY(taken.choices == settings.choices);
   box("Fever")->setValue(6);
   QCOMPARE(dialog.Settings().feverStudents, 6);
 
@@ -751,19 +754,27 @@ void StatsFormTest::exportToAnUnwritablePlaceIsReportedWithItsPath() {
   QVERIFY(!std::filesystem::exists(window.data.folder.path() / "missing"));
 
   // A name that code page 932 cannot hold is refused, and the file its
-  // nearest CP932 form would name stays as it was.
-  window.data.folder.Write("?.csv", "kept");
+  // nearest CP932 form would name stays as it was, where a name may hold a
+  // "?" (Windows takes no such name).
+#ifdef _WIN32
+  constexpr bool questionMarkNames = false;
+#else
+  constexpr bool questionMarkNames = true;
+#endif
+  if (questionMarkNames) window.data.folder.Write("?.csv", "kept");
   window.dialogs.errors.clear();
+  // With "/" before the name, as the file dialog gives it on every system.
   window.reportDialogs.savePath =
-      QString::fromStdString((window.data.folder.path() / "\xF0\x9F\x98\x80.csv").string());
+      QString::fromStdString(testsupport::NativeOf(window.data.folder.path())) + QStringLiteral("/😀.csv");
   window.click("CsvButton");
   QCOMPARE(window.dialogs.errors.size(), 1);
   QVERIFY2(window.dialogs.errors[0].startsWith(
                QStringLiteral("シフトJIS で表せない文字を含む名前には書き出せません")) &&
                window.dialogs.errors[0].endsWith(QStringLiteral("/?.csv")),
            qPrintable(window.dialogs.errors[0]));
-  QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
-  QVERIFY(!std::filesystem::exists(window.data.folder.path() / "\xF0\x9F\x98\x80.csv"));
+  if (questionMarkNames) QCOMPARE(window.data.folder.Read("?.csv"), std::string("kept"));
+  QVERIFY(
+      !std::filesystem::exists(window.data.folder.path() / testsupport::PathOfUtf8("\xF0\x9F\x98\x80.csv")));
 }
 
 void StatsFormTest::exportNeverReplacesTheFoldersData() {

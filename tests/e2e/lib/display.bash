@@ -1,3 +1,4 @@
+# shellcheck disable=SC2034,SC2154  # the scripts that source it set name
 # Shared by the black-box tests and scripts/screenshots: a virtual display of
 # their own with a window manager, bounded waits, and the windows of the
 # program found by title. Source it after setting `name` (the name for its

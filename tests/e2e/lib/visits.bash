@@ -1,3 +1,4 @@
+# shellcheck disable=SC2034,SC2154  # its names are for the scripts that source it, which set work
 # Shared by the black-box tests that log visits: the windows' titles, a small
 # working folder in code page 932, and the keys that log and save a visit in
 # an open entry window. Source it after display.bash.
