@@ -169,7 +169,7 @@ host 10.231.0.1 visible=true
 CONF
 chmod 600 "$top/home/.smb/smbnetfs.conf"
 HOME=$top/home in_client setsid smbnetfs -f "$top/mnt" \
-  -o config="$top/home/.smb/smbnetfs.conf",smb_query_browsers=false,log_file="$top/smbnetfs.log" \
+  -o "config=$top/home/.smb/smbnetfs.conf,smb_query_browsers=false,log_file=$top/smbnetfs.log" \
   </dev/null >"$top/smbnetfs.out" 2>&1 &
 smbnetfs_pid=$!
 share=$top/mnt/10.231.0.1/share
@@ -188,7 +188,7 @@ rm -f "$top/share/.ready"
 mkdir "$top/share/ten"
 "$bench" --make "$top/share/ten" >/dev/null
 cp -a "$top/share/ten" "$top/local/ten"
-echo "ten school years: $(ls "$top/local/ten" | grep -c 'CSV$') day logs, smbd $(smbd -V | cut -d' ' -f2), smbnetfs"
+echo "ten school years: $(find "$top/local/ten" -maxdepth 1 -name '*CSV' | wc -l) day logs, smbd $(smbd -V | cut -d' ' -f2), smbnetfs"
 
 run() {  # NAME FOLDER PAUSE_MS ITERATIONS
   HOKENSHITSU_CACHE=$top/usercache BENCH_FOLDER=$2 BENCH_PAUSE_MS=$3 BENCH_ITERATIONS=$4 \

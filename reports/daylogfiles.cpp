@@ -54,6 +54,9 @@ std::optional<Date> DateOfStem(std::string_view stem, const records::RegionalSet
 }  // namespace
 
 FolderNames::FolderNames(std::string_view folder) {
+  // On a disk an open that finds nothing costs less than listing a folder
+  // of many years.
+  if (!records::StampsCostRoundTrips(folder)) return;
   try {
     for (const records::FolderEntry& entry :
          records::ListFolderEntries(folder, records::EntryDetail::Names)) {
@@ -62,7 +65,7 @@ FolderNames::FolderNames(std::string_view folder) {
     listed_ = true;
   } catch (const records::PlatformError&) {
   }
-  if (listed_ && records::StampsCostRoundTrips(folder)) {
+  if (listed_) {
     cache_ = LogCacheOf(folder);
     recent_ = AddDays(records::LocalNow().date, -kRecentDays);
   }

@@ -37,8 +37,9 @@ std::vector<DayLogFile> FindDayLogs(std::string_view folder, const records::Regi
 
 // The names a folder holds, from one listing, for asking whether a log of
 // some date is there without opening it (on a file share every open that
-// finds nothing costs a round trip). A folder that cannot be listed answers
-// that every name may be there, so that opening it says what is wrong.
+// finds nothing costs a round trip). On a disk, and for a folder that cannot
+// be listed, it answers that every name may be there, so that opening it
+// says whether it is and what is wrong.
 class FolderNames {
  public:
   explicit FolderNames(std::string_view folder);

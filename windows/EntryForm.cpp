@@ -874,7 +874,10 @@ void EntryForm::BitBtn4Click() {
 void EntryForm::BitBtn5Click() {
   Guarded([this] {
     const std::optional<int> row = SelectedRow();
-    if (!row) return;
+    if (!row) {
+      notice_->Say(QStringLiteral("一覧の行を選んでください"));
+      return;
+    }
     EndCorrection();
     const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
     if (IsDamaged(line)) {
@@ -912,7 +915,10 @@ void EntryForm::BitBtn5Click() {
 void EntryForm::BitBtn6Click() {
   Guarded([this] {
     const std::optional<int> row = SelectedRow();
-    if (!row) return;
+    if (!row) {
+      notice_->Say(QStringLiteral("一覧の行を選んでください"));
+      return;
+    }
     EndCorrection();
     const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
     // The 退室時間 boxes when both are chosen, else now, as the hour box of the
@@ -946,7 +952,10 @@ void EntryForm::BitBtn7Click() {
   Guarded([this] {
     EndCorrection();
     const std::optional<records::VisitEdits::Undone> undone = visits_->Undo();
-    if (!undone) return;
+    if (!undone) {
+      notice_->Say(QStringLiteral("元に戻せる操作はありません"));
+      return;
+    }
     ListBox1->clearSelection();
     if (undone->change != records::VisitEdits::Change::Entered) {
       const QModelIndex index = visits_->index(static_cast<int>(undone->index));

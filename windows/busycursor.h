@@ -8,12 +8,21 @@
 
 namespace windows {
 
+// Without a GUI application (a model used on its own, a command) there is no
+// cursor to change, and nothing is done.
 class BusyCursor {
  public:
-  BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  }
+  ~BusyCursor() {
+    if (shown_) QGuiApplication::restoreOverrideCursor();
+  }
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool shown_;
 };
 
 }  // namespace windows

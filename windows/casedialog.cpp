@@ -26,6 +26,55 @@ namespace {
 
 // The columns of the months' table.
 enum MonthColumn { kProvider, kMonth, kForm, kCost, kUnit, kFiled, kDecided, kHanded, kColumns };
+
+// The months' table: Tab goes cell by cell, as in a spreadsheet, and past the
+// last cell (Shift+Tab before the first) on to the dialog's next control, so
+// that the keyboard is never held in the table.
+class MonthsTable : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+      const bool first = current.row() == 0 && current.column() == 0;
+      const bool last = current.row() == rowCount() - 1 && current.column() == columnCount() - 1;
+      if ((action == MoveNext && last) || (action == MovePrevious && first)) return {};
+    }
+    return QTableWidget::moveCursor(action, modifiers);
+  }
+
+  bool focusNextPrevChild(bool next) override {
+    if (moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier).isValid())
+      return QTableWidget::focusNextPrevChild(next);
+    return LeaveTable(next);
+  }
+
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    const bool leaving = hint == QAbstractItemDelegate::EditNextItem
+                             ? !moveCursor(MoveNext, Qt::NoModifier).isValid()
+                             : hint == QAbstractItemDelegate::EditPreviousItem &&
+                                   !moveCursor(MovePrevious, Qt::NoModifier).isValid();
+    if (!leaving) return QTableWidget::closeEditor(editor, hint);
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    LeaveTable(hint == QAbstractItemDelegate::EditNextItem);
+  }
+
+ private:
+  // The next control of the dialog outside the table, past the widgets in
+  // its cells.
+  bool LeaveTable(bool next) {
+    QWidget* to = this;
+    do {
+      to = next ? to->nextInFocusChain() : to->previousInFocusChain();
+    } while (to != this && (isAncestorOf(to) || !(to->focusPolicy() & Qt::TabFocus) || !to->isVisible() ||
+                            !to->isEnabled()));
+    if (to == this) return false;
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+};
 constexpr std::array<const char*, kColumns> kMonthHeadings{
     "医療機関・薬局", "診療月", "医療等の状況",     "医療費",
     "単位",           "提出日", "給付決定額（円）", "保護者へ渡した日"};
@@ -147,7 +196,7 @@ TCaseDialog::TCaseDialog(const reports::InjuryCase& injury, QWidget* parent)
   form->addRow(QString(), flags);
   layout->addLayout(form);
 
-  months_ = new QTableWidget(0, kColumns);
+  months_ = new MonthsTable(0, kColumns);
   months_->setObjectName(QStringLiteral("months"));
   QStringList headings;
   for (const char* heading : kMonthHeadings) headings << QString::fromUtf8(heading);

@@ -294,10 +294,15 @@ TEST_F(ReadingAPeriod, ReadsTheLogsTheFileSystemWouldOpenByName) {
   fs::create_symlink(folder_.path() / "target", folder_.path() / "2026-05-01G.CSV", linked);
   fs::create_symlink(folder_.path() / "nothing", folder_.path() / "2026-05-02G.CSV", linked);
   const Bytes expected = records::NamesIgnoreCase() ? "2026-4-30H:[a]\n" : "";
-  EXPECT_EQ(Outcome([&] {
-              return ReadPeriod(path_, {{2026, 4, 30}, {2026, 5, 2}}, testsupport::Japanese());
-            }),
-            expected + (linked ? "" : "2026-5-1G:[b]\n"));
+  // On a disk each name is opened; on a share only those listed.
+  for (const bool share : {false, true}) {
+    records::TakeFoldersForRemote(share);
+    EXPECT_EQ(Outcome([&] {
+                return ReadPeriod(path_, {{2026, 4, 30}, {2026, 5, 2}}, testsupport::Japanese());
+              }),
+              expected + (linked ? "" : "2026-5-1G:[b]\n"))
+        << share;
+  }
 
   const FolderNames names(path_);
   EXPECT_TRUE(names.MayHold("target"));
@@ -305,6 +310,8 @@ TEST_F(ReadingAPeriod, ReadsTheLogsTheFileSystemWouldOpenByName) {
   EXPECT_FALSE(names.MayHold("2026-04-29H.CSV"));
   // A folder that cannot be listed leaves each name to its open.
   EXPECT_TRUE(FolderNames(path_ + "/missing").MayHold("2026-04-29H.CSV"));
+  records::TakeFoldersForRemote(false);
+  EXPECT_TRUE(FolderNames(path_).MayHold("2026-04-29H.CSV"));
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ class EntryFormTest : public QObject {
 
   void deleteSelectedLineOnly();
   void deleteWithoutSelection();
+  void correctionButtonsWithNothingToDoSaySo_data();
+  void correctionButtonsWithNothingToDoSaySo();
 
   void horizontalExtentCoversWidestLine_data();
   void horizontalExtentCoversWidestLine();
@@ -936,6 +938,43 @@ void EntryFormTest::deleteWithoutSelection() {
   scene.Click("BitBtn4");
   QCOMPARE(scene.form->Visits().Count(), 2u);
   QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+void EntryFormTest::correctionButtonsWithNothingToDoSaySo_data() {
+  QTest::addColumn<int>("window");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("children");  // entered before the press
+  QTest::addColumn<QString>("said");
+  const QString noLine = QString::fromUtf8("一覧の行を選んでください");
+  for (const int w : {kInternal, kSurgical}) {
+    const QByteArray kind = w == kInternal ? "TForm1: " : "TForm2: ";
+    QTest::newRow(kind + "修正 with no line chosen") << w << "BitBtn5" << 2 << noLine;
+    QTest::newRow(kind + "退室 with no line chosen") << w << "BitBtn6" << 2 << noLine;
+    QTest::newRow(kind + "元に戻す with nothing done")
+        << w << "BitBtn7" << 0 << QString::fromUtf8("元に戻せる操作はありません");
+  }
+}
+
+// 修正, 退室 and 元に戻す with nothing to act on change nothing and say why,
+// below the student box, instead of leaving the teacher to wonder.
+void EntryFormTest::correctionButtonsWithNothingToDoSaySo() {
+  QFETCH(int, window);
+  QFETCH(QString, button);
+  QFETCH(int, children);
+  QFETCH(QString, said);
+  Scene scene(window);
+  for (int i = 0; i < children; ++i) scene.EnterChild(QStringLiteral("0%1,a,m").arg(i + 1));
+  scene.List()->clearSelection();
+  const records::Lines before = scene.Shown();
+  scene.Click(button.toLatin1().constData());
+  QCOMPARE(scene.form->findChild<QLabel*>("Label2")->text(), said);
+  QCOMPARE(scene.Shown(), before);
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+  QVERIFY(scene.fixture.dialogs.messages.empty());
+  // The next child chosen takes the words away.
+  Act(scene, window, "class 0");
+  Act(scene, window, "student 0");
+  QVERIFY(scene.form->findChild<QLabel*>("Label2")->text() != said);
 }
 
 void EntryFormTest::horizontalExtentCoversWidestLine_data() {

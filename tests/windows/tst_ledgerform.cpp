@@ -143,6 +143,8 @@ class LedgerFormTest : public QObject {
   void aCaseWhoseLineChangedSaysSo();
   void theChosenCaseOpensFromTheList_data();
   void theChosenCaseOpensFromTheList();
+  void tabLeavesTheMonthsAtTheirEnd_data();
+  void tabLeavesTheMonthsAtTheirEnd();
 };
 
 void LedgerFormTest::showsTheSchoolYearsCasesWithTheirState() {
@@ -208,6 +210,55 @@ void LedgerFormTest::theChosenCaseOpensFromTheList() {
   }
   QTest::qWait(200);
   QCOMPARE(opened, QStringList{"07"});  // 2026/12/18 加藤　遥
+}
+
+void LedgerFormTest::tabLeavesTheMonthsAtTheirEnd_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("editing");
+  QTest::addColumn<QString>("reached");
+  QTest::newRow("Tab") << int(Qt::Key_Tab) << false << QStringLiteral("addMonth");
+  QTest::newRow("Tab while typing in a cell") << int(Qt::Key_Tab) << true << QStringLiteral("addMonth");
+  QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << false << QStringLiteral("declined");
+}
+
+// In the months of a case Tab goes cell by cell, as in a spreadsheet, and
+// past the last cell (Shift+Tab before the first) on to the dialog's next
+// control: the keyboard is never held in the table.
+void LedgerFormTest::tabLeavesTheMonthsAtTheirEnd() {
+  QFETCH(int, key);
+  QFETCH(bool, editing);
+  QFETCH(QString, reached);
+  testsupport::TempFolder folder;
+  testsupport::WorkingFolderGuard inFolder{folder.path()};
+  reports::InjuryCase injury = reports::CaseFromVisit(
+      records::vkSurgical, {2026, 12, 18}, SurgicalLine("10:27", "07", "加藤　遥", "医療受診（顧問）"));
+  for (int month : {12, 1}) {
+    injury.months.push_back({records::Sjis("市立病院"),
+                             month == 12 ? 2026 : 2027,
+                             month,
+                             reports::FormState::Requested,
+                             std::nullopt,
+                             {},
+                             {},
+                             {}});
+  }
+  windows::TCaseDialog dialog(injury);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dialog));
+  auto* months = dialog.findChild<QTableWidget*>("months");
+  months->setFocus();
+  if (key == Qt::Key_Backtab) {
+    months->setCurrentCell(months->rowCount() - 1, months->columnCount() - 1);
+  } else {
+    months->setCurrentCell(0, 0);
+  }
+  if (editing) months->editItem(months->currentItem());
+  QString focused;
+  for (int press = 0; press < 40 && focused != reached; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+  }
+  QCOMPARE(focused, reached);
 }
 
 void LedgerFormTest::aCaseFilledInIsSavedToItsFile() {
