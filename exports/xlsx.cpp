@@ -392,7 +392,11 @@ void AddMonthlySheet(lxw_workbook* book, const reports::Report& report) {
   row += static_cast<lxw_row_t>((sheet.frequent.size() + 3) / 4) + (sheet.frequent.empty() ? 1 : 0) + 1;
 
   text(row++, 0, S("前月・前年同月との比較（来室数）"), section);
-  const auto& [now, previous, lastYear] = sheet.months;
+  // References rather than a structured binding, which clang's lambdas
+  // cannot capture.
+  const reports::SheetMonth& now = sheet.months[0];
+  const reports::SheetMonth& previous = sheet.months[1];
+  const reports::SheetMonth& lastYear = sheet.months[2];
   const records::Bytes compared[] = {
       S("区分"),       S("今月 ") + now.month,          S("前月 ") + previous.month,
       S("前月との差"), S("前年同月 ") + lastYear.month, S("前年同月との差")};

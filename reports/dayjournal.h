@@ -86,7 +86,6 @@ struct DayJournal {
   // internal medicine first.
   std::vector<JournalVisit> visits;
   DayNotes notes;
-  friend bool operator==(const DayJournal&, const DayJournal&) = default;
 };
 
 // The journal of the day from its logs (those of ReadDay) and notes.

@@ -224,7 +224,11 @@ CaseReading CaseOfFields(const CaseFields& fields) {
   const auto fail = [](std::string_view name, std::string_view value) {
     return CaseReading{std::nullopt, Problem(name, value)};
   };
-  for (const auto& [name, value] : fields) {
+  for (const auto& entry : fields) {
+    // References rather than a structured binding, which clang's lambdas
+    // cannot capture.
+    const Bytes& name = entry.first;
+    const Bytes& value = entry.second;
     // The keys are compared in UTF-8: one conversion a field, not one a key.
     const std::string utf8 = records::DecodeCp932(name);
     const auto is = [&utf8](const char* key) { return utf8 == key; };

@@ -97,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     records::LoadDayLog(first, LogPath("in.CSV"));
   } catch (const records::PlatformError& error) {
-    FUZZ_CHECK(records::IsUtf16Or32Text(file) &&
+    FUZZ_CHECK(records::IsNotCp932Text(file) &&
                error.text() == records::NotCp932TextError(LogPath("in.CSV")).text());
     return 0;
   }
-  FUZZ_CHECK(!records::IsUtf16Or32Text(file));
+  FUZZ_CHECK(!records::IsNotCp932Text(file));
   FUZZ_CHECK(first.All() == LoadedByRule(file));
 
   records::VisitList saved = first;

@@ -44,6 +44,20 @@ std::size_t Fill(std::initializer_list<records::Bytes*> values, FieldSource& sou
 void CheckStudent(std::string_view rosterLine) {
   const records::Bytes student = records::NormaliseStudent(rosterLine);
   const std::string_view head = rosterLine.substr(0, kStudentBytes);
+  if (Commas(head) < 2) {
+    // The cut would lose the name: number, the whole name, and the two bytes
+    // after the name's comma (blanks where there are fewer).
+    const std::size_t first = rosterLine.find(',');
+    const std::size_t nameStart = first == std::string_view::npos ? 0 : first + 1;
+    const std::size_t second = rosterLine.find(',', nameStart);
+    const std::string start =
+        std::string(first == std::string_view::npos ? "" : rosterLine.substr(0, first)) + "," +
+        std::string(rosterLine.substr(nameStart, second - nameStart)) + ",";
+    const std::string after =
+        second == std::string_view::npos ? std::string() : std::string(rosterLine.substr(second + 1, 2));
+    FUZZ_CHECK(student == start + (after + "  ").substr(0, 2));
+    return;
+  }
   // Two commas of its own, and no more than the head of the line had.
   FUZZ_CHECK(student.size() <= kStudentBytes + 2);
   FUZZ_CHECK(Commas(student) >= 2 && Commas(student) <= 2 + Commas(head));
