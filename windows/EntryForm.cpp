@@ -370,23 +370,7 @@ void EntryForm::FitToScreen() {
   const QSize outer = layout_.outerSize;
   scale_ = std::min({1.0, double(area.width()) / outer.width(), double(area.height()) / outer.height()});
   if (scale_ >= 1.0) return;
-
-  const auto scaled = [this](int length) { return static_cast<int>(std::floor(length * scale_)); };
-  const auto scaleFont = [&](QWidget* widget) {
-    QFont font = widget->font();
-    font.setPixelSize(std::max(1, scaled(font.pixelSize())));
-    widget->setFont(font);
-  };
-  scaleFont(this);
-  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    auto* label = qobject_cast<QLabel*>(control);
-    const bool fitsText = label && label->size() == label->sizeHint();
-    // A control in the window's font has it scaled already.
-    if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) scaleFont(control);
-    const QRect place = control->geometry();
-    control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
-    if (fitsText) label->adjustSize();
-  }
+  ScaleFixedLayout(*this, scale_);
   for (QComboBox* box : boxes_) FitListWidth(box);
 }
 

@@ -31,6 +31,7 @@
 #include "windows/journalform.h"
 #include "windows/ledgerform.h"
 #include "windows/look.h"
+#include "windows/screenfit.h"
 #include "windows/setupform.h"
 
 namespace windows {
@@ -409,21 +410,7 @@ void TForm_top::FitToScreen(const QRect& area) {
   scale_ =
       std::min({1.0, double(area.width()) / kOuterSize.width(), double(area.height()) / kOuterSize.height()});
   if (scale_ >= 1.0) return;
-  const auto scaled = [this](int length) { return static_cast<int>(std::floor(length * scale_)); };
-  const auto scaleFont = [&](QWidget* widget) {
-    QFont font = widget->font();
-    font.setPixelSize(std::max(1, scaled(font.pixelSize())));
-    widget->setFont(font);
-  };
-  scaleFont(this);
-  for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    auto* label = qobject_cast<QLabel*>(control);
-    const bool fitsText = label && label->size() == label->sizeHint();
-    if (control->testAttribute(Qt::WA_SetFont) && control->font().pixelSize() > 0) scaleFont(control);
-    const QRect place = control->geometry();
-    control->setGeometry(scaled(place.x()), scaled(place.y()), scaled(place.width()), scaled(place.height()));
-    if (fitsText) label->adjustSize();
-  }
+  ScaleFixedLayout(*this, scale_);
 }
 
 // Closing the main window ends the program at once: no other window is asked

@@ -25,4 +25,9 @@ constexpr QSize FrameAllowance(const QMargins& frame) {
 // so that its frame lies on the screen.
 void FitOnScreen(QWidget& window);
 
+// A window whose controls stand in fixed places (the layouts at 96 pixels
+// per inch) made smaller by scale (below 1): its font, and each of its
+// controls' place and own font; a label that fits its text fits it again.
+void ScaleFixedLayout(QWidget& window, double scale);
+
 }  // namespace windows
