@@ -126,33 +126,9 @@ set_delay() {  # ROUND_TRIP_MS
 }
 
 mkdir -p "$top"/{run,lock,state,cache,private,share,mnt,home/.smb,local}
-cat >"$top/smb.conf" <<CONF
-[global]
-  workgroup = WORKGROUP
-  server role = standalone server
-  interfaces = 10.231.0.1/24
-  bind interfaces only = yes
-  smb ports = 445
-  disable netbios = yes
-  server min protocol = SMB2
-  pid directory = $top/run
-  lock directory = $top/lock
-  state directory = $top/state
-  cache directory = $top/cache
-  private dir = $top/private
-  ncalrpc dir = $top/run/ncalrpc
-  passdb backend = tdbsam:$top/private/passdb.tdb
-  log file = $top/smbd.log
-  load printers = no
-  printing = bsd
-  printcap name = /dev/null
-  disable spoolss = yes
-[share]
-  path = $top/share
-  read only = no
-  force user = root
-CONF
-printf 'share\nshare\n' | smbpasswd -c "$top/smb.conf" -s -a root >/dev/null
+# shellcheck source=tests/samba/smbconf.bash
+source "$(dirname "$0")/../tests/samba/smbconf.bash"
+write_smb_conf 10.231.0.1/24
 in_server setsid smbd --foreground --no-process-group -s "$top/smb.conf" </dev/null >"$top/smbd.out" 2>&1 &
 smbd_pid=$!
 set_delay 0
