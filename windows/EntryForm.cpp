@@ -855,14 +855,20 @@ void EntryForm::BitBtn4Click() {
   });
 }
 
+std::optional<int> EntryForm::LineToActOn() {
+  const std::optional<int> row = SelectedRow();
+  if (!row) {
+    notice_->Say(QStringLiteral("一覧の行を選んでください"));
+    return std::nullopt;
+  }
+  EndCorrection();
+  return row;
+}
+
 void EntryForm::BitBtn5Click() {
   Guarded([this] {
-    const std::optional<int> row = SelectedRow();
-    if (!row) {
-      notice_->Say(QStringLiteral("一覧の行を選んでください"));
-      return;
-    }
-    EndCorrection();
+    const std::optional<int> row = LineToActOn();
+    if (!row) return;
     const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
     if (IsDamaged(line)) {
       services_.dialogs.ShowMessage(this, records::Sjis("この行は壊れているため直せません。削除はできます"));
@@ -898,12 +904,8 @@ void EntryForm::BitBtn5Click() {
 
 void EntryForm::BitBtn6Click() {
   Guarded([this] {
-    const std::optional<int> row = SelectedRow();
-    if (!row) {
-      notice_->Say(QStringLiteral("一覧の行を選んでください"));
-      return;
-    }
-    EndCorrection();
+    const std::optional<int> row = LineToActOn();
+    if (!row) return;
     const records::Bytes line = Visits().LineAt(static_cast<std::size_t>(*row));
     // The 退室時間 boxes when both are chosen, else now, as the hour box of the
     // kind writes an hour.

@@ -155,6 +155,9 @@ class EntryForm : public QWidget {
   // the recovery file.
   void VisitsChanged();
   std::optional<int> SelectedRow() const;
+  // The row chosen for 修正 or 退室, a correction under way ended first; none,
+  // and the window says so, when no row is chosen.
+  std::optional<int> LineToActOn();
   // Ends a correction, the line as it was and the boxes as before it.
   void EndCorrection();
   // Builds the buttons 修正, 退室 and 元に戻す and their keys.
