@@ -128,7 +128,7 @@ set_delay() {  # ROUND_TRIP_MS
 mkdir -p "$top"/{run,lock,state,cache,private,share,mnt,home/.smb,local}
 # shellcheck source=tests/samba/smbconf.bash
 source "$(dirname "$0")/../tests/samba/smbconf.bash"
-write_smb_conf 10.231.0.1/24
+write_smb_conf "$top" 10.231.0.1/24
 in_server setsid smbd --foreground --no-process-group -s "$top/smb.conf" </dev/null >"$top/smbd.out" 2>&1 &
 smbd_pid=$!
 set_delay 0

@@ -51,7 +51,7 @@ trap cleanup EXIT
 mkdir -p "$top"/{run,lock,state,cache,private,share,mnt,home/.smb}
 # shellcheck source=tests/samba/smbconf.bash
 source "$(dirname "$0")/smbconf.bash"
-write_smb_conf 127.0.0.1
+write_smb_conf "$top" 127.0.0.1
 # In a session of its own: on its way out smbd signals its whole process
 # group, which must not be the caller's.
 setsid smbd --foreground --no-process-group -s "$top/smb.conf" </dev/null >"$top/smbd.out" 2>&1 &

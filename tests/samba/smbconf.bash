@@ -1,10 +1,10 @@
 # Shared by the share test and the share benchmark: the settings of a Samba
-# server of the project's own under $top, listening on the interfaces given,
-# whose one share [share] is $top/share, open to root with the password
-# "share". Source it, then call write_smb_conf INTERFACES.
+# server of the project's own under TOP, listening on the interfaces given,
+# whose one share [share] is TOP/share, open to root with the password
+# "share". Source it, then call write_smb_conf TOP INTERFACES.
 
 write_smb_conf() {
-  local interfaces=$1
+  local top=$1 interfaces=$2
   cat >"$top/smb.conf" <<CONF
 [global]
   workgroup = WORKGROUP
