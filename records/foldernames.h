@@ -25,6 +25,7 @@ enum class WorkingName {
   ListArchive,         // 名簿/
   InjuryCases,         // 災害共済給付/
   DayNotes,            // 日誌YYYY-MM-DD.TXT
+  YearLinks,           // 名簿/<year>年度/引継ぎ.TXT
 };
 
 enum class EntryType { File, Folder };
@@ -45,8 +46,8 @@ struct FolderName {
 
 // The CP932 names are written as bytes so that the table is a constant:
 // 内科 is 93 E0 89 C8, 外科 8A 4F 89 C8, 名簿 96 BC 95 EB, 災害共済給付
-// 8D D0 8A 51 8B A4 8D CF 8B 8B 95 74, 日誌 93 FA 8E 8F (a test holds them to
-// their text).
+// 8D D0 8A 51 8B A4 8D CF 8B 8B 95 74, 日誌 93 FA 8E 8F, 引継ぎ 88 F8 8C 70 82 AC
+// (a test holds them to their text).
 inline constexpr std::array kFolderNames{
     FolderName{.id = WorkingName::ClassList,
                .name = "Class.TXT",
@@ -108,6 +109,13 @@ inline constexpr std::array kFolderNames{
                .form = NameForm::DatedText,
                .what = "the notes of a day (weather, article), one file per date",
                .refusedByExport = true},
+    FolderName{
+        .id = WorkingName::YearLinks,
+        .name = "\x88\xF8\x8C\x70\x82\xAC.TXT",
+        .type = EntryType::File,
+        .form = NameForm::Exact,
+        .what = "in a school year's archive of 名簿: the children the teacher linked to the next year's",
+        .refusedByExport = true},
 };
 
 // Each row stands at the place of its id, so that FolderNameOf is an index.

@@ -1,5 +1,6 @@
 #include "records/schoolyears.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -29,6 +30,33 @@ Bytes ListArchiveName() { return Bytes(FolderNameOf(WorkingName::ListArchive)); 
 
 Bytes YearArchiveFolder(std::string_view folder, int schoolYear) {
   return JoinPath(JoinPath(folder, ListArchiveName()), std::to_string(schoolYear) + Sjis("年度"));
+}
+
+std::vector<int> ArchivedSchoolYears(std::string_view folder) {
+  const Bytes archives = JoinPath(folder, ListArchiveName());
+  const Bytes ending = Sjis("年度");
+  std::vector<int> years;
+  if (!EntryExists(folder, ListArchiveName())) return years;
+  Lines names;
+  try {
+    names = ListFolder(archives);
+  } catch (const PlatformError&) {
+    return years;
+  }
+  for (const Bytes& name : names) {
+    if (!name.ends_with(ending)) continue;
+    const std::string_view digits = std::string_view(name).substr(0, name.size() - ending.size());
+    int year = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), year);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.size() != 4) continue;
+    if (EntryExists(JoinPath(archives, name), ClassListName())) years.push_back(year);
+  }
+  std::sort(years.begin(), years.end());
+  return years;
+}
+
+Bytes YearLinksPath(std::string_view folder, int endingYear) {
+  return JoinPath(YearArchiveFolder(folder, endingYear), Bytes(FolderNameOf(WorkingName::YearLinks)));
 }
 
 std::optional<int> CurrentListsYear(std::string_view folder) {

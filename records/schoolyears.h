@@ -7,6 +7,7 @@
 // nor for day logs.
 
 #include <optional>
+#include <vector>
 
 #include "records/bytes.h"
 #include "records/regional.h"
@@ -18,6 +19,14 @@ Bytes ListArchiveName();
 
 // folder/名簿/<schoolYear>年度.
 Bytes YearArchiveFolder(std::string_view folder, int schoolYear);
+
+// The school years whose lists 名簿 keeps (its folders <year>年度 holding a
+// class list), in order; none when there is no 名簿.
+std::vector<int> ArchivedSchoolYears(std::string_view folder);
+
+// The links the teacher confirmed between the children of a school year and
+// of the next, kept in the ending year's archive: 名簿/<year>年度/引継ぎ.TXT.
+Bytes YearLinksPath(std::string_view folder, int endingYear);
 
 // The school year the folder's current lists are of, as the last start of a
 // school year recorded it (名簿/年度.TXT); nothing when none was started in

@@ -43,6 +43,18 @@ std::string_view NeedleOf(const StudentKey& key) {
   return needle;
 }
 
+// Within a day the later arrival first; at equal times internal medicine
+// first, then the order of the log.
+void SortNewestFirst(std::vector<HistoryVisit>& found) {
+  std::stable_sort(found.begin(), found.end(), [](const HistoryVisit& a, const HistoryVisit& b) {
+    if (a.date != b.date) return a.date > b.date;
+    if (a.visit.Value(Field::Arrival) != b.visit.Value(Field::Arrival)) {
+      return a.visit.Value(Field::Arrival) > b.visit.Value(Field::Arrival);
+    }
+    return a.kind < b.kind;
+  });
+}
+
 void Add(KindCounts& counts, records::TVisitKind kind, int visits = 1) {
   (kind == records::vkInternal ? counts.internal : counts.surgical) += visits;
 }
@@ -85,28 +97,45 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
       from = text.begin() + static_cast<std::ptrdiff_t>(end);
     }
   }
-  // Within a day the later arrival first; at equal times internal medicine
-  // first, then the order of the log.
-  std::stable_sort(found.begin(), found.end(), [](const HistoryVisit& a, const HistoryVisit& b) {
-    if (a.date != b.date) return a.date > b.date;
-    if (a.visit.Value(Field::Arrival) != b.visit.Value(Field::Arrival)) {
-      return a.visit.Value(Field::Arrival) > b.visit.Value(Field::Arrival);
-    }
-    return a.kind < b.kind;
-  });
+  SortNewestFirst(found);
   return found;
 }
 
-records::Lines HistoryHeader() {
+std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student,
+                                      const std::vector<YearStudent>& otherYears, const SchoolTerms& terms) {
+  std::vector<HistoryVisit> found = ReadHistory(logs, student);
+  for (const YearStudent& other : otherYears) {
+    const Period year = terms.SchoolYear(other.schoolYear);
+    std::vector<DayLogFile> ofYear;
+    for (const DayLogFile& log : logs) {
+      if (Within(log.date, year)) ofYear.push_back(log);
+    }
+    for (HistoryVisit& visit : ReadHistory(ofYear, other.key)) found.push_back(std::move(visit));
+  }
+  SortNewestFirst(found);
+  return found;
+}
+
+bool HistoryOfManyClasses(const std::vector<HistoryVisit>& visits) {
+  for (const HistoryVisit& visit : visits) {
+    if (visit.visit.Value(Field::Class) != visits.front().visit.Value(Field::Class) ||
+        visit.visit.Value(Field::Number) != visits.front().visit.Value(Field::Number))
+      return true;
+  }
+  return false;
+}
+
+records::Lines HistoryHeader(bool withClass) {
   records::Lines header;
   for (const char* title : {"日付", "区分", "来室", "退室", "主訴", "原因・部位", "処置", "体温"}) {
     header.push_back(Sjis(title));
   }
+  if (withClass) header.insert(header.begin() + 1, Sjis("クラス"));
   return header;
 }
 
 records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSettings& settings,
-                            bool hideNames) {
+                            bool hideNames, bool withClass) {
   const Visit& visit = row.visit;
   auto column = [&](Field field) { return Bytes(visit.Value(field)); };
   auto joined = [&](std::initializer_list<Field> fields) {
@@ -124,6 +153,9 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
                        Sjis(internal ? "内科" : "外科"), column(Field::Arrival), column(Field::Leave)};
   // Leaving time unchosen: the line holds a lone ":".
   if (cells[3] == ":") cells[3].clear();
+  if (withClass) {
+    cells.insert(cells.begin() + 1, column(Field::Class) + " " + column(Field::Number));
+  }
   if (!visit.Readable()) {
     cells.insert(cells.end(), {hideNames ? LineLeftOut() : visit.Line(), Bytes(), Bytes(), Bytes()});
   } else if (internal) {
@@ -145,9 +177,13 @@ Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& vis
   for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
   AppendCsvLine(csv, header);
   const HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
+  const bool manyClasses = HistoryOfManyClasses(visits);
   for (const HistoryVisit& visit : visits) {
-    records::Lines fields{student.studentClass, student.number,
-                          hideNames ? StudentLabel(student.studentClass, student.number) : student.name};
+    // A child followed across the years: each visit under its own year's class.
+    const Bytes studentClass = manyClasses ? Bytes(visit.visit.Value(Field::Class)) : student.studentClass;
+    const Bytes number = manyClasses ? Bytes(visit.visit.Value(Field::Number)) : student.number;
+    records::Lines fields{studentClass, number,
+                          hideNames ? StudentLabel(studentClass, number) : student.name};
     for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
     for (Bytes& field : fields) field = names.Without(field);
     AppendCsvLine(csv, fields);
@@ -197,9 +233,14 @@ Report HistoryReport(const StudentKey& student, std::string_view name,
     counts.rows.push_back({title, std::to_string(count.internal), std::to_string(count.surgical),
                            std::to_string(count.Total())});
   }
-  Table rows{TableId::HistoryVisits, Sjis("来室の記録"), HistoryHeader(), {}, HistoryHeader().size()};
+  const bool manyClasses = HistoryOfManyClasses(visits);
+  Table rows{TableId::HistoryVisits,
+             Sjis("来室の記録"),
+             HistoryHeader(manyClasses),
+             {},
+             HistoryHeader(manyClasses).size()};
   for (const HistoryVisit& visit : visits)
-    rows.rows.push_back(HistoryCells(visit, settings, options.hideNames));
+    rows.rows.push_back(HistoryCells(visit, settings, options.hideNames, manyClasses));
   report.tables = {std::move(counts), std::move(rows)};
   if (options.hideNames) {
     records::Lines names = options.rosterNames;

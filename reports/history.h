@@ -12,6 +12,7 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
+#include "reports/children.h"
 #include "reports/daylogfiles.h"
 #include "reports/report.h"
 #include "reports/students.h"
@@ -31,16 +32,29 @@ struct HistoryVisit {
 // kept when its key columns match.
 std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student);
 
+// The same, with the visits of the child under the keys of other school
+// years (Children::OtherKeysOf), each key's within its own school year.
+std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const StudentKey& student,
+                                      const std::vector<YearStudent>& otherYears, const SchoolTerms& terms);
+
+// Whether the visits name the student under more than one class or number:
+// a child followed across the school years. The history then shows each
+// visit's class and number beside its date.
+bool HistoryOfManyClasses(const std::vector<HistoryVisit>& visits);
+
 // The cells a history row shows: date with weekday, kind, arrival, leaving,
 // complaint, causes or body parts (joined by "・"), treatment, temperature.
 // A line that does not read in its kind's layout shows its whole text as
 // the complaint, or none of it when names are hidden (LineLeftOut).
+// With withClass, the visit's class and number (2-1 07) follow the date,
+// under the heading クラス.
 records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSettings& settings,
-                            bool hideNames = false);
-records::Lines HistoryHeader();
+                            bool hideNames = false, bool withClass = false);
+records::Lines HistoryHeader(bool withClass = false);
 
 // The history as CSV: the header クラス,番号,氏名 and those of HistoryHeader,
-// then one line per visit; CR LF line ends, a field in double quotes only
+// then one line per visit (each with its own class and number when the
+// history is of many classes); CR LF line ends, a field in double quotes only
 // when it holds a comma, a double quote or a line end (a double quote inside
 // doubled). The bytes of these four never occur inside a character.
 // With names hidden, the name column gives the class and number

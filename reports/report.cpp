@@ -17,6 +17,7 @@
 #include "records/columns.h"
 #include "records/files.h"
 #include "reports/calendar.h"
+#include "reports/children.h"
 #include "reports/fever.h"
 #include "reports/injuryreport.h"
 #include "reports/names.h"
@@ -531,6 +532,16 @@ Table CountedTable(const TableRule& rule, const std::vector<DayCount>& days,
       // Class, number and name, split and trimmed as the line's were; the
       // key views them where the tally keeps them.
       const Visit student(stretch.kind, Visit::kInLog, values.ValueOf(id));
+      if (options.children && !options.children->Empty()) {
+        // A child of several years' keys counts under the latest one.
+        const StudentKey key{MatchingForm(student.Column(0)), MatchingForm(student.Column(1)),
+                             MatchingForm(student.Column(2))};
+        const StudentKey& latest = options.children->LatestOf(key);
+        if (&latest != &key) {
+          counter.CountStudent(latest.studentClass, latest.number, latest.name, kind, count);
+          continue;
+        }
+      }
       counter.CountStudent(student.Column(0), student.Column(1), student.Column(2), kind, count);
     }
   }
@@ -654,6 +665,10 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
   });
   ReportOptions hiding = options;
   if (options.hideNames) hiding.rosterNames = RosterNames(folder, classList);
+  if (!hiding.children && period.first <= period.last &&
+      options.terms.SchoolYearNumber(period.first) != options.terms.SchoolYearNumber(period.last)) {
+    hiding.children = std::make_shared<const Children>(ReadChildren(folder));
+  }
   Report report = counts.TablesOf(period, classList, hiding, kept);
   AddInjuryTables(report, folder);
   return report;

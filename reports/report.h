@@ -17,6 +17,8 @@
 
 namespace reports {
 
+class Children;
+
 // Which table a table is: the windows and renderers ask for a table by
 // this, never by its title or its place.
 enum class TableId {
@@ -105,6 +107,11 @@ struct ReportOptions {
   // table wherever they stand when names are hidden. ReadReport and
   // ReadMonthlyReport read them from the folder themselves.
   records::Lines rosterNames;
+  // The children followed across the school years: 頻回来室者 counts each
+  // under the key of the child's latest year. ReadReport reads them from the
+  // folder for a period of more than one school year; none counts every key
+  // apart.
+  std::shared_ptr<const Children> children;
   SchoolTerms terms;      // the school years of 年度別
   records::Bytes school;  // the heading's school and teacher (CP932), empty when not known
   records::Bytes teacher;

@@ -145,7 +145,8 @@ bool ReadingMatches(std::string_view reading, std::string_view typedUtf8) {
 }
 
 std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
-                                       const std::vector<StudentKey>& seenInLogs) {
+                                       const std::vector<StudentKey>& seenInLogs,
+                                       const std::function<const StudentKey&(const StudentKey&)>& latestOf) {
   std::vector<FoundStudent> found;
   std::set<StudentKey> fromRosters;
   for (const Roster& roster : rosters) {
@@ -159,7 +160,8 @@ std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::ve
     }
   }
   for (const StudentKey& key : seenInLogs) {
-    if (!fromRosters.contains(key) && NameMatches(key.name, typedUtf8)) {
+    if (fromRosters.contains(key) || (latestOf && fromRosters.contains(latestOf(key)))) continue;
+    if (NameMatches(key.name, typedUtf8)) {
       found.push_back({key.studentClass, std::nullopt, key, key.name});
     }
   }

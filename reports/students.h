@@ -4,6 +4,7 @@
 // otherwise.
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -68,9 +69,12 @@ bool ReadingMatches(std::string_view reading, std::string_view typedUtf8);
 // The students whose name holds the typed text: those of the rosters in the
 // rosters' order (matched on the roster line's whole second field, or on its
 // fourth, the ふりがな an imported roster carries), then
-// the students of the day logs that no roster line gives, by key.
-std::vector<FoundStudent> FindStudents(std::string_view typedUtf8, const std::vector<Roster>& rosters,
-                                       const std::vector<StudentKey>& seenInLogs);
+// the students of the day logs that no roster line gives, by key. A key of
+// an earlier school year whose child a roster line gives under today's key
+// (latestOf, Children::LatestOf) is that child, found once.
+std::vector<FoundStudent> FindStudents(
+    std::string_view typedUtf8, const std::vector<Roster>& rosters, const std::vector<StudentKey>& seenInLogs,
+    const std::function<const StudentKey&(const StudentKey&)>& latestOf = {});
 
 // The class names of the folder "class": those of the class list in its
 // order, then every other roster file there by its bytes.

@@ -213,7 +213,8 @@ std::vector<StudentKey> VisitIndex::FeverStudents(const Date& date, records::TVi
 }
 
 Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const Date& day,
-                     records::TVisitKind kind, const records::Lines& windowList, const SchoolTerms& terms) {
+                     records::TVisitKind kind, const records::Lines& windowList, const SchoolTerms& terms,
+                     const std::vector<YearStudent>& otherYears) {
   int ofDay = 0;
   for (const Bytes& line : windowList) {
     if (line.empty()) continue;
@@ -227,6 +228,7 @@ Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const D
   int week = ofDay;
   notice.month += ofDay;
   notice.year += ofDay;
+  notice.total += ofDay;
   for (const auto& [dateAndKind, visits] : index.VisitsOf(student, std::pair{day, kind})) {
     const Date& date = dateAndKind.first;
     if (date > day) continue;
@@ -234,6 +236,19 @@ Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const D
     if (Within(date, month)) notice.month += visits;
     if (Within(date, year)) notice.year += visits;
     if (date >= weekStart) week += visits;
+    notice.total += visits;
+  }
+  for (const YearStudent& other : otherYears) {
+    const Period ofYear = terms.SchoolYear(other.schoolYear);
+    for (const auto& [dateAndKind, visits] : index.VisitsOf(other.key, std::pair{day, kind})) {
+      const Date& date = dateAndKind.first;
+      if (date > day || !Within(date, ofYear)) continue;
+      notice.firstEver = false;
+      if (Within(date, month)) notice.month += visits;
+      if (Within(date, year)) notice.year += visits;
+      if (date >= weekStart) week += visits;
+      notice.total += visits;
+    }
   }
   // The visit being logged is the third or later within seven days.
   notice.frequent = week + 1 >= 3;
@@ -242,8 +257,10 @@ Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const D
 
 Bytes NoticeText(const Notice& notice) {
   if (notice.firstEver) return Sjis("初めての来室");
-  return Sjis("今月 ") + std::to_string(notice.month) + Sjis("回目・今年度 ") + std::to_string(notice.year) +
-         Sjis("回目");
+  Bytes text = Sjis("今月 ") + std::to_string(notice.month) + Sjis("回目・今年度 ") +
+               std::to_string(notice.year) + Sjis("回目");
+  if (notice.total > notice.year) text += Sjis("・通算 ") + std::to_string(notice.total) + Sjis("回目");
+  return text;
 }
 
 }  // namespace reports

@@ -16,6 +16,7 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
+#include "reports/children.h"
 #include "reports/daylogfiles.h"
 #include "reports/logcache.h"
 #include "reports/students.h"
@@ -104,10 +105,12 @@ class VisitIndex {
 // What the notice of an entry window says of the visit about to be logged:
 // its place among the student's visits of the month and of the school year
 // up to the day, and whether the last seven days (with this one) hold three
-// or more.
+// or more; and, for a child who came in an earlier school year, its place
+// among all the child's visits (通算), under every year's key.
 struct Notice {
   int month = 1;
   int year = 1;
+  int total = 1;
   bool firstEver = true;
   bool frequent = false;
   friend bool operator==(const Notice&, const Notice&) = default;
@@ -115,12 +118,14 @@ struct Notice {
 
 // The notice for a student on the day of a window of the kind: the saved
 // visits of the index (without the log that the window's list replaces) and
-// the lines already in the list.
+// the lines already in the list. The child's keys of other school years
+// (Children::OtherKeysOf) count in the total, each within its own year.
 Notice ComputeNotice(const VisitIndex& index, const StudentKey& student, const records::Date& day,
                      records::TVisitKind kind, const records::Lines& windowList,
-                     const SchoolTerms& terms = {});
+                     const SchoolTerms& terms = {}, const std::vector<YearStudent>& otherYears = {});
 
-// 今月 3回目・今年度 11回目, or 初めての来室 (CP932).
+// 今月 3回目・今年度 11回目, with ・通算 25回目 when the child came before
+// this school year; or 初めての来室 (CP932).
 records::Bytes NoticeText(const Notice& notice);
 
 }  // namespace reports

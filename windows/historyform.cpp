@@ -17,6 +17,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/visit.h"
+#include "reports/children.h"
 #include "reports/names.h"
 #include "reports/outputguard.h"
 #include "reports/schoolsettings.h"
@@ -244,7 +245,10 @@ void THistoryForm::Edit1Change() {
     reports::VisitIndex& index = SharedVisitIndex();
     const BusyCursor busy;
     index.Refresh(records::WorkingFolder(), services_.settings, services_.now());
-    found_ = reports::FindStudents(typed, rosters, index.Students());
+    const reports::Children children = reports::ReadChildren(records::WorkingFolder());
+    found_ = reports::FindStudents(
+        typed, rosters, index.Students(),
+        [&](const reports::StudentKey& key) -> const reports::StudentKey& { return children.LatestOf(key); });
     for (const reports::FoundStudent& student : found_) {
       ListBox1->addItem(StudentText(student.key, student.name) +
                         (student.rosterLine ? QString() : QStringLiteral("（名簿になし）")));
@@ -306,7 +310,10 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
   Guarded([&] {
     const BusyCursor busy;
     const auto logs = reports::FindDayLogs(records::WorkingFolder(), services_.settings, services_.now());
-    visits_ = reports::ReadHistory(logs, key);
+    // A child followed across the school years: the visits under each
+    // year's class and number too.
+    const reports::Children children = reports::ReadChildren(records::WorkingFolder());
+    visits_ = reports::ReadHistory(logs, key, children.OtherKeysOf(key), school_.terms);
     student_ = key;
   });
   StaticText5->setText(student_ ? StudentText(*student_) : QString());
@@ -333,10 +340,17 @@ void THistoryForm::ShowCounts() {
 
 void THistoryForm::ShowVisits() {
   StringGrid2->clearContents();
+  // Each visit's class beside its date when the child changed class.
+  const bool withClass = reports::HistoryOfManyClasses(visits_);
+  const records::Lines header = reports::HistoryHeader(withClass);
+  StringGrid2->setColumnCount(static_cast<int>(header.size()));
+  QStringList titles;
+  for (const records::Bytes& title : header) titles << ToDisplay(title);
+  StringGrid2->setHorizontalHeaderLabels(titles);
   StringGrid2->setRowCount(static_cast<int>(visits_.size()));
   for (int row = 0; row < static_cast<int>(visits_.size()); ++row) {
     const records::Lines cells =
-        reports::HistoryCells(visits_[static_cast<std::size_t>(row)], services_.settings);
+        reports::HistoryCells(visits_[static_cast<std::size_t>(row)], services_.settings, false, withClass);
     for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
       StringGrid2->setItem(row, column,
                            new QTableWidgetItem(ToDisplay(cells[static_cast<std::size_t>(column)])));
