@@ -3,6 +3,7 @@
 // to every operation that formats or reads a date or a time.
 
 #include <compare>
+#include <ctime>
 
 #include "records/bytes.h"
 
@@ -47,5 +48,7 @@ RegionalSettings SystemRegionalSettings();
 
 // The local date and time of this moment, to the second.
 Moment LocalNow();
+// The local date and time of a moment of the system's clock.
+Moment LocalMomentOf(std::time_t time);
 
 }  // namespace records

@@ -244,6 +244,26 @@ Children ReadChildren(std::string_view folder) {
   return Children(rosters, links);
 }
 
+std::vector<YearLink> OfferedLinks(std::string_view folder, int newYear) {
+  const std::vector<int> archived = records::ArchivedSchoolYears(folder);
+  if (std::find(archived.begin(), archived.end(), newYear - 1) == archived.end()) return {};
+  return ProposeLinks(ReadYearRoster(folder, newYear - 1), ReadYearRoster(folder, newYear),
+                      ReadYearLinks(folder, newYear - 1));
+}
+
+std::optional<int> YearAnImportStarts(std::string_view folder, int importYear, const SchoolTerms& terms) {
+  const Bytes classList = records::JoinPath(folder, records::ClassListName());
+  const std::optional<records::FolderEntry> stamp = records::EntryStamp(classList);
+  if (!stamp) return std::nullopt;
+  std::optional<int> current = records::CurrentListsYear(folder);
+  if (!current) {
+    const auto seconds = static_cast<std::time_t>(stamp->modified / 1'000'000'000);
+    current = terms.SchoolYearNumber(records::LocalMomentOf(seconds).date);
+  }
+  if (importYear <= *current) return std::nullopt;
+  return importYear;
+}
+
 Bytes LinkText(const YearLink& link) {
   auto text = [](const StudentKey& key) {
     return key.studentClass + Sjis("　") + key.number + Sjis("番　") + key.name;

@@ -11,10 +11,12 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "records/bytes.h"
+#include "reports/calendar.h"
 #include "reports/students.h"
 
 namespace reports {
@@ -109,6 +111,20 @@ void KeepYearLinks(std::string_view folder, int endingYear, const std::vector<Ye
 // school year was started; a list or a links file that cannot be read links
 // nothing, and throws nothing.
 Children ReadChildren(std::string_view folder);
+
+// The matches offered between the rosters of school year newYear - 1 (its
+// archive) and those of newYear (today's lists), without those already
+// kept; none when the ending year has no archive.
+std::vector<YearLink> OfferedLinks(std::string_view folder, int newYear);
+
+// The school year that rosters imported for importYear start, keeping
+// today's lists in the archive of the year before it first: importYear,
+// when the folder has a class list and it is of an earlier school year.
+// The year of today's lists is the one recorded by the last start of a
+// school year (records::CurrentListsYear); for lists never kept that way,
+// the school year in which the class list last changed. Nothing otherwise:
+// rosters of the current year replace its lists, as any import does.
+std::optional<int> YearAnImportStarts(std::string_view folder, int importYear, const SchoolTerms& terms = {});
 
 // 1-2　05番　山田　太郎 → 2-1　07番　山田　太郎, for the offer (CP932).
 records::Bytes LinkText(const YearLink& link);

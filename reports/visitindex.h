@@ -110,9 +110,9 @@ class VisitIndex {
 struct Notice {
   int month = 1;
   int year = 1;
-  int total = 1;
   bool firstEver = true;
   bool frequent = false;
+  int total = 1;
   friend bool operator==(const Notice&, const Notice&) = default;
 };
 

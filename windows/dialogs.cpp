@@ -8,6 +8,7 @@
 
 #include "records/errors.h"
 #include "windows/display.h"
+#include "windows/linksform.h"
 
 namespace windows {
 namespace {
@@ -193,6 +194,12 @@ Dialogs::CaseAnswer QtDialogs::AskStartCase(QWidget* parent, const records::Byte
   if (box.clickedButton() == create) return CaseAnswer::Create;
   if (box.clickedButton() == decline) return CaseAnswer::Decline;
   return CaseAnswer::Later;
+}
+
+std::vector<bool> QtDialogs::AskConfirmLinks(QWidget* parent, int newYear, const records::Lines& offers) {
+  TLinksForm form(newYear, offers, parent);
+  if (form.exec() != QDialog::Accepted) return std::vector<bool>(offers.size(), false);
+  return form.Checked();
 }
 
 }  // namespace windows

@@ -2,6 +2,8 @@
 // Every box the windows show goes through this interface, so that tests can
 // answer them. QtDialogs shows the real boxes.
 
+#include <vector>
+
 #include "records/bytes.h"
 
 class QWidget;
@@ -77,6 +79,15 @@ class Dialogs {
     (void)theirs;
     return true;
   }
+
+  // The children a new school year offers to link to the ending year's
+  // (each offer's text in CP932): which the teacher confirms, in the offers'
+  // order. A stand-in confirms none.
+  virtual std::vector<bool> AskConfirmLinks(QWidget* parent, int newYear, const records::Lines& offers) {
+    (void)parent;
+    (void)newYear;
+    return std::vector<bool>(offers.size(), false);
+  }
 };
 
 class QtDialogs : public Dialogs {
@@ -93,6 +104,7 @@ class QtDialogs : public Dialogs {
   bool AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
                    const records::Bytes& theirs) override;
   CaseAnswer AskStartCase(QWidget* parent, const records::Bytes& line) override;
+  std::vector<bool> AskConfirmLinks(QWidget* parent, int newYear, const records::Lines& offers) override;
 
  private:
   records::Bytes title_;

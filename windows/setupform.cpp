@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,8 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/schoolyears.h"
+#include "reports/calendar.h"
+#include "reports/children.h"
 #include "windows/display.h"
 #include "windows/listsform.h"
 
@@ -213,7 +216,31 @@ bool TSetupForm::StartNewYear(int year) {
   services_.dialogs.ShowMessage(
       this, records::Sjis(std::to_string(year - 1) + " 年度の名簿を「名簿」フォルダーに残しました。" +
                           std::to_string(year) + " 年度の名簿を取り込んでください。"));
+  // Lists of the new year already in place (put there by hand): the
+  // children it can match with the ending year's.
+  OfferLinks(services_, this, year);
   return true;
+}
+
+void OfferLinks(Services& services, QWidget* parent, int year) {
+  const records::Bytes folder = records::WorkingFolder();
+  try {
+    const std::vector<reports::YearLink> offered = reports::OfferedLinks(folder, year);
+    if (offered.empty()) return;
+    records::Lines texts;
+    for (const reports::YearLink& link : offered) texts.push_back(reports::LinkText(link));
+    const std::vector<bool> confirmed = services.dialogs.AskConfirmLinks(parent, year, texts);
+    std::vector<reports::YearLink> kept;
+    for (std::size_t i = 0; i < offered.size() && i < confirmed.size(); ++i) {
+      if (confirmed[i]) kept.push_back(offered[i]);
+    }
+    if (kept.empty()) return;
+    reports::KeepYearLinks(folder, year - 1, kept);
+    services.dialogs.ShowMessage(
+        parent, records::Sjis(std::to_string(kept.size()) + " 人を前の年度と同じ生徒として引き継ぎました。"));
+  } catch (const records::PlatformError& error) {
+    services.dialogs.ShowError(parent, error.text());
+  }
 }
 
 void TSetupForm::EditLists() {
@@ -269,10 +296,19 @@ TImportForm::TImportForm(Services& services, lists::StudentTable table, const QS
   unstorable_->addItem(QStringLiteral("〓に置き換える"));
   unstorable_->addItem(QStringLiteral("その生徒を入れない"));
   options->addWidget(unstorable_);
+  options->addSpacing(24);
+  options->addWidget(new QLabel(QStringLiteral("名簿の年度"), this));
+  year_ = new QSpinBox(this);
+  year_->setObjectName(QStringLiteral("year"));
+  year_->setRange(1000, 9999);
+  year_->setSuffix(QStringLiteral(" 年度"));
+  year_->setValue(reports::SchoolTerms().SchoolYearNumber(services_.now().date));
+  options->addWidget(year_);
   options->addStretch();
   layout->addLayout(options);
   connect(form_, &QComboBox::currentIndexChanged, this, &TImportForm::Replan);
   connect(unstorable_, &QComboBox::currentIndexChanged, this, &TImportForm::Replan);
+  connect(year_, &QSpinBox::valueChanged, this, &TImportForm::Replan);
 
   // The file as read: its header, then its first rows.
   preview_ = new QTableWidget(this);
@@ -336,6 +372,18 @@ void TImportForm::Replan() {
     text += QStringLiteral("\nシフトJISにない文字のある生徒をどうするか選んでください。");
   text += QStringLiteral(
       "\n置き換える一覧は、書き込む前に backup フォルダー（名簿は class の中の backup）に残します。");
+  try {
+    starts_ = reports::YearAnImportStarts(records::WorkingFolder(), year_->value());
+  } catch (const records::PlatformError&) {
+    starts_.reset();
+  }
+  if (starts_) {
+    text += QStringLiteral(
+                "\n%1 年度の名簿です。書き込む前に %1 年度を始め、今の一覧を"
+                "「名簿」フォルダーの %2年度 に残します。")
+                .arg(*starts_)
+                .arg(*starts_ - 1);
+  }
   summary_->setPlainText(text);
   write_->setEnabled(plan_.Writable());
 }
@@ -343,6 +391,8 @@ void TImportForm::Replan() {
 void TImportForm::Write() {
   if (!plan_.Writable()) return;
   try {
+    // Rosters of a new school year: the ending year's lists kept first.
+    if (starts_) records::StartSchoolYear(records::WorkingFolder(), *starts_);
     lists::WriteImport(records::WorkingFolder(), plan_, services_.now());
   } catch (const records::PlatformError& error) {
     services_.dialogs.ShowError(this, error.text());
@@ -350,6 +400,7 @@ void TImportForm::Write() {
   }
   services_.dialogs.ShowMessage(
       this, records::Sjis("名簿を書き込みました。次に入力画面を開くときから使われます。"));
+  OfferLinks(services_, this, year_->value());
   accept();
 }
 

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace windows {
@@ -23,6 +24,11 @@ namespace windows {
 // Which lists the working folder lacks (UTF-8 sentences), empty when none.
 QString MissingListsText();
 bool ClassListMissing();
+
+// The children that school year `year`'s rosters can match with the ending
+// year's (reports::OfferedLinks), offered for the teacher to confirm; those
+// confirmed are kept in the ending year's archive. Says what failed.
+void OfferLinks(Services& services, QWidget* parent, int year);
 
 class TSetupForm : public QDialog {
   Q_OBJECT
@@ -67,6 +73,10 @@ class TImportForm : public QDialog {
   QComboBox* ColumnBox(lists::Column column) const;
   QComboBox* FormBox() const { return form_; }
   QComboBox* UnstorableBox() const { return unstorable_; }
+  // The school year of the rosters: today's by default. Rosters of a year
+  // after that of the folder's lists start it when written.
+  QSpinBox* YearBox() const { return year_; }
+  const std::optional<int>& StartsYear() const { return starts_; }
   QPushButton* WriteButton() const { return write_; }
 
   // 書き込む: the lists written into the working folder, the replaced ones
@@ -82,6 +92,8 @@ class TImportForm : public QDialog {
   std::map<lists::Column, QComboBox*> columns_;
   QComboBox* form_;
   QComboBox* unstorable_;
+  QSpinBox* year_;
+  std::optional<int> starts_;
   QTableWidget* preview_;
   QPlainTextEdit* summary_;
   QPushButton* write_;

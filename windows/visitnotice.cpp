@@ -1,5 +1,6 @@
 #include "windows/visitnotice.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "records/dates.h"
@@ -24,6 +25,18 @@ Place NoticePlace(records::TVisitKind kind) {
 
 FontSpec NoticeFont(records::TVisitKind kind) {
   return {Face::PGothic, kind == records::vkInternal ? 19 : 16, true, colour::clNavy};
+}
+
+// The caption's text in its face, smaller when the text would run past its
+// strip (a child's visits of earlier years make it longer).
+void SetFittingText(QLabel* caption, const QString& text, records::TVisitKind kind) {
+  FontSpec spec = NoticeFont(kind);
+  ApplyFont(caption, spec);
+  caption->setText(text);
+  while (spec.pixelHeight > 10 && QFontMetrics(caption->font()).horizontalAdvance(text) > caption->width()) {
+    --spec.pixelHeight;
+    ApplyFont(caption, spec);
+  }
 }
 
 QString HistoryHint() {
@@ -52,6 +65,7 @@ VisitNotice::VisitNotice(QWidget* window, records::TVisitKind kind)
 void VisitNotice::Clear() {
   student_.reset();
   caption_->clear();
+  ApplyFont(caption_, NoticeFont(kind_));
   caption_->setToolTip(QString());
   caption_->unsetCursor();
   ApplyWarning(caption_, false, colour::clNavy);
@@ -86,7 +100,7 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
       index.Refresh(folder, services.settings, services.now());
     }
     const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
-    caption_->setText(ToDisplay(reports::NoticeText(notice)));
+    SetFittingText(caption_, ToDisplay(reports::NoticeText(notice)), kind_);
     if (notice.frequent) {
       ApplyWarning(caption_, true, colour::clNavy);
       caption_->setToolTip(QStringLiteral("7日間で3回目以上の来室です\n") + HistoryHint());

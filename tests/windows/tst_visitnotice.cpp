@@ -130,7 +130,7 @@ void VisitNoticeTest::afterChoosingAStudent_data() {
       << kInternal << 2 << 0 << "今月 4回目・今年度 4回目" << true;
   QTest::newRow("1-1 髙橋: both kinds that day") << kSurgical << 0 << 1 << "今月 3回目・今年度 3回目" << true;
   QTest::newRow("1-1 山田: March is last school year")
-      << kInternal << 0 << 0 << "今月 1回目・今年度 1回目" << false;
+      << kInternal << 0 << 0 << "今月 1回目・今年度 1回目・通算 4回目" << false;
   QTest::newRow("1-2 山﨑: a visit only after the day") << kSurgical << 1 << 0 << "初めての来室" << false;
 }
 
@@ -164,13 +164,13 @@ void VisitNoticeTest::countsAVisitEnteredButNotSaved() {
 void VisitNoticeTest::followsALogSavedMeanwhile() {
   Scene scene(kInternal, {2026, 4, 10});
   scene.Choose(0, 0);
-  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目"));
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目・通算 4回目"));
   // Another computer saves the 9th, with this student twice.
   const records::Bytes line =
       testsupport::InternalLine("09:00", ":", "1-1", testsupport::Yamada1(), "頭痛", "", "休養", "36.5");
   scene.folder.Write("2026-04-09H.CSV", testsupport::Stored({line, line}));
   scene.Choose(0, 0);
-  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目"));
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目・通算 6回目"));
   QCOMPARE(scene.Notice()->palette().color(QPalette::WindowText), kWarning);
 }
 
