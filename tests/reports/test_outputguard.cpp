@@ -44,6 +44,8 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {Sjis("名簿"), true},  // the school years' lists
       {Sjis("名簿/2026年度/class/1-1.CSV"), true},
       {Sjis("名簿/2026年度.pdf"), true},
+      {Sjis("名簿/2025年度/引継ぎ.TXT"), true},  // the children linked across the years
+      {Sjis("引継ぎ.txt"), true},
       {"class", true},
       {"recovery", true},  // the entry windows' unsaved visits
       {"Recovery/20261216H-pc-42.txt", true},
