@@ -194,7 +194,11 @@ YearRoster ReadYearRoster(std::string_view folder, int schoolYear) {
   const records::YearLists lists = records::ListsOfSchoolYear(folder, schoolYear);
   if (lists.standIn) return roster;
   try {
-    for (const Bytes& className : RosterClasses(lists.folder, records::LoadClassList(lists.folder))) {
+    // The classes of the year's class list: a roster of a class of an
+    // earlier year may still lie in the folder.
+    std::set<Bytes> seen;
+    for (const Bytes& className : records::LoadClassList(lists.folder)) {
+      if (className.empty() || !seen.insert(className).second) continue;
       try {
         for (RosterChild& child : RosterChildren(className, records::LoadRoster(lists.folder, className)))
           roster.children.push_back(std::move(child));

@@ -6,6 +6,7 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "reports/children.h"
 #include "reports/visitindex.h"
 #include "windows/busycursor.h"
 #include "windows/display.h"
@@ -99,7 +100,10 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
       const BusyCursor busy;
       index.Refresh(folder, services.settings, services.now());
     }
-    const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list);
+    // A child followed across the school years counts its visits under the
+    // keys of earlier years too.
+    const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list, {},
+                                                          reports::ReadChildren(folder).OtherKeysOf(key));
     SetFittingText(caption_, ToDisplay(reports::NoticeText(notice)), kind_);
     if (notice.frequent) {
       ApplyWarning(caption_, true, colour::clNavy);

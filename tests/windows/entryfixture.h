@@ -83,6 +83,17 @@ class FakeDialogs : public windows::Dialogs {
     recoveryOffers.push_back({added, deleted});
     return recoveryAnswer;
   }
+  // The offers of a new school year to link children: the year and texts
+  // each showed, and the boxes the teacher leaves checked (none unless a
+  // test says otherwise).
+  std::vector<std::pair<int, records::Lines>> linkOffers;
+  std::vector<bool> linksConfirmed;
+  std::vector<bool> AskConfirmLinks(QWidget*, int newYear, const records::Lines& offers) override {
+    linkOffers.push_back({newYear, offers});
+    std::vector<bool> answer = linksConfirmed;
+    answer.resize(offers.size(), false);
+    return answer;
+  }
 };
 
 // 9 April 2010, 9:05:07.

@@ -20,6 +20,7 @@
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
+#include "tests/support/twoyearsfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "tests/windows/fakeoutputs.h"
 #include "windows/historyform.h"
@@ -32,8 +33,13 @@ namespace {
 class Scene {
  public:
   // With the school's settings when ini holds them.
-  explicit Scene(const std::string& ini = {}) {
-    testsupport::WriteHistoryFolder(folder);
+  // On the folder of two school years with twoYears.
+  explicit Scene(const std::string& ini = {}, bool twoYears = false) {
+    if (twoYears) {
+      testsupport::WriteTwoYearsFolder(folder);
+    } else {
+      testsupport::WriteHistoryFolder(folder);
+    }
     if (!ini.empty()) folder.Write("hokenshitsu.ini", ini);
     fixture.services.now = [] { return records::Moment{{2026, 4, 15}, 10, 0, 0}; };
     form = new windows::THistoryForm(fixture.services, outputs, {2026, 4, 15});
@@ -112,7 +118,30 @@ class HistoryFormTest : public QObject {
   void pdfAndPrintoutHoldTheHistory_data();
   void pdfAndPrintoutHoldTheHistory();
   void csvIsTheHistoryAndAFailedWriteChangesNothing();
+  void aChildWhoMovedClassIsOneHistory();
 };
+
+// 山田 moved from 1-2 05 to 2-1 07, the same ID in both rosters: one
+// history, each visit with its year's class; found by name once.
+void HistoryFormTest::aChildWhoMovedClassIsOneHistory() {
+  Scene scene({}, true);
+  scene.ChooseStudent(0, 0);  // 2-1 07 山田
+  auto* grid = scene.Control<QTableWidget>("StringGrid2");
+  QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("クラス"));
+  QCOMPARE(scene.Rows("StringGrid2"), (QStringList{"2026/04/08(水)|2-1 07|内科|08:40|9:00|頭痛||休養|36.8",
+                                                   "2026/02/03(火)|1-2 05|内科|10:00|10:30|頭痛||休養|36.7",
+                                                   "2025/11/10(月)|1-2 05|内科|13:00|13:20|腹痛||休養|36.6",
+                                                   "2025/11/10(月)|1-2 05|内科|09:00|9:30|頭痛||休養|36.5"}));
+  // The counts stay those of this year.
+  QCOMPARE(scene.Rows("StringGrid1").last(), QStringLiteral("今年度（2026年度）|1|0|1"));
+  // Another child of one class: the columns as always.
+  scene.ChooseStudent(0, 1);  // 2-1 08 佐藤
+  QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("区分"));
+  QCOMPARE(grid->rowCount(), 2);
+
+  TypeText(scene.Control<QLineEdit>("Edit1"), QStringLiteral("山田"));
+  QCOMPARE(scene.Found(), (QStringList{"2-1　07番　山田　花子"}));
+}
 
 void HistoryFormTest::studentByClassShowsRowsAndCounts() {
   Scene scene;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "records/schoolyears.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
+#include "windows/linksform.h"
 #include "windows/listsform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
@@ -60,6 +62,8 @@ class SetupFormTest : public QObject {
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
   void newWindowsFitALaptopScreen();
   void aNewYearKeepsTheEndingYearsLists();
+  void aNewYearsRostersStartTheYearAndOfferItsChildren();
+  void theOfferOfLinksIsAListOfCheckBoxes();
   void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
   void theProgramIconComesInEverySizeAskedFor();
 
@@ -205,6 +209,74 @@ void SetupFormTest::aNewYearKeepsTheEndingYearsLists() {
   QCOMPARE(records::CurrentListsYear("."), std::optional<int>(2027));
   QVERIFY(!setup.StartNewYear(2027));
   QCOMPARE(fixture.dialogs.messages.size(), std::size_t{2});
+}
+
+// Rosters of school year 2010 (today's, 9 April 2010) in a folder whose lists
+// are of 2009: written, they start 2010, keeping 2009's lists first, then
+// offer the children who changed class without an ID; only those the teacher
+// leaves checked are kept. The rosters of the lists' own year start nothing.
+void SetupFormTest::aNewYearsRostersStartTheYearAndOfferItsChildren() {
+  ServicesFixture fixture;
+  folder_->Write("名簿/年度.TXT", "2009\r\n");
+  folder_->Write("Class.TXT", "1-1\r\n");
+  const std::string roster = records::Sjis("01,鈴木　一,男,すずき　はじめ\r\n02,青木　一郎,男\r\n");
+  folder_->Write("class/1-1.CSV", roster);
+  windows::TImportForm preview(
+      fixture.services,
+      TableOf("学年,組,番号,氏名,ふりがな,性別\r\n2,2,3,鈴木　一,すずき　はじめ,男\r\n"
+              "2,2,4,青木　一郎,,男\r\n"),
+      QStringLiteral("2010.csv"));
+  auto* summary = preview.findChild<QPlainTextEdit*>(QStringLiteral("summary"));
+  QCOMPARE(preview.YearBox()->value(), 2010);
+  QCOMPARE(preview.StartsYear(), std::optional<int>(2010));
+  QVERIFY(summary->toPlainText().contains(QStringLiteral("2010 年度を始め")));
+  preview.YearBox()->setValue(2009);
+  QCOMPARE(preview.StartsYear(), std::nullopt);
+  QVERIFY(!summary->toPlainText().contains(QStringLiteral("年度を始め")));
+  preview.YearBox()->setValue(2010);
+
+  fixture.dialogs.linksConfirmed = {true, false};
+  QTest::mouseClick(preview.WriteButton(), Qt::LeftButton);
+  QCOMPARE(folder_->Read("名簿/2009年度/Class.TXT"), "1-1\r\n");
+  QCOMPARE(folder_->Read("名簿/2009年度/class/1-1.CSV"), roster);
+  QCOMPARE(records::CurrentListsYear("."), std::optional<int>(2010));
+  QCOMPARE(folder_->Read("Class.TXT"), "2-2\r\n");
+  QCOMPARE(fixture.dialogs.linkOffers.size(), std::size_t{1});
+  QCOMPARE(fixture.dialogs.linkOffers[0].first, 2010);
+  QCOMPARE(fixture.dialogs.linkOffers[0].second,
+           (records::Lines{records::Sjis("1-1　01番　鈴木　一 → 2-2　03番　鈴木　一"),
+                           records::Sjis("1-1　02番　青木　一郎 → 2-2　04番　青木　一郎")}));
+  QCOMPARE(folder_->Read("名簿/2009年度/引継ぎ.TXT"), records::Sjis("1-1,01,鈴木　一,2-2,03,鈴木　一\r\n"));
+
+  // The same rosters again: the year is started, the links kept; 青木 is
+  // offered again, and declined again nothing is written.
+  windows::TImportForm again(fixture.services,
+                             TableOf("学年,組,番号,氏名,ふりがな,性別\r\n2,2,3,鈴木　一,すずき　はじめ,男\r\n"
+                                     "2,2,4,青木　一郎,,男\r\n"),
+                             QStringLiteral("2010.csv"));
+  QCOMPARE(again.StartsYear(), std::nullopt);
+  fixture.dialogs.linksConfirmed = {};
+  QTest::mouseClick(again.WriteButton(), Qt::LeftButton);
+  QCOMPARE(fixture.dialogs.linkOffers.size(), std::size_t{2});
+  QCOMPARE(fixture.dialogs.linkOffers[1].second.size(), std::size_t{1});
+  QCOMPARE(folder_->Read("名簿/2009年度/引継ぎ.TXT"), records::Sjis("1-1,01,鈴木　一,2-2,03,鈴木　一\r\n"));
+}
+
+void SetupFormTest::theOfferOfLinksIsAListOfCheckBoxes() {
+  windows::TLinksForm form(2027, {records::Sjis("1-1　01番　鈴木　一 → 2-2　03番　鈴木　一"),
+                                  records::Sjis("1-1　02番　青木　一郎 → 2-2　04番　青木　一郎")});
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.List()->count(), 2);
+  QCOMPARE(form.List()->item(1)->text(), QStringLiteral("1-1　02番　青木　一郎 → 2-2　04番　青木　一郎"));
+  QCOMPARE(form.Checked(), (std::vector<bool>{true, true}));
+  // A click on the second one's box takes it out.
+  QListWidgetItem* second = form.List()->item(1);
+  const QRect row = form.List()->visualItemRect(second);
+  QTest::mouseClick(form.List()->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 10, row.center().y()));
+  QCOMPARE(form.Checked(), (std::vector<bool>{true, false}));
+  QTest::mouseClick(form.KeepButton(), Qt::LeftButton);
+  QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
 void SetupFormTest::newWindowsFitALaptopScreen() {

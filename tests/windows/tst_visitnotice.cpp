@@ -3,6 +3,7 @@
 // where it stands, and that it changes nothing else.
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "reports/logcache.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/twoyearsfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
@@ -34,15 +36,24 @@ const QColor kWarning{255, 0, 0};
 // opening sequence opens it.
 class Scene {
  public:
-  Scene(int window, records::Date date, Qt::WindowModality modality = Qt::NonModal) {
-    testsupport::WriteHistoryFolder(folder);
+  // On the folder of two school years with twoYears.
+  Scene(int window, records::Date date, Qt::WindowModality modality = Qt::NonModal, bool twoYears = false) {
+    if (twoYears) {
+      testsupport::WriteTwoYearsFolder(folder);
+    } else {
+      testsupport::WriteHistoryFolder(folder);
+    }
     fixture.services.now = [date] { return records::Moment{date, 10, 0, 0}; };
     if (window == kInternal) {
       form = new windows::TForm1(fixture.services);
     } else {
       form = new windows::TForm2(fixture.services);
     }
-    form->SetClassChoices({"1-1", "1-2", "2-1", "2-2"});
+    if (twoYears) {
+      form->SetClassChoices({"2-1", "2-2"});
+    } else {
+      form->SetClassChoices({"1-1", "1-2", "2-1", "2-2"});
+    }
     const records::TVisitKind kind = window == kInternal ? records::vkInternal : records::vkSurgical;
     const auto log = records::DayLogExists(kind, date, fixture.services.settings);
     if (log.present) form->LoadVisits(*log.path);
@@ -106,6 +117,7 @@ class VisitNoticeTest : public QObject {
   void afterChoosingAStudent();
   void countsAVisitEnteredButNotSaved();
   void followsALogSavedMeanwhile();
+  void countsAChildsEarlierYearsInTheTotal();
   void goesWithTheStudent();
   void standsInFreeSpaceAndTakesNoFocus_data();
   void standsInFreeSpaceAndTakesNoFocus();
@@ -172,6 +184,24 @@ void VisitNoticeTest::followsALogSavedMeanwhile() {
   scene.Choose(0, 0);
   QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目・通算 6回目"));
   QCOMPARE(scene.Notice()->palette().color(QPalette::WindowText), kWarning);
+}
+
+// A child who moved class, one by the ID of the rosters, one by a link the
+// teacher confirmed: the notice counts the earlier year's visits in 通算,
+// smaller when the text would not fit its strip.
+void VisitNoticeTest::countsAChildsEarlierYearsInTheTotal() {
+  Scene scene(kInternal, {2026, 4, 10}, Qt::NonModal, true);
+  scene.Choose(0, 0);  // 2-1 07 山田, 1-2 05 last year
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 2回目・今年度 2回目・通算 5回目"));
+  QVERIFY(QFontMetrics(scene.Notice()->font()).horizontalAdvance(scene.Notice()->text()) <=
+          scene.Notice()->width());
+  scene.Choose(0, 1);  // 2-1 08 佐藤, another 佐藤 last year
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目"));
+  scene.Choose(1, 0);  // 2-2 03 鈴木, no ID
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 2回目・今年度 2回目"));
+  scene.folder.Write("名簿/2025年度/引継ぎ.TXT", testsupport::SuzukiLink());
+  scene.Choose(1, 0);
+  QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 2回目・今年度 2回目・通算 3回目"));
 }
 
 // The notice names the student the student box shows: Enter leaves blanks
