@@ -22,6 +22,7 @@
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"
+#include "tests/support/twoyearsfolder.h"
 
 namespace {
 
@@ -401,6 +402,10 @@ TEST(ListsCommand, ABadCommandLineExitsWithTwoAndAnUnreadableFileWithOne) {
       {"lists", "import", "gaiji.csv", "--yes"},  // the character is not decided
       {"lists", "new-year", "27"},
       {"lists", "new-year"},
+      {"lists", "link"},
+      {"lists", "link", "26"},
+      {"lists", "link", "2026", "--all"},
+      {"lists", "import", "meibo.csv", "--school-year", "next"},
   };
   for (const auto& arguments : bad) {
     const Outcome outcome = RunProgram(folder.path(), arguments);
@@ -420,6 +425,25 @@ TEST(ListsCommand, ABadCommandLineExitsWithTwoAndAnUnreadableFileWithOne) {
       RunProgram(folder.path(), {"lists", "import", "gaiji.csv", "--unstorable", "replace", "--yes"}).status,
       0);
   EXPECT_EQ(FileBytes(folder.path() / "class/1-1.CSV"), records::Sjis("01,〓田,\r\n"));
+}
+
+// Without IDs, lists link prints the children the rosters of two years
+// match, and keeps them only with --yes.
+TEST(ListsCommand, LinkPrintsTheMatchesAndKeepsThemOnlyWhenAsked) {
+  TempFolder folder;
+  testsupport::WriteTwoYearsFolder(folder);
+  const fs::path links = folder.path() / "名簿/2025年度/引継ぎ.TXT";
+  const Outcome shown = RunProgram(folder.path(), {"lists", "link", "2026"});
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("1-1　01番　鈴木　一 → 2-2　03番　鈴木　一"), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("山田"), std::string::npos) << "linked by the ID already";
+  EXPECT_FALSE(fs::exists(links));
+  EXPECT_EQ(RunProgram(folder.path(), {"lists", "link", "2026", "--yes"}).status, 0);
+  EXPECT_EQ(FileBytes(links), testsupport::SuzukiLink());
+  const Outcome again = RunProgram(folder.path(), {"lists", "link", "2026", "--yes"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("見つかりません"), std::string::npos) << again.out;
+  EXPECT_EQ(FileBytes(links), testsupport::SuzukiLink());
 }
 
 // November's monthly report reprinted after the lists of the next school
@@ -475,6 +499,26 @@ TEST_F(MonthlyCommand, TheYearTurnedKeepsAnEarlierYearsMonthlyReportByteForByte)
   EXPECT_NE(records::DecodeCp932(FileBytes(folder_.path() / "old.csv"))
                 .find("2025年度の名簿が「名簿」フォルダーに保管されていない"),
             std::string::npos);
+
+  // April's rosters imported as those of 2027 start the year by themselves,
+  // keeping November's rosters first.
+  {
+    TempFolder unturned;
+    testsupport::WriteMonthlyFolder(unturned);
+    unturned.Write("april.csv", FileBytes(folder_.path() / "april.csv"));
+    // Lists known to be of 2026, whatever today's date.
+    unturned.Write("名簿/年度.TXT", "2026\r\n");
+    const Outcome asked =
+        RunProgram(unturned.path(), {"lists", "import", "april.csv", "--school-year", "2027"});
+    EXPECT_NE(asked.out.find("2027 年度を始め"), std::string::npos) << asked.out;
+    EXPECT_FALSE(fs::exists(unturned.path() / "名簿/2026年度"));
+    ASSERT_EQ(RunProgram(unturned.path(), {"lists", "import", "april.csv", "--school-year", "2027", "--yes"})
+                  .status,
+              0);
+    EXPECT_TRUE(fs::exists(unturned.path() / "名簿/2026年度/class/2-1.CSV"));
+    ASSERT_EQ(RunProgram(unturned.path(), november).status, 0);
+    EXPECT_EQ(FileBytes(unturned.path() / "m.csv"), made);
+  }
 
   // The same year again is refused; the export guard keeps the archive.
   EXPECT_EQ(RunProgram(folder_.path(), {"lists", "new-year", "2027"}).status, 2);
