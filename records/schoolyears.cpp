@@ -13,10 +13,6 @@
 namespace records {
 namespace {
 
-Bytes YearRecordPath(std::string_view folder) {
-  return JoinPath(JoinPath(folder, ListArchiveName()), Sjis("年度.TXT"));
-}
-
 // A copy of the file's bytes, made only when no entry of that name exists: a
 // file of its own, so that a list edited in place later changes no archive.
 void CopyUnlessThere(std::string_view from, std::string_view to) {
@@ -25,6 +21,10 @@ void CopyUnlessThere(std::string_view from, std::string_view to) {
 }
 
 }  // namespace
+
+Bytes YearRecordPath(std::string_view folder) {
+  return JoinPath(JoinPath(folder, ListArchiveName()), Sjis("年度.TXT"));
+}
 
 Bytes ListArchiveName() { return Bytes(FolderNameOf(WorkingName::ListArchive)); }
 

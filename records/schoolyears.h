@@ -28,6 +28,9 @@ std::vector<int> ArchivedSchoolYears(std::string_view folder);
 // of the next, kept in the ending year's archive: 名簿/<year>年度/引継ぎ.TXT.
 Bytes YearLinksPath(std::string_view folder, int endingYear);
 
+// folder/名簿/年度.TXT, where the start of a school year records it.
+Bytes YearRecordPath(std::string_view folder);
+
 // The school year the folder's current lists are of, as the last start of a
 // school year recorded it (名簿/年度.TXT); nothing when none was started in
 // the program. Throws FileOpenError when the record cannot be read.

@@ -268,6 +268,29 @@ std::optional<int> YearAnImportStarts(std::string_view folder, int importYear, c
   return importYear;
 }
 
+const Children& ChildrenCache::Of(std::string_view folder) {
+  std::vector<std::optional<records::FolderEntry>> stamps;
+  const Bytes archives = records::JoinPath(folder, records::ListArchiveName());
+  for (const Bytes& path :
+       {records::JoinPath(folder, records::ClassListName()),
+        records::JoinPath(folder, records::RosterFolderName()), archives, records::YearRecordPath(folder)}) {
+    stamps.push_back(records::EntryStamp(path));
+  }
+  for (const int year : records::ArchivedSchoolYears(folder)) {
+    const Bytes kept = records::YearArchiveFolder(folder, year);
+    stamps.push_back(records::EntryStamp(kept));
+    stamps.push_back(records::EntryStamp(records::JoinPath(kept, records::RosterFolderName())));
+    stamps.push_back(records::EntryStamp(records::YearLinksPath(folder, year)));
+  }
+  if (!read_ || folder != folder_ || stamps != stamps_) {
+    children_ = ReadChildren(folder);
+    folder_ = folder;
+    stamps_ = std::move(stamps);
+    read_ = true;
+  }
+  return children_;
+}
+
 Bytes LinkText(const YearLink& link) {
   auto text = [](const StudentKey& key) {
     return key.studentClass + Sjis("　") + key.number + Sjis("番　") + key.name;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/files.h"
 #include "reports/calendar.h"
 #include "reports/students.h"
 
@@ -125,6 +126,24 @@ std::vector<YearLink> OfferedLinks(std::string_view folder, int newYear);
 // the school year in which the class list last changed. Nothing otherwise:
 // rosters of the current year replace its lists, as any import does.
 std::optional<int> YearAnImportStarts(std::string_view folder, int importYear, const SchoolTerms& terms = {});
+
+// The children of a folder kept between readings, for the windows that ask
+// at each student chosen: read again only when one of the entries they
+// come from has another stamp (the class list, the folder class, 名簿 and
+// its year record, each kept year's folder, its class folder and its links
+// file; a list
+// saved replaces its file, which changes its folder's stamp), or for
+// another folder.
+class ChildrenCache {
+ public:
+  const Children& Of(std::string_view folder);
+
+ private:
+  records::Bytes folder_;
+  bool read_ = false;
+  std::vector<std::optional<records::FolderEntry>> stamps_;
+  Children children_;
+};
 
 // 1-2　05番　山田　太郎 → 2-1　07番　山田　太郎, for the offer (CP932).
 records::Bytes LinkText(const YearLink& link);

@@ -245,7 +245,7 @@ void THistoryForm::Edit1Change() {
     reports::VisitIndex& index = SharedVisitIndex();
     const BusyCursor busy;
     index.Refresh(records::WorkingFolder(), services_.settings, services_.now());
-    const reports::Children children = reports::ReadChildren(records::WorkingFolder());
+    const reports::Children& children = SharedChildren().Of(records::WorkingFolder());
     found_ = reports::FindStudents(
         typed, rosters, index.Students(),
         [&](const reports::StudentKey& key) -> const reports::StudentKey& { return children.LatestOf(key); });
@@ -312,7 +312,7 @@ void THistoryForm::ShowStudent(const reports::StudentKey& key) {
     const auto logs = reports::FindDayLogs(records::WorkingFolder(), services_.settings, services_.now());
     // A child followed across the school years: the visits under each
     // year's class and number too.
-    const reports::Children children = reports::ReadChildren(records::WorkingFolder());
+    const reports::Children& children = SharedChildren().Of(records::WorkingFolder());
     visits_ = reports::ReadHistory(logs, key, children.OtherKeysOf(key), school_.terms);
     student_ = key;
   });

@@ -52,6 +52,11 @@ reports::VisitIndex& SharedVisitIndex() {
   return index;
 }
 
+reports::ChildrenCache& SharedChildren() {
+  static reports::ChildrenCache children;
+  return children;
+}
+
 VisitNotice::VisitNotice(QWidget* window, records::TVisitKind kind)
     : kind_(kind), caption_(new QLabel(window)) {
   caption_->setObjectName(QStringLiteral("Label2"));
@@ -103,7 +108,7 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
     // A child followed across the school years counts its visits under the
     // keys of earlier years too.
     const reports::Notice notice = reports::ComputeNotice(index, key, *day, kind_, list, {},
-                                                          reports::ReadChildren(folder).OtherKeysOf(key));
+                                                          SharedChildren().Of(folder).OtherKeysOf(key));
     SetFittingText(caption_, ToDisplay(reports::NoticeText(notice)), kind_);
     if (notice.frequent) {
       ApplyWarning(caption_, true, colour::clNavy);

@@ -11,6 +11,7 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
+#include "reports/children.h"
 #include "reports/students.h"
 #include "reports/visitindex.h"
 #include "windows/services.h"
@@ -24,6 +25,10 @@ namespace windows {
 // The index of every student's saved visits, kept for the whole run and
 // brought up to date whenever a notice is asked for.
 reports::VisitIndex& SharedVisitIndex();
+
+// The children followed across the school years, kept for the whole run and
+// read again when the lists change.
+reports::ChildrenCache& SharedChildren();
 
 class VisitNotice {
  public:

@@ -240,6 +240,23 @@ TEST_F(TwoYears, TheSearchFindsAChildOfTwoYearsOnce) {
   EXPECT_EQ(FindStudents("やまだ", rosters, index.Students(), latest).size(), 1u);
 }
 
+// The kept children follow the lists: a link kept, a roster replaced, a
+// year started, another folder.
+TEST_F(TwoYears, TheCacheReadsTheChildrenAgainWhenTheirListsChange) {
+  ChildrenCache cache;
+  const StudentKey suzuki26 = Key("2-2", SuzukiLine2026());
+  EXPECT_TRUE(cache.Of(Path()).OtherKeysOf(suzuki26).empty());
+  KeepYearLinks(Path(), 2025, OfferedLinks(Path(), 2026));
+  EXPECT_EQ(cache.Of(Path()).OtherKeysOf(suzuki26).size(), 1u);
+  // 山田's ID taken out of today's roster, as the lists window saves it.
+  records::ReplaceFile(records::JoinPath(records::JoinPath(Path(), "class"), "2-1.CSV"),
+                       Sjis("07,山田　花子,女,やまだ　はなこ\r\n"));
+  EXPECT_TRUE(cache.Of(Path()).OtherKeysOf(Key("2-1", YamadaLine2026())).empty());
+  TempFolder other;
+  EXPECT_TRUE(cache.Of(records::FromNativePath(other.path().string())).Empty());
+  EXPECT_FALSE(cache.Of(Path()).Empty());
+}
+
 // What a new year offers to link without IDs.
 TEST(ProposeLinks, OffersOneMatchOnEachSideByNameSexAndReading) {
   const auto child = [](const char* cls, const char* line) {
