@@ -229,7 +229,7 @@ void KeepYearLinks(std::string_view folder, int endingYear, const std::vector<Ye
   records::ReplacePrivateFile(records::YearLinksPath(folder, endingYear), LinksText(links));
 }
 
-Children ReadChildren(std::string_view folder) {
+Children ReadChildren(std::string_view folder, std::optional<int> lastYear) {
   std::optional<int> current;
   try {
     current = records::CurrentListsYear(folder);
@@ -241,6 +241,7 @@ Children ReadChildren(std::string_view folder) {
   std::vector<YearRoster> rosters;
   std::map<int, std::vector<YearLink>> links;
   for (const int year : years) {
+    if (lastYear && year > *lastYear) continue;
     rosters.push_back(ReadYearRoster(folder, year));
     if (std::vector<YearLink> kept = ReadYearLinks(folder, year); !kept.empty())
       links[year] = std::move(kept);

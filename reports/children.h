@@ -111,7 +111,10 @@ void KeepYearLinks(std::string_view folder, int endingYear, const std::vector<Ye
 // the current lists' year, and the links kept. Empty for a folder where no
 // school year was started; a list or a links file that cannot be read links
 // nothing, and throws nothing.
-Children ReadChildren(std::string_view folder);
+// With lastYear, only the rosters and links of the school years up to it:
+// a report of a period counts a child under its class of the period's last
+// year, the same whenever it is made.
+Children ReadChildren(std::string_view folder, std::optional<int> lastYear = std::nullopt);
 
 // The matches offered between the rosters of school year newYear - 1 (its
 // archive) and those of newYear (today's lists), without those already

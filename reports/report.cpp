@@ -667,7 +667,8 @@ Report ReadReport(std::string_view folder, const Period& period, const records::
   if (options.hideNames) hiding.rosterNames = RosterNames(folder, classList);
   if (!hiding.children && period.first <= period.last &&
       options.terms.SchoolYearNumber(period.first) != options.terms.SchoolYearNumber(period.last)) {
-    hiding.children = std::make_shared<const Children>(ReadChildren(folder));
+    hiding.children =
+        std::make_shared<const Children>(ReadChildren(folder, options.terms.SchoolYearNumber(period.last)));
   }
   Report report = counts.TablesOf(period, classList, hiding, kept);
   AddInjuryTables(report, folder);

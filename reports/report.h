@@ -109,8 +109,9 @@ struct ReportOptions {
   records::Lines rosterNames;
   // The children followed across the school years: 頻回来室者 counts each
   // under the key of the child's latest year. ReadReport reads them from the
-  // folder for a period of more than one school year; none counts every key
-  // apart.
+  // folder for a period of more than one school year, up to the period's
+  // last year (so that a report reprinted later is the same); none counts
+  // every key apart.
   std::shared_ptr<const Children> children;
   SchoolTerms terms;      // the school years of 年度別
   records::Bytes school;  // the heading's school and teacher (CP932), empty when not known

@@ -214,6 +214,20 @@ TEST_F(TwoYears, FrequentVisitorsOfTwoYearsCountOneChildOnce) {
   Link();
   EXPECT_EQ(rows(), (std::vector<std::string>{"2-1,07,山田　花子,4,0,4,", "2-1,08,佐藤　次郎,2,0,2,",
                                               "2-2,03,鈴木　一,0,2,2,"}));
+  // A period that ends before the later roster names the child under the
+  // class of its own last year, as it did when it was first made.
+  folder.Write("名簿/年度.TXT", "2027\r\n");
+  folder.Write("名簿/2026年度/Class.TXT", "2-1\r\n2-2\r\n");
+  folder.Write("名簿/2026年度/class/2-1.CSV", YamadaLine2026() + "\r\n" + SatoLine2026() + "\r\n");
+  folder.Write("名簿/2026年度/class/2-2.CSV", SuzukiLine2026() + "\r\n");
+  folder.Write("class/3-1.CSV", Sjis("09,山田　花子,女,やまだ　はなこ,S1001\r\n"));
+  folder.Write("Class.TXT", "3-1\r\n");
+  EXPECT_EQ(rows().front(), "2-1,07,山田　花子,4,0,4,");
+  EXPECT_EQ(ReadReport(Path(), {{2025, 4, 1}, {2028, 3, 31}}, kSettings, {}, options)
+                .Find(TableId::FrequentVisitors)
+                ->rows.front()
+                .at(1),
+            "09");
   // One school year alone counts each key of it, as always.
   EXPECT_EQ(ReadReport(Path(), {{2025, 4, 1}, {2026, 3, 31}}, kSettings, {}, options)
                 .Find(TableId::FrequentVisitors)
