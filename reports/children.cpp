@@ -230,14 +230,16 @@ void KeepYearLinks(std::string_view folder, int endingYear, const std::vector<Ye
 }
 
 Children ReadChildren(std::string_view folder, std::optional<int> lastYear) {
-  std::optional<int> current;
-  try {
-    current = records::CurrentListsYear(folder);
-  } catch (const records::PlatformError&) {
-  }
   std::vector<int> years = records::ArchivedSchoolYears(folder);
-  if (!current && years.empty()) return {};
-  if (current && std::find(years.begin(), years.end(), *current) == years.end()) years.push_back(*current);
+  try {
+    // The current lists' year, unless a kept year is that one.
+    if (const std::optional<int> current = records::CurrentListsYear(folder)) {
+      if (std::find(years.begin(), years.end(), *current) == years.end()) years.push_back(*current);
+    }
+  } catch (const records::PlatformError&) {
+    // A record that cannot be read: the kept years only.
+  }
+  if (years.empty()) return {};
   std::vector<YearRoster> rosters;
   std::map<int, std::vector<YearLink>> links;
   for (const int year : years) {
