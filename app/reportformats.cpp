@@ -1,15 +1,15 @@
 #include "app/reportformats.h"
 
+#include "exports/csv.h"
 #include "exports/journal.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
-#include "reports/csv.h"
 
 namespace app {
 
 const std::vector<ReportFormat>& ReportFormats() {
   static const std::vector<ReportFormat> formats = {
-      {".csv", reports::WriteReportCsv},
+      {".csv", exports::WriteReportCsv},
       {".xlsx", exports::WriteReportXlsx},
       {".pdf", exports::WriteReportPdf},
   };
@@ -27,7 +27,7 @@ const std::vector<DayJournalFormat>& DayJournalFormats() {
 const std::vector<VisitRowsFormat>& VisitRowsFormats() {
   static const std::vector<VisitRowsFormat> formats = {
       {".xlsx", exports::WriteVisitRowsXlsx},
-      {".csv", reports::WriteVisitRowsCsv},
+      {".csv", exports::WriteVisitRowsCsv},
   };
   return formats;
 }

@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "exports/charts.h"
+#include "exports/csv.h"
 #include "exports/heading.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
@@ -31,7 +32,6 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/countsettings.h"
-#include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/visitrows.h"
@@ -579,7 +579,7 @@ void TStatsForm::ExportExcel() {
 
 void TStatsForm::ExportCsv() {
   Export(QStringLiteral("CSV に書き出す"), QStringLiteral(".csv"), QStringLiteral("CSV ファイル (*.csv)"),
-         [this](const records::Bytes& path) { reports::WriteReportCsv(report_, path); });
+         [this](const records::Bytes& path) { exports::WriteReportCsv(report_, path); });
 }
 
 void TStatsForm::ExportPdf() {
@@ -667,7 +667,7 @@ void TStatsForm::ExportVisits() {
             reports::ReadVisitRows(records::WorkingFolder(), period, services_.settings, hideNames);
         const bool csv = path.size() >= 4 && (path.ends_with(".csv") || path.ends_with(".CSV"));
         if (csv) {
-          reports::WriteVisitRowsCsv(rows, path);
+          exports::WriteVisitRowsCsv(rows, path);
         } else {
           exports::WriteVisitRowsXlsx(rows, path);
         }

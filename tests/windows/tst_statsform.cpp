@@ -29,10 +29,10 @@
 #include <optional>
 
 #include "bench/schoolyear.h"
+#include "exports/csv.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/files.h"
-#include "reports/csv.h"
 #include "reports/monthlysheet.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
@@ -729,7 +729,7 @@ void StatsFormTest::exports() {
   QVERIFY(!bytes.isEmpty());
   QVERIFY(bytes.startsWith(starts));
   if (button == QLatin1String("CsvButton")) {
-    QCOMPARE(bytes.toStdString(), reports::ReportCsv(window.form.CurrentReport()));
+    QCOMPARE(bytes.toStdString(), exports::ReportCsv(window.form.CurrentReport()));
   }
   QVERIFY(window.reportDialogs.suggested.startsWith(QStringLiteral("保健室来室状況_20261201-20261231.")));
   QVERIFY(window.child<QLabel>("Status")->text().contains(
