@@ -5,8 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "app/reportformats.h"
-#include "records/ascii.h"
+#include "exports/formats.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
@@ -37,7 +36,7 @@ constexpr std::string_view kUsage =
 
 std::string Usage() {
   std::string usage(kUsage);
-  for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
+  for (const auto& format : exports::ReportFormats()) usage += " " + std::string(format.kind.extension);
   return usage +
          "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
          "　--no-names: 生徒の氏名を出さず、クラスと番号で示します"
@@ -67,23 +66,6 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
   return date;
 }
 
-// The format that the output file's name asks for: its extension, the part
-// from the last "." of its last path component. The path is the system's
-// (UTF-8), whose bytes of a character are never "/" or "\\": it is split
-// by bytes, not as code page 932 (whose walk would misread UTF-8).
-template <typename Format>
-const Format* FormatOf(std::string_view path, const std::vector<Format>& formats) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return nullptr;
-  const std::string extension = records::AsciiLower(name.substr(dot));
-  for (const Format& format : formats) {
-    if (format.extension == extension) return &format;
-  }
-  return nullptr;
-}
-
 // A month written exactly as YYYY-MM.
 std::optional<records::Date> ReadIsoMonth(std::string_view text) {
   if (text.size() != 7) return std::nullopt;
@@ -101,9 +83,9 @@ struct Request {
   bool era = false;
   bool frequentNames = false;
   std::string out;  // native
-  const ReportFormat* format = nullptr;
-  const DayJournalFormat* journalFormat = nullptr;
-  const VisitRowsFormat* visitsFormat = nullptr;
+  const exports::ExportFormat<reports::Report>* format = nullptr;
+  const exports::ExportFormat<reports::DayJournal>* journalFormat = nullptr;
+  const exports::ExportFormat<reports::VisitRows>* visitsFormat = nullptr;
 };
 
 Request ReadArguments(const std::vector<std::string>& arguments) {
@@ -183,18 +165,18 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
 
   request.out = values["--out"];
   if (request.visits) {
-    request.visitsFormat = FormatOf(request.out, VisitRowsFormats());
+    request.visitsFormat = exports::FormatOf(request.out, exports::VisitRowsFormats());
     if (request.out.empty() || request.visitsFormat == nullptr)
       throw BadArguments{"来室一覧は .xlsx か .csv に書き出します: " + request.out};
     return request;
   }
   if (request.daily) {
-    request.journalFormat = FormatOf(request.out, DayJournalFormats());
+    request.journalFormat = exports::FormatOf(request.out, exports::DayJournalFormats());
     if (request.out.empty() || request.journalFormat == nullptr)
       throw BadArguments{"保健日誌は .pdf か .xlsx に書き出します: " + request.out};
     return request;
   }
-  request.format = FormatOf(request.out, ReportFormats());
+  request.format = exports::FormatOf(request.out, exports::ReportFormats());
   if (request.out.empty() || request.format == nullptr) {
     throw BadArguments{"この形式には対応していません: " + request.out};
   }
@@ -226,8 +208,10 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
   const records::Bytes path = *exact;
   // Before anything is read: a report never replaces the folder's own data.
-  if (reports::IsWorkingFolderData(folder, path)) {
-    err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
+  try {
+    exports::RefuseWorkingFolderData(folder, path);
+  } catch (const records::PlatformError& refused) {
+    err << records::DecodeCp932(refused.text()) << "\n";
     return kBadArguments;
   }
   // A malformed settings file is told of, and the report made with the
@@ -264,11 +248,11 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
   try {
     if (request.visits) {
-      request.visitsFormat->render(visits, path);
+      request.visitsFormat->write(visits, path);
     } else if (request.daily) {
-      request.journalFormat->render(journal, path);
+      request.journalFormat->write(journal, path);
     } else {
-      request.format->render(report, path);
+      request.format->write(report, path);
     }
   } catch (const records::PlatformError& error) {
     // A failed write's own text names no file.
