@@ -12,6 +12,7 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/countsettings.h"
 #include "reports/dayjournal.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
@@ -27,18 +28,31 @@ constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
     "        hokenshitsu report --monthly YYYY-MM [--appendix] [--era] [--frequent-names] [--frequent N] "
     "[--no-names] --out FILE\n"
-    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
-    "        hokenshitsu report --visits --from YYYY-MM-DD --to YYYY-MM-DD [--no-names] --out FILE（.xlsx か "
-    ".csv）\n"
+    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（";
+constexpr std::string_view kUsageVisits =
+    "        hokenshitsu report --visits --from YYYY-MM-DD --to YYYY-MM-DD [--no-names] --out FILE（";
+constexpr std::string_view kUsageEnd =
     "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌、--visits は来室一覧）、FILE "
     "に書き出します。"
     "形式は FILE の拡張子で決まります:";
 
+// The formats' extensions: ".pdf か .xlsx".
+template <typename Value>
+std::string Extensions(const std::vector<exports::ExportFormat<Value>>& formats) {
+  std::string text;
+  for (const auto& format : formats)
+    text += (text.empty() ? "" : " か ") + std::string(format.kind.extension);
+  return text;
+}
+
 std::string Usage() {
-  std::string usage(kUsage);
+  std::string usage = std::string(kUsage) + Extensions(exports::DayJournalFormats()) + "）\n" +
+                      std::string(kUsageVisits) + Extensions(exports::VisitRowsFormats()) + "）\n" +
+                      std::string(kUsageEnd);
   for (const auto& format : exports::ReportFormats()) usage += " " + std::string(format.kind.extension);
-  return usage +
-         "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
+  return usage + "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ " +
+         std::to_string(reports::kFrequentVisitsSetting.byDefault) +
+         "）"
          "　--no-names: 生徒の氏名を出さず、クラスと番号で示します"
          "\n  --appendix: 月報の後に付表（全部の表）を付けます　--era: 月を和暦で書きます"
          "　--frequent-names: 月報の頻回来室者に氏名も書きます\n";
@@ -157,8 +171,11 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
     const std::string& text = values["--frequent"];
     int frequent = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frequent);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < 1) {
-      throw BadArguments{"--frequent は 1 以上の整数です: " + text};
+    // Any count from the least up: the most bounds only what the file and
+    // the dialog keep.
+    const int least = reports::kFrequentVisitsSetting.least;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < least) {
+      throw BadArguments{"--frequent は " + std::to_string(least) + " 以上の整数です: " + text};
     }
     request.frequent = frequent;
   }
@@ -167,13 +184,15 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
   if (request.visits) {
     request.visitsFormat = exports::FormatOf(request.out, exports::VisitRowsFormats());
     if (request.out.empty() || request.visitsFormat == nullptr)
-      throw BadArguments{"来室一覧は .xlsx か .csv に書き出します: " + request.out};
+      throw BadArguments{"来室一覧は " + Extensions(exports::VisitRowsFormats()) +
+                         " に書き出します: " + request.out};
     return request;
   }
   if (request.daily) {
     request.journalFormat = exports::FormatOf(request.out, exports::DayJournalFormats());
     if (request.out.empty() || request.journalFormat == nullptr)
-      throw BadArguments{"保健日誌は .pdf か .xlsx に書き出します: " + request.out};
+      throw BadArguments{"保健日誌は " + Extensions(exports::DayJournalFormats()) +
+                         " に書き出します: " + request.out};
     return request;
   }
   request.format = exports::FormatOf(request.out, exports::ReportFormats());
