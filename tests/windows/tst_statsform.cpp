@@ -475,6 +475,15 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   box("Fever")->setValue(6);
   QCOMPARE(dialog.Settings().feverStudents, 6);
 
+  // Settings of two terms show a third where the default terms start it,
+  // should the teacher choose three.
+  reports::SchoolSettings twoTerms;
+  twoTerms.terms = *reports::SchoolTerms::From({{4, 1}, {10, 1}});
+  windows::TSettingsDialog two(twoTerms);
+  QCOMPARE(two.findChild<QSpinBox*>("Term2Month")->value(), 10);
+  QCOMPARE(two.findChild<QSpinBox*>("Term3Month")->value(), 1);
+  QCOMPARE(two.findChild<QSpinBox*>("Term3Day")->value(), 1);
+
   // What makes no settings keeps the dialog open, saying why.
   const struct {
     const char* name;
