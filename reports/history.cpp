@@ -8,7 +8,6 @@
 #include "records/daylog.h"
 #include "records/files.h"
 #include "records/lines.h"
-#include "reports/csv.h"
 #include "reports/names.h"
 
 namespace reports {
@@ -168,27 +167,6 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
                   column(Field::Treatment), column(Field::Temperature)});
   }
   return cells;
-}
-
-Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
-                 const records::RegionalSettings& settings, bool hideNames) {
-  Bytes csv;
-  records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
-  for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
-  AppendCsvLine(csv, header);
-  const HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
-  const bool manyClasses = HistoryOfManyClasses(visits);
-  for (const HistoryVisit& visit : visits) {
-    // A child followed across the years: each visit under its own year's class.
-    const Bytes studentClass = manyClasses ? Bytes(visit.visit.Value(Field::Class)) : student.studentClass;
-    const Bytes number = manyClasses ? Bytes(visit.visit.Value(Field::Number)) : student.number;
-    records::Lines fields{studentClass, number,
-                          hideNames ? StudentLabel(studentClass, number) : student.name};
-    for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
-    for (Bytes& field : fields) field = names.Without(field);
-    AppendCsvLine(csv, fields);
-  }
-  return csv;
 }
 
 PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& day,
