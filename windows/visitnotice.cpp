@@ -31,12 +31,12 @@ FontSpec NoticeFont(records::TVisitKind kind) {
 // The caption's text in its face, smaller when the text would run past its
 // strip (a child's visits of earlier years make it longer).
 void SetFittingText(QLabel* caption, const QString& text, records::TVisitKind kind) {
-  FontSpec spec = NoticeFont(kind);
-  ApplyFont(caption, spec);
+  FontSpec face = NoticeFont(kind);
+  ApplyFont(caption, face);
   caption->setText(text);
-  while (spec.pixelHeight > 10 && QFontMetrics(caption->font()).horizontalAdvance(text) > caption->width()) {
-    --spec.pixelHeight;
-    ApplyFont(caption, spec);
+  while (face.pixelHeight > 10 && QFontMetrics(caption->font()).horizontalAdvance(text) > caption->width()) {
+    --face.pixelHeight;
+    ApplyFont(caption, face);
   }
 }
 
