@@ -53,16 +53,20 @@ TListsForm::TListsForm(Services& services, QWidget* parent) : QDialog(parent), s
   roster_->setObjectName(QStringLiteral("roster"));
   roster_->setHorizontalHeaderLabels({QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("性別"),
                                       QStringLiteral("ふりがな"), QStringLiteral("学籍番号"),
-                                      QStringLiteral("要配慮（アレルギー・エピペン・喘息…）")});
+                                      QStringLiteral("要配慮")});
   roster_->setSelectionBehavior(QAbstractItemView::SelectRows);
   roster_->setSelectionMode(QAbstractItemView::SingleSelection);
   roster_->verticalHeader()->setVisible(false);
   roster_->horizontalHeader()->setStretchLastSection(true);
   roster_->setFont(font);
   for (const auto& [column, width] :
-       {std::pair{kNumber, 48}, {kName, 150}, {kSex, 48}, {kReading, 130}, {kId, 90}}) {
+       {std::pair{kNumber, 44}, {kName, 120}, {kSex, 40}, {kReading, 110}, {kId, 84}}) {
     roster_->setColumnWidth(column, width);
   }
+  roster_->verticalHeader()->setDefaultSectionSize(roster_->fontMetrics().height() + 6);
+  roster_->horizontalHeaderItem(kCareNote)->setToolTip(
+      QStringLiteral("アレルギー・エピペン・喘息・心疾患・てんかんなど。入力画面で生徒を選ぶと表示します（印"
+                     "刷・書き出しには出しません）"));
   rosterLayout->addWidget(roster_);
   rosterButtons_ = new QWidget(rosterPage);
   auto* childButtons = new QHBoxLayout(rosterButtons_);
@@ -117,7 +121,7 @@ TListsForm::TListsForm(Services& services, QWidget* parent) : QDialog(parent), s
       files_->setCurrentRow(shown_);
     }
   });
-  resize(820, 600);  // within a 1366x768 screen
+  resize(1000, 600);  // within a 1366x768 screen
   FillFiles();
   files_->setCurrentRow(0);
 }
@@ -192,6 +196,11 @@ bool TListsForm::ShowList(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return false;
   if (!LeaveShownList()) return false;
   problem_->clear();
+  unread_ = false;
+  {
+    const QSignalBlocker blocker(roster_);
+    roster_->setRowCount(0);
+  }
   QString text;
   const ListRow& list = rows_[row];
   const records::Bytes folder = records::WorkingFolder();
@@ -224,13 +233,19 @@ bool TListsForm::ShowList(int row) {
     text = shown.join(u'\n');
   } catch (const records::PlatformError& error) {
     problem_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    unread_ = true;
   }
   shown_ = row;
-  title_->setText((rows_[row].kind == ListRow::Kind::SchoolChoices
-                       ? QStringLiteral("%1（hokenshitsu.ini）― 決まった選択肢のあとに出す、学校の選択肢。")
-                             .arg(QString::fromUtf8(reports::ChoiceListTitle(rows_[row].choices)))
-                       : ToDisplay(rows_[row].path) + QStringLiteral(" ―")) +
-                  QStringLiteral(" 1行にひとつ。保存すると、次に入力画面を開くときから使われます。"));
+  title_->setText(
+      (rows_[row].kind == ListRow::Kind::SchoolChoices
+           ? QStringLiteral("%1（hokenshitsu.ini）― 決まった選択肢のあとに出す、学校の選択肢。")
+                 .arg(QString::fromUtf8(reports::ChoiceListTitle(rows_[row].choices)))
+           : ToDisplay(rows_[row].path) + QStringLiteral(" ―")) +
+      (rows_[row].kind == ListRow::Kind::Roster
+           ? QStringLiteral(" 1行にひとりの生徒。転出した生徒は名簿から外します。要配慮は 要配慮.CSV "
+                            "に保存し、入力画面で生徒を選ぶと表示します。")
+           : QStringLiteral(" 1行にひとつ。")) +
+      QStringLiteral("保存すると、次に入力画面を開くときから使われます。"));
   editor_->setPlainText(text);
   editor_->document()->setModified(false);
   pages_->setCurrentIndex(list.kind == ListRow::Kind::Roster ? 1 : 0);
@@ -265,6 +280,7 @@ void TListsForm::ShowRoster(const records::Lines& lines, const records::Bytes& c
     notes = records::ReadCareNotes(records::WorkingFolder());
   } catch (const records::PlatformError& error) {
     problem_->setText(ToDisplay(records::ErrorBoxText(error.text())));
+    unread_ = true;  // its notes would be lost at a save
   }
   for (const records::Bytes& line : lines) {
     const int row = roster_->rowCount();
@@ -391,6 +407,11 @@ bool TListsForm::SaveRoster() {
 
 bool TListsForm::Save() {
   if (shown_ < 0) return false;
+  if (unread_) {
+    // What the window shows is not the file: saving would replace it.
+    problem_->setText(QStringLiteral("この一覧は読めなかったため、保存しません。"));
+    return false;
+  }
   if (rows_[shown_].kind == ListRow::Kind::Roster) return SaveRoster();
   records::Lines lines;
   const QStringList shown = editor_->toPlainText().split(u'\n');

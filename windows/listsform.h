@@ -73,6 +73,7 @@ class TListsForm : public QDialog {
   QTableWidget* roster_;
   QWidget* rosterButtons_;
   bool rosterModified_ = false;
+  bool unread_ = false;         // the list shown could not be read: never written over
   records::Lines shownRoster_;  // the roster's lines as read, whose care notes the table shows
   QLabel* problem_;
   QPushButton* save_;

@@ -76,6 +76,7 @@ class SetupFormTest : public QObject {
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
   void theListsWindowEditsARosterChildByChild();
   void aRosterRowHoldsNoSeparator();
+  void aListThatCannotBeReadIsNotWrittenOver();
   void newWindowsFitALaptopScreen();
   void aNewYearKeepsTheEndingYearsLists();
   void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
@@ -282,6 +283,34 @@ void SetupFormTest::aRosterRowHoldsNoSeparator() {
   QCOMPARE(folder_->Read("class/1-1.CSV"), "01,a,m\r\n");
   QCOMPARE(records::ReadCareNotes(".").notes.at(0).note, records::Sjis("卵, 乳"));
   QCOMPARE(window.Roster()->rowCount(), 1);
+}
+
+// A roster, or the care notes, that cannot be read show as empty: saving
+// would put nothing in their place, so the window does not save.
+void SetupFormTest::aListThatCannotBeReadIsNotWrittenOver() {
+  ServicesFixture fixture;
+  folder_->Write("Class.TXT", "1-1\r\n1-2\r\n");
+  std::filesystem::create_directories(folder_->path() / "class/1-1.CSV");
+  folder_->Write("class/1-2.CSV", "01,a,m\r\n");
+  windows::TListsForm window(fixture.services);
+  QVERIFY(window.ShowList(3));
+  QCOMPARE(window.Roster()->rowCount(), 0);
+  window.AddChild();
+  window.Roster()->item(0, windows::TListsForm::kName)->setText(QStringLiteral("b"));
+  QVERIFY(!window.Save());
+  QVERIFY(std::filesystem::is_directory(folder_->path() / "class/1-1.CSV"));
+
+  std::filesystem::create_directories(folder_->path() / "要配慮.CSV");
+  fixture.dialogs.answers = {windows::Dialogs::Answer::No};  // the edits given up
+  QVERIFY(window.ShowList(4));                               // 1-2, whose notes cannot be read
+  QCOMPARE(window.Roster()->rowCount(), 1);
+  // Readable again by the time of the save (another program let it go): its
+  // note of the child, which the window never showed, stays.
+  std::filesystem::remove(folder_->path() / "要配慮.CSV");
+  const std::string notes = records::Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n1-2,01,a,,喘息\r\n");
+  folder_->Write("要配慮.CSV", notes);
+  QVERIFY(!window.Save());
+  QCOMPARE(folder_->Read("要配慮.CSV"), notes);
 }
 
 void SetupFormTest::theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile() {
