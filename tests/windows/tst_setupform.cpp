@@ -300,13 +300,13 @@ void SetupFormTest::aListThatCannotBeReadIsNotWrittenOver() {
   QVERIFY(!window.Save());
   QVERIFY(std::filesystem::is_directory(folder_->path() / "class/1-1.CSV"));
 
-  std::filesystem::create_directories(folder_->path() / "要配慮.CSV");
+  std::filesystem::create_directories(folder_->path() / testsupport::PathOfUtf8("要配慮.CSV"));
   fixture.dialogs.answers = {windows::Dialogs::Answer::No};  // the edits given up
   QVERIFY(window.ShowList(4));                               // 1-2, whose notes cannot be read
   QCOMPARE(window.Roster()->rowCount(), 1);
   // Readable again by the time of the save (another program let it go): its
   // note of the child, which the window never showed, stays.
-  std::filesystem::remove(folder_->path() / "要配慮.CSV");
+  std::filesystem::remove(folder_->path() / testsupport::PathOfUtf8("要配慮.CSV"));
   const std::string notes = records::Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n1-2,01,a,,喘息\r\n");
   folder_->Write("要配慮.CSV", notes);
   QVERIFY(!window.Save());
