@@ -20,6 +20,7 @@
 #include "records/lines.h"
 #include "records/logguard.h"
 #include "records/reflists.h"
+#include "records/schoolyears.h"
 #include "windows/display.h"
 
 namespace windows {
@@ -296,6 +297,7 @@ void TListsForm::ShowRoster(const records::Lines& lines, const records::Bytes& c
     roster_->setItem(row, kCareNote, Cell(note ? ToDisplay(note->note) : QString()));
   }
   shownRoster_ = lines;
+  left_.clear();
   rosterModified_ = false;
 }
 
@@ -312,6 +314,8 @@ void TListsForm::ChildLeft(int row) {
   if (row < 0 || row >= roster_->rowCount()) return;
   const QString who =
       roster_->item(row, kNumber)->text() + QLatin1Char(' ') + roster_->item(row, kName)->text();
+  const QByteArray line = roster_->item(row, kNumber)->data(Qt::UserRole).toByteArray();
+  if (!line.isEmpty()) left_.push_back(line.toStdString());
   roster_->removeRow(row);
   rosterModified_ = true;
   problem_->setText(QStringLiteral("%1 を名簿から外します（保存すると、入力画面の生徒氏名に出なくなります。"
@@ -396,6 +400,7 @@ bool TListsForm::SaveRoster() {
     if (!records::MakeFolder(classes)) throw records::FileCreateError(classes);
     lists::ReplaceListFile(list.path, lines, services_.now());
     records::WriteCareNotes(folder, careNotes, services_.now());
+    records::RecordLeavers(folder, services_.now().date, list.className, left_);
   } catch (const records::PlatformError& error) {
     services_.dialogs.ShowError(this, error.text());
     return false;

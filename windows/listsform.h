@@ -52,7 +52,8 @@ class TListsForm : public QDialog {
   void AddChild();
   // 転出: the child of the row taken out of the roster (once saved): the
   // student box offers them no more, and their visits stay in the day logs
-  // and the history; the roster before is kept in class/backup.
+  // and the history; the roster before is kept in class/backup, and the
+  // child's line, with the date and the class, in 名簿/転出.CSV.
   void ChildLeft(int row);
 
  protected:
@@ -73,6 +74,7 @@ class TListsForm : public QDialog {
   QTableWidget* roster_;
   QWidget* rosterButtons_;
   bool rosterModified_ = false;
+  records::Lines left_;         // the lines of the children taken out (転出) since the roster was read
   bool unread_ = false;         // the list shown could not be read: never written over
   records::Lines shownRoster_;  // the roster's lines as read, whose care notes the table shows
   QLabel* problem_;

@@ -13,6 +13,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
+#include "records/schoolyears.h"
 #include "tests/support/tempfolder.h"
 
 namespace records {
@@ -140,6 +141,18 @@ TEST_F(CareNotesFile, ANameOutsideCodePage932IsRefusedAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(folder.path() / testsupport::PathOfUtf8("要配慮.CSV")));
   }
   EXPECT_FALSE(CareNoteProblem({Sjis("1-1"), "03", Sjis("髙橋　ｱｲ"), "", Sjis("卵, 乳")}));
+}
+
+// The children who left, kept after one another in the archive folder.
+TEST_F(CareNotesFile, TheChildrenWhoLeftAreKeptWithTheirDayAndClass) {
+  const Bytes root = FolderOf(folder);
+  RecordLeavers(root, {2026, 6, 12}, Sjis("1-1"), {Sjis("01,青木　一郎,男,あおきいちろう,20250001")});
+  RecordLeavers(root, {2026, 9, 1}, Sjis("2-1"), {});
+  RecordLeavers(root, {2026, 9, 1}, Sjis("2-1"), {Sjis("07,佐藤　花,女"), Sjis("08,木村　蓮,男")});
+  EXPECT_EQ(folder.Read("名簿/転出.CSV"), Sjis("2026-06-12,1-1,01,青木　一郎,男,あおきいちろう,20250001\r\n"
+                                               "2026-09-01,2-1,07,佐藤　花,女\r\n"
+                                               "2026-09-01,2-1,08,木村　蓮,男\r\n"));
+  EXPECT_EQ(LeaversPath(root), JoinPath(JoinPath(root, Sjis("名簿")), Sjis("転出.CSV")));
 }
 
 TEST(CareNoteKey, FollowsTheIdWhenBothCarryOneElseClassNumberAndName) {

@@ -230,6 +230,8 @@ void SetupFormTest::theListsWindowEditsARosterChildByChild() {
   QCOMPARE(records::LoadRoster("1-1"),
            (records::Lines{records::Sjis("04,井上　真央,女"), records::Sjis(" 03 ,上田　湊,男,,,持病あり"),
                            records::Sjis("05,田中　蓮,男,たなかれん")}));
+  // Who left, when and from which class.
+  QCOMPARE(folder_->Read("名簿/転出.CSV"), "2010-04-09," + records::Sjis("1-1,") + aoki + "\r\n");
   // The roster before, kept.
   bool kept = false;
   for (const auto& entry : std::filesystem::directory_iterator(folder_->path() / "class/backup")) {
