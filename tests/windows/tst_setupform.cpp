@@ -199,6 +199,7 @@ void SetupFormTest::theListsWindowEditsARosterChildByChild() {
                                                 " 03 ,上田　湊,男,,,持病あり\r\n"));
   folder_->Write("要配慮.CSV", records::Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n"
                                              "1-1,02,井上　真央,,喘息（吸入薬）\r\n"
+                                             "1-1,01,青木　一郎,20250001,心疾患\r\n"
                                              "2-1,01,他の　子,,てんかん\r\n"));
   const records::Bytes aoki = records::Sjis("01,青木　一郎,男,あおきいちろう,20250001");
   folder_->Write("2026-04-10H.CSV",
@@ -240,7 +241,7 @@ void SetupFormTest::theListsWindowEditsARosterChildByChild() {
   }
   QVERIFY(kept);
   const records::CareNotes notes = records::ReadCareNotes(".");
-  QCOMPARE(notes.notes.size(), std::size_t{3});
+  QCOMPARE(notes.notes.size(), std::size_t{3});              // the note of the child who left is gone
   QCOMPARE(notes.notes[0].name, records::Sjis("他の　子"));  // another class's note stays
   QCOMPARE(
       records::FindCareNote(notes, records::CareNoteKeyOf("1-1", records::Sjis("04,井上　真央,女")))->note,
