@@ -356,7 +356,7 @@ bool TListsForm::SaveRoster() {
       cells.push_back(*bytes);
     }
     const bool empty = std::all_of(cells.begin(), cells.end(), [](const records::Bytes& cell) {
-      return QString::fromStdString(cell).trimmed().isEmpty();
+      return ToDisplay(cell).trimmed().isEmpty();
     });
     if (empty) continue;
     if (cells[kNumber].empty() && cells[kName].empty()) {
@@ -394,7 +394,7 @@ bool TListsForm::SaveRoster() {
                          [&](const auto& key) { return records::IsNoteOf(note, key); });
     });
     for (records::CareNote& note : notes) {
-      if (!QString::fromStdString(note.note).trimmed().isEmpty()) careNotes.notes.push_back(std::move(note));
+      if (!ToDisplay(note.note).trimmed().isEmpty()) careNotes.notes.push_back(std::move(note));
     }
     const records::Bytes classes = records::JoinPath(folder, records::RosterFolderName());
     if (!records::MakeFolder(classes)) throw records::FileCreateError(classes);
