@@ -43,6 +43,7 @@
 #include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
+#include "windows/namesonscreen.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
 #include "windows/screenfit.h"
@@ -202,6 +203,7 @@ TStatsForm::TStatsForm(Services& services, ReportDialogs& reportDialogs, const r
   optionRow->addWidget(frequentBox_);
   hideNamesBox_ = new QCheckBox(QStringLiteral("氏名を出さない"), this);
   hideNamesBox_->setObjectName(QStringLiteral("HideNamesBox"));
+  NamesOnScreen::Instance().Watch(hideNamesBox_);
   hideNamesBox_->setToolTip(QStringLiteral("表と書き出しの生徒の氏名を、クラスと番号にします"));
   optionRow->addWidget(hideNamesBox_);
   QPushButton* settings = Button(this, "SettingsButton", QStringLiteral("設定"));

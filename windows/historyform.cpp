@@ -28,6 +28,7 @@
 #include "windows/display.h"
 #include "windows/ledgerform.h"
 #include "windows/look.h"
+#include "windows/namesonscreen.h"
 #include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
 
@@ -144,6 +145,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   auto* close = MakeButton(this, "BitBtn4", "閉じる", "来室履歴を閉じます", {876, 208, 96, 40}, clMaroon);
   hideNames_ = new QCheckBox(QStringLiteral("氏名を出さない"), this);
   hideNames_->setObjectName(QStringLiteral("HideNamesBox"));
+  NamesOnScreen::Instance().Watch(hideNames_);
   hideNames_->setToolTip(QStringLiteral("印刷・PDF・CSV の生徒の氏名を、クラスと番号にします"));
   ApplyFont(hideNames_, {Face::PGothic, 15, false, clNavy});
   ApplyPlace(hideNames_, {736, 20, 236, 28});

@@ -26,6 +26,7 @@
 #include "reports/visits.h"
 #include "windows/casedialog.h"
 #include "windows/display.h"
+#include "windows/namesonscreen.h"
 #include "windows/reportdialogs.h"
 #include "windows/screenfit.h"
 
@@ -88,6 +89,7 @@ void TLedgerForm::BuildControls() {
   }
   hideNames_ = new QCheckBox(QStringLiteral("氏名を出さない"));
   hideNames_->setObjectName(QStringLiteral("hideNames"));
+  NamesOnScreen::Instance().Watch(hideNames_);
   filters->addWidget(new QLabel(QStringLiteral("年度")));
   filters->addWidget(year_);
   filters->addWidget(new QLabel(QStringLiteral("状態")));

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "records/carenotes.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
@@ -95,6 +96,41 @@ TEST_F(HistoryFolder, AnEntryWindowsRecoveryFileIsReadByNoReaderOfTheLogs) {
   after.Refresh(root, kSettings, kNow);
   EXPECT_EQ(after.LogCount(), index.LogCount());
   EXPECT_EQ(after.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")}), visits);
+}
+
+// The children's care notes sit beside the logs in the working folder, in
+// lines that name a class, a number and a name as visits do: no reader of
+// the logs takes them for visits.
+TEST_F(HistoryFolder, TheCareNotesAreReadByNoReaderOfTheLogs) {
+  const Bytes root = FolderOf(folder);
+  const std::vector<DayLogFile> before = Logs();
+  const auto period = ReadPeriod(root, {{2026, 3, 1}, {2026, 4, 30}}, kSettings);
+  VisitIndex index;
+  index.Refresh(root, kSettings, kNow);
+  const auto visits = index.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")});
+  const auto students = index.Students();
+
+  records::CareNotes notes;
+  notes.notes.push_back(
+      {Sjis("2-1"), "12", Sjis("山田　花子"), "", Sjis("10:00,,2-1,12,山田　花子,女,頭痛")});
+  notes.notes.push_back({Sjis("9-9"), "01", Sjis("来室　無し"), "", Sjis("喘息")});
+  records::WriteCareNotes(root, notes, kNow);
+  records::WriteCareNotes(root, {}, kNow);  // and a kept version in backup/
+  records::WriteCareNotes(root, notes, kNow);
+  ASSERT_TRUE(fs::exists(folder.path() / testsupport::PathOfUtf8("要配慮.CSV")));
+
+  EXPECT_EQ(Logs(), before);
+  const auto periodAfter = ReadPeriod(root, {{2026, 3, 1}, {2026, 4, 30}}, kSettings);
+  ASSERT_EQ(periodAfter.size(), period.size());
+  for (std::size_t i = 0; i < period.size(); ++i) {
+    EXPECT_EQ(periodAfter[i].path, period[i].path);
+    EXPECT_EQ(periodAfter[i].visits.size(), period[i].visits.size());
+  }
+  VisitIndex after;
+  after.Refresh(root, kSettings, kNow);
+  EXPECT_EQ(after.LogCount(), index.LogCount());
+  EXPECT_EQ(after.VisitsOf({Sjis("2-1"), Bytes("12"), Sjis("山田　花子")}), visits);
+  EXPECT_EQ(after.Students(), students);
 }
 
 TEST(FindDayLogs, NamesReadBackUnderTheSettings) {
