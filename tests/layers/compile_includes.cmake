@@ -27,6 +27,11 @@ foreach(folder IN LISTS INCLUDES)
   list(APPEND flags -I${folder})
 endforeach()
 
+# The compiler's messages in English, whatever the locale the tests run in
+# (the Windows tests run under a Japanese one).
+set(ENV{LC_ALL} C)
+set(ENV{LANGUAGE} C)
+
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(compiled 0)
