@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "exports/pdf.h"
 #include "records/codepage.h"
@@ -27,6 +31,7 @@
 #include "windows/ledgerform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 #include "windows/visitnotice.h"
 
 namespace windows {
@@ -196,7 +201,29 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setFocus();
   ShowNoStudent();
-  resize(kClientSize);
+  ScaleToScreen();
+}
+
+void THistoryForm::ScaleToScreen() {
+  const QScreen* shown = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QSize outer = kClientSize + FrameAllowance(kUsualFrame);
+  double scale = 1.0;
+  if (shown) {
+    const QRect area = shown->availableGeometry();
+    scale = std::min({1.0, double(area.width()) / outer.width(), double(area.height()) / outer.height()});
+  }
+  if (scale >= 1.0) {
+    resize(kClientSize);
+    return;
+  }
+  ScaleFixedLayout(*this, scale);
+  resize(static_cast<int>(std::floor(kClientSize.width() * scale)),
+         static_cast<int>(std::floor(kClientSize.height() * scale)));
+}
+
+void THistoryForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitOnScreen(*this);
 }
 
 template <typename Event>

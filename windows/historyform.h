@@ -53,7 +53,14 @@ class THistoryForm : public QWidget {
   void WriteCsv();            // CSV
   void OpenCaseOfVisit();     // the injury-benefit case of the chosen visit
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // On a screen whose free area is smaller than the window and its frame (a
+  // 1366×768 laptop with its taskbar, at 125 % or not), the window and its
+  // controls shrink alike, as the entry windows do.
+  void ScaleToScreen();
   void ShowStudent(const reports::StudentKey& key);
   // The class box on the class, the student box on the student's roster
   // line; a class or a student that no roster names shows as a placeholder.
