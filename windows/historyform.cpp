@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exports/csv.h"
 #include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -418,7 +419,7 @@ void THistoryForm::WriteCsv() {
   if (!student_) return;
   ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
              {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {
-               records::WriteExportFile(path, reports::HistoryCsv(*student_, visits_, services_.settings,
+               records::WriteExportFile(path, exports::HistoryCsv(*student_, visits_, services_.settings,
                                                                   hideNames_->isChecked()));
              });
 }
