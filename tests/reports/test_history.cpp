@@ -520,7 +520,9 @@ TEST(AnEditedLog, NamesTheStudentOfEachLineToEveryReader) {
     const std::vector<HistoryVisit> history =
         ReadHistory(FindDayLogs(FolderOf(folder), kSettings, kNow), *key);
     EXPECT_EQ(history.size(), 1u) << each.name;
-    if (history.size() == 1) EXPECT_EQ(history[0].visit.Line(), read[0].visits[0].Line()) << each.name;
+    if (history.size() == 1) {
+      EXPECT_EQ(history[0].visit.Line(), read[0].visits[0].Line()) << each.name;
+    }
     VisitIndex index;
     index.Refresh(FolderOf(folder), kSettings, kNow);
     EXPECT_EQ(index.VisitsOf(*key),
