@@ -966,7 +966,8 @@ void StatsFormTest::firstClickSelectsTheStartDate() {
   QVERIFY(QTest::qWaitForWindowActive(&window.form));
   auto* from = window.box("FromDate");
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(from));
-  QTest::qWait(50);  // what the opening sets going has run
+  // The box selects its date once the focus has come.
+  QTRY_COMPARE(from->selectedText(), from->text());
   from->deselect();
   QCOMPARE(from->selectedText(), QString());
   QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() / 2, from->height() / 2));
