@@ -68,6 +68,7 @@ FolderNames::FolderNames(std::string_view folder) {
   if (listed_) {
     cache_ = LogCacheOf(folder);
     recent_ = AddDays(records::LocalNow().date, -kRecentDays);
+    if (const auto stamp = records::EntryStamp(folder)) recentUnchanged_ = cache_->FolderUnchanged(*stamp);
   }
 }
 

@@ -33,16 +33,6 @@ void SetCacheFolder(const std::string& path) {
 #endif
 }
 
-// The same bytes, as the cache's own check computes them.
-std::uint64_t Fnv(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
 class CachedFolder : public testing::Test {
  protected:
   void SetUp() override {
@@ -135,7 +125,7 @@ TEST_F(CachedFolder, ADamagedOrOlderCacheIsPassedOverAndWrittenAnew) {
     // is made good again.
     std::string bytes = poisoned.substr(0, poisoned.size() - 8);
     bytes[bytes.find('\n') + 1] = static_cast<char>(LogCache::kVersion - 1);
-    std::uint64_t check = Fnv(bytes);
+    std::uint64_t check = LogCache::Check(bytes);
     for (int byte = 0; byte < 8; ++byte, check >>= 8) bytes += static_cast<char>(check & 0xff);
     return bytes;
   };
