@@ -31,6 +31,11 @@ class IndexReady : public QObject {
 // failed leaves the next call to read the folder here, and say why.
 bool IndexAvailable(const Services& services, const records::Bytes& folder);
 
+// Whether IndexReady::ready is being told: the shared index was just read
+// in the background, as fresh as a refresh would make it, which is then
+// not worth another listing of the folder.
+bool IndexJustRead();
+
 // The caption shown while the index is being read.
 inline constexpr const char* kCounting = "集計中";
 
