@@ -54,7 +54,7 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
   const records::Moment now = services.now();
   reading.folder = folder;
   reading.thread = QThread::create([index, failed, folder, settings, now] {
-    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitWhileReadingHeld();
     try {
       index->Refresh(folder, settings, now);
     } catch (const records::PlatformError&) {
@@ -87,6 +87,10 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
 void HoldIndexReading(bool hold) { held = hold; }
 
 bool IndexJustRead() { return handingOver; }
+
+void WaitWhileReadingHeld() {
+  while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void WaitForIndex() {
   Reading& reading = Current();

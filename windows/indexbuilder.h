@@ -42,8 +42,10 @@ inline constexpr const char* kCounting = "集計中";
 // Waits until no reading runs in the background.
 void WaitForIndex();
 
-// For tests: holds a reading in the background back from starting, until
-// released.
+// For tests: holds a reading in the background (the index's, the
+// statistics') back from starting, until released.
 void HoldIndexReading(bool hold);
+// Called first by each reading in the background.
+void WaitWhileReadingHeld();
 
 }  // namespace windows
