@@ -217,11 +217,11 @@ TEST_P(CacheRecheck, AnotherComputersChangeIsSeenWhenItsCheckIsDue) {
   SetCacheClock([&] {
     return std::chrono::duration_cast<std::chrono::nanoseconds>((start + later).time_since_epoch()).count();
   });
-  const auto dayBack = fs::file_time_type::clock::from_sys(start - std::chrono::hours(24));
+  const auto dayBack = start - std::chrono::hours(24);
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
-    if (entry.is_regular_file()) fs::last_write_time(entry.path(), dayBack);
+    if (entry.is_regular_file()) SetModified(entry.path(), dayBack);
   }
-  if (c.folderAged) fs::last_write_time(folder_.path(), dayBack);
+  if (c.folderAged) SetModified(folder_.path(), dayBack);
 
   const std::string before = Run(c.now);
   const char* const name = "2026-03-30H.CSV";
