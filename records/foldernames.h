@@ -25,6 +25,7 @@ enum class WorkingName {
   ListArchive,         // 名簿/
   InjuryCases,         // 災害共済給付/
   DayNotes,            // 日誌YYYY-MM-DD.TXT
+  CareNotes,           // 要配慮.CSV
 };
 
 enum class EntryType { File, Folder };
@@ -45,7 +46,8 @@ struct FolderName {
 
 // The CP932 names are written as bytes so that the table is a constant:
 // 内科 is 93 E0 89 C8, 外科 8A 4F 89 C8, 名簿 96 BC 95 EB, 災害共済給付
-// 8D D0 8A 51 8B A4 8D CF 8B 8B 95 74, 日誌 93 FA 8E 8F (a test holds them to
+// 8D D0 8A 51 8B A4 8D CF 8B 8B 95 74, 日誌 93 FA 8E 8F, 要配慮 97 76 94 7A 97 B6
+// (a test holds them to
 // their text).
 inline constexpr std::array kFolderNames{
     FolderName{.id = WorkingName::ClassList,
@@ -107,6 +109,12 @@ inline constexpr std::array kFolderNames{
                .type = EntryType::File,
                .form = NameForm::DatedText,
                .what = "the notes of a day (weather, article), one file per date",
+               .refusedByExport = true},
+    FolderName{.id = WorkingName::CareNotes,
+               .name = "\x97\x76\x94\x7A\x97\xB6.CSV",
+               .type = EntryType::File,
+               .form = NameForm::Exact,
+               .what = "each child's standing care note (allergies, asthma...), one child a line",
                .refusedByExport = true},
 };
 

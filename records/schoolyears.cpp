@@ -1,6 +1,7 @@
 #include "records/schoolyears.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "records/codepage.h"
@@ -45,6 +46,24 @@ YearLists ListsOfSchoolYear(std::string_view folder, int schoolYear) {
   if (EntryExists(archive, ClassListName())) return {archive, false};
   const auto current = CurrentListsYear(folder);
   return {Bytes(folder), current.has_value() && *current != schoolYear};
+}
+
+Bytes LeaversPath(std::string_view folder) {
+  return JoinPath(JoinPath(folder, ListArchiveName()), Sjis("転出.CSV"));
+}
+
+void RecordLeavers(std::string_view folder, const Date& day, std::string_view className,
+                   const Lines& rosterLines) {
+  if (rosterLines.empty()) return;
+  const Bytes archives = JoinPath(folder, ListArchiveName());
+  if (!MakeFolder(archives)) throw FileCreateError(archives);
+  const Bytes path = LeaversPath(folder);
+  Bytes text = ReadFileUnlessMissing(path).value_or(Bytes());
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
+  for (const Bytes& line : rosterLines) text += date + (',' + Bytes(className)) + ',' + line + "\r\n";
+  ReplaceFile(path, text);
 }
 
 void StartSchoolYear(std::string_view folder, int newYear) {

@@ -42,4 +42,19 @@ YearLists ListsOfSchoolYear(std::string_view folder, int schoolYear);
 // PlatformError naming the file that could not be read or made.
 void StartSchoolYear(std::string_view folder, int newYear);
 
+// The children taken out of a roster because they left the school (転出),
+// one a line in 名簿/転出.CSV, code page 932, CR LF: the date, the class and
+// the roster line as it was, fields joined by commas:
+//
+//   2026-06-12,1-1,01,青木　一郎,男,あおきいちろう,20250001
+//
+// Their visits stay in the day logs; this keeps who they were and when they
+// left once the rosters no longer name them.
+Bytes LeaversPath(std::string_view folder);
+
+// Adds the lines of the children who left the class on the day, after those
+// already kept, in one step. Throws FileCreateError or StreamWriteError.
+void RecordLeavers(std::string_view folder, const Date& day, std::string_view className,
+                   const Lines& rosterLines);
+
 }  // namespace records

@@ -26,6 +26,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/storable.h"
+#include "windows/carenotecaption.h"
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/fevernotice.h"
@@ -114,6 +115,7 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
   BuildBoxes();
   BuildCorrectionControls();
   notice_ = std::make_unique<VisitNotice>(this, Kind());
+  careNote_ = std::make_unique<CareNoteCaption>(this, Kind());
   // Outbreaks show first as illness: the count stands in the window of it.
   if (Kind() == records::vkInternal) fever_ = std::make_unique<FeverNotice>(this);
   notice_->Caption()->installEventFilter(this);
@@ -541,10 +543,15 @@ void EntryForm::LoadRosterOf(const records::Bytes& className, bool leaving) {
 void EntryForm::RefreshNotice() {
   // Enter leaves blanks in the student box: the student just entered is
   // done with, and so is the notice.
-  if (BoxOf(FieldRole::Student)->currentText().trimmed().isEmpty()) {
+  QComboBox* student = BoxOf(FieldRole::Student);
+  if (student->currentText().trimmed().isEmpty()) {
     notice_->Clear();
+    careNote_->Clear();
     return;
   }
+  // The note keys the child by the whole roster line, which carries the ID.
+  careNote_->StudentChosen(FieldOf(FieldRole::StudentClass),
+                           FromDisplay(student->currentText()).value_or(FieldOf(FieldRole::Student)));
   notice_->StudentChosen(services_, FieldOf(FieldRole::StudentClass), FieldOf(FieldRole::Student),
                          dateBoxBytes_, Visits().All());
 }

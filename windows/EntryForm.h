@@ -25,6 +25,7 @@ class QTimer;
 
 namespace windows {
 
+class CareNoteCaption;
 class FeverNotice;
 class ReportDialogs;
 class TBitBtn;
@@ -220,6 +221,7 @@ class EntryForm : public QWidget {
   std::vector<QComboBox*> boxes_;  // in the order of layout_.boxes
   VisitListModel* visits_ = nullptr;
   std::unique_ptr<VisitNotice> notice_;
+  std::unique_ptr<CareNoteCaption> careNote_;
   std::unique_ptr<FeverNotice> fever_;  // internal medicine only
   QPointer<THistoryForm> history_;
   ReportDialogs* reportDialogs_;

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTableWidget>
 
+#include "exports/csv.h"
 #include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -26,6 +27,7 @@
 #include "windows/display.h"
 #include "windows/ledgerform.h"
 #include "windows/look.h"
+#include "windows/namesonscreen.h"
 #include "windows/reportdialogs.h"
 #include "windows/visitnotice.h"
 
@@ -142,6 +144,7 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   auto* close = MakeButton(this, "BitBtn4", "閉じる", "来室履歴を閉じます", {876, 208, 96, 40}, clMaroon);
   hideNames_ = new QCheckBox(QStringLiteral("氏名を出さない"), this);
   hideNames_->setObjectName(QStringLiteral("HideNamesBox"));
+  NamesOnScreen::Instance().Watch(hideNames_);
   hideNames_->setToolTip(QStringLiteral("印刷・PDF・CSV の生徒の氏名を、クラスと番号にします"));
   ApplyFont(hideNames_, {Face::PGothic, 15, false, clNavy});
   ApplyPlace(hideNames_, {736, 20, 236, 28});
@@ -391,7 +394,7 @@ void THistoryForm::BitBtn3Click() {
   if (!student_) return;
   ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
              {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {
-               records::WriteExportFile(path, reports::HistoryCsv(*student_, visits_, services_.settings,
+               records::WriteExportFile(path, exports::HistoryCsv(*student_, visits_, services_.settings,
                                                                   hideNames_->isChecked()));
              });
 }

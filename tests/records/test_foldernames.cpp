@@ -21,6 +21,7 @@ TEST(FolderNames, AreTheNamesOfTheWorkingFolder) {
   EXPECT_EQ(FolderNameOf(WorkingName::ListArchive), Sjis("名簿"));
   EXPECT_EQ(FolderNameOf(WorkingName::InjuryCases), Sjis("災害共済給付"));
   EXPECT_EQ(FolderNameOf(WorkingName::DayNotes), Sjis("日誌"));
+  EXPECT_EQ(FolderNameOf(WorkingName::CareNotes), Sjis("要配慮.CSV"));
   EXPECT_EQ(DayLogEndingOf(vkInternal), "H.CSV");
   EXPECT_EQ(DayLogEndingOf(vkSurgical), "G.CSV");
 }

@@ -50,6 +50,8 @@ TEST(OutputGuard, RefusesEveryFileOfTheFoldersDataHoweverItIsNamed) {
       {"recovery/report.pdf", true},
       {Sjis("災害共済給付"), true},  // the injury-benefit cases
       {Sjis("災害共済給付/2026-12-18-01.txt"), true},
+      {Sjis("要配慮.CSV"), true},  // the children's care notes
+      {Sjis("要配慮.csv"), true},
       {"./2026-12-16H.CSV", true},
       {"out/../2026-12-16H.CSV", true},
       {root + "/2026-12-16H.CSV", true},

@@ -8,16 +8,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 
 #include "lists/rosterimport.h"
+#include "records/carenotes.h"
 #include "records/codepage.h"
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/schoolyears.h"
+#include "records/visit.h"
+#include "reports/daylogfiles.h"
+#include "reports/history.h"
+#include "reports/students.h"
+#include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
+#include "windows/H_Raisitu.h"
 #include "windows/listsform.h"
 #include "windows/look.h"
 #include "windows/reportdialogs.h"
@@ -26,6 +34,14 @@
 using namespace entrytest;
 
 namespace {
+
+// 転入: a row added to the roster shown and filled in, cell by cell.
+void FillChild(windows::TListsForm& window, std::initializer_list<const char*> cells) {
+  window.AddChild();
+  const int row = window.Roster()->rowCount() - 1;
+  int column = 0;
+  for (const char* cell : cells) window.Roster()->item(row, column++)->setText(QString::fromUtf8(cell));
+}
 
 // Gives the file the teacher chooses.
 class ChosenFile : public windows::ReportDialogs {
@@ -58,6 +74,9 @@ class SetupFormTest : public QObject {
   void thePreviewTakesTheTeachersColumnAndWritesOnlyWhenAsked();
   void anUndecidedCharacterKeepsTheWriteButtonOff();
   void theListsWindowSavesAListAsATeacherWouldWriteIt();
+  void theListsWindowEditsARosterChildByChild();
+  void aRosterRowHoldsNoSeparator();
+  void aListThatCannotBeReadIsNotWrittenOver();
   void newWindowsFitALaptopScreen();
   void aNewYearKeepsTheEndingYearsLists();
   void theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile();
@@ -142,24 +161,159 @@ void SetupFormTest::theListsWindowSavesAListAsATeacherWouldWriteIt() {
   QVERIFY(std::filesystem::exists(folder_->path() / "backup"));
   QCOMPARE(window.Files()->count(), 3 + 3 + 7);  // and the seven lists of the school's choices
 
-  // A roster: a character Shift-JIS cannot hold is named with its line and nothing is written.
+  // A roster, new, child by child: a character Shift-JIS cannot hold is
+  // named with its row and nothing is written.
   QVERIFY(window.ShowList(4));  // 名簿 1-3
-  window.Editor()->setPlainText(QStringLiteral("01,青木　一郎,男\n02,𠮷田　花,女"));
+  QCOMPARE(window.Roster()->rowCount(), 0);
+  FillChild(window, {"01", "青木　一郎", "男"});
+  FillChild(window, {"02", "𠮷田　花", "女"});
   QVERIFY(!window.Save());
-  QVERIFY(window.findChild<QLabel*>(QStringLiteral("problem"))->text().contains(QStringLiteral("2 行目")));
+  QVERIFY(
+      window.findChild<QLabel*>(QStringLiteral("problem"))->text().contains(QStringLiteral("2 行目の氏名")));
   QVERIFY(!std::filesystem::exists(folder_->path() / "class/1-3.CSV"));
-  window.Editor()->setPlainText(QStringLiteral("01,青木　一郎,男\n02,吉田　花,女"));
+  window.Roster()->item(1, windows::TListsForm::kName)->setText(QStringLiteral("吉田　花"));
   QVERIFY(window.Save());
   QCOMPARE(records::LoadRoster("1-3"),
            (records::Lines{records::Sjis("01,青木　一郎,男"), records::Sjis("02,吉田　花,女")}));
 
   // Leaving unsaved edits asks first; Cancel stays on the list.
+  QVERIFY(window.ShowList(0));
   window.Editor()->insertPlainText(QStringLiteral("changed"));
   const QString edited = window.Editor()->toPlainText();
   fixture.dialogs.answers = {windows::Dialogs::Answer::Cancel};
   QVERIFY(!window.ShowList(0));
   QCOMPARE(fixture.dialogs.questions, 1);
   QCOMPARE(window.Editor()->toPlainText(), edited);
+}
+
+// 転入 (a row added), 転出 (a row taken out), a number changed, a care note
+// written: the roster is written as a teacher would write it, a row left
+// alone byte for byte; the entry windows offer the roster as saved and no
+// more the child who left, whose visit stays in the history; the care notes
+// follow their children.
+void SetupFormTest::theListsWindowEditsARosterChildByChild() {
+  ServicesFixture fixture;
+  folder_->Write("Class.TXT", "1-1\r\n");
+  folder_->Write("class/1-1.CSV", records::Sjis("01,青木　一郎,男,あおきいちろう,20250001\r\n"
+                                                "02,井上　真央,女\r\n"
+                                                " 03 ,上田　湊,男,,,持病あり\r\n"));
+  folder_->Write("要配慮.CSV", records::Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n"
+                                             "1-1,02,井上　真央,,喘息（吸入薬）\r\n"
+                                             "1-1,01,青木　一郎,20250001,心疾患\r\n"
+                                             "2-1,01,他の　子,,てんかん\r\n"));
+  const records::Bytes aoki = records::Sjis("01,青木　一郎,男,あおきいちろう,20250001");
+  folder_->Write("2026-04-10H.CSV",
+                 testsupport::Stored({testsupport::InternalLine(
+                     "09:00", "9:20", "1-1", records::NormaliseStudent(aoki), "頭痛", "", "休養", "36.5")}));
+  const std::string log = folder_->Read("2026-04-10H.CSV");
+
+  windows::TListsForm window(fixture.services);
+  QVERIFY(window.ShowList(3));  // 名簿 1-1
+  QTableWidget* roster = window.Roster();
+  QVERIFY(roster->isVisible() || !window.isVisible());
+  QCOMPARE(roster->rowCount(), 3);
+  QCOMPARE(roster->item(0, windows::TListsForm::kReading)->text(), QStringLiteral("あおきいちろう"));
+  QCOMPARE(roster->item(0, windows::TListsForm::kId)->text(), QStringLiteral("20250001"));
+  QCOMPARE(roster->item(1, windows::TListsForm::kCareNote)->text(), QStringLiteral("喘息（吸入薬）"));
+  QCOMPARE(roster->item(2, windows::TListsForm::kNumber)->text(), QStringLiteral(" 03 "));
+
+  roster->item(1, windows::TListsForm::kNumber)->setText(QStringLiteral("04"));
+  FillChild(window, {"05", "田中　蓮", "男", "たなかれん", "", "卵アレルギー（エピペンは職員室）"});
+  window.ChildLeft(0);
+  QVERIFY(window.findChild<QLabel*>(QStringLiteral("problem"))->text().contains(QStringLiteral("青木")));
+  QVERIFY(window.Save());
+
+  const std::string written = records::Sjis(
+      "04,井上　真央,女\r\n"
+      " 03 ,上田　湊,男,,,持病あり\r\n"
+      "05,田中　蓮,男,たなかれん\r\n");
+  QCOMPARE(folder_->Read("class/1-1.CSV"), written);
+  QCOMPARE(records::LoadRoster("1-1"),
+           (records::Lines{records::Sjis("04,井上　真央,女"), records::Sjis(" 03 ,上田　湊,男,,,持病あり"),
+                           records::Sjis("05,田中　蓮,男,たなかれん")}));
+  // Who left, when and from which class.
+  QCOMPARE(folder_->Read("名簿/転出.CSV"), "2010-04-09," + records::Sjis("1-1,") + aoki + "\r\n");
+  // The roster before, kept.
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_->path() / "class/backup")) {
+    kept = kept ||
+           folder_->Read("class/backup/" + entry.path().filename().string()).find(aoki) != std::string::npos;
+  }
+  QVERIFY(kept);
+  const records::CareNotes notes = records::ReadCareNotes(".");
+  QCOMPARE(notes.notes.size(), std::size_t{3});              // the note of the child who left is gone
+  QCOMPARE(notes.notes[0].name, records::Sjis("他の　子"));  // another class's note stays
+  QCOMPARE(
+      records::FindCareNote(notes, records::CareNoteKeyOf("1-1", records::Sjis("04,井上　真央,女")))->note,
+      records::Sjis("喘息（吸入薬）"));
+  QCOMPARE(records::FindCareNote(notes, records::CareNoteKeyOf("1-1", records::Sjis("05,田中　蓮,男")))->note,
+           records::Sjis("卵アレルギー（エピペンは職員室）"));
+  QVERIFY(!records::FindCareNote(notes, records::CareNoteKeyOf("1-1", records::Sjis("02,井上　真央,女"))));
+
+  // The entry window offers the roster as saved, without the child who left.
+  windows::TForm1 entry(fixture.services);
+  entry.SetClassChoices({"1-1"});
+  entry.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&entry));
+  ChooseFromList(entry.findChild<QComboBox*>("ComboBox1"), 0);
+  QComboBox* students = entry.findChild<QComboBox*>("ComboBox2");
+  QStringList offered;
+  for (int i = 0; i < students->count(); ++i) offered << students->itemText(i);
+  QCOMPARE(offered,
+           (QStringList{QStringLiteral("04,井上　真央,女"), QStringLiteral(" 03 ,上田　湊,男,,,持病あり"),
+                        QStringLiteral("05,田中　蓮,男,たなかれん")}));
+  // His visit stays in the day log and in his history.
+  QCOMPARE(folder_->Read("2026-04-10H.CSV"), log);
+  const auto logs = reports::FindDayLogs(".", fixture.services.settings, fixture.services.now());
+  QCOMPARE(reports::ReadHistory(logs, reports::KeyOfStudent("1-1", records::NormaliseStudent(aoki))).size(),
+           std::size_t{1});
+}
+
+void SetupFormTest::aRosterRowHoldsNoSeparator() {
+  ServicesFixture fixture;
+  folder_->Write("Class.TXT", "1-1\r\n");
+  folder_->Write("class/1-1.CSV", "01,a,m\r\n");
+  windows::TListsForm window(fixture.services);
+  QVERIFY(window.ShowList(3));
+  window.Roster()->item(0, windows::TListsForm::kName)->setText(QStringLiteral("a,b"));
+  QVERIFY(!window.Save());
+  QCOMPARE(folder_->Read("class/1-1.CSV"), "01,a,m\r\n");
+  // A note may hold commas; a row emptied is no child.
+  window.Roster()->item(0, windows::TListsForm::kName)->setText(QStringLiteral("a"));
+  window.Roster()->item(0, windows::TListsForm::kCareNote)->setText(QStringLiteral("卵, 乳"));
+  window.AddChild();
+  QVERIFY(window.Save());
+  QCOMPARE(folder_->Read("class/1-1.CSV"), "01,a,m\r\n");
+  QCOMPARE(records::ReadCareNotes(".").notes.at(0).note, records::Sjis("卵, 乳"));
+  QCOMPARE(window.Roster()->rowCount(), 1);
+}
+
+// A roster, or the care notes, that cannot be read show as empty: saving
+// would put nothing in their place, so the window does not save.
+void SetupFormTest::aListThatCannotBeReadIsNotWrittenOver() {
+  ServicesFixture fixture;
+  folder_->Write("Class.TXT", "1-1\r\n1-2\r\n");
+  std::filesystem::create_directories(folder_->path() / "class/1-1.CSV");
+  folder_->Write("class/1-2.CSV", "01,a,m\r\n");
+  windows::TListsForm window(fixture.services);
+  QVERIFY(window.ShowList(3));
+  QCOMPARE(window.Roster()->rowCount(), 0);
+  window.AddChild();
+  window.Roster()->item(0, windows::TListsForm::kName)->setText(QStringLiteral("b"));
+  QVERIFY(!window.Save());
+  QVERIFY(std::filesystem::is_directory(folder_->path() / "class/1-1.CSV"));
+
+  std::filesystem::create_directories(folder_->path() / testsupport::PathOfUtf8("要配慮.CSV"));
+  fixture.dialogs.answers = {windows::Dialogs::Answer::No};  // the edits given up
+  QVERIFY(window.ShowList(4));                               // 1-2, whose notes cannot be read
+  QCOMPARE(window.Roster()->rowCount(), 1);
+  // Readable again by the time of the save (another program let it go): its
+  // note of the child, which the window never showed, stays.
+  std::filesystem::remove(folder_->path() / testsupport::PathOfUtf8("要配慮.CSV"));
+  const std::string notes = records::Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n1-2,01,a,,喘息\r\n");
+  folder_->Write("要配慮.CSV", notes);
+  QVERIFY(!window.Save());
+  QCOMPARE(folder_->Read("要配慮.CSV"), notes);
 }
 
 void SetupFormTest::theListsWindowKeepsTheSchoolsChoicesInTheSettingsFile() {

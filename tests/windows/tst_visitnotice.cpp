@@ -2,12 +2,14 @@
 // a student is chosen, counting the saved logs and the window's own list,
 // where it stands, and that it changes nothing else.
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "records/dates.h"
 #include "records/files.h"
@@ -20,6 +22,7 @@
 #include "windows/H_geka.h"
 #include "windows/historyform.h"
 #include "windows/indexbuilder.h"
+#include "windows/namesonscreen.h"
 
 using namespace entrytest;
 
@@ -117,6 +120,9 @@ class VisitNoticeTest : public QObject {
   void feverCountStandsInFreeSpace();
   void feverThresholdFromTheSettings();
   void countingOnAShareGoesOnInTheBackground();
+  void careNoteOfTheChildChosen_data();
+  void careNoteOfTheChildChosen();
+  void careNoteNeverWithNamesHidden();
 };
 
 void VisitNoticeTest::afterChoosingAStudent_data() {
@@ -437,6 +443,104 @@ void VisitNoticeTest::countingOnAShareGoesOnInTheBackground() {
   windows::HoldIndexReading(false);
   records::TakeFoldersForRemote(false);
   qunsetenv("HOKENSHITSU_CACHE");
+}
+
+// The care notes of the history folder: 山田 of 2-1 (number 12), and one
+// child whose class and number 山田 of 1-1 shares, under another name.
+void WriteCareNotes(const testsupport::TempFolder& folder) {
+  folder.Write("要配慮.CSV", Sjis("クラス,番号,氏名,学籍番号,配慮事項\r\n"
+                                  "2-1,12,山田　花子,,卵アレルギー（エピペンは職員室）, 喘息\r\n"
+                                  "1-1,1,山田　太郎,,てんかん\r\n"));
+}
+
+QLabel* CareNote(windows::EntryForm* form) { return form->findChild<QLabel*>("CareNote"); }
+
+void VisitNoticeTest::careNoteOfTheChildChosen_data() {
+  QTest::addColumn<int>("window");
+  QTest::newRow("TForm1") << kInternal;
+  QTest::newRow("TForm2") << kSurgical;
+}
+
+// The note of the child chosen, in free space of the window: within its
+// client area, over no control, caption or notice, taking no focus and
+// changing no field; another child, or none, shows nothing.
+void VisitNoticeTest::careNoteOfTheChildChosen() {
+  QFETCH(int, window);
+  Scene scene(window, {2026, 4, 10});
+  WriteCareNotes(scene.folder);
+  QLabel* note = CareNote(scene.form);
+  QVERIFY(note);
+  QVERIFY(!note->isVisible());
+  QWidget* const focused = QApplication::focusWidget();
+  const records::TInternalEntryState internal = records::InternalEntryState();
+  const records::TSurgicalEntryState surgical = records::SurgicalEntryState();
+
+  scene.Choose(2, 0);  // 2-1, 12 山田　花子
+  QVERIFY(note->isVisible());
+  QCOMPARE(note->text(), QStringLiteral("要配慮 卵アレルギー（エピペンは職員室）, 喘息"));
+  QCOMPARE(note->toolTip(), note->text());
+  QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+  QCOMPARE(QApplication::focusWidget(), focused);
+  QVERIFY(scene.form->rect().contains(note->geometry()));
+  scene.Notice()->setText(QStringLiteral("今月 23回目・今年度 199回目"));
+  for (const QWidget* control : scene.form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (control == note) continue;
+    QVERIFY2(!control->geometry().intersects(note->geometry()), qPrintable(control->objectName()));
+  }
+  // Two lines of it are read whole.
+  QVERIFY(note->fontMetrics().height() * 2 + 2 * note->margin() <= note->height());
+  if (window == kInternal) {
+    QCOMPARE(records::InternalEntryState().Complaint, internal.Complaint);
+  } else {
+    QCOMPARE(records::SurgicalEntryState().Complaint, surgical.Complaint);
+  }
+
+  scene.Choose(0, 0);  // 1-1, 1 山田　花子: the note of 1-1 number 1 names another child
+  QVERIFY(!note->isVisible());
+  QVERIFY(note->text().isEmpty());
+  scene.Choose(2, 0);
+  QVERIFY(note->isVisible());
+  // Enter is done with the child, and with the note.
+  QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn2"), Qt::LeftButton);
+  QVERIFY(!note->isVisible());
+
+  // A file the window cannot read holds up nothing.
+  std::filesystem::remove(scene.folder.path() / testsupport::PathOfUtf8("要配慮.CSV"));
+  std::filesystem::create_directory(scene.folder.path() / testsupport::PathOfUtf8("要配慮.CSV"));
+  scene.Choose(2, 0);
+  QCOMPARE(note->text(), QStringLiteral("要配慮の一覧を読めません"));
+  QVERIFY(scene.fixture.dialogs.errors.empty());
+}
+
+// While 氏名を出さない is ticked in an open window, here the history opened
+// from the entry window, the note is shown nowhere; untick it, or close that
+// window, and it is back.
+void VisitNoticeTest::careNoteNeverWithNamesHidden() {
+  Scene scene(kInternal, {2026, 4, 10});
+  WriteCareNotes(scene.folder);
+  QLabel* note = CareNote(scene.form);
+  scene.Choose(2, 0);
+  QVERIFY(note->isVisible());
+  QApplication::setActiveWindow(scene.form);
+  scene.Box("ComboBox2")->setFocus();
+  QTest::keyClick(scene.Box("ComboBox2"), Qt::Key_F3);
+  const QList<windows::THistoryForm*> histories = scene.form->findChildren<windows::THistoryForm*>();
+  QCOMPARE(histories.size(), 1);
+  QPointer<windows::THistoryForm> history = histories.front();
+  auto* hideNames = history->findChild<QCheckBox*>("HideNamesBox");
+  QVERIFY(hideNames);
+  hideNames->setChecked(true);
+  QVERIFY(!note->isVisible());
+  QVERIFY(note->text().isEmpty() && note->toolTip().isEmpty());
+  scene.Choose(2, 0);  // chosen again: still nothing
+  QVERIFY(!note->isVisible());
+  hideNames->setChecked(false);
+  QVERIFY(note->isVisible());
+  hideNames->setChecked(true);
+  QVERIFY(!note->isVisible());
+  delete history.data();
+  QVERIFY(note->isVisible());
+  QVERIFY(!windows::NamesOnScreen::Instance().Hidden());
 }
 
 QTEST_MAIN(VisitNoticeTest)
