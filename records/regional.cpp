@@ -88,8 +88,9 @@ RegionalSettings SystemRegionalSettings() {
 
 #endif
 
-Moment LocalNow() {
-  const std::time_t now = std::time(nullptr);
+Moment LocalNow() { return LocalMomentOf(std::time(nullptr)); }
+
+Moment LocalMomentOf(std::time_t now) {
   std::tm local{};
 #ifdef _WIN32
   localtime_s(&local, &now);

@@ -3,6 +3,7 @@
 // to every operation that formats or reads a date or a time.
 
 #include <compare>
+#include <ctime>
 
 #include "records/bytes.h"
 
@@ -47,5 +48,7 @@ RegionalSettings SystemRegionalSettings();
 
 // The local date and time of this moment, to the second.
 Moment LocalNow();
+// The local date and time of a moment in seconds since 1970.
+Moment LocalMomentOf(std::time_t time);
 
 }  // namespace records
