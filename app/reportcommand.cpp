@@ -5,14 +5,14 @@
 #include <map>
 #include <optional>
 
-#include "app/reportformats.h"
-#include "records/ascii.h"
+#include "exports/formats.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/regional.h"
 #include "reports/classorder.h"
+#include "reports/countsettings.h"
 #include "reports/dayjournal.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
@@ -28,18 +28,31 @@ constexpr std::string_view kUsage =
     "使い方: hokenshitsu report --from YYYY-MM-DD --to YYYY-MM-DD [--frequent N] [--no-names] --out FILE\n"
     "        hokenshitsu report --monthly YYYY-MM [--appendix] [--era] [--frequent-names] [--frequent N] "
     "[--no-names] --out FILE\n"
-    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（.pdf か .xlsx）\n"
-    "        hokenshitsu report --visits --from YYYY-MM-DD --to YYYY-MM-DD [--no-names] --out FILE（.xlsx か "
-    ".csv）\n"
+    "        hokenshitsu report --daily YYYY-MM-DD [--no-names] --out FILE（";
+constexpr std::string_view kUsageVisits =
+    "        hokenshitsu report --visits --from YYYY-MM-DD --to YYYY-MM-DD [--no-names] --out FILE（";
+constexpr std::string_view kUsageEnd =
     "  作業フォルダーの来室記録を集計し（--monthly は月報、--daily は保健日誌、--visits は来室一覧）、FILE "
     "に書き出します。"
     "形式は FILE の拡張子で決まります:";
 
+// The formats' extensions: ".pdf か .xlsx".
+template <typename Value>
+std::string Extensions(const std::vector<exports::ExportFormat<Value>>& formats) {
+  std::string text;
+  for (const auto& format : formats)
+    text += (text.empty() ? "" : " か ") + std::string(format.kind.extension);
+  return text;
+}
+
 std::string Usage() {
-  std::string usage(kUsage);
-  for (const ReportFormat& format : ReportFormats()) usage += " " + std::string(format.extension);
-  return usage +
-         "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ 3）"
+  std::string usage = std::string(kUsage) + Extensions(exports::DayJournalFormats()) + "）\n" +
+                      std::string(kUsageVisits) + Extensions(exports::VisitRowsFormats()) + "）\n" +
+                      std::string(kUsageEnd);
+  for (const auto& format : exports::ReportFormats()) usage += " " + std::string(format.kind.extension);
+  return usage + "\n  --frequent N: 頻回来室者とする来室回数（既定は hokenshitsu.ini の値、なければ " +
+         std::to_string(reports::kFrequentVisitsSetting.byDefault) +
+         "）"
          "　--no-names: 生徒の氏名を出さず、クラスと番号で示します"
          "\n  --appendix: 月報の後に付表（全部の表）を付けます　--era: 月を和暦で書きます"
          "　--frequent-names: 月報の頻回来室者に氏名も書きます\n";
@@ -67,23 +80,6 @@ std::optional<records::Date> ReadIsoDate(std::string_view text) {
   return date;
 }
 
-// The format that the output file's name asks for: its extension, the part
-// from the last "." of its last path component. The path is the system's
-// (UTF-8), whose bytes of a character are never "/" or "\\": it is split
-// by bytes, not as code page 932 (whose walk would misread UTF-8).
-template <typename Format>
-const Format* FormatOf(std::string_view path, const std::vector<Format>& formats) {
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return nullptr;
-  const std::string extension = records::AsciiLower(name.substr(dot));
-  for (const Format& format : formats) {
-    if (format.extension == extension) return &format;
-  }
-  return nullptr;
-}
-
 // A month written exactly as YYYY-MM.
 std::optional<records::Date> ReadIsoMonth(std::string_view text) {
   if (text.size() != 7) return std::nullopt;
@@ -101,9 +97,9 @@ struct Request {
   bool era = false;
   bool frequentNames = false;
   std::string out;  // native
-  const ReportFormat* format = nullptr;
-  const DayJournalFormat* journalFormat = nullptr;
-  const VisitRowsFormat* visitsFormat = nullptr;
+  const exports::ExportFormat<reports::Report>* format = nullptr;
+  const exports::ExportFormat<reports::DayJournal>* journalFormat = nullptr;
+  const exports::ExportFormat<reports::VisitRows>* visitsFormat = nullptr;
 };
 
 Request ReadArguments(const std::vector<std::string>& arguments) {
@@ -175,26 +171,31 @@ Request ReadArguments(const std::vector<std::string>& arguments) {
     const std::string& text = values["--frequent"];
     int frequent = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frequent);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < 1) {
-      throw BadArguments{"--frequent は 1 以上の整数です: " + text};
+    // Any count from the least up: the most bounds only what the file and
+    // the dialog keep.
+    const int least = reports::kFrequentVisitsSetting.least;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || frequent < least) {
+      throw BadArguments{"--frequent は " + std::to_string(least) + " 以上の整数です: " + text};
     }
     request.frequent = frequent;
   }
 
   request.out = values["--out"];
   if (request.visits) {
-    request.visitsFormat = FormatOf(request.out, VisitRowsFormats());
+    request.visitsFormat = exports::FormatOf(request.out, exports::VisitRowsFormats());
     if (request.out.empty() || request.visitsFormat == nullptr)
-      throw BadArguments{"来室一覧は .xlsx か .csv に書き出します: " + request.out};
+      throw BadArguments{"来室一覧は " + Extensions(exports::VisitRowsFormats()) +
+                         " に書き出します: " + request.out};
     return request;
   }
   if (request.daily) {
-    request.journalFormat = FormatOf(request.out, DayJournalFormats());
+    request.journalFormat = exports::FormatOf(request.out, exports::DayJournalFormats());
     if (request.out.empty() || request.journalFormat == nullptr)
-      throw BadArguments{"保健日誌は .pdf か .xlsx に書き出します: " + request.out};
+      throw BadArguments{"保健日誌は " + Extensions(exports::DayJournalFormats()) +
+                         " に書き出します: " + request.out};
     return request;
   }
-  request.format = FormatOf(request.out, ReportFormats());
+  request.format = exports::FormatOf(request.out, exports::ReportFormats());
   if (request.out.empty() || request.format == nullptr) {
     throw BadArguments{"この形式には対応していません: " + request.out};
   }
@@ -226,8 +227,10 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
   }
   const records::Bytes path = *exact;
   // Before anything is read: a report never replaces the folder's own data.
-  if (reports::IsWorkingFolderData(folder, path)) {
-    err << records::DecodeCp932(reports::WorkingFolderDataMessage(path)) << "\n";
+  try {
+    exports::RefuseWorkingFolderData(folder, path);
+  } catch (const records::PlatformError& refused) {
+    err << records::DecodeCp932(refused.text()) << "\n";
     return kBadArguments;
   }
   // A malformed settings file is told of, and the report made with the
@@ -264,11 +267,11 @@ int RunReportCommand(const std::vector<std::string>& arguments, std::ostream& ou
 
   try {
     if (request.visits) {
-      request.visitsFormat->render(visits, path);
+      request.visitsFormat->write(visits, path);
     } else if (request.daily) {
-      request.journalFormat->render(journal, path);
+      request.journalFormat->write(journal, path);
     } else {
-      request.format->render(report, path);
+      request.format->write(report, path);
     }
   } catch (const records::PlatformError& error) {
     // A failed write's own text names no file.

@@ -8,7 +8,6 @@
 #include "records/daylog.h"
 #include "records/files.h"
 #include "records/lines.h"
-#include "reports/csv.h"
 #include "reports/names.h"
 
 namespace reports {
@@ -136,23 +135,6 @@ records::Lines HistoryCells(const HistoryVisit& row, const records::RegionalSett
                   column(Field::Treatment), column(Field::Temperature)});
   }
   return cells;
-}
-
-Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
-                 const records::RegionalSettings& settings, bool hideNames) {
-  Bytes csv;
-  records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
-  for (Bytes& title : HistoryHeader()) header.push_back(std::move(title));
-  AppendCsvLine(csv, header);
-  const HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
-  for (const HistoryVisit& visit : visits) {
-    records::Lines fields{student.studentClass, student.number,
-                          hideNames ? StudentLabel(student.studentClass, student.number) : student.name};
-    for (Bytes& cell : HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
-    for (Bytes& field : fields) field = names.Without(field);
-    AppendCsvLine(csv, fields);
-  }
-  return csv;
 }
 
 PeriodCounts CountHistory(const std::vector<HistoryVisit>& visits, const Date& day,

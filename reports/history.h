@@ -39,15 +39,7 @@ records::Lines HistoryCells(const HistoryVisit& visit, const records::RegionalSe
                             bool hideNames = false);
 records::Lines HistoryHeader();
 
-// The history as CSV: the header クラス,番号,氏名 and those of HistoryHeader,
-// then one line per visit; CR LF line ends, a field in double quotes only
-// when it holds a comma, a double quote or a line end (a double quote inside
-// doubled). The bytes of these four never occur inside a character.
-// With names hidden, the name column gives the class and number
-// (StudentLabel), and the student's name is left out wherever else it
-// stands (HiddenNames).
-records::Bytes HistoryCsv(const StudentKey& student, const std::vector<HistoryVisit>& visits,
-                          const records::RegionalSettings& settings, bool hideNames = false);
+// Its CSV form is exports::HistoryCsv.
 
 struct KindCounts {
   int internal = 0;

@@ -17,61 +17,53 @@
 namespace reports {
 namespace {
 
-enum class Entry {
-  Fever,
-  Frequent,
-  SchoolName,
-  Teacher,
-  Term1,
-  Term2,
-  Term3,
-  InternalCause,
-  InternalOnset,
-  InternalTreatment,
-  SurgicalCause,
-  SurgicalOccurrence,
-  SurgicalPart,
-  SurgicalTreatment,
-};
-
-struct EntryRule {
-  std::string_view group;
-  std::string_view key;
-  Entry entry;
-};
+using Kind = SettingKind;
 
 // Every entry of the file, in the order QSettings writes them: groups and
 // keys in alphabetical order.
-constexpr std::array<EntryRule, 14> kEntries{{
-    {"choices", "internal-cause", Entry::InternalCause},
-    {"choices", "internal-onset", Entry::InternalOnset},
-    {"choices", "internal-treatment", Entry::InternalTreatment},
-    {"choices", "surgical-cause", Entry::SurgicalCause},
-    {"choices", "surgical-occurrence", Entry::SurgicalOccurrence},
-    {"choices", "surgical-part", Entry::SurgicalPart},
-    {"choices", "surgical-treatment", Entry::SurgicalTreatment},
-    {kFeverStudentsSetting.group, kFeverStudentsSetting.key, Entry::Fever},
-    {kFrequentVisitsSetting.group, kFrequentVisitsSetting.key, Entry::Frequent},
-    {"school", "name", Entry::SchoolName},
-    {"school", "teacher", Entry::Teacher},
-    {"terms", "term1", Entry::Term1},
-    {"terms", "term2", Entry::Term2},
-    {"terms", "term3", Entry::Term3},
-}};
+constexpr SettingEntry kEntries[] = {
+    {"choices", "internal-cause", Kind::Choices, {}, {}, {}, 0, ChoiceList::InternalCause},
+    {"choices", "internal-onset", Kind::Choices, {}, {}, {}, 0, ChoiceList::InternalOnset},
+    {"choices", "internal-treatment", Kind::Choices, {}, {}, {}, 0, ChoiceList::InternalTreatment},
+    {"choices", "surgical-cause", Kind::Choices, {}, {}, {}, 0, ChoiceList::SurgicalCause},
+    {"choices", "surgical-occurrence", Kind::Choices, {}, {}, {}, 0, ChoiceList::SurgicalOccurrence},
+    {"choices", "surgical-part", Kind::Choices, {}, {}, {}, 0, ChoiceList::SurgicalPart},
+    {"choices", "surgical-treatment", Kind::Choices, {}, {}, {}, 0, ChoiceList::SurgicalTreatment},
+    {kFeverStudentsSetting.group,
+     kFeverStudentsSetting.key,
+     Kind::Count,
+     {},
+     &kFeverStudentsSetting,
+     &SchoolSettings::feverStudents},
+    {kFrequentVisitsSetting.group,
+     kFrequentVisitsSetting.key,
+     Kind::Count,
+     {},
+     &kFrequentVisitsSetting,
+     &SchoolSettings::frequentVisits},
+    {"school", "name", Kind::Text, &SchoolSettings::schoolName},
+    {"school", "teacher", Kind::Text, &SchoolSettings::teacher},
+    {"terms", "term1", Kind::TermStart, {}, {}, {}, 0},
+    {"terms", "term2", Kind::TermStart, {}, {}, {}, 1},
+    {"terms", "term3", Kind::TermStart, {}, {}, {}, 2},
+};
 
-// The entry of each list of choices: they are in the same order.
-Entry EntryOf(ChoiceList list) {
-  return static_cast<Entry>(static_cast<int>(Entry::InternalCause) + static_cast<int>(list));
+// The table's order is the file's.
+constexpr bool InFileOrder() {
+  for (std::size_t i = 1; i < std::size(kEntries); ++i) {
+    const SettingEntry& a = kEntries[i - 1];
+    const SettingEntry& b = kEntries[i];
+    if (a.group > b.group || (a.group == b.group && a.key >= b.key)) return false;
+  }
+  return true;
 }
+static_assert(InFileOrder(), "the entries go in QSettings' order: groups, then keys, alphabetically");
 
 // The choices of a list as the file writes them, one 、 between two.
 constexpr std::string_view kChoiceSeparator = "、";
 
 // QSettings keeps the entries outside every group under this one.
 constexpr std::string_view kGeneralGroup = "general";
-
-constexpr int kMostFrequentVisits = kFrequentVisitsSetting.most;
-constexpr int kMostFeverStudents = kFeverStudentsSetting.most;
 
 // What is wrong with a line of the file, in UTF-8.
 struct Problem {
@@ -254,15 +246,87 @@ struct Found {
   int line;
 };
 
+// What a count's entry holds when its value does not read.
+std::string CountProblem(const CountSetting& count) {
+  return std::string(count.what) + "は " + std::to_string(count.least) + " から " +
+         std::to_string(count.most) + " までの整数で書きます";
+}
+
+using FoundEntries = std::map<const SettingEntry*, Found>;
+
+// The setting of one entry found, other than a term's start; a value that
+// does not read is the problem of its line.
+void ReadEntry(const SettingEntry& entry, const Found& found, SchoolSettings& settings) {
+  switch (entry.kind) {
+    case Kind::Text: {
+      const std::optional<records::Bytes> bytes = records::EncodeCp932(found.value);
+      if (!bytes) throw Problem{found.line, "シフトJIS で書けない文字があります"};
+      settings.*entry.text = *bytes;
+      return;
+    }
+    case Kind::Choices: {
+      records::Lines choices;
+      std::string_view rest = found.value;
+      while (true) {
+        const std::size_t end = rest.find(kChoiceSeparator);
+        const std::string_view choice = TrimBlanks(rest.substr(0, end));
+        if (!choice.empty()) {
+          const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
+          if (!bytes) throw Problem{found.line, "シフトJIS で書けない文字があります"};
+          if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + kChoiceSeparator.size());
+      }
+      if (!choices.empty()) settings.choices[entry.list] = std::move(choices);
+      return;
+    }
+    case Kind::Count: {
+      const std::string_view text = TrimBlanks(found.value);
+      int number = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+      if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+          number < entry.count->least || number > entry.count->most) {
+        throw Problem{found.line, CountProblem(*entry.count)};
+      }
+      settings.*entry.number = number;
+      return;
+    }
+    case Kind::TermStart:
+      return;
+  }
+}
+
+// The terms are one setting: a term that does not read leaves all three
+// at their defaults.
+void ReadTerms(const FoundEntries& found, SchoolSettings& settings) {
+  const Found* terms[3] = {};
+  for (const auto& [entry, value] : found) {
+    if (entry->kind == Kind::TermStart) terms[entry->term] = &value;
+  }
+  if (!terms[0] && !terms[1] && !terms[2]) return;
+  std::vector<MonthDay> starts;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!terms[i]) continue;
+    if (i > 0 && !terms[i - 1]) {
+      throw Problem{terms[i]->line, "term" + std::to_string(i) + " がありません"};
+    }
+    const std::optional<MonthDay> start = ReadMonthDay(terms[i]->value);
+    if (!start || !SchoolTerms::CanStart(*start))
+      throw Problem{terms[i]->line, "学期の始まりは 9/1 のように 月/日 で書きます"};
+    starts.push_back(*start);
+    if (i > 0 && !SchoolTerms::From(starts)) {
+      throw Problem{terms[i]->line, "学期の始まりは年度の中で前の学期より後の日にします"};
+    }
+  }
+  if (starts.size() < 2) throw Problem{terms[0]->line, "学期は二つか三つです（term1 と term2、term3）"};
+  settings.terms = *SchoolTerms::From(starts);
+}
+
 // The settings of the entries found; an entry whose value does not read
 // keeps its default, and its line is among the problems.
-SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Problem>& problems) {
+SchoolSettings SettingsOf(const FoundEntries& found, std::vector<Problem>& problems) {
   SchoolSettings settings;
-  const auto value = [&found](Entry entry) -> const Found* {
-    const auto it = found.find(entry);
-    return it == found.end() ? nullptr : &it->second;
-  };
-  // Runs the reading of one setting; a problem leaves it at its default.
   const auto setting = [&problems](const auto& read) {
     try {
       read();
@@ -270,82 +334,9 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
       problems.push_back(problem);
     }
   };
-  for (const auto& [entry, target] :
-       {std::pair{Entry::SchoolName, &settings.schoolName}, std::pair{Entry::Teacher, &settings.teacher}}) {
-    setting([&, entry = entry, target = target] {
-      if (const Found* name = value(entry)) {
-        const std::optional<records::Bytes> bytes = records::EncodeCp932(name->value);
-        if (!bytes) throw Problem{name->line, "シフトJIS で書けない文字があります"};
-        *target = *bytes;
-      }
-    });
-  }
-  for (const ChoiceList list : kChoiceLists) {
-    const Found* found = value(EntryOf(list));
-    if (!found) continue;
-    // A list that does not read is left out alone, named.
-    setting([&] {
-      records::Lines choices;
-      std::string_view rest = found->value;
-      while (true) {
-        const std::size_t end = rest.find(kChoiceSeparator);
-        const std::string_view choice = TrimBlanks(rest.substr(0, end));
-        if (!choice.empty()) {
-          const std::optional<records::Bytes> bytes = records::EncodeCp932(choice);
-          if (!bytes) throw Problem{found->line, "シフトJIS で書けない文字があります"};
-          if (std::find(choices.begin(), choices.end(), *bytes) == choices.end()) choices.push_back(*bytes);
-        }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + kChoiceSeparator.size());
-      }
-      if (!choices.empty()) settings.choices[list] = std::move(choices);
-    });
-  }
-  // A count from 1 to most, or the problem of its line.
-  const auto count = [&value](Entry entry, int most, const char* reason) -> std::optional<int> {
-    const Found* found = value(entry);
-    if (!found) return std::nullopt;
-    const std::string_view text = TrimBlanks(found->value);
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 1 ||
-        number > most) {
-      throw Problem{found->line, reason};
-    }
-    return number;
-  };
-  setting([&] {
-    settings.frequentVisits =
-        count(Entry::Frequent, kMostFrequentVisits, "頻回来室者の回数は 1 から 999 までの整数で書きます")
-            .value_or(settings.frequentVisits);
-  });
-  setting([&] {
-    settings.feverStudents =
-        count(Entry::Fever, kMostFeverStudents, "発熱の人数は 1 から 99 までの整数で書きます")
-            .value_or(settings.feverStudents);
-  });
-  // The terms are one setting: a term that does not read leaves all three
-  // at their defaults.
-  setting([&] {
-    const Found* terms[] = {value(Entry::Term1), value(Entry::Term2), value(Entry::Term3)};
-    if (!terms[0] && !terms[1] && !terms[2]) return;
-    std::vector<MonthDay> starts;
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!terms[i]) continue;
-      if (i > 0 && !terms[i - 1]) {
-        throw Problem{terms[i]->line, "term" + std::to_string(i) + " がありません"};
-      }
-      const std::optional<MonthDay> start = ReadMonthDay(terms[i]->value);
-      if (!start || !SchoolTerms::CanStart(*start))
-        throw Problem{terms[i]->line, "学期の始まりは 9/1 のように 月/日 で書きます"};
-      starts.push_back(*start);
-      if (i > 0 && !SchoolTerms::From(starts)) {
-        throw Problem{terms[i]->line, "学期の始まりは年度の中で前の学期より後の日にします"};
-      }
-    }
-    if (starts.size() < 2) throw Problem{terms[0]->line, "学期は二つか三つです（term1 と term2、term3）"};
-    settings.terms = *SchoolTerms::From(starts);
-  });
+  for (const auto& [entry, value] : found)
+    setting([&, entry = entry, value = &value] { ReadEntry(*entry, *value, settings); });
+  setting([&] { ReadTerms(found, settings); });
   return settings;
 }
 
@@ -354,7 +345,7 @@ SchoolSettings SettingsOf(const std::map<Entry, Found>& found, std::vector<Probl
 // that does not read with it; every other entry counts.
 SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
   if (text.starts_with(records::kUtf8Mark)) text.remove_prefix(records::kUtf8Mark.size());
-  std::map<Entry, Found> found;
+  FoundEntries found;
   std::string group = kGeneralGroup.data();
   bool groupRead = true;
   int number = 0;
@@ -370,7 +361,7 @@ SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
         if (!line.ends_with(']')) throw Problem{number, "グループの名前が ] で閉じていません"};
         group = records::AsciiLower(TrimBlanks(line.substr(1, line.size() - 2)));
         bool known = group == kGeneralGroup;
-        for (const EntryRule& rule : kEntries) known = known || rule.group == group;
+        for (const SettingEntry& rule : kEntries) known = known || rule.group == group;
         if (!known) throw Problem{number, "知らないグループです"};
         groupRead = true;
         return;
@@ -380,14 +371,14 @@ SchoolSettings Parse(std::string_view text, std::vector<Problem>& problems) {
       const std::size_t equals = line.find('=');
       if (equals == std::string_view::npos) throw Problem{number, "「項目=値」の形ではありません"};
       const std::string key = records::AsciiLower(TrimBlanks(line.substr(0, equals)));
-      const EntryRule* rule = nullptr;
-      for (const EntryRule& each : kEntries) {
+      const SettingEntry* rule = nullptr;
+      for (const SettingEntry& each : kEntries) {
         if (each.group == group && each.key == key) rule = &each;
       }
       if (!rule) throw Problem{number, "知らない項目です"};
       const std::optional<std::string> value = ReadValue(line.substr(equals + 1));
       if (!value) throw Problem{number, "値が読めません"};
-      if (!found.emplace(rule->entry, Found{*value, number}).second) {
+      if (!found.emplace(rule, Found{*value, number}).second) {
         throw Problem{number, "同じ項目が二度あります"};
       }
     } catch (const Problem& problem) {
@@ -414,6 +405,32 @@ records::Bytes ProblemsText(const std::vector<Problem>& problems) {
             " 行目: " + problem.reason + "。この行は使わずに続けます";
   }
   return records::Sjis(text);
+}
+
+// The value of the entry as the file writes it (UTF-8), or nothing for an
+// entry that is left out: a list without choices, a third term of two.
+std::optional<std::string> EntryValue(const SettingEntry& entry, const SchoolSettings& settings) {
+  switch (entry.kind) {
+    case Kind::Text:
+      return records::DecodeCp932(settings.*entry.text);
+    case Kind::Count:
+      return std::to_string(settings.*entry.number);
+    case Kind::TermStart: {
+      const std::vector<MonthDay>& starts = settings.terms.Starts();
+      if (entry.term >= starts.size()) return std::nullopt;
+      return MonthDayText(starts[entry.term]);
+    }
+    case Kind::Choices: {
+      const auto choices = settings.choices.find(entry.list);
+      if (choices == settings.choices.end() || choices->second.empty()) return std::nullopt;
+      std::string joined;
+      for (const records::Bytes& choice : choices->second) {
+        joined += (joined.empty() ? "" : std::string(kChoiceSeparator)) + records::DecodeCp932(choice);
+      }
+      return joined;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -468,36 +485,20 @@ SettingsReading ReadSchoolSettings(std::string_view folder) {
   return ParseSchoolSettings(text);
 }
 
+std::span<const SettingEntry> SettingEntries() { return kEntries; }
+
 std::string SchoolSettingsText(const SchoolSettings& settings) {
-  std::map<Entry, std::string> values = {
-      {Entry::Fever, std::to_string(settings.feverStudents)},
-      {Entry::Frequent, std::to_string(settings.frequentVisits)},
-      {Entry::SchoolName, records::DecodeCp932(settings.schoolName)},
-      {Entry::Teacher, records::DecodeCp932(settings.teacher)},
-  };
-  for (const auto& [list, choices] : settings.choices) {
-    std::string joined;
-    for (const records::Bytes& choice : choices) {
-      joined += (joined.empty() ? "" : std::string(kChoiceSeparator)) + records::DecodeCp932(choice);
-    }
-    if (!joined.empty()) values[EntryOf(list)] = joined;
-  }
-  const std::vector<MonthDay>& starts = settings.terms.Starts();
-  for (std::size_t i = 0; i < starts.size(); ++i) {
-    values[static_cast<Entry>(static_cast<int>(Entry::Term1) + static_cast<int>(i))] =
-        MonthDayText(starts[i]);
-  }
   std::string text;
   std::string_view group;
-  for (const EntryRule& rule : kEntries) {
-    const auto value = values.find(rule.entry);
-    if (value == values.end()) continue;
-    if (rule.group != group) {
+  for (const SettingEntry& entry : kEntries) {
+    const std::optional<std::string> value = EntryValue(entry, settings);
+    if (!value) continue;
+    if (entry.group != group) {
       if (!group.empty()) text += "\n";
-      group = rule.group;
+      group = entry.group;
       text += "[" + std::string(group) + "]\n";
     }
-    text += std::string(rule.key) + "=" + WrittenValue(value->second) + "\n";
+    text += std::string(entry.key) + "=" + WrittenValue(*value) + "\n";
   }
   return text;
 }

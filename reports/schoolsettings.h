@@ -27,11 +27,13 @@
 // otherwise.
 
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "records/bytes.h"
 #include "records/foldernames.h"
 #include "reports/calendar.h"
+#include "reports/countsettings.h"
 #include "reports/fever.h"
 #include "reports/report.h"
 
@@ -63,12 +65,39 @@ struct SchoolSettings {
   SchoolTerms terms;                                      // three terms from 4/1, 9/1 and 1/1
   int frequentVisits = kFrequentVisitsSetting.byDefault;  // 頻回来室者: at least this many visits
   // The fever count of a class warns from this many students on.
-  int feverStudents = kFeverWarningStudents;
+  int feverStudents = kFeverStudentsSetting.byDefault;
   // The school's own choices of each list (CP932), written in the file
   // joined by 、; a list left out holds none.
   std::map<ChoiceList, records::Lines> choices;
   friend bool operator==(const SchoolSettings&, const SchoolSettings&) = default;
 };
+
+// What an entry of the file holds, and so how it is read and written.
+enum class SettingKind {
+  Text,       // a name, written in UTF-8 and held in CP932; one that CP932 cannot hold is refused
+  Count,      // a whole number in its CountSetting's range; one outside it is refused
+  TermStart,  // a term's first day, 4/1; the three terms are one setting, read together
+  Choices,    // a list of choices joined by 、, each held in CP932
+};
+
+// One entry of the file: its group and key, what it holds and the setting
+// it holds it in. Its default is the setting's in SchoolSettings{} (a
+// count's is its CountSetting's).
+struct SettingEntry {
+  std::string_view group;
+  std::string_view key;
+  SettingKind kind;
+  records::Bytes SchoolSettings::*text = nullptr;  // Text
+  const CountSetting* count = nullptr;             // Count: its range and default
+  int SchoolSettings::*number = nullptr;           // Count
+  std::size_t term = 0;                            // TermStart: 0, 1 or 2
+  ChoiceList list = ChoiceList::InternalCause;     // Choices
+};
+
+// Every entry of the file, each described once, in the order QSettings
+// writes them: groups and keys in alphabetical order. The file's reader and
+// writer go by this table.
+std::span<const SettingEntry> SettingEntries();
 
 // What reading the file gave: its settings, or the defaults and what is
 // wrong with it.

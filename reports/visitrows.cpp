@@ -7,7 +7,6 @@
 #include "records/codepage.h"
 #include "records/columns.h"
 #include "records/files.h"
-#include "reports/csv.h"
 #include "reports/values.h"
 
 namespace reports {
@@ -220,17 +219,6 @@ std::vector<std::size_t> RowsCountedBy(const VisitRows& rows, TableId table, con
     }
   }
   return counted;
-}
-
-records::Bytes VisitRowsCsv(const VisitRows& rows) {
-  Bytes out;
-  AppendCsvLine(out, rows.header);
-  for (const records::Lines& row : rows.rows) AppendCsvLine(out, row);
-  return out;
-}
-
-void WriteVisitRowsCsv(const VisitRows& rows, std::string_view path) {
-  records::ReplaceFile(path, VisitRowsCsv(rows));
 }
 
 }  // namespace reports

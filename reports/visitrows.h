@@ -54,10 +54,6 @@ bool ListsVisitsOf(TableId table);
 // 合計 row.
 std::vector<std::size_t> RowsCountedBy(const VisitRows& rows, TableId table, const records::Lines& key);
 
-// The list as CSV (AppendCsvLine): the header, then a line a visit; CP932,
-// CR LF.
-records::Bytes VisitRowsCsv(const VisitRows& rows);
-// Puts VisitRowsCsv in the file's place in one step.
-void WriteVisitRowsCsv(const VisitRows& rows, std::string_view path);
+// Its CSV form is exports::VisitRowsCsv.
 
 }  // namespace reports

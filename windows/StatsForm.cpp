@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "exports/charts.h"
+#include "exports/csv.h"
 #include "exports/heading.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
@@ -31,7 +32,6 @@
 #include "reports/calendar.h"
 #include "reports/classorder.h"
 #include "reports/countsettings.h"
-#include "reports/csv.h"
 #include "reports/monthly.h"
 #include "reports/outputguard.h"
 #include "reports/visitrows.h"
@@ -558,13 +558,12 @@ bool TStatsForm::focusNextPrevChild(bool next) {
   return QWidget::focusNextPrevChild(next);
 }
 
-template <typename Write>
-void TStatsForm::Export(const QString& caption, const QString& extension, const QString& filter,
-                        Write write) {
+void TStatsForm::Export(const exports::ExportFormat<reports::Report>& format) {
   QString error;
-  const std::optional<QString> written =
-      ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(report_, extension),
-                 QStringList{extension}, filter, write, &error);
+  const std::optional<QString> written = ExportFormat(
+      reportDialogs_, services_.dialogs, this,
+      SuggestedName(report_, QString::fromUtf8(format.kind.extension)), format,
+      [this]() -> const reports::Report& { return report_; }, &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {
@@ -572,20 +571,11 @@ void TStatsForm::Export(const QString& caption, const QString& extension, const 
   }
 }
 
-void TStatsForm::ExportExcel() {
-  Export(QStringLiteral("Excel に書き出す"), QStringLiteral(".xlsx"), QStringLiteral("Excel ブック (*.xlsx)"),
-         [this](const records::Bytes& path) { exports::WriteReportXlsx(report_, path); });
-}
+void TStatsForm::ExportExcel() { Export(exports::FormatWith(".xlsx", exports::ReportFormats())); }
 
-void TStatsForm::ExportCsv() {
-  Export(QStringLiteral("CSV に書き出す"), QStringLiteral(".csv"), QStringLiteral("CSV ファイル (*.csv)"),
-         [this](const records::Bytes& path) { reports::WriteReportCsv(report_, path); });
-}
+void TStatsForm::ExportCsv() { Export(exports::FormatWith(".csv", exports::ReportFormats())); }
 
-void TStatsForm::ExportPdf() {
-  Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-         [this](const records::Bytes& path) { exports::WriteReportPdf(report_, path); });
-}
+void TStatsForm::ExportPdf() { Export(exports::FormatWith(".pdf", exports::ReportFormats())); }
 
 void TStatsForm::OpenCounted(std::size_t tableIndex, std::size_t rowIndex) {
   if (tableIndex >= report_.tables.size() || rowIndex >= report_.tables[tableIndex].rows.size()) return;
@@ -658,20 +648,10 @@ void TStatsForm::ExportVisits() {
   QString error;
   QString suggested = SuggestedName(report_, QStringLiteral(".xlsx"));
   suggested.replace(0, suggested.indexOf(QLatin1Char('_')), QStringLiteral("来室一覧"));
-  const std::optional<QString> written = ExportFile(
+  const std::optional<QString> written = ExportFormats(
       reportDialogs_, services_.dialogs, this, QStringLiteral("来室一覧を書き出す"), suggested,
-      {QStringLiteral(".xlsx"), QStringLiteral(".csv")},
-      QStringLiteral("Excel ブック (*.xlsx);;CSV ファイル (*.csv)"),
-      [&](const records::Bytes& path) {
-        const reports::VisitRows rows =
-            reports::ReadVisitRows(records::WorkingFolder(), period, services_.settings, hideNames);
-        const bool csv = path.size() >= 4 && (path.ends_with(".csv") || path.ends_with(".CSV"));
-        if (csv) {
-          reports::WriteVisitRowsCsv(rows, path);
-        } else {
-          exports::WriteVisitRowsXlsx(rows, path);
-        }
-      },
+      exports::VisitRowsFormats(),
+      [&] { return reports::ReadVisitRows(records::WorkingFolder(), period, services_.settings, hideNames); },
       &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "exports/formats.h"
 #include "records/regional.h"
 #include "reports/calendar.h"
 #include "reports/report.h"
@@ -92,10 +93,9 @@ class TStatsForm : public QWidget {
   void ExportVisits();
   // The day's journal of a one-day period, in a window of its own.
   void OpenJournal();
-  // Asks for a file of the extension and writes it with write; reports the
+  // Asks for a file of the report's format and writes it; reports the
   // error of a file that cannot be written.
-  template <typename Write>
-  void Export(const QString& caption, const QString& extension, const QString& filter, Write write);
+  void Export(const exports::ExportFormat<reports::Report>& format);
 
   Services& services_;
   ReportDialogs& reportDialogs_;

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTableWidget>
 
+#include "exports/csv.h"
 #include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/dates.h"
@@ -391,7 +392,7 @@ void THistoryForm::BitBtn3Click() {
   if (!student_) return;
   ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
              {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {
-               records::WriteExportFile(path, reports::HistoryCsv(*student_, visits_, services_.settings,
+               records::WriteExportFile(path, exports::HistoryCsv(*student_, visits_, services_.settings,
                                                                   hideNames_->isChecked()));
              });
 }

@@ -134,14 +134,11 @@ TJournalForm::TJournalForm(Services& services, ReportDialogs& reportDialogs, con
   connect(print, &QPushButton::clicked, this, &TJournalForm::PrintJournal);
   connect(pdf, &QPushButton::clicked, this, [this] {
     SaveNotes();
-    Export(QStringLiteral("PDF に書き出す"), QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-           [this](const records::Bytes& path) { exports::WriteDayJournalPdf(journal_, path); });
+    Export(exports::FormatWith(".pdf", exports::DayJournalFormats()));
   });
   connect(excel, &QPushButton::clicked, this, [this] {
     SaveNotes();
-    Export(QStringLiteral("Excel に書き出す"), QStringLiteral(".xlsx"),
-           QStringLiteral("Excel ブック (*.xlsx)"),
-           [this](const records::Bytes& path) { exports::WriteDayJournalXlsx(journal_, path); });
+    Export(exports::FormatWith(".xlsx", exports::DayJournalFormats()));
   });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
 
@@ -235,13 +232,12 @@ void TJournalForm::PrintJournal() {
   status_->setText(QStringLiteral("印刷しました"));
 }
 
-template <typename Write>
-void TJournalForm::Export(const QString& caption, const QString& extension, const QString& filter,
-                          Write write) {
+void TJournalForm::Export(const exports::ExportFormat<reports::DayJournal>& format) {
   QString error;
-  const std::optional<QString> written =
-      ExportFile(reportDialogs_, services_.dialogs, this, caption, SuggestedName(journal_.date, extension),
-                 QStringList{extension}, filter, write, &error);
+  const std::optional<QString> written = ExportFormat(
+      reportDialogs_, services_.dialogs, this,
+      SuggestedName(journal_.date, QString::fromUtf8(format.kind.extension)), format,
+      [this]() -> const reports::DayJournal& { return journal_; }, &error);
   if (written) {
     status_->setText(QStringLiteral("書き出しました: ") + *written);
   } else if (!error.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "exports/formats.h"
 #include "records/regional.h"
 #include "reports/dayjournal.h"
 #include "windows/services.h"
@@ -48,8 +49,7 @@ class TJournalForm : public QWidget {
  private:
   void NotesEdited();
   void PrintJournal();
-  template <typename Write>
-  void Export(const QString& caption, const QString& extension, const QString& filter, Write write);
+  void Export(const exports::ExportFormat<reports::DayJournal>& format);
 
   Services& services_;
   ReportDialogs& reportDialogs_;

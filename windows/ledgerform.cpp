@@ -352,16 +352,16 @@ QString TLedgerForm::SuggestedName(const char* extension) const {
 
 void TLedgerForm::ExportXlsx() {
   const reports::Report report = PaperReport();
-  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("Excel に書き出す"), SuggestedName(".xlsx"),
-             {QStringLiteral(".xlsx")}, QStringLiteral("Excel ブック (*.xlsx)"),
-             [&report](const records::Bytes& path) { exports::WriteReportXlsx(report, path); });
+  ExportFormat(outputs_, services_.dialogs, this, SuggestedName(".xlsx"),
+               exports::FormatWith(".xlsx", exports::ReportFormats()),
+               [&report]() -> const reports::Report& { return report; });
 }
 
 void TLedgerForm::ExportPdf() {
   const reports::Report report = PaperReport();
-  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("PDF に書き出す"), SuggestedName(".pdf"),
-             {QStringLiteral(".pdf")}, QStringLiteral("PDF (*.pdf)"),
-             [&report](const records::Bytes& path) { exports::WriteReportPdf(report, path); });
+  ExportFormat(outputs_, services_.dialogs, this, SuggestedName(".pdf"),
+               exports::FormatWith(".pdf", exports::ReportFormats()),
+               [&report]() -> const reports::Report& { return report; });
 }
 
 void TLedgerForm::showEvent(QShowEvent* event) {

@@ -45,9 +45,7 @@ std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs
     // A name that code page 932 cannot hold names no file the program can
     // write; its other characters tell which one was meant.
     if (!path) throw records::PlatformError(reports::UnstorablePathMessage(StorableApproximation(name)));
-    if (reports::IsWorkingFolderData(records::WorkingFolder(), *path)) {
-      throw records::PlatformError(reports::WorkingFolderDataMessage(*path));
-    }
+    exports::RefuseWorkingFolderData(records::WorkingFolder(), *path);
     const BusyCursor busy;
     write(*path);
   } catch (const records::PlatformError& failure) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "exports/formats.h"
 #include "records/bytes.h"
 #include "reports/schoolsettings.h"
 
@@ -67,15 +68,62 @@ class ReportDialogs {
 class Dialogs;
 
 // Asks for a file of one of the extensions (the first added when the name
-// has none of them) and
-// writes it with write. A name that code page 932 cannot hold, a file of the
-// working folder's own data, or a write that fails is told in an error box
-// and in error, when given. Returns the name written, or nothing.
+// has none of them) and writes it with write, under the export guard
+// (exports::RefuseWorkingFolderData). A name that code page 932 cannot
+// hold, a file of the working folder's own data, or a write that fails is
+// told in an error box and in error, when given. Returns the name written,
+// or nothing.
 std::optional<QString> ExportFile(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
                                   const QString& caption, const QString& suggested,
                                   const QStringList& extensions, const QString& filter,
                                   const std::function<void(const records::Bytes&)>& write,
                                   QString* error = nullptr);
+
+// The formats' extensions, and their save dialog's filter, in their order.
+template <typename Value>
+QStringList ExtensionsOf(const std::vector<exports::ExportFormat<Value>>& formats) {
+  QStringList extensions;
+  for (const exports::ExportFormat<Value>& format : formats)
+    extensions << QString::fromUtf8(format.kind.extension.data(),
+                                    static_cast<qsizetype>(format.kind.extension.size()));
+  return extensions;
+}
+template <typename Value>
+QString FilterOf(const std::vector<exports::ExportFormat<Value>>& formats) {
+  QStringList filters;
+  for (const exports::ExportFormat<Value>& format : formats)
+    filters << QString::fromUtf8(format.kind.filter.data(),
+                                 static_cast<qsizetype>(format.kind.filter.size()));
+  return filters.join(QStringLiteral(";;"));
+}
+
+// ExportFile for a list of formats: the value that value() gives, made once
+// the name is chosen, written in the format that the name's extension asks
+// for (the first format's, added, when it asks for none).
+template <typename Value, typename MakeValue>
+std::optional<QString> ExportFormats(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
+                                     const QString& caption, const QString& suggested,
+                                     const std::vector<exports::ExportFormat<Value>>& formats,
+                                     MakeValue value, QString* error = nullptr) {
+  return ExportFile(
+      reportDialogs, dialogs, parent, caption, suggested, ExtensionsOf(formats), FilterOf(formats),
+      [&formats, &value](const records::Bytes& path) {
+        const exports::ExportFormat<Value>* format = exports::FormatOf(path, formats);
+        (format ? *format : formats.front()).write(value(), path);
+      },
+      error);
+}
+
+// ExportFile for one format, under its own caption.
+template <typename Value, typename MakeValue>
+std::optional<QString> ExportFormat(ReportDialogs& reportDialogs, Dialogs& dialogs, QWidget* parent,
+                                    const QString& suggested, const exports::ExportFormat<Value>& format,
+                                    MakeValue value, QString* error = nullptr) {
+  return ExportFormats(
+      reportDialogs, dialogs, parent,
+      QString::fromUtf8(format.kind.caption.data(), static_cast<qsizetype>(format.kind.caption.size())),
+      suggested, std::vector<exports::ExportFormat<Value>>{format}, value, error);
+}
 
 class QtReportDialogs : public ReportDialogs {
  public:

@@ -44,10 +44,11 @@ TSettingsDialog::TSettingsDialog(const reports::SchoolSettings& settings, QWidge
   form->addRow(QStringLiteral("養護教諭"), teacher_);
   form->addRow(QStringLiteral("学期"), termCount_);
   const std::vector<reports::MonthDay>& starts = settings.terms.Starts();
+  // A term the settings do not have shows where the default terms start it.
+  const reports::SchoolTerms defaultTerms;
   for (int i = 0; i < 3; ++i) {
-    const reports::MonthDay start = static_cast<std::size_t>(i) < starts.size()
-                                        ? starts[static_cast<std::size_t>(i)]
-                                        : reports::MonthDay{i == 2 ? 1 : 9, 1};
+    const auto term = static_cast<std::size_t>(i);
+    const reports::MonthDay start = term < starts.size() ? starts[term] : defaultTerms.Starts()[term];
     months_[i] = NumberBox(this, QStringLiteral("Term%1Month").arg(i + 1), 1, 12, QStringLiteral(" 月"));
     months_[i]->setValue(start.month);
     days_[i] = NumberBox(this, QStringLiteral("Term%1Day").arg(i + 1), 1, 31, QStringLiteral(" 日から"));

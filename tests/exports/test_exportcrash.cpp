@@ -21,12 +21,12 @@
 #include <string>
 #include <thread>
 
+#include "exports/csv.h"
 #include "exports/journal.h"
 #include "exports/pdf.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/csv.h"
 #include "reports/dayjournal.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
@@ -75,7 +75,7 @@ const std::vector<Format>& Formats() {
          },
          replaced},
     };
-    Report(all[0].write, reports::WriteReportCsv);
+    Report(all[0].write, exports::WriteReportCsv);
     Report(all[1].write, exports::WriteReportPdf);
     Report(all[2].write, exports::WriteReportXlsx);
     return all;

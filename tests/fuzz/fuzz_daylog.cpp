@@ -7,6 +7,12 @@
 // that another program wrote (unquoted lines among quoted ones, a quote
 // inside a value) may come back in another order; a log that holds only
 // stored forms, as the program writes them, comes back in the same order.
+//
+// One exception, left as it is: a file damaged by a zero byte or by bytes
+// that are no code page 932 text may, once the save has rewritten its
+// quotes, read as UTF-8 or UTF-16 text, and the next opening then refuses it
+// with its message and leaves it whole. A file of code page 932 text always
+// opens again.
 
 #include <unistd.h>
 
@@ -72,6 +78,13 @@ bool HoldsOnlyStoredForms(std::string_view bytes) {
   return true;
 }
 
+// Bytes a crash or another encoding left: a zero byte, or a sequence that
+// is no code page 932 character.
+bool IsDamaged(std::string_view bytes) {
+  return bytes.find('\0') != std::string_view::npos ||
+         records::DecodeCp932(bytes).find("\xEF\xBF\xBD") != std::string::npos;
+}
+
 records::Lines SortedByStoredForm(records::Lines lines) {
   std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
     return records::StoredLine(a) < records::StoredLine(b);
@@ -114,7 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(saved.LineAt(i) == records::StoredLine(first.LineAt(i)));
 
   records::VisitList second;
-  records::LoadDayLog(second, LogPath("out.CSV"));
+  try {
+    records::LoadDayLog(second, LogPath("out.CSV"));
+  } catch (const records::PlatformError& error) {
+    FUZZ_CHECK(IsDamaged(file) && records::IsNotCp932Text(written) &&
+               error.text() == records::NotCp932TextError(LogPath("out.CSV")).text());
+    return 0;
+  }
   FUZZ_CHECK(second.All() == SortedByStoredForm(first.All()));
   if (HoldsOnlyStoredForms(file)) FUZZ_CHECK(second.All() == first.All());
   return 0;

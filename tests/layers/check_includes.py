@@ -4,6 +4,9 @@
 The layers, lowest first: records <- reports, lists <- exports <- windows <- app.
 A folder may include its own headers and those of the layers below it.
 Run with the project's top folder; --self-test shows that a fault is found.
+With --may-see LAYER it prints the folders that LAYER may include, its own
+among them, one a line: the test of the build's include folders
+(compile_includes.cmake) holds the build to this table.
 """
 import pathlib
 import re
@@ -67,6 +70,10 @@ def self_test():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--may-see":
+        layer = sys.argv[2]
+        print("\n".join([layer] + sorted(ALLOWED[layer])))
+        sys.exit(0)
     if self_test() != 0:
         sys.exit(1)
     sys.exit(main(sys.argv[1]))

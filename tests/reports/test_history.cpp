@@ -221,35 +221,7 @@ TEST_F(HistoryFolder, ANamedPipeNamedLikeALogIsAnErrorAtOnce) {
 }
 #endif
 
-TEST_F(HistoryFolder, CsvQuotesOnlyTheFieldsThatNeedIt) {
-  const StudentKey yamada = KeyOfStudent("2-1", Yamada2());
-  const std::vector<HistoryVisit> visits = ReadHistory(Logs(), yamada);
-  // The irregular line, whole in one field, holds commas.
-  EXPECT_EQ(records::DecodeCp932(HistoryCsv(yamada, visits, kSettings)),
-            "クラス,番号,氏名,日付,区分,来室,退室,主訴,原因・部位,処置,体温\r\n"
-            "2-1,12,山田　花子,2026/04/10(金),内科,11:00,11:30,腹痛,,授業に参加,36.6\r\n"
-            "2-1,12,山田　花子,2026/04/08(水),内科,10:00,10:20,\"10:00, "
-            "10:20,2-1,12,山田　花子,女,かぜ,気味,,,,今朝,"
-            "眠れた,疲れない,心配がない,食欲がある,会話がある,楽しい,休養,36.8\",,,\r\n"
-            "2-1,12,山田　花子,2026/04/08(水),内科,09:00,,頭痛,冷　　え,休養,37.6\r\n");
-  const HistoryVisit quoted{
-      {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,8 \"a\",9,10,11,12,13,14,15")};
-  EXPECT_EQ(HistoryCsv({"3", "4", "5"}, {quoted}, kSettings).substr(HistoryCsv({}, {}, kSettings).size()),
-            Sjis("3,4,5,2026/04/01(水),外科,1,2,\"8 \"\"a\"\"\",9・10・11,14,7\r\n"));
-  // Without names: class and number in the name column, and none of the
-  // irregular line, whose name could stand in any column; a complaint that
-  // a spreadsheet would run is text.
-  EXPECT_EQ(records::DecodeCp932(HistoryCsv(yamada, visits, kSettings, true)),
-            "クラス,番号,氏名,日付,区分,来室,退室,主訴,原因・部位,処置,体温\r\n"
-            "2-1,12,2-1 12番,2026/04/10(金),内科,11:00,11:30,腹痛,,授業に参加,36.6\r\n"
-            "2-1,12,2-1 12番,2026/04/08(水),内科,10:00,10:20,"
-            "（氏名を出さないため、行の内容は出していません）,,,\r\n"
-            "2-1,12,2-1 12番,2026/04/08(水),内科,09:00,,頭痛,冷　　え,休養,37.6\r\n");
-  const HistoryVisit formula{
-      {2026, 4, 1}, vkSurgical, Visit(vkSurgical, "1,2,3,4,5,6,7,=1+1,9,10,11,12,13,14,15")};
-  EXPECT_EQ(HistoryCsv({"3", "4", "5"}, {formula}, kSettings).substr(HistoryCsv({}, {}, kSettings).size()),
-            Sjis("3,4,5,2026/04/01(水),外科,1,2,'=1+1,9・10・11,14,7\r\n"));
-}
+// Its CSV form is tested with the other CSV forms (tests/exports/test_csv.cpp).
 
 TEST_F(HistoryFolder, CountsTheMonthTermAndSchoolYearOfTheDayByKind) {
   const auto yamada1 = ReadHistory(Logs(), KeyOfStudent("1-1", Yamada1()));

@@ -8,11 +8,11 @@
 
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/csv.h"
 #include "reports/logcache.h"
 #include "reports/report.h"
 #include "reports/visitindex.h"
 #include "tests/support/historyfolder.h"
+#include "tests/support/tabletext.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {
@@ -65,8 +65,9 @@ class CachedFolder : public testing::Test {
     const Notice notice =
         ComputeNotice(index, KeyOfStudent("2-1", Yamada2()), {2026, 4, 15}, records::vkInternal, {});
     const Report report = ReadReport(path_, {{2026, 3, 1}, {2026, 4, 30}}, kSettings, {}, {});
-    return records::DecodeCp932(NoticeText(notice)) + (notice.frequent ? " !" : "") + "\n" +
-           records::DecodeCp932(ReportCsv(report));
+    std::string shown = records::DecodeCp932(NoticeText(notice)) + (notice.frequent ? " !" : "") + "\n";
+    for (const Table& table : report.tables) shown += TableText(table);
+    return shown;
   }
   // A run with no cache at all.
   std::string RunWithoutCache() const {

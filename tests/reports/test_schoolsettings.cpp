@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "records/codepage.h"
 #include "records/files.h"
 #include "reports/schoolsettings.h"
@@ -143,6 +147,97 @@ TEST(SchoolSettings, WhatIsWrittenReadsBackTheSame) {
 
 // The school's own choices: one 、 between two, blanks around each and
 // empty ones dropped, each once; written back as read.
+// Settings that differ from the defaults in the entry alone, by a value
+// the entry may hold.
+SchoolSettings ChangedIn(const SettingEntry& entry, int count) {
+  SchoolSettings settings;
+  switch (entry.kind) {
+    case SettingKind::Text:
+      settings.*entry.text = Sjis("北小学校　表ソ");
+      break;
+    case SettingKind::Count:
+      settings.*entry.number = count;
+      break;
+    case SettingKind::TermStart: {
+      // Two terms change term1 and term2 and leave term3 out; three change
+      // the third.
+      std::vector<MonthDay> starts = {{4, 6}, {10, 1}};
+      if (entry.term == 2) starts.push_back({1, 8});
+      settings.terms = *SchoolTerms::From(starts);
+      break;
+    }
+    case SettingKind::Choices:
+      settings.choices[entry.list] = {Sjis("保健室で休養"), Sjis("=1+1"), Sjis("a, b")};
+      break;
+  }
+  return settings;
+}
+
+std::string Shown(const SettingEntry& entry) {
+  return std::string(entry.group) + "/" + std::string(entry.key);
+}
+
+TEST(SettingEntries, EachCountsDefaultIsInItsRangeAndIsTheSettingsDefault) {
+  int counts = 0;
+  for (const SettingEntry& entry : SettingEntries()) {
+    if (entry.kind != SettingKind::Count) continue;
+    ++counts;
+    ASSERT_NE(entry.count, nullptr) << Shown(entry);
+    EXPECT_EQ(entry.group, entry.count->group);
+    EXPECT_EQ(entry.key, entry.count->key);
+    EXPECT_LE(entry.count->least, entry.count->byDefault) << Shown(entry);
+    EXPECT_LE(entry.count->byDefault, entry.count->most) << Shown(entry);
+    EXPECT_EQ(SchoolSettings{}.*entry.number, entry.count->byDefault) << Shown(entry);
+  }
+  EXPECT_EQ(counts, 2);
+  EXPECT_EQ(ReportOptions{}.frequentVisits, kFrequentVisitsSetting.byDefault);
+}
+
+// Every entry, changed alone (a count to each end of its range), is
+// written under its group and key and reads back the same.
+TEST(SettingEntries, EveryEntryIsWrittenAndReadBack) {
+  std::set<std::string> keys;
+  for (const SettingEntry& entry : SettingEntries()) {
+    EXPECT_TRUE(keys.insert(Shown(entry)).second) << Shown(entry) << " twice";
+    const std::vector<int> counts = entry.kind == SettingKind::Count
+                                        ? std::vector<int>{entry.count->least, entry.count->most}
+                                        : std::vector<int>{0};
+    for (const int count : counts) {
+      const SchoolSettings changed = ChangedIn(entry, count);
+      ASSERT_NE(changed, SchoolSettings{}) << Shown(entry);
+      const std::string text = SchoolSettingsText(changed);
+      const std::string group = "[" + std::string(entry.group) + "]\n";
+      const std::size_t at = text.find(group);
+      ASSERT_NE(at, std::string::npos) << Shown(entry) << "\n" << text;
+      EXPECT_NE(text.find("\n" + std::string(entry.key) + "=", at), std::string::npos) << Shown(entry) << "\n"
+                                                                                       << text;
+      const SettingsReading read = ParseSchoolSettings(text);
+      EXPECT_EQ(Problem(read), "") << Shown(entry) << "\n" << text;
+      EXPECT_EQ(read.settings, changed) << Shown(entry) << "\n" << text;
+    }
+  }
+}
+
+// A count outside its range, or no count, is named and leaves the default.
+TEST(SettingEntries, ACountOutsideItsRangeIsNamedAndKeepsTheDefault) {
+  for (const SettingEntry& entry : SettingEntries()) {
+    if (entry.kind != SettingKind::Count) continue;
+    const std::string reason = entry.key == "frequent" ? "頻回来室者の回数は 1 から 999 までの整数で書きます"
+                                                       : "発熱の人数は 1 から 99 までの整数で書きます";
+    const std::vector<std::string> values = {std::to_string(entry.count->least - 1),
+                                             std::to_string(entry.count->most + 1), "2x", ""};
+    for (const std::string& value : values) {
+      const std::string text =
+          "[" + std::string(entry.group) + "]\n" + std::string(entry.key) + "=" + value + "\n";
+      const SettingsReading read = ParseSchoolSettings(text);
+      EXPECT_EQ(Problem(read),
+                "設定ファイル hokenshitsu.ini の 2 行目: " + reason + "。この行は使わずに続けます")
+          << text;
+      EXPECT_EQ(read.settings, SchoolSettings{}) << text;
+    }
+  }
+}
+
 TEST(SchoolSettings, TheSchoolsOwnChoicesAreListsJoinedByTheJapaneseComma) {
   const SettingsReading reading = ParseSchoolSettings(
       "[choices]\nsurgical-part=首、 胸 、、腹、首\nsurgical-treatment=早退、保護者迎え、洗浄\n"

@@ -72,9 +72,11 @@ TEST(VisitRows, WithoutNamesTheNameColumnIsLeftOut) {
   const VisitRows rows = std::move(builder).Finish();
   EXPECT_TRUE(rows.namesHidden);
   EXPECT_EQ(Joined(rows.header).find("氏名"), std::string::npos);
-  const std::string csv = records::DecodeCp932(VisitRowsCsv(rows));
-  for (const char* family : {"鈴木", "青木", "山田", "佐藤"}) EXPECT_EQ(csv.find(family), std::string::npos);
-  EXPECT_NE(csv.find("2026/12/17,木,内科,8:09,8:30,1-1,1,男,頭痛"), std::string::npos) << csv;
+  std::string shown;
+  for (const records::Lines& row : rows.rows) shown += Joined(row) + "\n";
+  for (const char* family : {"鈴木", "青木", "山田", "佐藤"})
+    EXPECT_EQ(shown.find(family), std::string::npos);
+  EXPECT_NE(shown.find("2026/12/17|木|内科|8:09|8:30|1-1|1|男|頭痛"), std::string::npos) << shown;
   EXPECT_EQ(rows.header[rows.temperatureColumn], Sjis("体温"));
 }
 

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "exports/csv.h"
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "reports/history.h"
@@ -288,7 +289,7 @@ void HistoryFormTest::csvIsTheHistoryAndAFailedWriteChangesNothing() {
   scene.ChooseStudent(2, 0);
   scene.outputs.savePath = scene.PathOf("history.csv");
   scene.Click("BitBtn3");
-  QCOMPARE(scene.folder.Read("history.csv"), reports::HistoryCsv(*scene.form->Student(), scene.form->Visits(),
+  QCOMPARE(scene.folder.Read("history.csv"), exports::HistoryCsv(*scene.form->Student(), scene.form->Visits(),
                                                                  scene.fixture.services.settings));
   QVERIFY(scene.folder.Read("history.csv").starts_with(records::Sjis("クラス,番号,氏名,日付,")));
 

@@ -29,10 +29,10 @@
 #include <optional>
 
 #include "bench/schoolyear.h"
+#include "exports/csv.h"
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/files.h"
-#include "reports/csv.h"
 #include "reports/monthlysheet.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
@@ -72,9 +72,13 @@ class AnsweringReportDialogs : public windows::ReportDialogs {
  public:
   std::optional<QString> savePath;
   QString suggested;
+  QString caption;  // of the last save dialog, and its filter
+  QString filters;
   std::optional<QString> printTo;
-  std::optional<QString> AskSavePath(QWidget*, const QString&, const QString& suggestion,
-                                     const QString&) override {
+  std::optional<QString> AskSavePath(QWidget*, const QString& title, const QString& suggestion,
+                                     const QString& filter) override {
+    caption = title;
+    filters = filter;
     suggested = suggestion;
     return savePath;
   }
@@ -471,6 +475,15 @@ void StatsFormTest::settingsDialogTakesOnlySettingsThatMakeSense() {
   box("Fever")->setValue(6);
   QCOMPARE(dialog.Settings().feverStudents, 6);
 
+  // Settings of two terms show a third where the default terms start it,
+  // should the teacher choose three.
+  reports::SchoolSettings twoTerms;
+  twoTerms.terms = *reports::SchoolTerms::From({{4, 1}, {10, 1}});
+  windows::TSettingsDialog two(twoTerms);
+  QCOMPARE(two.findChild<QSpinBox*>("Term2Month")->value(), 10);
+  QCOMPARE(two.findChild<QSpinBox*>("Term3Month")->value(), 1);
+  QCOMPARE(two.findChild<QSpinBox*>("Term3Day")->value(), 1);
+
   // What makes no settings keeps the dialog open, saying why.
   const struct {
     const char* name;
@@ -701,18 +714,37 @@ void StatsFormTest::exports_data() {
   QTest::addColumn<QString>("chosen");     // the name given in the dialog
   QTest::addColumn<QString>("written");    // the file then written
   QTest::addColumn<QByteArray>("starts");  // its first bytes
+  QTest::addColumn<QString>("caption");    // of the save dialog
+  QTest::addColumn<QString>("filters");
+  const QString excel = QStringLiteral("Excel に書き出す"),
+                excelFilter = QStringLiteral("Excel ブック (*.xlsx)");
+  const QString visits = QStringLiteral("来室一覧を書き出す"),
+                visitsFilter = QStringLiteral("Excel ブック (*.xlsx);;CSV ファイル (*.csv)");
+  const QByteArray visitsCsv = QByteArray::fromStdString(records::Sjis("日付,曜日,区分"));
   QTest::newRow("Excel") << "ExcelButton"
                          << "r.xlsx"
-                         << "r.xlsx" << QByteArray("PK");
+                         << "r.xlsx" << QByteArray("PK") << excel << excelFilter;
   QTest::newRow("Excel without extension") << "ExcelButton"
                                            << "r"
-                                           << "r.xlsx" << QByteArray("PK");
+                                           << "r.xlsx" << QByteArray("PK") << excel << excelFilter;
   QTest::newRow("PDF") << "PdfButton"
                        << "r.pdf"
-                       << "r.pdf" << QByteArray("%PDF");
+                       << "r.pdf" << QByteArray("%PDF") << QStringLiteral("PDF に書き出す")
+                       << QStringLiteral("PDF (*.pdf)");
   QTest::newRow("CSV") << "CsvButton"
                        << "r.CSV"
-                       << "r.CSV" << QByteArray();
+                       << "r.CSV" << QByteArray() << QStringLiteral("CSV に書き出す")
+                       << QStringLiteral("CSV ファイル (*.csv)");
+  QTest::newRow("visits") << "VisitsButton"
+                          << "v.xlsx"
+                          << "v.xlsx" << QByteArray("PK") << visits << visitsFilter;
+  QTest::newRow("visits without extension") << "VisitsButton"
+                                            << "v"
+                                            << "v.xlsx" << QByteArray("PK") << visits << visitsFilter;
+  // The format goes by the extension in any case.
+  QTest::newRow("visits as CSV") << "VisitsButton"
+                                 << "v.Csv"
+                                 << "v.Csv" << visitsCsv << visits << visitsFilter;
 }
 
 void StatsFormTest::exports() {
@@ -720,6 +752,8 @@ void StatsFormTest::exports() {
   QFETCH(QString, chosen);
   QFETCH(QString, written);
   QFETCH(QByteArray, starts);
+  QFETCH(QString, caption);
+  QFETCH(QString, filters);
   Window window;
   const std::filesystem::path folder = window.data.folder.path();
   window.reportDialogs.savePath = QString::fromStdString((folder / chosen.toStdString()).string());
@@ -729,9 +763,14 @@ void StatsFormTest::exports() {
   QVERIFY(!bytes.isEmpty());
   QVERIFY(bytes.startsWith(starts));
   if (button == QLatin1String("CsvButton")) {
-    QCOMPARE(bytes.toStdString(), reports::ReportCsv(window.form.CurrentReport()));
+    QCOMPARE(bytes.toStdString(), exports::ReportCsv(window.form.CurrentReport()));
   }
-  QVERIFY(window.reportDialogs.suggested.startsWith(QStringLiteral("保健室来室状況_20261201-20261231.")));
+  QCOMPARE(window.reportDialogs.caption, caption);
+  QCOMPARE(window.reportDialogs.filters, filters);
+  const QString suggested = button == QLatin1String("VisitsButton")
+                                ? QStringLiteral("来室一覧_20261201-20261231.")
+                                : QStringLiteral("保健室来室状況_20261201-20261231.");
+  QVERIFY2(window.reportDialogs.suggested.startsWith(suggested), qPrintable(window.reportDialogs.suggested));
   QVERIFY(window.child<QLabel>("Status")->text().contains(
       QString::fromStdString((folder / written.toStdString()).string())));
 }

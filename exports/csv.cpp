@@ -1,12 +1,16 @@
-#include "reports/csv.h"
+#include "exports/csv.h"
 
 #include <charconv>
 
+#include "records/codepage.h"
 #include "records/files.h"
 #include "reports/names.h"
 
-namespace reports {
+namespace exports {
 namespace {
+
+using records::Bytes;
+using records::Sjis;
 
 // A text that a spreadsheet opening the file would run as a formula.
 bool LooksLikeFormula(std::string_view field) {
@@ -46,17 +50,17 @@ void AppendCsvLine(records::Bytes& out, const records::Lines& cells, std::size_t
   out += "\r\n";
 }
 
-records::Bytes ReportCsv(const Report& report) {
+records::Bytes ReportCsv(const reports::Report& report) {
   records::Bytes out;
   if (!report.heading.notes.empty() || report.heading.namesHidden) {
-    records::Lines first{report.heading.title, PeriodText(report.period)};
+    records::Lines first{report.heading.title, reports::PeriodText(report.period)};
     if (!report.heading.school.empty()) first.push_back(report.heading.school);
     AppendCsvLine(out, first);
-    if (report.heading.namesHidden) AppendCsvLine(out, {NamesHiddenNote()});
+    if (report.heading.namesHidden) AppendCsvLine(out, {reports::NamesHiddenNote()});
     for (const records::Bytes& note : report.heading.notes) AppendCsvLine(out, {note});
     out += "\r\n";
   }
-  for (const Table& table : report.tables) {
+  for (const reports::Table& table : report.tables) {
     AppendCsvLine(out, {table.title});
     AppendCsvLine(out, table.header);
     for (const records::Lines& row : table.rows) AppendCsvLine(out, row, table.firstCountColumn);
@@ -65,8 +69,37 @@ records::Bytes ReportCsv(const Report& report) {
   return out;
 }
 
-void WriteReportCsv(const Report& report, std::string_view path) {
+void WriteReportCsv(const reports::Report& report, std::string_view path) {
   records::WriteExportFile(path, ReportCsv(report));
 }
 
-}  // namespace reports
+records::Bytes VisitRowsCsv(const reports::VisitRows& rows) {
+  Bytes out;
+  AppendCsvLine(out, rows.header);
+  for (const records::Lines& row : rows.rows) AppendCsvLine(out, row);
+  return out;
+}
+
+void WriteVisitRowsCsv(const reports::VisitRows& rows, std::string_view path) {
+  records::ReplaceFile(path, VisitRowsCsv(rows));
+}
+
+Bytes HistoryCsv(const reports::StudentKey& student, const std::vector<reports::HistoryVisit>& visits,
+                 const records::RegionalSettings& settings, bool hideNames) {
+  Bytes csv;
+  records::Lines header{Sjis("クラス"), Sjis("番号"), Sjis("氏名")};
+  for (Bytes& title : reports::HistoryHeader()) header.push_back(std::move(title));
+  AppendCsvLine(csv, header);
+  const reports::HiddenNames names(hideNames ? records::Lines{student.name} : records::Lines{});
+  for (const reports::HistoryVisit& visit : visits) {
+    records::Lines fields{
+        student.studentClass, student.number,
+        hideNames ? reports::StudentLabel(student.studentClass, student.number) : student.name};
+    for (Bytes& cell : reports::HistoryCells(visit, settings, hideNames)) fields.push_back(std::move(cell));
+    for (Bytes& field : fields) field = names.Without(field);
+    AppendCsvLine(csv, fields);
+  }
+  return csv;
+}
+
+}  // namespace exports
