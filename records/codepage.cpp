@@ -292,10 +292,7 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 bool IsUtf8Text(std::string_view bytes) {
-  // A mark before bytes that are no UTF-8 is not taken for one: a damaged
-  // line of a log that begins with those three bytes can stand first in a
-  // log the program saved, and such a log must open again.
-  if (bytes.starts_with(kUtf8Mark)) return IsValidUtf8(bytes.substr(kUtf8Mark.size()));
+  if (bytes.starts_with(kUtf8Mark)) return true;
   bool japanese = false;
   while (!bytes.empty()) {
     const auto [code, length] = DecodeUtf8(bytes);

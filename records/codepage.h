@@ -33,8 +33,7 @@ bool IsValidUtf8(std::string_view bytes);
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // Whether the bytes of a text file are UTF-8 rather than code page 932: they
-// start with the byte-order mark and are valid UTF-8 after it, or they are
-// valid UTF-8 holding at least one
+// start with the byte-order mark, or they are valid UTF-8 holding at least one
 // Japanese character (kana, kanji, full-width forms). Japanese text in code
 // page 932 is practically never valid UTF-8, as its lead bytes 0x81-0x9F
 // cannot start a UTF-8 sequence; the rare runs that are (pairs of half-width

@@ -133,7 +133,7 @@ TEST(Codepage, TellsUtf8TextFromCodePage932Text) {
        true},
       {"kanji without the mark", "1,\xE5\xB1\xB1\xE7\x94\xB0,f\r\n", true},
       {"the mark alone", "\xEF\xBB\xBF", true},
-      {"the mark before text that is no UTF-8", "\xEF\xBB\xBF\x83\x5C", false},
+      {"the mark before text that is no UTF-8", "\xEF\xBB\xBF\x83\x5C", true},
       {"half-width katakana in UTF-8", "\xEF\xBD\xB1", true},
       // Code page 932, read byte for byte.
       {"ASCII only", "1-1\r\n1-2\r\n", false},

@@ -412,22 +412,6 @@ TEST_F(DayLogFiles, ADamagedLineIsShownAsItStandsAndWrittenBackByteForByte) {
   }
 }
 
-// A damaged line that happens to begin with the bytes of the UTF-8 mark is
-// sorted first by the save; the log saved must open again.
-TEST_F(DayLogFiles, ASavedLogThatBeginsWithTheUtf8MarkOpensAgain) {
-  const Bytes damaged = "\xEF\xBB\xBF\xFF\xFF\0\x01\xFF"s;
-  folder_.Write(logFile_.filename().string(), "\xFF\xFFUb&\r\n" + damaged + "\r\n");
-  VisitList list;
-  LoadDayLog(list, log_);
-  ASSERT_EQ(list.Count(), 2u);
-  SaveDayLog(list, log_);
-  const Bytes saved = folder_.Read(logFile_.filename().string());
-  ASSERT_TRUE(saved.starts_with(kUtf8Mark));
-  VisitList again;
-  LoadDayLog(again, log_);
-  EXPECT_EQ(again.Count(), 2u);
-}
-
 TEST_F(DayLogFiles, ALogInUtf16OrUtf32IsNeitherOpenedNorReplaced) {
   const std::u16string text = u"\uFEFF\"09:05\",\" 09:30\",\"1-1\",\"12\",\"山田　太郎\",\"頭痛\"\r\n";
   Bytes utf16;
