@@ -252,9 +252,9 @@ void HistoryWindow(benchmark::State& state) {
     auto* form = new windows::THistoryForm(services, outputs, folder.lastDay);
     auto* classes = form->findChild<QComboBox*>("ComboBox1");
     classes->setCurrentIndex(12);  // 2-3
-    form->ComboBox1Change();
+    form->ClassChosen();
     form->findChild<QComboBox*>("ComboBox2")->setCurrentIndex(11);  // number 12
-    form->ComboBox2Change();
+    form->StudentChosen();
     visits = form->Visits().size();
     delete form;
   }

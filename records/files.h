@@ -326,10 +326,11 @@ std::vector<FolderEntry> ListFolderEntries(std::string_view folder, EntryDetail 
 // Stamps; nothing when there is no entry of that name.
 std::optional<FolderEntry> EntryStamp(std::string_view path);
 
-// Whether the stamps of a folder's entries cost a look at each entry that goes
-// to a file server and back: a folder on a file share reached through a
-// system whose listings give names only (on Linux a network or FUSE file
-// system; Windows's listings hold the stamps).
+// Whether a folder is on a file server, where the stamps of its entries cost
+// a look at each entry that goes there and back and every file opened costs
+// more: on Linux a network or FUSE file system, whose listings give names
+// only; on Windows a network drive or a UNC path (its listings hold the
+// stamps, but its files are read on the server all the same).
 bool StampsCostRoundTrips(std::string_view folder);
 
 // For tests: takes every folder for one whose stamps cost round trips.

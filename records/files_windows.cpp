@@ -632,8 +632,18 @@ bool takeFoldersForRemote = false;
 
 void TakeFoldersForRemote(bool remote) { takeFoldersForRemote = remote; }
 
-// Windows's listings hold every entry's size and times.
-bool StampsCostRoundTrips(std::string_view) { return takeFoldersForRemote; }
+// Windows's listings hold every entry's size and times, but a folder on a
+// network drive or a UNC path is read on the server all the same: each file
+// opened goes there and back, so such a folder is read the way file shares
+// are on other systems, through the cache and with as few looks as can be.
+bool StampsCostRoundTrips(std::string_view folder) {
+  if (takeFoldersForRemote) return true;
+  const auto wide = ToWidePath(folder);
+  if (!wide) return false;
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!GetVolumePathNameW(wide->c_str(), volume.data(), static_cast<DWORD>(volume.size()))) return false;
+  return GetDriveTypeW(volume.c_str()) == DRIVE_REMOTE;
+}
 
 Bytes UserCacheFolder() {
   if (const wchar_t* given = _wgetenv(L"HOKENSHITSU_CACHE"); given != nullptr && *given != L'\0') {

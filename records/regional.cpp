@@ -90,7 +90,7 @@ RegionalSettings SystemRegionalSettings() {
 
 Moment LocalNow() { return LocalMomentOf(std::time(nullptr)); }
 
-Moment LocalMomentOf(const std::time_t now) {
+Moment LocalMomentOf(std::time_t now) {
   std::tm local{};
 #ifdef _WIN32
   localtime_s(&local, &now);

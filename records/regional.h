@@ -48,7 +48,7 @@ RegionalSettings SystemRegionalSettings();
 
 // The local date and time of this moment, to the second.
 Moment LocalNow();
-// The local date and time of a moment of the system's clock.
+// The local date and time of a moment in seconds since 1970.
 Moment LocalMomentOf(std::time_t time);
 
 }  // namespace records

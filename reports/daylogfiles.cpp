@@ -67,7 +67,9 @@ FolderNames::FolderNames(std::string_view folder) {
   }
   if (listed_) {
     cache_ = LogCacheOf(folder);
-    recent_ = AddDays(records::LocalNow().date, -kRecentDays);
+    // Today by the cache's clock, which tells the age of its copies.
+    recent_ = AddDays(records::LocalMomentOf(LogCache::Now() / 1'000'000'000).date, -kRecentDays);
+    if (const auto stamp = records::EntryStamp(folder)) recentUnchanged_ = cache_->FolderUnchanged(*stamp);
   }
 }
 

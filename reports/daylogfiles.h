@@ -51,6 +51,9 @@ class FolderNames {
   // The first date of the logs that another computer may still be saving
   // (kRecentDays before today).
   const records::Date& Recent() const { return recent_; }
+  // Whether the folder's stamp vouches for the copies of its recent logs
+  // (LogCache::FolderUnchanged).
+  bool RecentUnchanged() const { return recentUnchanged_; }
   // Keeps what was read for the next run.
   ~FolderNames();
   FolderNames(const FolderNames&) = delete;
@@ -59,6 +62,7 @@ class FolderNames {
  private:
   std::shared_ptr<LogCache> cache_;
   records::Date recent_;
+  bool recentUnchanged_ = false;
   static records::Bytes Folded(std::string_view name);
   bool listed_ = false;
   std::unordered_set<records::Bytes> names_;  // as the file system compares them

@@ -54,6 +54,38 @@ void SortNewestFirst(std::vector<HistoryVisit>& found) {
   });
 }
 
+bool IsValueEdge(char byte) { return byte == ',' || byte == '\r' || byte == '\n'; }
+
+// The start of the first line from `from` on (a line's start or end) that
+// reading changes otherwise than by dropping the double quotes beside its
+// commas and at its ends, so that its values need not stand in the file as
+// they are read; npos for none. Such a line holds a double quote inside a
+// value, or double quotes and a comma without one on either side (a
+// spreadsheet's quoted field may hold a comma, which reading makes
+// full-width). The program writes neither.
+std::size_t NextChangedLine(std::string_view text, std::size_t from) {
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  std::size_t start = from;
+  bool quoted = false;
+  bool bareComma = false;
+  for (std::size_t at = from; at < size; ++at) {
+    const char byte = bytes[at];
+    if (byte == '"') {
+      quoted = true;
+      if (at > start && at + 1 < size && !IsValueEdge(bytes[at - 1]) && !IsValueEdge(bytes[at + 1]))
+        return start;
+    } else if (byte == ',') {
+      if (at == start || at + 1 == size || bytes[at - 1] != '"' || bytes[at + 1] != '"') bareComma = true;
+    } else if (byte == '\r' || byte == '\n') {
+      if (quoted && bareComma) return start;
+      quoted = bareComma = false;
+      start = at + 1;
+    }
+  }
+  return quoted && bareComma ? start : std::string_view::npos;
+}
+
 void Add(KindCounts& counts, records::TVisitKind kind, int visits = 1) {
   (kind == records::vkInternal ? counts.internal : counts.surgical) += visits;
 }
@@ -73,11 +105,13 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
     };
     // The lines of the log as LoadDayLog reads them, in the file's order: the
     // history sorts by itself. A stored line holds the key's values as they
-    // are, and no line holds a line end, so only the lines around a find of
-    // the needle need reading; the rest of the file is passed over whole. A
-    // line damaged by a zero byte is unquoted too, so that its student is
-    // known; it reads as no visit (Visit::Readable). A file in UTF-8, UTF-16 or
-    // UTF-32 holds no line of a student in code page 932.
+    // are, but for the double quotes that reading drops, and no line holds a
+    // line end, so only the lines around a find of the needle, and those that
+    // reading changes more (NextChangedLine), need reading; the rest of the
+    // file is passed over whole. A line damaged by a zero byte is unquoted too, so
+    // that its student is known; it reads as no visit (Visit::Readable). A
+    // file in UTF-8, UTF-16 or UTF-32 holds no line of a student in code page
+    // 932.
     const Bytes bytes = records::ReadWholeFile(log.path);
     if (records::IsNotCp932Text(bytes)) continue;
     const std::string_view text = bytes;
@@ -85,15 +119,17 @@ std::vector<HistoryVisit> ReadHistory(const std::vector<DayLogFile>& logs, const
       records::ForEachLine(text, take);
       continue;
     }
-    for (auto from = text.begin();;) {
-      const auto hit = std::search(from, text.end(), searcher);
-      if (hit == text.end()) break;
-      const auto offset = static_cast<std::size_t>(hit - text.begin());
+    std::size_t changed = NextChangedLine(text, 0);
+    for (std::size_t from = 0;;) {
+      const auto hit = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), searcher);
+      if (changed < from) changed = NextChangedLine(text, from);
+      const std::size_t offset = std::min(static_cast<std::size_t>(hit - text.begin()), changed);
+      if (offset >= text.size()) break;
       const std::size_t before = text.find_last_of("\r\n", offset);
       const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
       const std::size_t end = std::min(text.find_first_of("\r\n", offset), text.size());
       records::ForEachLine(text.substr(start, end - start), take);
-      from = text.begin() + static_cast<std::ptrdiff_t>(end);
+      from = end;
     }
   }
   SortNewestFirst(found);

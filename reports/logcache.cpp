@@ -13,8 +13,7 @@ using records::Bytes;
 
 constexpr std::string_view kMagic = "hokenshitsu log cache\n";
 
-// FNV-1a: the check that the file was written whole by this program, not a
-// defence against anyone.
+// FNV-1a: names the cache file of a folder.
 std::uint64_t Hash(std::string_view bytes) {
   std::uint64_t hash = 14695981039346656037ULL;
   for (const char c : bytes) {
@@ -66,13 +65,63 @@ class Reader {
 // second or two.
 constexpr std::int64_t kCoarseTime = 3'000'000'000;  // nanoseconds
 
-std::int64_t NowNanoseconds() {
+std::mutex clockMutex;
+CacheClock& TheClock() {
+  static CacheClock clock;
+  return clock;
+}
+
+void PutStamp(Bytes& out, const records::FolderEntry& stamp) {
+  PutText(out, stamp.name);
+  Put(out, stamp.isFile ? 1 : 0);
+  Put(out, stamp.size);
+  Put(out, static_cast<std::uint64_t>(stamp.modified));
+  Put(out, stamp.identity);
+}
+
+bool ReadStamp(Reader& reader, records::FolderEntry& stamp) {
+  std::uint64_t isFile = 0, modified = 0;
+  if (!reader.Text(stamp.name) || !reader.Number(isFile) || !reader.Number(stamp.size) ||
+      !reader.Number(modified) || !reader.Number(stamp.identity)) {
+    return false;
+  }
+  stamp.isFile = isFile != 0;
+  stamp.modified = static_cast<std::int64_t>(modified);
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t LogCache::Check(std::string_view bytes) {
+  // FNV-1a over eight bytes at a time, with a shift that carries the high
+  // bits down: the check that the file was written whole by this program
+  // (quick over a cache of many megabytes), not a defence against anyone.
+  std::uint64_t hash = 14695981039346656037ULL ^ bytes.size();
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    hash = (hash ^ word) * 1099511628211ULL;
+    hash ^= hash >> 29;
+  }
+  for (; at < bytes.size(); ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * 1099511628211ULL;
+  return hash;
+}
+
+std::int64_t LogCache::Now() {
+  {
+    const std::lock_guard lock(clockMutex);
+    if (const CacheClock& clock = TheClock()) return clock();
+  }
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
-}  // namespace
+void SetCacheClock(CacheClock clock) {
+  const std::lock_guard lock(clockMutex);
+  TheClock() = std::move(clock);
+}
 
 Bytes LogCache::FileOf(std::string_view folder) {
   const Bytes cacheFolder = records::UserCacheFolder();
@@ -97,21 +146,27 @@ void LogCache::Load() {
   // The last eight bytes check all before them.
   const std::string_view body = std::string_view(*bytes).substr(0, bytes->size() - 8);
   std::uint64_t check = 0;
-  if (!Reader(std::string_view(*bytes).substr(body.size())).Number(check) || check != Hash(body)) return;
+  if (!Reader(std::string_view(*bytes).substr(body.size())).Number(check) || check != Check(body)) return;
   Reader reader(body.substr(kMagic.size()));
-  std::uint64_t version = 0, count = 0;
-  if (!reader.Number(version) || version != kVersion || !reader.Number(count)) return;
+  std::uint64_t version = 0, checked = 0, count = 0;
+  if (!reader.Number(version) || version != kVersion || !reader.Number(checked)) return;
+  std::optional<FolderCheck> folderCheck;
+  if (checked != 0) {
+    FolderCheck read;
+    std::uint64_t at = 0;
+    if (!ReadStamp(reader, read.stamp) || !reader.Number(at)) return;
+    read.at = static_cast<std::int64_t>(at);
+    folderCheck = std::move(read);
+  }
+  if (!reader.Number(count)) return;
   std::map<Bytes, Copy> copies;
   for (std::uint64_t n = 0; n < count; ++n) {
     Copy copy;
-    std::uint64_t isFile = 0, modified = 0, trusted = 0, verified = 0;
-    if (!reader.Text(copy.stamp.name) || !reader.Number(isFile) || !reader.Number(copy.stamp.size) ||
-        !reader.Number(modified) || !reader.Number(copy.stamp.identity) || !reader.Number(trusted) ||
-        !reader.Number(verified) || !reader.Text(copy.bytes)) {
+    std::uint64_t trusted = 0, verified = 0;
+    if (!ReadStamp(reader, copy.stamp) || !reader.Number(trusted) || !reader.Number(verified) ||
+        !reader.Text(copy.bytes)) {
       return;
     }
-    copy.stamp.isFile = isFile != 0;
-    copy.stamp.modified = static_cast<std::int64_t>(modified);
     copy.trusted = trusted != 0;
     copy.verified = static_cast<std::int64_t>(verified);
     Bytes name = copy.stamp.name;
@@ -119,6 +174,7 @@ void LogCache::Load() {
   }
   if (!reader.AtEnd()) return;
   copies_ = std::move(copies);
+  folderCheck_ = std::move(folderCheck);
 }
 
 std::optional<Bytes> LogCache::Read(std::string_view path, const records::FolderEntry& stamp, bool looked) {
@@ -128,7 +184,7 @@ std::optional<Bytes> LogCache::Read(std::string_view path, const records::Folder
     if (copy != copies_.end() && copy->second.trusted && copy->second.stamp == stamp) {
       // Renewed now and then, not at every look: each renewal rewrites the
       // cache file.
-      const std::int64_t now = NowNanoseconds();
+      const std::int64_t now = Now();
       if (looked && now - copy->second.verified > kVerifiedFor / 12) {
         copy->second.verified = now;
         changed_ = true;
@@ -136,7 +192,7 @@ std::optional<Bytes> LogCache::Read(std::string_view path, const records::Folder
       return copy->second.bytes;
     }
   }
-  const std::int64_t before = NowNanoseconds();
+  const std::int64_t before = Now();
   std::optional<Bytes> bytes = records::ReadFileUnlessMissing(path);
   const std::lock_guard lock(mutex_);
   if (!bytes) {
@@ -148,14 +204,36 @@ std::optional<Bytes> LogCache::Read(std::string_view path, const records::Folder
   return bytes;
 }
 
-std::optional<records::FolderEntry> LogCache::StampOf(std::string_view name) const {
+std::optional<records::FolderEntry> LogCache::StampOf(std::string_view name, bool sinceFolderCheck) const {
+  const std::int64_t now = Now();
   const std::lock_guard lock(mutex_);
   const auto copy = copies_.find(Bytes(name));
   if (copy == copies_.end() || !copy->second.trusted ||
-      NowNanoseconds() - copy->second.verified > kVerifiedFor) {
+      (!sinceFolderCheck && now - copy->second.verified > kVerifiedFor)) {
     return std::nullopt;
   }
   return copy->second.stamp;
+}
+
+void LogCache::NoteFolderChecked(const records::FolderEntry& folder, std::int64_t at) {
+  const std::lock_guard lock(mutex_);
+  // A folder whose time may still be that of a save to come (coarse times)
+  // vouches for nothing.
+  std::optional<FolderCheck> check;
+  if (folder.modified + kCoarseTime < at) check = FolderCheck{folder, at};
+  // Renewed now and then, as the copies are.
+  if (check && folderCheck_ && folderCheck_->stamp == folder && at - folderCheck_->at <= kVerifiedFor / 12) {
+    return;
+  }
+  if (!check && !folderCheck_) return;
+  folderCheck_ = std::move(check);
+  changed_ = true;
+}
+
+bool LogCache::FolderUnchanged(const records::FolderEntry& folder) const {
+  const std::int64_t now = Now();
+  const std::lock_guard lock(mutex_);
+  return folderCheck_ && folderCheck_->stamp == folder && now - folderCheck_->at <= kVerifiedFor;
 }
 
 void LogCache::Save() {
@@ -164,20 +242,21 @@ void LogCache::Save() {
     const std::lock_guard lock(mutex_);
     if (!changed_ || file_.empty()) return;
     Put(out, kVersion);
+    Put(out, folderCheck_ ? 1 : 0);
+    if (folderCheck_) {
+      PutStamp(out, folderCheck_->stamp);
+      Put(out, static_cast<std::uint64_t>(folderCheck_->at));
+    }
     Put(out, copies_.size());
     for (const auto& [name, copy] : copies_) {
-      PutText(out, name);
-      Put(out, copy.stamp.isFile ? 1 : 0);
-      Put(out, copy.stamp.size);
-      Put(out, static_cast<std::uint64_t>(copy.stamp.modified));
-      Put(out, copy.stamp.identity);
+      PutStamp(out, copy.stamp);
       Put(out, copy.trusted ? 1 : 0);
       Put(out, static_cast<std::uint64_t>(copy.verified));
       PutText(out, copy.bytes);
     }
     changed_ = false;
   }
-  Put(out, Hash(out));
+  Put(out, Check(out));
   const std::size_t separator = file_.find_last_of("/\\");
   try {
     if (separator != Bytes::npos) records::MakePrivateFolders(std::string_view(file_).substr(0, separator));

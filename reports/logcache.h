@@ -8,6 +8,7 @@
 // No Qt.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,8 +44,20 @@ class LogCache {
   // be trusted and whose stamp was last found to be the file's within
   // kVerifiedFor: an old log (no one saves it any more) may be taken from
   // it without a look at the file.
-  std::optional<records::FolderEntry> StampOf(std::string_view name) const;
+  // sinceFolderCheck: the folder's stamp was just found that of the last
+  // check (FolderUnchanged), which vouches for the copies of the recent logs
+  // whatever their age.
+  std::optional<records::FolderEntry> StampOf(std::string_view name, bool sinceFolderCheck = false) const;
   static constexpr std::int64_t kVerifiedFor = 12LL * 3600 * 1'000'000'000;  // nanoseconds
+
+  // Every log of the last kRecentDays was just looked at (or read), with the
+  // folder's stamp taken at `at` before the first look. Kept as the folder's
+  // check when the folder's time lay safely before it.
+  void NoteFolderChecked(const records::FolderEntry& folder, std::int64_t at);
+  // Whether the folder's stamp is still that of its check, made within
+  // kVerifiedFor: no log was saved (replaced), added or removed since, so the
+  // copies of the recent logs are their files still.
+  bool FolderUnchanged(const records::FolderEntry& folder) const;
 
   // Writes the copies back to the cache file when some were taken since;
   // a cache folder that takes no file is no error.
@@ -55,7 +68,13 @@ class LogCache {
   static records::Bytes FileOf(std::string_view folder);
 
   // The format of the cache file, raised whenever what it holds changes.
-  static constexpr std::uint32_t kVersion = 2;
+  static constexpr std::uint32_t kVersion = 3;
+
+  // The check over the cache file's bytes, which its last eight bytes hold.
+  static std::uint64_t Check(std::string_view bytes);
+
+  // Now by the cache's clock, in nanoseconds since 1970 (Clock).
+  static std::int64_t Now();
 
  private:
   struct Copy {
@@ -64,17 +83,28 @@ class LogCache {
     std::int64_t verified = 0;  // when its stamp was last the file's, by this computer's clock
     records::Bytes bytes;
   };
+  struct FolderCheck {
+    records::FolderEntry stamp;
+    std::int64_t at = 0;
+  };
   void Load();
 
   mutable std::mutex mutex_;
   records::Bytes file_;
   std::map<records::Bytes, Copy> copies_;  // by the log's name
+  std::optional<FolderCheck> folderCheck_;
   bool changed_ = false;
 };
 
 // The cache of the working folder, one for the run, shared by the visit index
 // and the reports; another folder starts it afresh.
 std::shared_ptr<LogCache> LogCacheOf(std::string_view folder);
+
+// The clock by which the cache tells how long ago it found a copy the file's,
+// in nanoseconds since 1970: the system's, unless a test sets its own (an
+// empty one gives the system's back).
+using CacheClock = std::function<std::int64_t()>;
+void SetCacheClock(CacheClock clock);
 
 // For tests, a new run: the next LogCacheOf reads the cache file again.
 void DropLogCaches();

@@ -620,8 +620,9 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
                          const ReportOptions& options) {
   const MonthlyPeriods periods = PeriodsOfMonth(year, month);
   MonthCounts counts;
+  const FolderNames names(folder);  // one listing for the three months
   const auto read = [&](const Period& period, ReportCounts& into, UsageCounter* usage) {
-    ReadEachDay(folder, period, settings, [&](const std::vector<DayLogVisits>& logs) {
+    ReadEachDay(folder, period, settings, names, [&](const std::vector<DayLogVisits>& logs) {
       into.Add(logs);
       if (usage) usage->Add(logs);
     });

@@ -65,6 +65,8 @@ enum class TableId {
   InjuryDiagnoses,        // 傷病名
   InjuryGradesBySex,      // 学年・性別
   InjuryUnreadableFiles,  // 読み取れないファイル
+  // Not a table: how many ids there are. Keep it last.
+  Count,
 };
 
 // The tables that a report makes, so that it counts only what it shows.
@@ -82,8 +84,10 @@ class TableChoice {
   friend bool operator==(const TableChoice&, const TableChoice&) = default;
 
  private:
+  static constexpr std::size_t kBits = 64;
+  static_assert(static_cast<std::size_t>(TableId::Count) <= kBits, "every table id has its bit");
   TableChoice() = default;
-  std::bitset<64> ids_;
+  std::bitset<kBits> ids_;
 };
 
 struct Table {

@@ -121,9 +121,11 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
       FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
   std::optional<records::FolderEntry> folderStamp;
   std::shared_ptr<LogCache> cache;
+  std::int64_t lookedFrom = 0;  // before the folder's stamp, taken before any log's
   if (costly) {
-    folderStamp = records::EntryStamp(folder);
     cache = LogCacheOf(folder);
+    lookedFrom = LogCache::Now();
+    folderStamp = records::EntryStamp(folder);
   }
   if (folder != folder_) {
     folder_ = folder;
@@ -141,6 +143,9 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   std::vector<Log> changed;
   std::set<Bytes> present;
   const bool folderSame = folderStamp && folderStamp_ && *folderStamp == *folderStamp_;
+  // Nothing saved in the folder since an earlier run looked at every recent
+  // log: their copies hold.
+  const bool sinceCheck = costly && !folderSame && folderStamp && cache->FolderUnchanged(*folderStamp);
   const Date recent = AddDays(now.date, -kRecentDays);
   for (DayLogFile& file : found) {
     present.insert(file.entry.name);
@@ -149,12 +154,15 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     if (costly) {
       looked = false;
       std::optional<records::FolderEntry> kept;
-      if (known == logs_.end() && file.date < recent) kept = cache->StampOf(file.entry.name);
+      if (known == logs_.end() && (file.date < recent || sinceCheck)) {
+        kept = cache->StampOf(file.entry.name, file.date >= recent);
+      }
       if (known != logs_.end() && (folderSame || file.date < recent)) {
         file.entry = known->second.entry;
       } else if (kept) {
         // Read in an earlier run and found unchanged within the last hours,
-        // and too old for another computer to be saving it now.
+        // and too old for another computer to be saving it now; or recent,
+        // and in a folder where nothing was saved since.
         file.entry = std::move(*kept);
       } else if (auto stamp = records::EntryStamp(file.path)) {
         stamp->name = file.entry.name;
@@ -179,6 +187,9 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
     at->second = std::move(log);
     Learn(at->second);
   }
+  // Every recent log was looked at (or read), unless the folder's stamp
+  // vouched for them.
+  if (costly && folderStamp && !folderSame && !sinceCheck) cache->NoteFolderChecked(*folderStamp, lookedFrom);
   folderStamp_ = folderStamp;
   read_ = true;
   if (cache) cache->Save();

@@ -33,7 +33,9 @@ namespace reports {
 // (records::StampsCostRoundTrips), it looks at them only when the folder's
 // own stamp changed, and then only for the logs of the last two months, and
 // takes the logs that it read in an earlier run from the cache (LogCache):
-// the logs of the last two months as long as their stamps are the same,
+// the logs of the last two months as long as their stamps are the same (or,
+// without a look at them, as long as the folder's stamp is that of the last
+// run that looked at them all, within twelve hours: LogCache::FolderUnchanged),
 // older ones as long as their names are there and their stamps were found
 // the same within the last twelve hours (LogCache::StampOf).
 class VisitIndex {

@@ -108,10 +108,15 @@ std::vector<DayLogVisits> ReadDayOf(std::string_view folder, const records::Date
     if (names != nullptr && names->Cache() != nullptr) {
       // A look at the log's stamp, then its bytes from the copy of an earlier
       // reading when that stamp is the copy's; an old log (no one saves it
-      // any more) whose copy was found the same within the last hours is
-      // taken from it without the look.
+      // any more) whose copy was found the same within the last hours, or a
+      // recent one in a folder where nothing was saved since all were
+      // looked at, is taken from it without the look.
       std::optional<records::FolderEntry> stamp;
-      if (date < names->Recent()) stamp = names->Cache()->StampOf(name);
+      if (date < names->Recent()) {
+        stamp = names->Cache()->StampOf(name);
+      } else if (names->RecentUnchanged()) {
+        stamp = names->Cache()->StampOf(name, true);
+      }
       const bool looked = !stamp;
       if (!stamp) stamp = records::EntryStamp(path);
       if (stamp) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "records/bytes.h"
@@ -108,11 +109,16 @@ std::vector<DayLogVisits> ReadDay(std::string_view folder, const records::Date& 
 // only the logs it holds are opened. Throws as ReadDay does.
 template <typename Each>
 void ReadEachDay(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
-                 Each each) {
-  const FolderNames names(folder);
+                 const FolderNames& names, Each each) {
   for (std::size_t day = 0; day < DaysIn(period); ++day) {
     each(ReadDay(folder, AddDays(period.first, static_cast<long>(day)), settings, names));
   }
+}
+template <typename Each>
+void ReadEachDay(std::string_view folder, const Period& period, const records::RegionalSettings& settings,
+                 Each each) {
+  const FolderNames names(folder);
+  ReadEachDay(folder, period, settings, names, std::move(each));
 }
 
 // ReadDay of each date of the period, one after another: the logs that hold

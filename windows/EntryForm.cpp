@@ -589,28 +589,17 @@ void EntryForm::OpenInjuryCase() {
 }
 
 std::optional<records::Date> EntryForm::SaveDate(const records::Date& dateBoxDate) {
-  if (saveDateAsked_) return dateBoxDate;
-  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
-  if (!opened) return dateBoxDate;
-  const records::Date today = services_.now().date;
-  // Only a window that was opened for the day it was opened on, and still
-  // holds that date, can have crossed midnight unnoticed.
-  if (dateBoxDate != *opened || *opened != openedOn_ || today <= *opened) return dateBoxDate;
-  switch (services_.dialogs.AskSaveDate(this, records::ShortDateText(*opened, services_.settings),
-                                        records::ShortDateText(today, services_.settings))) {
-    case Dialogs::DayAnswer::Cancel:
-      return std::nullopt;
-    case Dialogs::DayAnswer::Opened:
-      saveDateAsked_ = true;
-      return *opened;
-    case Dialogs::DayAnswer::Today:
-      break;
-  }
-  saveDateAsked_ = true;
+  const std::optional<reports::MidnightQuestion> question =
+      saveDay_.Question(services_.DateInBox(openedDateText_), openedOn_, dateBoxDate, services_.now().date);
+  if (!question) return dateBoxDate;
+  const std::optional<records::Date> date = saveDay_.Answer(
+      *question,
+      services_.dialogs.AskSaveDate(this, records::ShortDateText(question->opened, services_.settings),
+                                    records::ShortDateText(question->today, services_.settings)));
   // The date box says where the visits go, should the save have to be
   // tried again.
-  SetDateBoxShown(records::DateBoxText(today, services_.settings));
-  return today;
+  if (date && *date != dateBoxDate) SetDateBoxShown(records::DateBoxText(*date, services_.settings));
+  return date;
 }
 
 void EntryForm::SetClassChoices(const records::Lines& classes) {
@@ -724,7 +713,8 @@ void EntryForm::SaveAndClose() {
   unsaved_ = false;
   if (recovery_) recovery_->Remove();
   emit Saved();
-  services_.dialogs.ShowMessage(this, SavedMessage(saved, *date));
+  services_.dialogs.ShowMessage(
+      this, reports::SavedMessage(saved, *date, services_.DateInBox(openedDateText_), services_.settings));
   close();
 }
 
@@ -802,22 +792,6 @@ void EntryForm::SessionEnding(bool mayAsk) {
     Guarded([this] { SaveAndClose(); });
   }
   sessionEnding_ = true;
-}
-
-records::Bytes EntryForm::SavedMessage(const records::MergedSave& saved, const records::Date& date) const {
-  records::Bytes message = records::Sjis("保存しました！");
-  if (!saved.merged || saved.keptLines == 0) return message;
-  const records::Bytes kept = std::to_string(saved.keptLines);
-  // Where the opening wrote no date, the log is not the one it loaded.
-  const std::optional<records::Date> opened = services_.DateInBox(openedDateText_);
-  const bool anotherDate = !opened || *opened != date;
-  if (anotherDate) {
-    return message + "\n" + records::ShortDateText(date, services_.settings) +
-           records::Sjis(" の記録に追加しました。その日にすでにあった来室記録 ") + kept +
-           records::Sjis(" 件もそのまま残っています。");
-  }
-  return message + "\n" + records::Sjis("ほかの画面やパソコンでこの日に保存された来室記録 ") + kept +
-         records::Sjis(" 件も消さずに残しています。");
 }
 
 void EntryForm::BitBtn2Click() {

@@ -14,6 +14,7 @@
 #include "records/daylog.h"
 #include "records/recovery.h"
 #include "records/visitlist.h"
+#include "reports/entrysave.h"
 #include "windows/entrylayout.h"
 #include "windows/services.h"
 
@@ -187,15 +188,12 @@ class EntryForm : public QWidget {
   template <typename Event>
   void Guarded(Event event);
 
-  // The message after a save that kept lines saved elsewhere.
-  records::Bytes SavedMessage(const records::MergedSave& saved, const records::Date& date) const;
-
   Services& services_;
   const EntryLayout& layout_;
   records::Bytes dateBoxBytes_;
   records::Bytes openedDateText_;  // the date box as the opening wrote it
   records::Date openedOn_;         // the clock's day when the opening wrote it
-  bool saveDateAsked_ = false;
+  reports::SaveDay saveDay_;
   records::DayLogBase base_;  // what the list was loaded from
   bool outerSizeFitted_ = false;
   double scale_ = 1.0;  // of the layout, below 1 on a small screen

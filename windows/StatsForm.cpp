@@ -18,8 +18,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QWindow>
+#include <memory>
+#include <optional>
 
 #include "exports/charts.h"
 #include "exports/csv.h"
@@ -41,6 +44,7 @@
 #include "windows/controls.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/indexbuilder.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/namesonscreen.h"
@@ -390,28 +394,77 @@ void TStatsForm::Refresh() {
   options.appendix = appendixBox_->isChecked();
   options.japaneseEra = eraBox_->isChecked();
   options.frequentNames = frequentNamesBox_->isChecked();
-  status_->clear();
-  try {
-    const BusyCursor busy;
-    const records::Bytes folder = records::WorkingFolder();
+  const records::Bytes folder = records::WorkingFolder();
+  const auto read = [folder, period, options, monthly = monthlyButton_->isChecked(),
+                     settings = services_.settings] {
     const records::Lines classList = reports::ReadClassOrder(folder, period, options.terms);
-    report_ = monthlyButton_->isChecked()
-                  ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month,
-                                               services_.settings, classList, options)
-                  : reports::ReadReport(folder, period, services_.settings, classList, options);
-  } catch (const records::PlatformError& error) {
-    // Nothing of the period is shown rather than a part of it, and nothing
-    // of it can be written or printed.
-    report_ = reports::Report{period, {}, {}};
+    return monthly ? reports::ReadMonthlyReport(folder, period.first.year, period.first.month, settings,
+                                                classList, options)
+                   : reports::ReadReport(folder, period, settings, classList, options);
+  };
+  if (!records::StampsCostRoundTrips(folder)) {
+    status_->clear();
+    try {
+      const BusyCursor busy;
+      report_ = read();
+    } catch (const records::PlatformError& error) {
+      ShowReadError(period, error.text());
+      return;
+    }
     ShowReport();
-    const QString text = ToDisplay(records::ErrorBoxText(error.text()));
-    status_->setText(text);
-    SetExportable(QStringLiteral("記録を読めなかったため、書き出せません：") + text);
-    services_.dialogs.ShowError(this, error.text());
+    SetExportable({});
     return;
   }
+
+  // On a file share years of logs take seconds: read off the window's
+  // thread, the tables of before greyed and nothing written meanwhile.
+  status_->setText(QString::fromUtf8(kCounting));
+  if (reading_ != nullptr) {
+    readAgain_ = true;
+    return;
+  }
+  tabs_->setEnabled(false);
+  SetExportable(QStringLiteral("集計中のため、まだ書き出せません"));
+  auto report = std::make_shared<std::optional<reports::Report>>();
+  auto error = std::make_shared<records::Bytes>();
+  reading_ = QThread::create([read, report, error] {
+    WaitWhileReadingHeld();
+    try {
+      *report = read();
+    } catch (const records::PlatformError& failure) {
+      *error = failure.text();
+    }
+  });
+  connect(reading_, &QThread::finished, this, [this, report, error, period] {
+    reading_->deleteLater();
+    reading_ = nullptr;
+    tabs_->setEnabled(true);
+    if (status_->text() == QString::fromUtf8(kCounting)) status_->clear();
+    if (readAgain_) {
+      readAgain_ = false;
+      Refresh();
+      return;
+    }
+    if (!*report) {
+      ShowReadError(period, *error);
+      return;
+    }
+    report_ = std::move(**report);
+    ShowReport();
+    SetExportable({});
+  });
+  reading_->start();
+}
+
+void TStatsForm::ShowReadError(const reports::Period& period, const records::Bytes& error) {
+  // Nothing of the period is shown rather than a part of it, and nothing
+  // of it can be written or printed.
+  report_ = reports::Report{period, {}, {}};
   ShowReport();
-  SetExportable({});
+  const QString text = ToDisplay(records::ErrorBoxText(error));
+  status_->setText(text);
+  SetExportable(QStringLiteral("記録を読めなかったため、書き出せません：") + text);
+  services_.dialogs.ShowError(this, error);
 }
 
 void TStatsForm::SetExportable(const QString& whyNot) {
@@ -426,6 +479,11 @@ void TStatsForm::SetExportable(const QString& whyNot) {
 }
 
 TStatsForm::~TStatsForm() {
+  if (reading_ != nullptr) {
+    disconnect(reading_, nullptr, this, nullptr);
+    reading_->wait();
+    delete reading_;
+  }
   if (journal_) journal_->SaveNotes();
   delete journal_;
   delete history_;

@@ -23,6 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QThread;
 
 namespace windows {
 
@@ -75,6 +76,8 @@ class TStatsForm : public QWidget {
   void FromChanged();
   void ToChanged();
   void ShowReport();
+  // Nothing of the period shown, and the error told.
+  void ShowReadError(const reports::Period& period, const records::Bytes& error);
   // The export and print buttons enabled, or disabled with the reason as
   // their tooltip.
   void SetExportable(const QString& whyNot);
@@ -119,6 +122,10 @@ class TStatsForm : public QWidget {
   QPushButton* journalButton_;
   QPointer<TJournalForm> journal_;
   QPointer<THistoryForm> history_;
+  // The period's logs read on a thread of their own, where that takes a
+  // while (a file share); another Refresh meanwhile reads again after it.
+  QThread* reading_ = nullptr;
+  bool readAgain_ = false;
 };
 
 }  // namespace windows

@@ -174,9 +174,9 @@ TForm_top::TForm_top(Services& services, QWidget* parent) : QWidget(parent), ser
   connect(BitBtn1, &QAbstractButton::clicked, this, &TForm_top::BitBtn1Click);
   connect(BitBtn2, &QAbstractButton::clicked, this, &TForm_top::BitBtn2Click);
   connect(BitBtn3, &QAbstractButton::clicked, this, &TForm_top::BitBtn3Click);
-  connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::BitBtn4Click);
-  connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::BitBtn5Click);
-  connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::BitBtn6Click);
+  connect(BitBtn4, &QAbstractButton::clicked, this, &TForm_top::OpenStatistics);
+  connect(BitBtn5, &QAbstractButton::clicked, this, &TForm_top::OpenHistory);
+  connect(BitBtn6, &QAbstractButton::clicked, this, &TForm_top::ShowAbout);
   connect(JournalButton, &QAbstractButton::clicked, this, &TForm_top::OpenJournal);
   connect(ListsButton, &QAbstractButton::clicked, this, &TForm_top::OpenSetup);
   connect(LedgerButton, &QAbstractButton::clicked, this, &TForm_top::OpenLedger);
@@ -283,7 +283,7 @@ void TForm_top::BitBtn2Click() { close(); }
 // The statistics of the month of the picker's date. The window stays open
 // beside the main window, whose entry buttons go on working: a student who
 // walks in is logged at once.
-void TForm_top::BitBtn4Click() {
+void TForm_top::OpenStatistics() {
   if (!statistics_) {
     statistics_ = new TStatsForm(services_, *reportDialogs_, InputPickerDate());
     statistics_->FollowMainDate([this] { return InputPickerDate(); });
@@ -295,7 +295,7 @@ void TForm_top::BitBtn4Click() {
 void TForm_top::SetReportDialogs(ReportDialogs& dialogs) { reportDialogs_ = &dialogs; }
 
 // The history window, beside the main window as the statistics are.
-void TForm_top::BitBtn5Click() {
+void TForm_top::OpenHistory() {
   if (!history_) history_ = new THistoryForm(services_, *reportDialogs_, InputPickerDate());
   BringToFront(history_);
 }
@@ -344,7 +344,7 @@ void TForm_top::ShowLedgerWarning() {
   ApplyPlace(LedgerWarning, LayoutOf("LedgerWarning").place);
 }
 
-void TForm_top::BitBtn6Click() {
+void TForm_top::ShowAbout() {
   TAboutBox about(this);
   about.exec();
 }

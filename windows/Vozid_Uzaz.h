@@ -54,10 +54,10 @@ class TForm_top : public QWidget {
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
-  void BitBtn4Click();
-  void BitBtn5Click();  // the history window
-  void BitBtn6Click();  // バージョン情報
-  void OpenSetup();     // 名簿・一覧: the window はじめの設定
+  void OpenStatistics();  // 集計
+  void OpenHistory();     // 来室履歴
+  void ShowAbout();       // バージョン情報
+  void OpenSetup();       // 名簿・一覧: the window はじめの設定
 
  public:
   // The window はじめの設定, shown by itself when the working folder has no

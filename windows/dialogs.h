@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "reports/entrysave.h"
 
 class QWidget;
 
@@ -36,7 +37,7 @@ class Dialogs {
   // day it was opened for (the default, and the answer of Enter) or to
   // today; Cancel (Esc) saves nothing. The dates as the short date form
   // writes them.
-  enum class DayAnswer { Opened, Today, Cancel };
+  using DayAnswer = reports::MidnightAnswer;
   virtual DayAnswer AskSaveDate(QWidget* parent, const records::Bytes& opened,
                                 const records::Bytes& today) = 0;
 

@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
+#include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 #include "exports/csv.h"
 #include "exports/pdf.h"
@@ -30,6 +34,7 @@
 #include "windows/look.h"
 #include "windows/namesonscreen.h"
 #include "windows/reportdialogs.h"
+#include "windows/screenfit.h"
 #include "windows/visitnotice.h"
 
 namespace windows {
@@ -174,14 +179,14 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   setTabOrder(StringGrid2, injuryCase);
   connect(injuryCase, &QPushButton::clicked, this, &THistoryForm::OpenCaseOfVisit);
 
-  connect(ComboBox1, &QComboBox::activated, this, &THistoryForm::ComboBox1Change);
-  connect(ComboBox2, &QComboBox::activated, this, &THistoryForm::ComboBox2Change);
-  connect(Edit1, &QLineEdit::textEdited, this, &THistoryForm::Edit1Change);
-  connect(ListBox1, &QListWidget::itemActivated, this, &THistoryForm::ListBox1Click);
-  connect(ListBox1, &QListWidget::itemClicked, this, &THistoryForm::ListBox1Click);
-  connect(print, &QPushButton::clicked, this, &THistoryForm::BitBtn1Click);
-  connect(pdf, &QPushButton::clicked, this, &THistoryForm::BitBtn2Click);
-  connect(csv, &QPushButton::clicked, this, &THistoryForm::BitBtn3Click);
+  connect(ComboBox1, &QComboBox::activated, this, &THistoryForm::ClassChosen);
+  connect(ComboBox2, &QComboBox::activated, this, &THistoryForm::StudentChosen);
+  connect(Edit1, &QLineEdit::textEdited, this, &THistoryForm::NameTyped);
+  connect(ListBox1, &QListWidget::itemActivated, this, &THistoryForm::FoundStudentChosen);
+  connect(ListBox1, &QListWidget::itemClicked, this, &THistoryForm::FoundStudentChosen);
+  connect(print, &QPushButton::clicked, this, &THistoryForm::Print);
+  connect(pdf, &QPushButton::clicked, this, &THistoryForm::WritePdf);
+  connect(csv, &QPushButton::clicked, this, &THistoryForm::WriteCsv);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   CloseOnEscape(this);
   outputButtons_ = {print, pdf, csv};
@@ -200,7 +205,29 @@ THistoryForm::THistoryForm(Services& services, ReportDialogs& outputs, records::
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setFocus();
   ShowNoStudent();
-  resize(kClientSize);
+  ScaleToScreen();
+}
+
+void THistoryForm::ScaleToScreen() {
+  const QScreen* shown = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  const QSize outer = kClientSize + FrameAllowance(kUsualFrame);
+  double scale = 1.0;
+  if (shown) {
+    const QRect area = shown->availableGeometry();
+    scale = std::min({1.0, double(area.width()) / outer.width(), double(area.height()) / outer.height()});
+  }
+  if (scale >= 1.0) {
+    resize(kClientSize);
+    return;
+  }
+  ScaleFixedLayout(*this, scale);
+  resize(static_cast<int>(std::floor(kClientSize.width() * scale)),
+         static_cast<int>(std::floor(kClientSize.height() * scale)));
+}
+
+void THistoryForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FitOnScreen(*this);
 }
 
 template <typename Event>
@@ -212,7 +239,7 @@ void THistoryForm::Guarded(Event event) {
   }
 }
 
-void THistoryForm::ComboBox1Change() {
+void THistoryForm::ClassChosen() {
   // Another class: the boxes no longer name the student shown.
   ShowNoStudent();
   Guarded([this] {
@@ -224,13 +251,13 @@ void THistoryForm::ComboBox1Change() {
   });
 }
 
-void THistoryForm::ComboBox2Change() {
+void THistoryForm::StudentChosen() {
   if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0) return;
   ShowStudent(reports::KeyOfStudent(DataOf(ComboBox1->currentData()),
                                     records::NormaliseStudent(DataOf(ComboBox2->currentData()))));
 }
 
-void THistoryForm::Edit1Change() {
+void THistoryForm::NameTyped() {
   Guarded([this] {
     ListBox1->clear();
     found_.clear();
@@ -259,7 +286,7 @@ void THistoryForm::Edit1Change() {
   });
 }
 
-void THistoryForm::ListBox1Click() {
+void THistoryForm::FoundStudentChosen() {
   const int row = ListBox1->currentRow();
   if (row < 0 || row >= static_cast<int>(found_.size())) return;
   ShowStudentOf(found_[static_cast<std::size_t>(row)].key);
@@ -387,7 +414,7 @@ void THistoryForm::OpenCaseOfVisit() {
   EditCaseOfVisit(this, services_, chosen.kind, chosen.date, chosen.visit.LineView());
 }
 
-void THistoryForm::BitBtn1Click() {
+void THistoryForm::Print() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(QPageSize::A4));
   printer.setDocName(QStringLiteral("来室履歴"));
@@ -395,7 +422,7 @@ void THistoryForm::BitBtn1Click() {
   exports::PaintReport(PaperReport(), printer);
 }
 
-void THistoryForm::BitBtn2Click() {
+void THistoryForm::WritePdf() {
   ExportFile(outputs_, services_.dialogs, this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
              {QStringLiteral(".pdf")}, QStringLiteral("PDF (*.pdf)"), [this](const records::Bytes& path) {
                // Made whole in memory first, so that a file that cannot be
@@ -404,7 +431,7 @@ void THistoryForm::BitBtn2Click() {
              });
 }
 
-void THistoryForm::BitBtn3Click() {
+void THistoryForm::WriteCsv() {
   if (!student_) return;
   ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
              {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {

@@ -44,16 +44,23 @@ class THistoryForm : public QWidget {
   // The history as the PDF and the printout show it.
   reports::Report PaperReport() const;
 
-  void ComboBox1Change();  // class chosen: its roster
-  void ComboBox2Change();  // student chosen: the history
-  void Edit1Change();      // typed name: the students found
-  void ListBox1Click();    // a student found: the history
-  void BitBtn1Click();     // print
-  void BitBtn2Click();     // PDF
-  void BitBtn3Click();     // CSV
-  void OpenCaseOfVisit();  // the injury-benefit case of the chosen visit
+  void ClassChosen();         // its roster in the student box
+  void StudentChosen();       // the student's history
+  void NameTyped();           // the students found by the name typed
+  void FoundStudentChosen();  // the history of a student found
+  void Print();               // 印刷
+  void WritePdf();            // PDF
+  void WriteCsv();            // CSV
+  void OpenCaseOfVisit();     // the injury-benefit case of the chosen visit
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // On a screen whose free area is smaller than the window and its frame (a
+  // 1366×768 laptop with its taskbar, at 125 % or not), the window and its
+  // controls shrink alike, as the entry windows do.
+  void ScaleToScreen();
   void ShowStudent(const reports::StudentKey& key);
   // The class box on the class, the student box on the student's roster
   // line; a class or a student that no roster names shows as a placeholder.

@@ -22,6 +22,7 @@ struct Reading {
 };
 
 std::atomic<bool> held{false};
+bool handingOver = false;
 
 Reading& Current() {
   static Reading reading;
@@ -53,7 +54,7 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
   const records::Moment now = services.now();
   reading.folder = folder;
   reading.thread = QThread::create([index, failed, folder, settings, now] {
-    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitWhileReadingHeld();
     try {
       index->Refresh(folder, settings, now);
     } catch (const records::PlatformError&) {
@@ -65,8 +66,11 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
     done.thread->deleteLater();
     done.thread = nullptr;
     done.failed = *failed;
-    if (!*failed && records::WorkingFolder() == folder) SharedVisitIndex() = std::move(*index);
+    const bool read = !*failed && records::WorkingFolder() == folder;
+    if (read) SharedVisitIndex() = std::move(*index);
+    handingOver = read;
     emit IndexReady::Instance().ready();
+    handingOver = false;
   });
   // The program ends only once the reading is done with the folder's cache.
   static const bool waitsAtQuit = [] {
@@ -81,6 +85,12 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
 }
 
 void HoldIndexReading(bool hold) { held = hold; }
+
+bool IndexJustRead() { return handingOver; }
+
+void WaitWhileReadingHeld() {
+  while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void WaitForIndex() {
   Reading& reading = Current();

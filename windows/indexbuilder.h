@@ -31,14 +31,21 @@ class IndexReady : public QObject {
 // failed leaves the next call to read the folder here, and say why.
 bool IndexAvailable(const Services& services, const records::Bytes& folder);
 
+// Whether IndexReady::ready is being told: the shared index was just read
+// in the background, as fresh as a refresh would make it, which is then
+// not worth another listing of the folder.
+bool IndexJustRead();
+
 // The caption shown while the index is being read.
 inline constexpr const char* kCounting = "集計中";
 
 // Waits until no reading runs in the background.
 void WaitForIndex();
 
-// For tests: holds a reading in the background back from starting, until
-// released.
+// For tests: holds a reading in the background (the index's, the
+// statistics') back from starting, until released.
 void HoldIndexReading(bool hold);
+// Called first by each reading in the background.
+void WaitWhileReadingHeld();
 
 }  // namespace windows

@@ -101,7 +101,7 @@ void VisitNotice::StudentChosen(const Services& services, std::string_view stude
       return;
     }
     reports::VisitIndex& index = SharedVisitIndex();
-    {
+    if (!IndexJustRead()) {
       const BusyCursor busy;
       index.Refresh(folder, services.settings, services.now());
     }

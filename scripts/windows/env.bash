@@ -2,7 +2,7 @@
 # Shared by the Windows scripts: where the cross-built libraries are, how
 # Wine is called, and the Wine prefix of the tests.
 windows_repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-windows_cache=${HOKENSHITSU_CACHE:-$HOME/.cache/hokenshitsu-windows}
+windows_cache=${HOKENSHITSU_WINDOWS_CACHE:-$HOME/.cache/hokenshitsu-windows}
 windows_prefix=$windows_cache/qt
 # The mingw runtime the program and Qt link against.
 mingw_dlls=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)

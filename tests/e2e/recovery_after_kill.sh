@@ -28,6 +28,8 @@ kept_visits() {
       sed 's/,/","/g; s/^/"/; s/$/"/'
   done | sort
 }
+# Whether the recovery files hold that many visits.
+kept_count() { [ "$(kept_visits | grep -c .)" -eq "$1" ]; }
 
 # A visit from the first focus (保存): class 1-1, the first student, the
 # first complaint, then 記入 by its key (Ctrl+Enter); the arrival time is
@@ -71,10 +73,8 @@ open_and_take_in
 enter_first_visit
 enter_next_visit Down      # the second student
 enter_next_visit Up        # the first again
-wait_for 10 bash -c "[ \$(grep -c '^change' \"$folder\"/recovery/*.txt) -ge 1 ]" || fail "no recovery file"
-sleep 0.5
+wait_for 10 kept_count 3 || fail "the recovery file holds $(kept_visits), not three visits"
 entered=$(kept_visits)
-[ "$(printf '%s\n' "$entered" | grep -c .)" -eq 3 ] || fail "the recovery file holds $entered, not three visits"
 
 kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
@@ -106,8 +106,7 @@ wait_for_active "$main_title"
 keys Return                # 内科入力
 wait_for_active "$internal_title"
 enter_first_visit
-wait_for 10 bash -c "ls \"$folder\"/recovery/*.txt" || fail "no recovery file"
-sleep 0.5
+wait_for 10 kept_count 1 || fail "the recovery file holds $(kept_visits), not the fourth visit"
 fourth=$(kept_visits)
 kill -TERM "$program_pid"
 expect_clean_exit "SIGTERM"

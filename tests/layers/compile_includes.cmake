@@ -46,8 +46,10 @@ foreach(folder IN LISTS LAYERS)
   list(GET headers 0 header)
   set(source ${WORK}/probe_${folder}.cpp)
   file(WRITE ${source} "#include \"${header}\"\n")
-  execute_process(COMMAND ${COMPILER} ${flags} ${source} RESULT_VARIABLE result OUTPUT_VARIABLE output
-                  ERROR_VARIABLE output)
+  # In the C locale, so that "not found" is said in English (the Windows
+  # tests run in a Japanese one).
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LANGUAGE LC_ALL=C ${COMPILER} ${flags} ${source}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(folder IN_LIST SEEN)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "${LAYER} may include ${header}, which does not compile:\n${output}")

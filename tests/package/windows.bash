@@ -10,6 +10,7 @@ program_licences=(
   "Qt.txt|Upstream-Name: qtbase"
   "Qt-translations.txt|Upstream-Name: qttranslations"
   "libxlsxwriter.txt|third_party/minizip"
+  "minizip.txt|Gilles Vollant"
   "zlib.txt|Jean-loup Gailly"
   "MinGW-w64.txt|winpthreads"
   "GCC-runtime.txt|GCC RUNTIME LIBRARY EXCEPTION"

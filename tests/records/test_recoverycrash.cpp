@@ -1,16 +1,15 @@
 // An entry window's process killed while it writes its recovery file, at
 // each step, and after each of its first entries: the next opening offers
 // exactly the visits whose entry was written, and a save then holds each
-// once. The window runs in a child process, killed with SIGKILL.
+// once. The window runs in a child process, killed as a power cut or the
+// task manager would end it (SIGKILL; TerminateProcess on Windows).
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "records/codepage.h"
 #include "records/daylog.h"
@@ -18,6 +17,7 @@
 #include "records/lines.h"
 #include "records/recovery.h"
 #include "records/visitlist.h"
+#include "tests/support/killablechild.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
@@ -61,11 +61,11 @@ int gWrites = 0;
 
 void KillAtRecoveryStep(std::string_view step) {
   if (step == "folder") ++gWrites;
-  if (step == gKill.step && gWrites == gKill.entry) kill(getpid(), SIGKILL);
+  if (step == gKill.step && gWrites == gKill.entry) testsupport::KillThisProcess();
 }
 
 void KillAtSaveEnd(std::string_view step) {
-  if (step == "unlocked") kill(getpid(), SIGKILL);
+  if (step == "unlocked") testsupport::KillThisProcess();
 }
 
 // The window: the log loaded, three visits entered, each kept at once.
@@ -77,7 +77,7 @@ void RunWindow(const Bytes& root) {
   for (int i = 1; i <= 3; ++i) {
     list.Add(Visit(i));
     recovery.Write(base.bytes, list.All());
-    if (gKill.step.empty() && !gKill.saveFirst && i == gKill.entry) kill(getpid(), SIGKILL);
+    if (gKill.step.empty() && !gKill.saveFirst && i == gKill.entry) testsupport::KillThisProcess();
   }
   if (gKill.saveFirst) {
     ObserveSaveSteps(KillAtSaveEnd);
@@ -98,21 +98,32 @@ void RunTakingIn(const Bytes& root) {
   recovery.Write(base.bytes, list.All());
 }
 
-int RunKilled(const Bytes& root, const KillPoint& point, void (*window)(const Bytes&) = RunWindow) {
-  const pid_t child = fork();
-  if (child == 0) {
-    gKill = point;
-    ObserveRecoverySteps(KillAtRecoveryStep);
-    try {
-      window(root);
-    } catch (...) {
-      _exit(2);
+// The child's part: the argument names the window (0 RunWindow, 1
+// RunTakingIn), the kill point's step, entry and saving first, and the
+// folder, one a line.
+void RunWindowInChild(const std::string& argument) {
+  std::vector<std::string> fields(1);
+  for (const char c : argument) {
+    if (c == '\n') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
     }
-    _exit(0);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  gKill = {fields.at(1), std::stoi(fields.at(2)), fields.at(3) == "1"};
+  ObserveRecoverySteps(KillAtRecoveryStep);
+  (fields.at(0) == "1" ? RunTakingIn : RunWindow)(fields.at(4));
+}
+
+enum class Window { kEntering, kTakingIn };
+
+// Runs the window in a child that kills itself at the point; says whether
+// it was killed.
+bool RunKilled(const Bytes& root, const KillPoint& point, Window window = Window::kEntering) {
+  const std::string argument = std::string(window == Window::kTakingIn ? "1" : "0") + "\n" + point.step +
+                               "\n" + std::to_string(point.entry) + "\n" + (point.saveFirst ? "1" : "0") +
+                               "\n" + root;
+  return testsupport::RunKillable(RunWindowInChild, argument, std::nullopt) == testsupport::ChildEnd::kKilled;
 }
 
 // The next opening: the log loaded, the ended window's visits offered and
@@ -148,8 +159,7 @@ TEST(KilledEntryWindow, TheNextOpeningOffersExactlyTheVisitsWrittenAndASaveHolds
     TempFolder folder;
     const Bytes root = PathOf(folder.path());
     folder.Write(kLogName, kOldLog);
-    const int status = RunKilled(root, point);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ran to its end: " << status;
+    ASSERT_TRUE(RunKilled(root, point)) << "the child was not killed at its point";
 
     // The entries whose file was in place when the process ended.
     const bool written = point.saveFirst || point.step.empty() || point.step == "renamed" ||
@@ -177,9 +187,9 @@ TEST(KilledEntryWindow, AWindowKilledWhileItTakesInAnEndedWindowsVisitsLeavesThe
     TempFolder folder;
     const Bytes root = PathOf(folder.path());
     folder.Write(kLogName, kOldLog);
-    ASSERT_TRUE(WIFSIGNALED(RunKilled(root, {"", 2})));
+    ASSERT_TRUE(RunKilled(root, {"", 2}));
     // Its first write: the visits taken in.
-    ASSERT_TRUE(WIFSIGNALED(RunKilled(root, {step, 1}, RunTakingIn)));
+    ASSERT_TRUE(RunKilled(root, {step, 1}, Window::kTakingIn));
     EXPECT_EQ(OpenTakeInAndSave(root), (Lines{Visit(1), Visit(2)}));
     std::multiset<Bytes> expectedLog = LinesOf(kOldLog);
     expectedLog.insert(QuoteLine(Visit(1)));
@@ -192,3 +202,10 @@ TEST(KilledEntryWindow, AWindowKilledWhileItTakesInAnEndedWindowsVisitsLeavesThe
 
 }  // namespace
 }  // namespace records
+
+// On Windows a killed window's child is this program started again.
+int main(int argc, char** argv) {
+  testsupport::RunPieceIfChild(records::RunWindowInChild);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,11 +1,14 @@
 // Saves that end at any moment, and two processes saving one log at once.
 // Both run in child processes; the working folder is a temporary folder
-// under TMPDIR, so that the same tests run on a file share.
+// under TMPDIR, so that the same tests run on a file share. The saves killed
+// run on Windows too; the others stop and share processes in POSIX's ways.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "records/lines.h"
 #include "records/logguard.h"
 #include "records/visitlist.h"
+#include "tests/support/killablechild.h"
 #include "tests/support/recordfiles.h"
 #include "tests/support/tempfolder.h"
 
@@ -64,7 +68,7 @@ Bytes ReadBytes(const fs::path& file) {
 std::string gKillAt;
 
 void KillAtStep(std::string_view step) {
-  if (step == gKillAt) kill(getpid(), SIGKILL);
+  if (step == gKillAt) testsupport::KillThisProcess();
 }
 
 struct Scenario {
@@ -83,6 +87,16 @@ const Scenario kScenarios[] = {
     {"first backup of a log", 40, true, 1, 0, 0},
 };
 
+// The window's save of the scenario, into the log at path.
+void SaveScenario(const Scenario& scenario, const Bytes& path) {
+  VisitList list;
+  DayLogBase base;
+  if (scenario.loaded) base = LoadDayLogWithBase(list, path);
+  for (int i = 0; i < scenario.deleted; ++i) list.Delete(0);
+  for (int i = 0; i < scenario.added; ++i) list.Add(Visit(2000 + i, "new"));
+  SaveDayLogMerging(list, base, path, kNow);
+}
+
 // One scenario laid out in a fresh folder; Save runs the window's save.
 class Stage {
  public:
@@ -95,15 +109,9 @@ class Stage {
     }
   }
 
-  void Save() const {
-    VisitList list;
-    DayLogBase base;
-    if (scenario_.loaded) base = LoadDayLogWithBase(list, path_);
-    for (int i = 0; i < scenario_.deleted; ++i) list.Delete(0);
-    for (int i = 0; i < scenario_.added; ++i) list.Add(Visit(2000 + i, "new"));
-    SaveDayLogMerging(list, base, path_, kNow);
-  }
+  void Save() const { SaveScenario(scenario_, path_); }
 
+  const Scenario& scenario() const { return scenario_; }
   const fs::path& folder() const { return folder_.path(); }
   const Bytes& path() const { return path_; }
   const Bytes& old() const { return old_; }
@@ -116,30 +124,25 @@ class Stage {
   Bytes old_;
 };
 
-// Runs the save in a child that is killed at the step, or after the delay;
-// returns how the child ended, as waitpid tells it.
-int SaveKilled(const Stage& stage, const std::string& step, std::chrono::microseconds delay) {
-  const pid_t child = fork();
-  if (child == 0) {
-    gKillAt = step;
-    ObserveSaveSteps(step.empty() ? nullptr : KillAtStep);
-    try {
-      stage.Save();
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);
-  }
-  if (step.empty()) {
-    std::this_thread::sleep_for(delay);
-    kill(child, SIGKILL);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+// The child's part: the argument names the scenario, the step at which to
+// die (none for a kill from outside) and the log, one a line.
+void SaveInChild(const std::string& argument) {
+  const std::size_t stepAt = argument.find('\n') + 1;
+  const std::size_t pathAt = argument.find('\n', stepAt) + 1;
+  const Scenario& scenario = kScenarios[std::stoi(argument.substr(0, stepAt - 1))];
+  gKillAt = argument.substr(stepAt, pathAt - 1 - stepAt);
+  ObserveSaveSteps(gKillAt.empty() ? nullptr : KillAtStep);
+  SaveScenario(scenario, argument.substr(pathAt));
 }
 
-bool EndedByKill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+// Runs the save in a child that is killed at the step, or the delay after
+// its save began; says whether it was killed.
+bool SaveKilled(const Stage& stage, const std::string& step, std::chrono::microseconds delay) {
+  const std::string argument =
+      std::to_string(&stage.scenario() - kScenarios) + "\n" + step + "\n" + stage.path();
+  const auto killAfter = step.empty() ? std::optional(delay) : std::nullopt;
+  return testsupport::RunKillable(SaveInChild, argument, killAfter) == testsupport::ChildEnd::kKilled;
+}
 
 struct KillFigures {
   int points = 0;
@@ -211,18 +214,18 @@ TEST(KilledSave, LeavesTheWholeOldOrWholeNewLogAndNeverBlocksTheNextSave) {
       const Stage stage(scenario);
       // Only the child itself, on reaching the step, sends the kill: a save
       // that never names the step runs to its end and fails here.
-      EXPECT_TRUE(EndedByKill(SaveKilled(stage, step, {})))
+      EXPECT_TRUE(SaveKilled(stage, step, {}))
           << scenario.name << ": the save ran past \"" << step << "\" without stopping there";
       CheckAfterKill(stage, whole, figures, std::string(scenario.name) + ", killed at " + step);
     }
     // Kills from outside at moments spread over the whole save, the first
-    // before it has started, the last after its end; the child's own start
-    // (fork, the first touch of the log) comes on top.
+    // as it starts, the last after its end; the first touch of the log
+    // comes on top.
     std::uniform_int_distribution<long> moment(0, 2 * saveTime.count() + 2000);
     for (int i = 0; i < 30; ++i) {
       const Stage stage(scenario);
       const auto delay = std::chrono::microseconds(i == 0 ? 0 : moment(random));
-      if (EndedByKill(SaveKilled(stage, "", delay))) ++figures.killedFromOutside;
+      if (SaveKilled(stage, "", delay)) ++figures.killedFromOutside;
       CheckAfterKill(stage, whole, figures,
                      std::string(scenario.name) + ", killed after " + std::to_string(delay.count()) + " us");
     }
@@ -235,6 +238,7 @@ TEST(KilledSave, LeavesTheWholeOldOrWholeNewLogAndNeverBlocksTheNextSave) {
   EXPECT_GT(figures.killedFromOutside, 0) << "every kill at a moment came after the save's end";
 }
 
+#ifndef _WIN32
 // --- Two processes saving one log at once --------------------------------------
 
 // Saves one new visit per round, each after loading the log afresh, and
@@ -403,5 +407,14 @@ TEST(StalledSave, NeverReplacesTheLogWithoutItsLock) {
   EXPECT_EQ(EntriesOf(folder.path()), (std::set<std::string>{kLogName, "backup"}));
 }
 
+#endif  // _WIN32
+
 }  // namespace
 }  // namespace records
+
+// On Windows a killed save's child is this program started again.
+int main(int argc, char** argv) {
+  testsupport::RunPieceIfChild(records::SaveInChild);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

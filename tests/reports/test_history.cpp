@@ -5,6 +5,8 @@
 #endif
 
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "records/carenotes.h"
 #include "records/codepage.h"
@@ -525,6 +527,44 @@ TEST(VisitIndexStudents, AreThoseOfTheLogsReadInTheOrderOfTheirKeys) {
   fs::remove(folder.path() / "2026-04-09G.CSV");
   index.Refresh(FolderOf(folder), kSettings, kNow);
   EXPECT_EQ(numbers(index), (std::vector<std::string>{"1-1 7", "1-2 10", "2-1 3", "3-1 1"}));
+}
+
+// Lines edited by hand or saved by a spreadsheet: reading drops a double
+// quote inside a value, and makes a comma inside a quoted field full-width,
+// so the student's values do not stand in the file as they are read. The
+// history and the index find each line's student as the visits reader reads
+// it.
+TEST(AnEditedLog, NamesTheStudentOfEachLineToEveryReader) {
+  const struct {
+    const char* name;
+    const char* stored;
+  } cases[] = {
+      {"a double quote inside the name", "09:00,09:30,2-1,12,山田\"　花子,女,頭痛,,,,,,,,,,,休養,36.5"},
+      {"a doubled one in a quoted field",
+       "\"09:00\",\"09:30\",\"2-1\",\"12\",\"山\"\"田　花子\",\"女\",\"頭痛,発熱\",,,,,,,,,,,休養,36.5"},
+      {"a comma inside a quoted field", "09:00,09:30,2-1,\"12,山田　花子\",女,頭痛,,,,,,,,,,,休養,36.5"},
+  };
+  for (const auto& each : cases) {
+    TempFolder folder;
+    folder.Write("2026-04-08H.CSV", Sjis(each.stored) + "\r\n");
+    const std::vector<DayLogVisits> read = ReadDay(FolderOf(folder), {2026, 4, 8}, kSettings);
+    ASSERT_EQ(read.size(), 1u) << each.name;
+    ASSERT_EQ(read[0].visits.size(), 1u) << each.name;
+    const std::optional<StudentKey> key = KeyOfVisit(read[0].visits[0]);
+    ASSERT_TRUE(key) << each.name;
+
+    const std::vector<HistoryVisit> history =
+        ReadHistory(FindDayLogs(FolderOf(folder), kSettings, kNow), *key);
+    EXPECT_EQ(history.size(), 1u) << each.name;
+    if (history.size() == 1) {
+      EXPECT_EQ(history[0].visit.Line(), read[0].visits[0].Line()) << each.name;
+    }
+    VisitIndex index;
+    index.Refresh(FolderOf(folder), kSettings, kNow);
+    EXPECT_EQ(index.VisitsOf(*key),
+              (std::map<std::pair<Date, records::TVisitKind>, int>{{{{2026, 4, 8}, vkInternal}, 1}}))
+        << each.name;
+  }
 }
 
 // 髙 has two codes, FBFC among the IBM extensions and EEE0 among the

@@ -2,7 +2,10 @@
 // state the cache is in, a run shows what the logs say.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -33,16 +36,6 @@ void SetCacheFolder(const std::string& path) {
 #endif
 }
 
-// The same bytes, as the cache's own check computes them.
-std::uint64_t Fnv(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return hash;
-}
-
 class CachedFolder : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,10 +51,10 @@ class CachedFolder : public testing::Test {
 
   // What one run shows: the notice for 山田 (2-1) on 15 April and the
   // statistics of March and April 2026, from a new index.
-  std::string Run() const {
+  std::string Run(const records::Moment& now = kNow) const {
     DropLogCaches();
     VisitIndex index;
-    index.Refresh(path_, kSettings, kNow);
+    index.Refresh(path_, kSettings, now);
     const Notice notice =
         ComputeNotice(index, KeyOfStudent("2-1", Yamada2()), {2026, 4, 15}, records::vkInternal, {});
     const Report report = ReadReport(path_, {{2026, 3, 1}, {2026, 4, 30}}, kSettings, {}, {});
@@ -136,7 +129,7 @@ TEST_F(CachedFolder, ADamagedOrOlderCacheIsPassedOverAndWrittenAnew) {
     // is made good again.
     std::string bytes = poisoned.substr(0, poisoned.size() - 8);
     bytes[bytes.find('\n') + 1] = static_cast<char>(LogCache::kVersion - 1);
-    std::uint64_t check = Fnv(bytes);
+    std::uint64_t check = LogCache::Check(bytes);
     for (int byte = 0; byte < 8; ++byte, check >>= 8) bytes += static_cast<char>(check & 0xff);
     return bytes;
   };
@@ -180,6 +173,93 @@ TEST_F(CachedFolder, ACacheFolderThatTakesNoFileIsNoError) {
   EXPECT_EQ(Run(), expected);
   EXPECT_EQ(LogCache(path_).StampOf("2026-03-30H.CSV"), std::nullopt);
 }
+
+// Another computer's change to a log, and when a run with the cache shows it:
+// a save (the log replaced) of a recent log at once, as the folder's stamp
+// changes with it; of an old log, only once the copy is twelve hours old;
+// a log written in place, which leaves the folder's stamp as it was, once
+// the last look at the folder's logs is twelve hours old, unless the
+// folder's time was too fresh then to vouch for anything.
+struct Recheck {
+  const char* name;
+  records::Moment now;  // of the index: an old or a recent log
+  bool replaced;
+  bool folderAged;  // the folder's time lay a day back at the first run
+  bool seenAtOnce;
+};
+
+class CacheRecheck : public CachedFolder, public testing::WithParamInterface<Recheck> {
+ protected:
+  void TearDown() override {
+    SetCacheClock({});
+    CachedFolder::TearDown();
+  }
+  // What a run shows with no cache in play.
+  std::string Truth(const records::Moment& now) const {
+    records::TakeFoldersForRemote(false);
+    const std::string shown = Run(now);
+    records::TakeFoldersForRemote(true);
+    return shown;
+  }
+};
+
+TEST_P(CacheRecheck, AnotherComputersChangeIsSeenWhenItsCheckIsDue) {
+  const Recheck& c = GetParam();
+  // The cache's clock at the index's moment, and every file's time a day
+  // back.
+  std::tm local{};
+  local.tm_year = c.now.date.year - 1900;
+  local.tm_mon = c.now.date.month - 1;
+  local.tm_mday = c.now.date.day;
+  local.tm_hour = c.now.hour;
+  local.tm_isdst = -1;
+  const auto start = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  std::chrono::hours later{0};
+  SetCacheClock([&] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>((start + later).time_since_epoch()).count();
+  });
+  const auto dayBack = start - std::chrono::hours(24);
+  for (const auto& entry : fs::directory_iterator(folder_.path())) {
+    if (entry.is_regular_file()) SetModified(entry.path(), dayBack);
+  }
+  if (c.folderAged) SetModified(folder_.path(), dayBack);
+
+  const std::string before = Run(c.now);
+  const char* const name = "2026-03-30H.CSV";
+  std::string changed = folder_.Read(name);
+  const std::size_t at = changed.find(records::Sjis("腹痛"));
+  ASSERT_NE(at, std::string::npos);
+  changed.replace(at, 4, records::Sjis("頭痛") + "X");
+  if (c.replaced) {
+    folder_.Write("saving.tmp", changed);
+    fs::rename(folder_.path() / "saving.tmp", folder_.path() / name);
+  } else {
+    std::ofstream(folder_.path() / name, std::ios::binary | std::ios::trunc) << changed;
+  }
+  const std::string truth = Truth(c.now);
+  ASSERT_NE(truth, before);
+
+  EXPECT_EQ(Run(c.now), c.seenAtOnce ? truth : before) << c.name;
+  later = std::chrono::hours(11);
+  EXPECT_EQ(Run(c.now), c.seenAtOnce ? truth : before) << c.name;
+  later = std::chrono::hours(13);
+  EXPECT_EQ(Run(c.now), truth) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CacheRecheck,
+    testing::Values(Recheck{"an old log saved", {{2026, 6, 20}, 10, 0, 0}, true, true, false},
+                    Recheck{"a recent log saved", kNow, true, true, true},
+                    Recheck{"a recent log written in place", kNow, false, true, false},
+                    Recheck{"a recent log written in place, the folder's time fresh", kNow, false, false,
+                            true}),
+    [](const testing::TestParamInfo<Recheck>& info) {
+      std::string name;
+      for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace reports

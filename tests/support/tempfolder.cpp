@@ -1,6 +1,9 @@
 #include "tests/support/tempfolder.h"
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -8,6 +11,26 @@
 #include <stdexcept>
 
 namespace testsupport {
+
+void SetModified(const std::filesystem::path& path, std::chrono::system_clock::time_point time) {
+#ifdef _WIN32
+  // FILETIME counts 100 ns from 1601.
+  const auto ticks = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10'000'000>>>(
+                         time.time_since_epoch())
+                         .count() +
+                     116444736000000000LL;
+  const FILETIME written{static_cast<DWORD>(ticks & 0xffffffff), static_cast<DWORD>(ticks >> 32)};
+  const HANDLE handle =
+      CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
+  const bool set = SetFileTime(handle, nullptr, nullptr, &written) != 0;
+  CloseHandle(handle);
+  if (!set) throw std::runtime_error("cannot set the time of " + path.string());
+#else
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(time));
+#endif
+}
 
 TempFolder::TempFolder() {
 #ifdef _WIN32

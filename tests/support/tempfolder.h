@@ -2,6 +2,7 @@
 // A temporary folder for one test, removed with everything in it, and a guard
 // that makes a folder the working folder for the guard's life.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ inline std::string NativeOf(const std::filesystem::path& path) {
 inline std::filesystem::path PathOfUtf8(std::string_view text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+// Sets the modification time of a file or of a folder (std::filesystem sets
+// no folder's time on Windows).
+void SetModified(const std::filesystem::path& path, std::chrono::system_clock::time_point time);
 
 class TempFolder {
  public:

@@ -42,6 +42,13 @@ namespace {
 constexpr int kInternal = 1;
 constexpr int kSurgical = 2;
 
+// Runs what the events left queued, the deletion of a window that closed
+// included: a window that is still there afterwards stays.
+void RunQueued() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // One test's world: a working folder holding two rosters, the boxes answered
 // by the test, and one entry window of the kind asked for.
 class Scene {
@@ -1561,7 +1568,7 @@ void EntryFormTest::closing() {
     return;
   }
   // Back in the window with every line; a save now writes them.
-  QTest::qWait(10);
+  RunQueued();
   QVERIFY(scene.form && scene.form->isVisible());
   QCOMPARE(scene.Shown(), lines);
   scene.fixture.dialogs.answers = {Answer::Yes};
@@ -1619,12 +1626,12 @@ void EntryFormTest::closeQuestionThroughRealBox() {
   buttons.sort();
   QCOMPARE(buttons, (QStringList{"いいえ(&N)", "はい(&Y)"}));
   QCOMPARE(defaultButton, QStringLiteral("いいえ(&N)"));
-  QTest::qWait(10);
+  RunQueued();
   QVERIFY(form && form->isVisible());
 
   AnswerBoxes({Qt::Key_Return}, &texts);
   QTest::mouseClick(form->findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
-  QTest::qWait(10);
+  RunQueued();
   QVERIFY(form && form->isVisible());
 
   AnswerBoxes({Qt::Key_Y}, &texts);

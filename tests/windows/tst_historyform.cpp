@@ -109,6 +109,7 @@ class HistoryFormTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void keepsItsPlacesWhereTheScreenHasRoom();
   void studentByClassShowsRowsAndCounts();
   void countsFollowTheSchoolsTerms();
   void studentByNameAcrossRostersAndLogs_data();
@@ -142,6 +143,16 @@ void HistoryFormTest::aChildWhoMovedClassIsOneHistory() {
 
   TypeText(scene.Control<QLineEdit>("Edit1"), QStringLiteral("山田"));
   QCOMPARE(scene.Found(), (QStringList{"2-1　07番　山田　花子"}));
+}
+
+// On a screen with room for it, the window and its controls have the sizes
+// and places of its layout; a smaller screen shrinks them (tst_smallscreen).
+void HistoryFormTest::keepsItsPlacesWhereTheScreenHasRoom() {
+  Scene scene;
+  QCOMPARE(scene.form->size(), QSize(986, 696));
+  QCOMPARE(scene.Control<QPushButton>("BitBtn1")->geometry(), QRect(876, 60, 96, 40));
+  QCOMPARE(scene.Control<QTableWidget>("StringGrid2")->geometry(), QRect(16, 264, 956, 418));
+  QCOMPARE(scene.Control<QComboBox>("ComboBox1")->font().pixelSize(), 17);
 }
 
 void HistoryFormTest::studentByClassShowsRowsAndCounts() {

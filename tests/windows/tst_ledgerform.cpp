@@ -208,8 +208,10 @@ void LedgerFormTest::theChosenCaseOpensFromTheList() {
   } else {
     QTest::keyClick(cases, static_cast<Qt::Key>(key));
   }
-  QTest::qWait(200);
-  QCOMPARE(opened, QStringList{"07"});  // 2026/12/18 加藤　遥
+  QTRY_COMPARE(opened, QStringList{"07"});  // 2026/12/18 加藤　遥
+  // Once: nothing the key or the click left queued opens it again.
+  QCoreApplication::processEvents();
+  QCOMPARE(opened, QStringList{"07"});
 }
 
 void LedgerFormTest::tabLeavesTheMonthsAtTheirEnd_data() {

@@ -230,7 +230,7 @@ Seen Look(EntryForm* form) {
     seen.widest = std::max(seen.widest, metrics.horizontalAdvance(index.data().toString()));
     seen.extent = std::max(seen.extent, index.data(Qt::SizeHintRole).toSize().width());
   }
-  QTest::qWait(10);  // the list lays out its rows in a later event
+  list->doItemsLayout();  // what the list would do in a later event, done now
   seen.scrollsTo = list->horizontalScrollBar()->maximum() + list->viewport()->width();
   seen.dateBox = form->findChild<QLineEdit*>("Edit1")->text();
   seen.classes = Choices(Box(form, "ComboBox1"));
@@ -412,7 +412,7 @@ void OpeningTest::mainWindowTakesNoInputMeanwhile() {
   QString clock;
   const Outcome outcome = scene.Press(vkInternal, [&](EntryForm*) {
     ClickOnScreen(Button(&scene.main, "BitBtn3"));
-    QTest::qWait(50);
+    QCoreApplication::processEvents();  // whatever the click left queued
     otherOpened = Newest(vkSurgical) != nullptr || scene.dialogs().messages.size() > 1;
     auto* label = scene.main.findChild<QLabel*>("Label2");
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("2010/04/09 9:05:07"), 3000);

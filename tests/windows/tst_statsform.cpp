@@ -41,6 +41,7 @@
 #include "windows/chartview.h"
 #include "windows/display.h"
 #include "windows/historyform.h"
+#include "windows/indexbuilder.h"
 #include "windows/journalform.h"
 #include "windows/look.h"
 #include "windows/perioddatebox.h"
@@ -232,6 +233,7 @@ class StatsFormTest : public QObject {
   void aDayShowsItsSheet();
   void theFeverTabShowsAHeatMapAboveItsTable();
   void anUnreadableDayLogIsReportedWithItsPath();
+  void onAShareTheLogsAreReadWhileTheWindowGoesOn();
   void exports_data();
   void exports();
   void exportCancelledWritesNothing();
@@ -709,6 +711,56 @@ void StatsFormTest::anUnreadableDayLogIsReportedWithItsPath() {
   }
 }
 
+// On a file share, where a period of years takes seconds to read, the logs
+// are read off the window's thread: the window says 集計中 and takes the
+// teacher's choices meanwhile, and shows the last period chosen, or its
+// error, once read.
+void StatsFormTest::onAShareTheLogsAreReadWhileTheWindowGoesOn() {
+  testsupport::TempFolder cache;
+  qputenv("HOKENSHITSU_CACHE", QByteArray::fromStdString(cache.path().string()));
+  records::TakeFoldersForRemote(true);
+  windows::HoldIndexReading(true);
+  Window window;
+  // Released before the window waits for its reading as it goes.
+  const auto restore = qScopeGuard([] {
+    windows::HoldIndexReading(false);
+    records::TakeFoldersForRemote(false);
+    qunsetenv("HOKENSHITSU_CACHE");
+  });
+  auto* status = window.child<QLabel>("Status");
+  QCOMPARE(status->text(), QStringLiteral("集計中"));
+  QVERIFY(!window.child<QTabWidget>("Tabs")->isEnabled());
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(!window.child<QPushButton>(button)->isEnabled(), button);
+  }
+  // The window answers while its month is being read.
+  window.click("YearButton");
+  QCOMPARE(window.shownPeriod(), (Period{{2026, 4, 1}, {2027, 3, 31}}));
+  QCOMPARE(status->text(), QStringLiteral("集計中"));
+
+  windows::HoldIndexReading(false);
+  QTRY_COMPARE(window.form.CurrentReport().period, (Period{{2026, 4, 1}, {2027, 3, 31}}));
+  QTRY_VERIFY(status->text().isEmpty());
+  QCOMPARE(window.child<QLabel>("Summary")->text(),
+           QStringLiteral("2026/04/01～2027/03/31　来室 5 件（内科 4 件・外科 1 件）"));
+  QVERIFY(window.child<QTabWidget>("Tabs")->isEnabled());
+  for (const char* button : {"ExcelButton", "CsvButton", "PdfButton", "PrintButton"}) {
+    QVERIFY2(window.child<QPushButton>(button)->isEnabled(), button);
+  }
+  QVERIFY(window.dialogs.errors.empty());
+
+  // A log that cannot be read is told once the reading is done.
+  const records::Bytes path =
+      records::DayLogPath(records::WorkingFolder(), {2026, 12, 2}, records::vkSurgical, window.data.settings);
+  std::filesystem::create_directory(records::ToNativePath(path).value());
+  window.click("MonthButton");
+  QTRY_COMPARE(window.dialogs.errors,
+               QStringList{QStringLiteral("ﾌｧｲﾙ %1 は開けません").arg(QString::fromStdString(path))});
+  QVERIFY(window.form.CurrentReport().tables.empty());
+  QVERIFY(status->text().contains(QString::fromStdString(path)));
+  QVERIFY(!window.child<QPushButton>("ExcelButton")->isEnabled());
+}
+
 void StatsFormTest::exports_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("chosen");     // the name given in the dialog
@@ -966,7 +1018,8 @@ void StatsFormTest::firstClickSelectsTheStartDate() {
   QVERIFY(QTest::qWaitForWindowActive(&window.form));
   auto* from = window.box("FromDate");
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(from));
-  QTest::qWait(50);  // what the opening sets going has run
+  // The box selects its date once the focus has come.
+  QTRY_COMPARE(from->selectedText(), from->text());
   from->deselect();
   QCOMPARE(from->selectedText(), QString());
   QTest::mouseClick(from, Qt::LeftButton, {}, QPoint(from->width() / 2, from->height() / 2));
