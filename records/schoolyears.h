@@ -7,6 +7,7 @@
 // nor for day logs.
 
 #include <optional>
+#include <vector>
 
 #include "records/bytes.h"
 #include "records/regional.h"
@@ -56,5 +57,16 @@ Bytes LeaversPath(std::string_view folder);
 // already kept, in one step. Throws FileCreateError or StreamWriteError.
 void RecordLeavers(std::string_view folder, const Date& day, std::string_view className,
                    const Lines& rosterLines);
+
+struct Leaver {
+  Date day;
+  Bytes className;
+  Bytes rosterLine;
+};
+
+// The children of 名簿/転出.CSV in its order; nothing when there is none. A
+// line whose date cannot be read is passed over. Throws FileOpenError when
+// the file is there but cannot be read.
+std::vector<Leaver> ReadLeavers(std::string_view folder);
 
 }  // namespace records
