@@ -129,7 +129,7 @@ void EntryPress(benchmark::State& state, Press press, bool recoveryFile) {
         // 修正 of the line entered: another temperature, then 記入.
         state.PauseTiming();
         select(row);
-        form.BitBtn5Click();
+        form.CorrectVisit();
         temperature = 1 - temperature;
         choose("ComboBox19", 1 + temperature);
         state.ResumeTiming();

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "records/codepage.h"
+#include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/foldernames.h"
+#include "records/lines.h"
 #include "records/reflists.h"
 
 namespace records {
@@ -92,6 +94,28 @@ void RecordLeavers(std::string_view folder, const Date& day, std::string_view cl
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", day.year, day.month, day.day);
   for (const Bytes& line : rosterLines) text += date + (',' + Bytes(className)) + ',' + line + "\r\n";
   ReplaceFile(path, text);
+}
+
+std::vector<Leaver> ReadLeavers(std::string_view folder) {
+  std::vector<Leaver> leavers;
+  const auto text = ReadFileUnlessMissing(LeaversPath(folder));
+  if (!text) return leavers;
+  ForEachLine(*text, [&](std::string_view line) {
+    const std::size_t first = line.find(',');
+    if (first == std::string_view::npos) return;
+    const std::size_t second = line.find(',', first + 1);
+    if (second == std::string_view::npos) return;
+    Date day{};
+    char tail = 0;
+    const Bytes date(line.substr(0, first));
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &day.year, &day.month, &day.day, &tail) != 3 ||
+        !IsValidDate(day)) {
+      return;
+    }
+    leavers.push_back(
+        {day, Bytes(line.substr(first + 1, second - first - 1)), Bytes(line.substr(second + 1))});
+  });
+  return leavers;
 }
 
 void StartSchoolYear(std::string_view folder, int newYear) {

@@ -69,4 +69,15 @@ Bytes LeaversPath(std::string_view folder);
 void RecordLeavers(std::string_view folder, const Date& day, std::string_view className,
                    const Lines& rosterLines);
 
+struct Leaver {
+  Date day;
+  Bytes className;
+  Bytes rosterLine;
+};
+
+// The children of 名簿/転出.CSV in its order; nothing when there is none. A
+// line whose date cannot be read is passed over. Throws FileOpenError when
+// the file is there but cannot be read.
+std::vector<Leaver> ReadLeavers(std::string_view folder);
+
 }  // namespace records

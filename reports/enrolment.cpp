@@ -99,7 +99,8 @@ Enrolment CountEnrolment(const records::Lines& classList,
   return enrolment;
 }
 
-Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList) {
+Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList,
+                        const std::vector<std::pair<records::Bytes, records::Bytes>>& alsoEnrolled) {
   std::vector<std::optional<records::Lines>> rosters;
   const records::Bytes classFolder =
       records::JoinPath(folder, records::FolderNameOf(records::WorkingName::Rosters));
@@ -110,6 +111,9 @@ Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList
       continue;
     }
     rosters.emplace_back(records::LoadRoster(folder, name));
+    for (const auto& [className, line] : alsoEnrolled) {
+      if (className == name) rosters.back()->push_back(line);
+    }
   }
   return CountEnrolment(classList, rosters);
 }

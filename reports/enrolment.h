@@ -46,6 +46,9 @@ Enrolment CountEnrolment(const records::Lines& classList,
 // The enrolment of the class list from the rosters of folder/class. A
 // missing roster counts no student; one that is there but cannot be read
 // throws records::PlatformError with its path.
-Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList);
+// The roster lines in alsoEnrolled (class, line) count with their class's
+// roster, where it has one: the children who have left since.
+Enrolment ReadEnrolment(std::string_view folder, const records::Lines& classList,
+                        const std::vector<std::pair<records::Bytes, records::Bytes>>& alsoEnrolled = {});
 
 }  // namespace reports

@@ -637,8 +637,17 @@ Report ReadMonthlyReport(std::string_view folder, int year, int month,
   const Lines yearClasses = lists.folder == folder ? classList : ReadClassOrder(lists.folder);
   ReportOptions chosen = options;
   if (options.hideNames) chosen.rosterNames = RosterNames(lists.folder, yearClasses);
-  Report report =
-      MonthlyReportOf(counts, periods, ReadEnrolment(lists.folder, yearClasses), yearClasses, chosen);
+  // A child taken out of a roster during the year counts in every month
+  // of that year that began before the day they left, so that a month's
+  // report made again later counts the same children.
+  std::vector<std::pair<Bytes, Bytes>> leftSince;
+  for (records::Leaver& leaver : records::ReadLeavers(folder)) {
+    if (options.terms.SchoolYearNumber(leaver.day) == schoolYear && leaver.day >= periods.current.first) {
+      leftSince.emplace_back(std::move(leaver.className), std::move(leaver.rosterLine));
+    }
+  }
+  Report report = MonthlyReportOf(counts, periods, ReadEnrolment(lists.folder, yearClasses, leftSince),
+                                  yearClasses, chosen);
   if (lists.standIn) {
     report.heading.notes.push_back(Sjis(std::to_string(schoolYear) +
                                         "年度の名簿が「名簿」フォルダーに保管されていないため、" +

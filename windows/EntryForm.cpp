@@ -318,13 +318,13 @@ void EntryForm::BuildCorrectionControls() {
   ApplyPlace(correctionNote_, layout_.correctionNote);
 
   connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-          &EntryForm::BitBtn5Click);
-  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &EntryForm::BitBtn7Click);
+          &EntryForm::CorrectVisit);
+  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this, &EntryForm::UndoLastEdit);
   // The injury-benefit case of the chosen line.
   connect(new QShortcut(kInjuryCaseKey, this), &QShortcut::activated, this, &EntryForm::OpenInjuryCase);
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
           &EntryForm::EndCorrection);
-  connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { BitBtn5Click(); });
+  connect(ListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { CorrectVisit(); });
   // Choosing another line leaves the one being corrected as it was.
   connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
@@ -846,7 +846,7 @@ std::optional<int> EntryForm::LineToActOn() {
   return row;
 }
 
-void EntryForm::BitBtn5Click() {
+void EntryForm::CorrectVisit() {
   Guarded([this] {
     const std::optional<int> row = LineToActOn();
     if (!row) return;
@@ -883,7 +883,7 @@ void EntryForm::BitBtn5Click() {
   });
 }
 
-void EntryForm::BitBtn6Click() {
+void EntryForm::StampLeaving() {
   Guarded([this] {
     const std::optional<int> row = LineToActOn();
     if (!row) return;
@@ -915,7 +915,7 @@ void EntryForm::BitBtn6Click() {
   });
 }
 
-void EntryForm::BitBtn7Click() {
+void EntryForm::UndoLastEdit() {
   Guarded([this] {
     EndCorrection();
     const std::optional<records::VisitEdits::Undone> undone = visits_->Undo();

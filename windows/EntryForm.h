@@ -82,9 +82,9 @@ class EntryForm : public QWidget {
   void BitBtn2Click();  // Enter
   void BitBtn3Click();  // Close
   void BitBtn4Click();  // Delete
-  void BitBtn5Click();  // 修正: the chosen line back in the boxes
-  void BitBtn6Click();  // 退室: the leaving time stamped on the chosen line
-  void BitBtn7Click();  // 元に戻す: the last change of the list undone
+  void CorrectVisit();  // 修正: the chosen line back in the boxes
+  void StampLeaving();  // 退室: the leaving time stamped on the chosen line
+  void UndoLastEdit();  // 元に戻す: the last change of the list undone
 
   // The row being corrected, or none.
   std::optional<int> CorrectedRow() const { return corrected_; }

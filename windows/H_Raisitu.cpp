@@ -70,9 +70,9 @@ const EntryLayout& TForm1::Layout() {
           },
       .correctionButtons =
           {
-              {"BitBtn5", {548, 202, 70, 34},  G(19, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::BitBtn5Click},
-              {"BitBtn6", {624, 202, 70, 34},  G(19, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::BitBtn6Click},
-              {"BitBtn7", {548, 244, 146, 36}, G(19, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::BitBtn7Click},
+              {"BitBtn5", {548, 202, 70, 34},  G(19, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::CorrectVisit},
+              {"BitBtn6", {624, 202, 70, 34},  G(19, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::StampLeaving},
+              {"BitBtn7", {548, 244, 146, 36}, G(19, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::UndoLastEdit},
           },
       .correctionNote = {1012, 172, 156, 62},
       .dateBox = {"Edit1", {608, 16, 233, 32}, G(24, clRed)},

@@ -67,9 +67,9 @@ const EntryLayout& TForm2::Layout() {
           },
       .correctionButtons =
           {
-              {"BitBtn5", {940, 186, 58, 32},  G(16, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::BitBtn5Click},
-              {"BitBtn6", {1002, 186, 58, 32}, G(16, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::BitBtn6Click},
-              {"BitBtn7", {940, 222, 120, 32}, G(16, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::BitBtn7Click},
+              {"BitBtn5", {940, 186, 58, 32},  G(16, clNavy, Bold), "修正",     "選んだ行を記入欄に戻して直します（F2、ダブルクリック）", &EntryForm::CorrectVisit},
+              {"BitBtn6", {1002, 186, 58, 32}, G(16, clTeal, Bold), "退室",     "選んだ行に退室時刻を入れます",                           &EntryForm::StampLeaving},
+              {"BitBtn7", {940, 222, 120, 32}, G(16, clNavy, Bold), "元に戻す", "最後の記入・修正・退室・削除を取り消します（Ctrl+Z）",   &EntryForm::UndoLastEdit},
           },
       .correctionNote = {740, 188, 104, 40},
       .dateBox = {"Edit1", {608, 16, 225, 32}, G(24, clRed)},

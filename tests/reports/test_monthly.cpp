@@ -5,6 +5,7 @@
 
 #include "records/codepage.h"
 #include "records/files.h"
+#include "records/schoolyears.h"
 #include "reports/classorder.h"
 #include "reports/monthly.h"
 #include "reports/monthlysheet.h"
@@ -60,6 +61,35 @@ TEST_F(MonthlyFolder, CountsTheEnrolmentByGradeAndClass) {
             "1-2||||\n"
             "2-1|0|1|1|2\n"
             "合計|2|2|1|5\n");
+}
+
+// 01 青木 taken out of 1-1's roster, as the lists window does it, on the
+// day given: a month that began before that day, in the same school year,
+// still counts him.
+TEST_F(MonthlyFolder, AChildWhoLeftCountsInTheMonthsOfTheYearBeforeTheyLeft) {
+  const Report before = Read();
+  folder_.Write("class/1-1.CSV", records::Sjis("\r\n02,石井　花子,女\r\n03,上野　健,M\r\n"));
+  const struct {
+    records::Date left;
+    const char* class11;  // 1-1's row of 在籍数（クラス）
+  } cases[] = {
+      {{2026, 12, 10}, "1-1|2|1|0|3"},  // after November
+      {{2026, 11, 1}, "1-1|2|1|0|3"},   // on the month's first day
+      {{2026, 10, 31}, "1-1|1|1|0|2"},  // before it
+      {{2026, 3, 31}, "1-1|1|1|0|2"},   // in the school year before
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.class11);
+    std::filesystem::remove_all(folder_.path() / "名簿");
+    records::RecordLeavers(path_, c.left, "1-1", {records::Sjis("01,青木　一郎,男")});
+    const Report report = Read();
+    EXPECT_NE(TableText(report, TableId::EnrolmentByClass).find(c.class11), std::string::npos)
+        << TableText(report, TableId::EnrolmentByClass);
+    if (c.left >= records::Date{2026, 11, 1}) {
+      EXPECT_EQ(TableText(report, TableId::UsageByGradeAndSex),
+                TableText(before, TableId::UsageByGradeAndSex));
+    }
+  }
 }
 
 TEST_F(MonthlyFolder, CountsVisitsStudentsAndRatesByGradeAndSex) {
