@@ -10,8 +10,8 @@
 #include "records/files.h"
 #include "records/regional.h"
 #include "records/schoolyears.h"
-#include "reports/calendar.h"
-#include "reports/children.h"
+#include "reports/policy/calendar.h"
+#include "reports/stats/children.h"
 
 namespace app {
 namespace {

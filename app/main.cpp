@@ -19,8 +19,8 @@
 #include "windows/EntryForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
-#include "windows/look.h"
 #include "windows/qttexts.h"
+#include "windows/theme.h"
 
 int main(int argc, char* argv[]) {
   // A print job, or any library's temporary file, never waits in the shared

@@ -23,7 +23,7 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/schoolyears.h"
-#include "reports/children.h"
+#include "reports/stats/children.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "records/visit.h"
 #include "windows/H_Raisitu.h"
 #include "windows/dialogs.h"
-#include "windows/look.h"
+#include "windows/theme.h"
 
 namespace {
 

@@ -36,15 +36,15 @@
 #include "records/files.h"
 #include "records/lines.h"
 #include "records/visit.h"
-#include "reports/history.h"
-#include "reports/visitindex.h"
+#include "reports/entry/history.h"
+#include "reports/entry/visitindex.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/dialogs.h"
 #include "windows/historyform.h"
-#include "windows/look.h"
 #include "windows/reportdialogs.h"
+#include "windows/theme.h"
 #include "windows/visitnotice.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "records/files.h"
 #include "windows/H_Raisitu.h"
 #include "windows/dialogs.h"
-#include "windows/look.h"
+#include "windows/theme.h"
 
 namespace {
 

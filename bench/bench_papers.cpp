@@ -33,10 +33,10 @@
 #include "records/codepage.h"
 #include "records/files.h"
 #include "records/regional.h"
-#include "reports/dayjournal.h"
-#include "reports/monthly.h"
-#include "reports/visitrows.h"
-#include "reports/visits.h"
+#include "reports/logs/visitrows.h"
+#include "reports/logs/visits.h"
+#include "reports/stats/dayjournal.h"
+#include "reports/stats/monthly.h"
 
 namespace {
 

@@ -52,9 +52,9 @@
 #include "records/lines.h"
 #include "records/regional.h"
 #include "records/visitlist.h"
-#include "reports/monthly.h"
-#include "reports/report.h"
-#include "reports/visits.h"
+#include "reports/logs/visits.h"
+#include "reports/stats/monthly.h"
+#include "reports/stats/report.h"
 
 namespace {
 

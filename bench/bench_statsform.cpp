@@ -24,12 +24,12 @@
 #include "bench/schoolyear.h"
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/classorder.h"
-#include "reports/report.h"
-#include "reports/visits.h"
+#include "reports/logs/visits.h"
+#include "reports/stats/classorder.h"
+#include "reports/stats/report.h"
 #include "windows/StatsForm.h"
-#include "windows/look.h"
 #include "windows/reportdialogs.h"
+#include "windows/theme.h"
 
 namespace {
 

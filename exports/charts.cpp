@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "records/codepage.h"
-#include "reports/calendar.h"
-#include "reports/fever.h"
+#include "reports/entry/fever.h"
+#include "reports/policy/calendar.h"
 
 namespace exports {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "records/bytes.h"
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 namespace exports {
 

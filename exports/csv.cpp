@@ -4,7 +4,7 @@
 
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/names.h"
+#include "reports/stats/hidenames.h"
 
 namespace exports {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "records/bytes.h"
 #include "records/regional.h"
-#include "reports/history.h"
-#include "reports/report.h"
-#include "reports/visitrows.h"
+#include "reports/entry/history.h"
+#include "reports/logs/visitrows.h"
+#include "reports/stats/report.h"
 
 namespace exports {
 

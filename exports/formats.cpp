@@ -6,7 +6,7 @@
 #include "exports/xlsx.h"
 #include "records/ascii.h"
 #include "records/errors.h"
-#include "reports/outputguard.h"
+#include "reports/policy/outputguard.h"
 
 namespace exports {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/dayjournal.h"
-#include "reports/report.h"
-#include "reports/visitrows.h"
+#include "reports/logs/visitrows.h"
+#include "reports/stats/dayjournal.h"
+#include "reports/stats/report.h"
 
 namespace exports {
 

@@ -1,7 +1,7 @@
 #include "exports/heading.h"
 
 #include "records/codepage.h"
-#include "reports/names.h"
+#include "reports/stats/hidenames.h"
 
 namespace exports {
 

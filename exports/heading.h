@@ -2,7 +2,7 @@
 // The heading that every rendering of a report carries. No Qt.
 
 #include "records/bytes.h"
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 namespace exports {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/dayjournal.h"
+#include "reports/stats/dayjournal.h"
 
 class QPagedPaintDevice;
 

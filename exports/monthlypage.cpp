@@ -7,8 +7,8 @@
 #include "exports/heading.h"
 #include "exports/paper.h"
 #include "records/codepage.h"
-#include "reports/monthlysheet.h"
-#include "reports/names.h"
+#include "reports/stats/hidenames.h"
+#include "reports/stats/monthlysheet.h"
 
 namespace exports {
 namespace {

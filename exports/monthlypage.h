@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exports/papergrid.h"
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 namespace exports {
 

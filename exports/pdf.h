@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 class QPagedPaintDevice;
 

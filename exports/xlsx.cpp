@@ -15,9 +15,9 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/monthlysheet.h"
-#include "reports/names.h"
-#include "reports/values.h"
+#include "reports/stats/fieldvalues.h"
+#include "reports/stats/hidenames.h"
+#include "reports/stats/monthlysheet.h"
 
 namespace exports {
 namespace {

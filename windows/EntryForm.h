@@ -14,7 +14,7 @@
 #include "records/daylog.h"
 #include "records/recovery.h"
 #include "records/visitlist.h"
-#include "reports/entrysave.h"
+#include "reports/entry/entrysave.h"
 #include "windows/entrylayout.h"
 #include "windows/services.h"
 

@@ -12,9 +12,9 @@
 
 #include "exports/formats.h"
 #include "records/regional.h"
-#include "reports/calendar.h"
-#include "reports/report.h"
-#include "reports/schoolsettings.h"
+#include "reports/policy/calendar.h"
+#include "reports/policy/schoolsettings.h"
+#include "reports/stats/report.h"
 #include "windows/services.h"
 
 class QCheckBox;

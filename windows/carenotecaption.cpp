@@ -5,9 +5,9 @@
 #include "records/carenotes.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "windows/display.h"
-#include "windows/look.h"
+#include "windows/displaytext.h"
 #include "windows/namesonscreen.h"
+#include "windows/theme.h"
 
 namespace windows {
 namespace {

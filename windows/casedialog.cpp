@@ -16,9 +16,9 @@
 #include <array>
 
 #include "records/codepage.h"
-#include "reports/calendar.h"
-#include "reports/injurycasefile.h"
-#include "windows/display.h"
+#include "reports/ledger/injurycasefile.h"
+#include "reports/policy/calendar.h"
+#include "windows/displaytext.h"
 #include "windows/screenfit.h"
 
 namespace windows {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <variant>
 
-#include "reports/injurycase.h"
+#include "reports/ledger/injurycase.h"
 
 class QCheckBox;
 class QComboBox;

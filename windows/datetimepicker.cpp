@@ -4,9 +4,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "windows/display.h"
-#include "windows/look.h"
+#include "windows/displaytext.h"
 #include "windows/perioddatebox.h"
+#include "windows/theme.h"
 
 namespace windows {
 namespace {

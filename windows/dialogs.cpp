@@ -7,7 +7,7 @@
 #include <QSpacerItem>
 
 #include "records/errors.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/linksform.h"
 
 namespace windows {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "records/bytes.h"
-#include "reports/entrysave.h"
+#include "reports/entry/entrysave.h"
 
 class QWidget;
 

@@ -17,8 +17,8 @@
 #include "records/kind.h"
 #include "records/regional.h"
 #include "records/visit.h"
-#include "reports/schoolsettings.h"
-#include "windows/look.h"
+#include "reports/policy/schoolsettings.h"
+#include "windows/theme.h"
 
 namespace windows {
 

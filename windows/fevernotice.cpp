@@ -5,13 +5,13 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/fever.h"
-#include "reports/schoolsettings.h"
-#include "reports/visitindex.h"
+#include "reports/entry/fever.h"
+#include "reports/entry/visitindex.h"
+#include "reports/policy/schoolsettings.h"
 #include "windows/busycursor.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/indexbuilder.h"
-#include "windows/look.h"
+#include "windows/theme.h"
 #include "windows/visitnotice.h"
 
 namespace windows {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "records/regional.h"
-#include "reports/history.h"
-#include "reports/schoolsettings.h"
+#include "reports/entry/history.h"
+#include "reports/policy/schoolsettings.h"
 #include "windows/services.h"
 
 class QCheckBox;

@@ -9,7 +9,7 @@
 
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/visitindex.h"
+#include "reports/entry/visitindex.h"
 #include "windows/visitnotice.h"
 
 namespace windows {

@@ -16,13 +16,13 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/classorder.h"
-#include "reports/schoolsettings.h"
-#include "windows/controls.h"
-#include "windows/display.h"
-#include "windows/look.h"
+#include "reports/policy/schoolsettings.h"
+#include "reports/stats/classorder.h"
+#include "windows/commoncontrols.h"
+#include "windows/displaytext.h"
 #include "windows/reportdialogs.h"
 #include "windows/screenfit.h"
+#include "windows/theme.h"
 
 namespace windows {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "exports/formats.h"
 #include "records/regional.h"
-#include "reports/dayjournal.h"
+#include "reports/stats/dayjournal.h"
 #include "windows/services.h"
 
 class QLabel;

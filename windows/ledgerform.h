@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "records/regional.h"
-#include "reports/injuryledger.h"
-#include "reports/report.h"
-#include "reports/schoolsettings.h"
+#include "reports/ledger/injuryledger.h"
+#include "reports/policy/schoolsettings.h"
+#include "reports/stats/report.h"
 #include "windows/services.h"
 
 class QCheckBox;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "windows/display.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 

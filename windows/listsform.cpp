@@ -21,7 +21,7 @@
 #include "records/logguard.h"
 #include "records/reflists.h"
 #include "records/schoolyears.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 

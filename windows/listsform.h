@@ -13,7 +13,7 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
-#include "reports/schoolsettings.h"
+#include "reports/policy/schoolsettings.h"
 #include "windows/services.h"
 
 class QLabel;

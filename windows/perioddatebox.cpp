@@ -11,8 +11,8 @@
 
 #include "records/dates.h"
 #include "records/errors.h"
-#include "windows/display.h"
-#include "windows/look.h"
+#include "windows/displaytext.h"
+#include "windows/theme.h"
 
 namespace windows {
 namespace {

@@ -9,10 +9,10 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/outputguard.h"
+#include "reports/policy/outputguard.h"
 #include "windows/busycursor.h"
 #include "windows/dialogs.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/settingsdialog.h"
 
 namespace windows {

@@ -10,7 +10,7 @@
 
 #include "exports/formats.h"
 #include "records/bytes.h"
-#include "reports/schoolsettings.h"
+#include "reports/policy/schoolsettings.h"
 
 class QPrinter;
 class QWidget;

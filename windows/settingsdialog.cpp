@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "reports/countsettings.h"
-#include "windows/display.h"
+#include "reports/policy/countsettings.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 namespace {

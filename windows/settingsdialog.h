@@ -8,7 +8,7 @@
 #include <QString>
 #include <variant>
 
-#include "reports/schoolsettings.h"
+#include "reports/policy/schoolsettings.h"
 
 class QComboBox;
 class QLabel;

@@ -20,9 +20,9 @@
 #include "records/files.h"
 #include "records/reflists.h"
 #include "records/schoolyears.h"
-#include "reports/calendar.h"
-#include "reports/children.h"
-#include "windows/display.h"
+#include "reports/policy/calendar.h"
+#include "reports/stats/children.h"
+#include "windows/displaytext.h"
 #include "windows/listsform.h"
 
 namespace windows {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "records/storable.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 

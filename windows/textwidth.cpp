@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/codepage.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 namespace {

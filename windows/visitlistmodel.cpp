@@ -3,7 +3,7 @@
 #include "records/codepage.h"
 #include "records/daylog.h"
 #include "windows/busycursor.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 
 namespace windows {
 

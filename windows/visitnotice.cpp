@@ -6,12 +6,12 @@
 #include "records/dates.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/children.h"
-#include "reports/visitindex.h"
+#include "reports/entry/visitindex.h"
+#include "reports/stats/children.h"
 #include "windows/busycursor.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/indexbuilder.h"
-#include "windows/look.h"
+#include "windows/theme.h"
 
 namespace windows {
 namespace {

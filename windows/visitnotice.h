@@ -11,9 +11,9 @@
 
 #include "records/bytes.h"
 #include "records/kind.h"
-#include "reports/children.h"
-#include "reports/students.h"
-#include "reports/visitindex.h"
+#include "reports/entry/visitindex.h"
+#include "reports/stats/children.h"
+#include "reports/stats/students.h"
 #include "windows/services.h"
 
 class QLabel;

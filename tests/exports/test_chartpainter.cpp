@@ -12,7 +12,7 @@
 #include "exports/charts.h"
 #include "exports/faces.h"
 #include "records/codepage.h"
-#include "reports/fever.h"
+#include "reports/entry/fever.h"
 
 namespace {
 

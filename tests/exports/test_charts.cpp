@@ -10,8 +10,8 @@
 #include "records/codepage.h"
 #include "records/daylog.h"
 #include "records/files.h"
-#include "reports/report.h"
-#include "reports/visits.h"
+#include "reports/logs/visits.h"
+#include "reports/stats/report.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
 

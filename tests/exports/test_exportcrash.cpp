@@ -27,7 +27,7 @@
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/dayjournal.h"
+#include "reports/stats/dayjournal.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"
 

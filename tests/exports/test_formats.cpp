@@ -10,7 +10,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/outputguard.h"
+#include "reports/policy/outputguard.h"
 #include "tests/support/tempfolder.h"
 
 namespace exports {

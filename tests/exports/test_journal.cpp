@@ -14,7 +14,7 @@
 #include "exports/journal.h"
 #include "exports/xlsx.h"
 #include "records/codepage.h"
-#include "reports/dayjournal.h"
+#include "reports/stats/dayjournal.h"
 #include "tests/support/pdfwords.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/tool.h"

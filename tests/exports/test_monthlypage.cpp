@@ -17,7 +17,7 @@
 #include "exports/xlsx.h"
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/monthly.h"
+#include "reports/stats/monthly.h"
 #include "tests/support/pdfwords.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"

@@ -17,7 +17,7 @@
 #include "exports/pdf.h"
 #include "records/codepage.h"
 #include "records/errors.h"
-#include "reports/history.h"
+#include "reports/entry/history.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/samplereport.h"
 #include "tests/support/tempfolder.h"

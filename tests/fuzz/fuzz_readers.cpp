@@ -24,12 +24,12 @@
 #include "records/dates.h"
 #include "records/daylog.h"
 #include "records/regional.h"
-#include "reports/calendar.h"
-#include "reports/daylogfiles.h"
-#include "reports/history.h"
-#include "reports/students.h"
-#include "reports/visitindex.h"
-#include "reports/visits.h"
+#include "reports/entry/history.h"
+#include "reports/entry/visitindex.h"
+#include "reports/logs/daylogfiles.h"
+#include "reports/logs/visits.h"
+#include "reports/policy/calendar.h"
+#include "reports/stats/students.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "records/codepage.h"
 #include "records/lines.h"
-#include "reports/schoolsettings.h"
+#include "reports/policy/schoolsettings.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 namespace {

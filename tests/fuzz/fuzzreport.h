@@ -21,8 +21,8 @@
 
 #include "records/daylog.h"
 #include "records/lines.h"
-#include "reports/calendar.h"
-#include "reports/report.h"
+#include "reports/policy/calendar.h"
+#include "reports/stats/report.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 namespace fuzzreport {

@@ -55,12 +55,12 @@ def main(top):
 
 def self_test():
     cases = [
-        ("records", '#include "reports/report.h"\n', 1),
-        ("reports", '#include "records/bytes.h"\n#include "windows/look.h"\n', 1),
-        ("exports", '#include "reports/report.h"\n#include "exports/xlsx.h"\n', 0),
-        ("lists", '#include "reports/report.h"\n', 1),
+        ("records", '#include "reports/stats/report.h"\n', 1),
+        ("reports", '#include "records/bytes.h"\n#include "windows/theme.h"\n', 1),
+        ("exports", '#include "reports/stats/report.h"\n#include "exports/xlsx.h"\n', 0),
+        ("lists", '#include "reports/stats/report.h"\n', 1),
         ("windows", '#include "app/reportcommand.h"\n', 1),
-        ("app", '#include <QWidget>\n#include "windows/look.h"\n', 0),
+        ("app", '#include <QWidget>\n#include "windows/theme.h"\n', 0),
     ]
     for folder, text, expected in cases:
         if len(faults_in(folder, text)) != expected:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "records/codepage.h"
-#include "reports/calendar.h"
+#include "reports/policy/calendar.h"
 
 namespace {
 

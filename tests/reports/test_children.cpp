@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reports/children.h"
+#include "reports/stats/children.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -13,10 +13,10 @@
 #include "records/files.h"
 #include "records/schoolyears.h"
 #include "records/visit.h"
-#include "reports/daylogfiles.h"
-#include "reports/history.h"
-#include "reports/report.h"
-#include "reports/visitindex.h"
+#include "reports/entry/history.h"
+#include "reports/entry/visitindex.h"
+#include "reports/logs/daylogfiles.h"
+#include "reports/stats/report.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/twoyearsfolder.h"
 

@@ -5,7 +5,7 @@
 #include "records/codepage.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/enrolment.h"
+#include "reports/stats/enrolment.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "records/codepage.h"
-#include "reports/entrysave.h"
+#include "reports/entry/entrysave.h"
 
 namespace reports {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "records/codepage.h"
 #include "records/visit.h"
-#include "reports/fever.h"
-#include "reports/visitindex.h"
+#include "reports/entry/fever.h"
+#include "reports/entry/visitindex.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 

@@ -13,12 +13,12 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/injurycase.h"
-#include "reports/injurycasefile.h"
-#include "reports/injuryledger.h"
-#include "reports/injuryreport.h"
-#include "reports/names.h"
-#include "reports/visits.h"
+#include "reports/ledger/injurycase.h"
+#include "reports/ledger/injurycasefile.h"
+#include "reports/ledger/injuryledger.h"
+#include "reports/ledger/injuryreport.h"
+#include "reports/logs/visits.h"
+#include "reports/stats/hidenames.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/logcache.h"
-#include "reports/report.h"
-#include "reports/visitindex.h"
+#include "reports/entry/visitindex.h"
+#include "reports/logs/logcache.h"
+#include "reports/stats/report.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tabletext.h"
 #include "tests/support/tempfolder.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "records/codepage.h"
-#include "reports/outputguard.h"
+#include "reports/policy/outputguard.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

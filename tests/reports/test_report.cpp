@@ -9,8 +9,8 @@
 #include "records/daylog.h"
 #include "records/errors.h"
 #include "records/files.h"
-#include "reports/names.h"
-#include "reports/report.h"
+#include "reports/stats/hidenames.h"
+#include "reports/stats/report.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
 

@@ -9,7 +9,7 @@
 
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/schoolsettings.h"
+#include "reports/policy/schoolsettings.h"
 #include "tests/support/tempfolder.h"
 
 namespace reports {

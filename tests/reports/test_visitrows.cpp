@@ -9,8 +9,8 @@
 #include "bench/schoolyear.h"
 #include "records/codepage.h"
 #include "records/files.h"
-#include "reports/report.h"
-#include "reports/visitrows.h"
+#include "reports/logs/visitrows.h"
+#include "reports/stats/report.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
 

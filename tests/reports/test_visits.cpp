@@ -9,7 +9,7 @@
 #include "records/errors.h"
 #include "records/files.h"
 #include "records/visit.h"
-#include "reports/visits.h"
+#include "reports/logs/visits.h"
 #include "tests/support/regionalcases.h"
 #include "tests/support/tempfolder.h"
 

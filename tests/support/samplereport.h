@@ -3,7 +3,7 @@
 // with the cells that trip renderers up (a class number with a leading zero,
 // digits in a table without counts, a title holding "/").
 
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "records/codepage.h"
-#include "reports/report.h"
+#include "reports/stats/report.h"
 
 namespace testsupport {
 

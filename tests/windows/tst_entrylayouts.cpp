@@ -18,8 +18,8 @@
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/H_geka.h"
-#include "windows/controls.h"
-#include "windows/look.h"
+#include "windows/commoncontrols.h"
+#include "windows/theme.h"
 
 using namespace entrytest;
 using records::TInternalEntryState;

@@ -25,10 +25,10 @@
 #include "tests/windows/openwindows.h"
 #include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/historyform.h"
 #include "windows/journalform.h"
-#include "windows/look.h"
+#include "windows/theme.h"
 
 using records::Date;
 using records::Moment;

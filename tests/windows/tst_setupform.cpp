@@ -20,18 +20,18 @@
 #include "records/reflists.h"
 #include "records/schoolyears.h"
 #include "records/visit.h"
-#include "reports/daylogfiles.h"
-#include "reports/history.h"
-#include "reports/students.h"
+#include "reports/entry/history.h"
+#include "reports/logs/daylogfiles.h"
+#include "reports/stats/students.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
 #include "windows/linksform.h"
 #include "windows/listsform.h"
-#include "windows/look.h"
 #include "windows/reportdialogs.h"
 #include "windows/setupform.h"
+#include "windows/theme.h"
 
 using namespace entrytest;
 

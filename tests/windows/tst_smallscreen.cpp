@@ -12,7 +12,7 @@
 #include <QTest>
 #include <memory>
 
-#include "reports/injurycase.h"
+#include "reports/ledger/injurycase.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/entryfixture.h"
 #include "windows/H_Raisitu.h"
@@ -20,12 +20,12 @@
 #include "windows/StatsForm.h"
 #include "windows/Vozid_Uzaz.h"
 #include "windows/casedialog.h"
-#include "windows/controls.h"
+#include "windows/commoncontrols.h"
 #include "windows/historyform.h"
 #include "windows/journalform.h"
 #include "windows/ledgerform.h"
-#include "windows/look.h"
 #include "windows/reportdialogs.h"
+#include "windows/theme.h"
 
 using namespace entrytest;
 

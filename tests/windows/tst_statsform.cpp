@@ -33,20 +33,20 @@
 #include "records/codepage.h"
 #include "records/dates.h"
 #include "records/files.h"
-#include "reports/monthlysheet.h"
+#include "reports/stats/monthlysheet.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/tempfolder.h"
 #include "tests/windows/openwindows.h"
 #include "windows/StatsForm.h"
 #include "windows/chartview.h"
-#include "windows/display.h"
+#include "windows/displaytext.h"
 #include "windows/historyform.h"
 #include "windows/indexbuilder.h"
 #include "windows/journalform.h"
-#include "windows/look.h"
 #include "windows/perioddatebox.h"
 #include "windows/reportdialogs.h"
 #include "windows/settingsdialog.h"
+#include "windows/theme.h"
 
 using records::Date;
 using reports::Period;

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "records/codepage.h"
-#include "windows/display.h"
-#include "windows/look.h"
+#include "windows/displaytext.h"
 #include "windows/textwidth.h"
+#include "windows/theme.h"
 
 class TextWidthTest : public QObject {
   Q_OBJECT

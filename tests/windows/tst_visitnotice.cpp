@@ -15,7 +15,7 @@
 #include "records/dates.h"
 #include "records/files.h"
 #include "records/visit.h"
-#include "reports/logcache.h"
+#include "reports/logs/logcache.h"
 #include "tests/support/historyfolder.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/twoyearsfolder.h"
