@@ -6,6 +6,7 @@
 #include "exports/xlsx.h"
 #include "records/ascii.h"
 #include "records/errors.h"
+#include "records/files.h"
 #include "reports/policy/outputguard.h"
 
 namespace exports {
@@ -33,6 +34,18 @@ const std::vector<ExportFormat<reports::VisitRows>>& VisitRowsFormats() {
       {kCsvFile, WriteVisitRowsCsv},
   };
   return formats;
+}
+
+const ExportFormat<reports::Report>& HistoryPdfFormat() {
+  static const ExportFormat<reports::Report> format{{".pdf", "PDF (*.pdf)", "PDFに書き出す"}, WriteReportPdf};
+  return format;
+}
+
+const ExportFormat<records::Bytes>& HistoryCsvFormat() {
+  static const ExportFormat<records::Bytes> format{
+      {".csv", "CSV (*.csv)", "CSVに書き出す"},
+      [](const records::Bytes& csv, std::string_view path) { records::WriteExportFile(path, csv); }};
+  return format;
 }
 
 // An extension is a dot and ASCII letters. The dot is never the second byte

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/bytes.h"
 #include "reports/logs/visitrows.h"
 #include "reports/stats/dayjournal.h"
 #include "reports/stats/report.h"
@@ -41,6 +42,11 @@ const std::vector<ExportFormat<reports::Report>>& ReportFormats();
 const std::vector<ExportFormat<reports::DayJournal>>& DayJournalFormats();
 // Every visit of a period (--visits): a workbook or CSV.
 const std::vector<ExportFormat<reports::VisitRows>>& VisitRowsFormats();
+
+// One student's history, under the history window's own captions: its page
+// as PDF, and its visits as CSV (the bytes of exports::HistoryCsv).
+const ExportFormat<reports::Report>& HistoryPdfFormat();
+const ExportFormat<records::Bytes>& HistoryCsvFormat();
 
 // Whether the path's name ends in the extension, in any case.
 bool HasExtension(std::string_view path, std::string_view extension);

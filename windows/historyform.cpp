@@ -423,21 +423,15 @@ void THistoryForm::Print() {
 }
 
 void THistoryForm::WritePdf() {
-  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("PDFに書き出す"), SuggestedName(".pdf"),
-             {QStringLiteral(".pdf")}, QStringLiteral("PDF (*.pdf)"), [this](const records::Bytes& path) {
-               // Made whole in memory first, so that a file that cannot be
-               // written is left as it was.
-               records::WriteExportFile(path, exports::ReportPdf(PaperReport()));
-             });
+  ExportFormat(outputs_, services_.dialogs, this, SuggestedName(".pdf"), exports::HistoryPdfFormat(),
+               [this] { return PaperReport(); });
 }
 
 void THistoryForm::WriteCsv() {
   if (!student_) return;
-  ExportFile(outputs_, services_.dialogs, this, QStringLiteral("CSVに書き出す"), SuggestedName(".csv"),
-             {QStringLiteral(".csv")}, QStringLiteral("CSV (*.csv)"), [this](const records::Bytes& path) {
-               records::WriteExportFile(path, exports::HistoryCsv(*student_, visits_, services_.settings,
-                                                                  hideNames_->isChecked()));
-             });
+  ExportFormat(outputs_, services_.dialogs, this, SuggestedName(".csv"), exports::HistoryCsvFormat(), [this] {
+    return exports::HistoryCsv(*student_, visits_, services_.settings, hideNames_->isChecked());
+  });
 }
 
 }  // namespace windows
