@@ -504,7 +504,11 @@ MonthlySheet SheetOf(const MonthCounts& counts, const MonthReports& months, cons
   for (std::size_t m = 0; m < 3; ++m) {
     sheet.months[m].month = MonthName(*periods[m], options.japaneseEra);
     const VisitTotals& visits = reports[m]->visits;
-    if (visits.Total() > 0) sheet.months[m].visits = {visits.internal, visits.surgical, visits.Total()};
+    // A month's visits are far below what a 32-bit long holds, as on Windows.
+    if (visits.Total() > 0) {
+      sheet.months[m].visits = {static_cast<long>(visits.internal), static_cast<long>(visits.surgical),
+                                static_cast<long>(visits.Total())};
+    }
   }
   if (const Table* unreadable = current.Find(TableId::Unreadable))
     sheet.unreadable = static_cast<long>(unreadable->rows.size());
