@@ -27,7 +27,11 @@ class NamesOnScreen : public QObject {
   void changed();
 
  private:
-  std::vector<QPointer<QCheckBox>> boxes_;
+  struct Watched {
+    const QObject* object;  // told apart by address while it is being destroyed
+    QPointer<QCheckBox> box;
+  };
+  std::vector<Watched> boxes_;
 };
 
 }  // namespace windows
