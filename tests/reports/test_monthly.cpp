@@ -80,7 +80,7 @@ TEST_F(MonthlyFolder, AChildWhoLeftCountsInTheMonthsOfTheYearBeforeTheyLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.class11);
-    std::filesystem::remove_all(folder_.path() / "名簿");
+    folder_.Write("名簿/転出.CSV", "");  // no child left yet
     records::RecordLeavers(path_, c.left, "1-1", {records::Sjis("01,青木　一郎,男")});
     const Report report = Read();
     EXPECT_NE(TableText(report, TableId::EnrolmentByClass).find(c.class11), std::string::npos)
