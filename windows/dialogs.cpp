@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
+#include <vector>
 
 #include "records/errors.h"
 #include "windows/displaytext.h"
@@ -30,14 +32,32 @@ void FitTitle(QMessageBox& box) {
                 grid->columnCount());
 }
 
-void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title,
-               const records::Bytes& text) {
-  QMessageBox box(icon, ToDisplay(title), ToDisplay(text), QMessageBox::NoButton, parent);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+struct BoxButton {
+  QString text;
+  QMessageBox::ButtonRole role;
+};
+
+// Shows a box with the buttons in their order, Enter pressing the default
+// one and Esc (or the title bar's close) the escape one; the index of the
+// button pressed.
+std::size_t AskBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                   const std::vector<BoxButton>& buttons, std::size_t defaultButton,
+                   std::size_t escapeButton) {
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+  std::vector<QPushButton*> made;
+  for (const BoxButton& button : buttons) made.push_back(box.addButton(button.text, button.role));
+  box.setDefaultButton(made[defaultButton]);
+  box.setEscapeButton(made[escapeButton]);
   FitTitle(box);
   box.exec();
+  const auto pressed = std::find(made.begin(), made.end(), box.clickedButton());
+  return pressed == made.end() ? escapeButton : static_cast<std::size_t>(pressed - made.begin());
+}
+
+void ShowOkBox(QWidget* parent, QMessageBox::Icon icon, const records::Bytes& title,
+               const records::Bytes& text) {
+  AskBox(parent, icon, ToDisplay(title), ToDisplay(text), {{QStringLiteral("OK"), QMessageBox::AcceptRole}},
+         0, 0);
 }
 
 }  // namespace
@@ -51,52 +71,36 @@ void QtDialogs::ShowError(QWidget* parent, const records::Bytes& errorText) {
 }
 
 Dialogs::Answer QtDialogs::AskSaveChanges(QWidget* parent) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), QStringLiteral("変更を保存しますか"),
-                  QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);
-  FitTitle(box);
-  box.exec();
-  if (box.clickedButton() == yes) return Answer::Yes;
-  if (box.clickedButton() == no) return Answer::No;
-  return Answer::Cancel;
+  constexpr Answer kAnswers[] = {Answer::Yes, Answer::No, Answer::Cancel};
+  return kAnswers[AskBox(parent, QMessageBox::Question, QStringLiteral("確認"),
+                         QStringLiteral("変更を保存しますか"),
+                         {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole},
+                          {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole},
+                          {QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole}},
+                         0, 2)];
 }
 
 Dialogs::Answer QtDialogs::AskCloseUnsaved(QWidget* parent) {
-  QMessageBox box(QMessageBox::Warning, ToDisplay(title_),
-                  QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"),
-                  QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  FitTitle(box);
-  box.exec();
-  return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+  const std::size_t pressed =
+      AskBox(parent, QMessageBox::Warning, ToDisplay(title_),
+             QStringLiteral("保存していない来室記録があります。保存せずに閉じますか？"),
+             {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole},
+              {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole}},
+             1, 1);
+  return pressed == 0 ? Answer::Yes : Answer::No;
 }
 
 Dialogs::DayAnswer QtDialogs::AskSaveDate(QWidget* parent, const records::Bytes& opened,
                                           const records::Bytes& today) {
-  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
-                  QStringLiteral("この画面を開いたのは %1 で、日付が変わって今日は %2 です。\n"
-                                 "記入した来室記録をどちらの日の記録として保存しますか？")
-                      .arg(ToDisplay(opened), ToDisplay(today)),
-                  QMessageBox::NoButton, parent);
-  QPushButton* openedDay =
-      box.addButton(QStringLiteral("%1 の記録(&O)").arg(ToDisplay(opened)), QMessageBox::AcceptRole);
-  QPushButton* todayButton =
-      box.addButton(QStringLiteral("%1 の記録(&T)").arg(ToDisplay(today)), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
-  box.setDefaultButton(openedDay);
-  box.setEscapeButton(cancel);
-  FitTitle(box);
-  box.exec();
-  if (box.clickedButton() == openedDay) return DayAnswer::Opened;
-  if (box.clickedButton() == todayButton) return DayAnswer::Today;
-  return DayAnswer::Cancel;
+  constexpr DayAnswer kAnswers[] = {DayAnswer::Opened, DayAnswer::Today, DayAnswer::Cancel};
+  return kAnswers[AskBox(parent, QMessageBox::Question, ToDisplay(title_),
+                         QStringLiteral("この画面を開いたのは %1 で、日付が変わって今日は %2 です。\n"
+                                        "記入した来室記録をどちらの日の記録として保存しますか？")
+                             .arg(ToDisplay(opened), ToDisplay(today)),
+                         {{QStringLiteral("%1 の記録(&O)").arg(ToDisplay(opened)), QMessageBox::AcceptRole},
+                          {QStringLiteral("%1 の記録(&T)").arg(ToDisplay(today)), QMessageBox::AcceptRole},
+                          {QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole}},
+                         0, 2)];
 }
 
 Dialogs::Answer Dialogs::AskSaveApart(QWidget*, const records::Bytes&, std::size_t, const records::Bytes&,
@@ -106,20 +110,17 @@ Dialogs::Answer Dialogs::AskSaveApart(QWidget*, const records::Bytes&, std::size
 
 Dialogs::Answer QtDialogs::AskSaveApart(QWidget* parent, const records::Bytes& loadedDate, std::size_t loaded,
                                         const records::Bytes& date, std::size_t entered) {
-  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
-                  QStringLiteral("この画面で記入した来室記録 %1 件を %2 の記録に保存します。\n"
-                                 "%3 から読み込んだ来室記録 %4 件は %3 の記録に残します。")
-                      .arg(entered)
-                      .arg(ToDisplay(date), ToDisplay(loadedDate))
-                      .arg(loaded),
-                  QMessageBox::NoButton, parent);
-  QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(cancel);
-  FitTitle(box);
-  box.exec();
-  return box.clickedButton() == yes ? Answer::Yes : Answer::Cancel;
+  const std::size_t pressed =
+      AskBox(parent, QMessageBox::Question, ToDisplay(title_),
+             QStringLiteral("この画面で記入した来室記録 %1 件を %2 の記録に保存します。\n"
+                            "%3 から読み込んだ来室記録 %4 件は %3 の記録に残します。")
+                 .arg(entered)
+                 .arg(ToDisplay(date), ToDisplay(loadedDate))
+                 .arg(loaded),
+             {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole},
+              {QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole}},
+             0, 1);
+  return pressed == 0 ? Answer::Yes : Answer::Cancel;
 }
 
 Dialogs::RecoveryAnswer Dialogs::AskRecoverVisits(QWidget*, const records::Lines&, std::size_t) {
@@ -148,52 +149,35 @@ QString RecoveryText(const records::Lines& added, std::size_t deleted) {
 
 Dialogs::RecoveryAnswer QtDialogs::AskRecoverVisits(QWidget* parent, const records::Lines& added,
                                                     std::size_t deleted) {
-  QMessageBox box(QMessageBox::Question, ToDisplay(title_), RecoveryText(added, deleted),
-                  QMessageBox::NoButton, parent);
-  QPushButton* take = box.addButton(QStringLiteral("取り込む(&Y)"), QMessageBox::AcceptRole);
-  QPushButton* later = box.addButton(QStringLiteral("今は取り込まない(&L)"), QMessageBox::RejectRole);
-  QPushButton* discard = box.addButton(QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(take);
-  box.setEscapeButton(later);
-  FitTitle(box);
-  box.exec();
-  if (box.clickedButton() == take) return RecoveryAnswer::Take;
-  if (box.clickedButton() == discard) return RecoveryAnswer::Discard;
-  return RecoveryAnswer::Later;
+  constexpr RecoveryAnswer kAnswers[] = {RecoveryAnswer::Take, RecoveryAnswer::Later,
+                                         RecoveryAnswer::Discard};
+  return kAnswers[AskBox(parent, QMessageBox::Question, ToDisplay(title_), RecoveryText(added, deleted),
+                         {{QStringLiteral("取り込む(&Y)"), QMessageBox::AcceptRole},
+                          {QStringLiteral("今は取り込まない(&L)"), QMessageBox::RejectRole},
+                          {QStringLiteral("破棄する(&D)"), QMessageBox::DestructiveRole}},
+                         0, 1)];
 }
 
 bool QtDialogs::AskKeepMine(QWidget* parent, const records::Bytes& field, const records::Bytes& mine,
                             const records::Bytes& theirs) {
-  QMessageBox box(QMessageBox::Question, ToDisplay(title_),
-                  QStringLiteral("ほかの画面かパソコンでも、この記録の「%1」が書き換えられています。\n"
-                                 "この画面の値: %2\nほかで保存された値: %3\nどちらを残しますか？")
-                      .arg(ToDisplay(field), ToDisplay(mine), ToDisplay(theirs)),
-                  QMessageBox::NoButton, parent);
-  QPushButton* keepMine = box.addButton(QStringLiteral("この画面の値(&M)"), QMessageBox::AcceptRole);
-  QPushButton* keepTheirs = box.addButton(QStringLiteral("ほかで保存された値(&O)"), QMessageBox::RejectRole);
-  box.setDefaultButton(keepMine);
-  box.setEscapeButton(keepTheirs);
-  FitTitle(box);
-  box.exec();
-  return box.clickedButton() == keepMine;
+  return AskBox(parent, QMessageBox::Question, ToDisplay(title_),
+                QStringLiteral("ほかの画面かパソコンでも、この記録の「%1」が書き換えられています。\n"
+                               "この画面の値: %2\nほかで保存された値: %3\nどちらを残しますか？")
+                    .arg(ToDisplay(field), ToDisplay(mine), ToDisplay(theirs)),
+                {{QStringLiteral("この画面の値(&M)"), QMessageBox::AcceptRole},
+                 {QStringLiteral("ほかで保存された値(&O)"), QMessageBox::RejectRole}},
+                0, 1) == 0;
 }
 
 Dialogs::CaseAnswer QtDialogs::AskStartCase(QWidget* parent, const records::Bytes& line) {
-  QMessageBox box(
-      QMessageBox::Question, ToDisplay(title_),
+  constexpr CaseAnswer kAnswers[] = {CaseAnswer::Create, CaseAnswer::Decline, CaseAnswer::Later};
+  return kAnswers[AskBox(
+      parent, QMessageBox::Question, ToDisplay(title_),
       QStringLiteral("医療機関を受診した来室です。災害共済給付の記録を作りますか？\n\n") + ToDisplay(line),
-      QMessageBox::NoButton, parent);
-  QPushButton* create = box.addButton(QStringLiteral("記録を作る(&Y)"), QMessageBox::AcceptRole);
-  QPushButton* decline =
-      box.addButton(QStringLiteral("給付の対象にしない(&N)"), QMessageBox::DestructiveRole);
-  QPushButton* later = box.addButton(QStringLiteral("あとで(&L)"), QMessageBox::RejectRole);
-  box.setDefaultButton(create);
-  box.setEscapeButton(later);
-  FitTitle(box);
-  box.exec();
-  if (box.clickedButton() == create) return CaseAnswer::Create;
-  if (box.clickedButton() == decline) return CaseAnswer::Decline;
-  return CaseAnswer::Later;
+      {{QStringLiteral("記録を作る(&Y)"), QMessageBox::AcceptRole},
+       {QStringLiteral("給付の対象にしない(&N)"), QMessageBox::DestructiveRole},
+       {QStringLiteral("あとで(&L)"), QMessageBox::RejectRole}},
+      0, 2)];
 }
 
 std::vector<bool> QtDialogs::AskConfirmLinks(QWidget* parent, int newYear, const records::Lines& offers) {
