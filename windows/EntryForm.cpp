@@ -712,6 +712,9 @@ void EntryForm::SaveAndClose() {
                                           : visits_->Save(base_, path, services_.now());
   unsaved_ = false;
   if (recovery_) recovery_->Remove();
+  // The save changed the folder: on a file share the visit index is brought
+  // up to date before the next window needs it.
+  PrepareIndex(services_, records::WorkingFolder());
   emit Saved();
   services_.dialogs.ShowMessage(
       this, reports::SavedMessage(saved, *date, services_.DateInBox(openedDateText_), services_.settings));

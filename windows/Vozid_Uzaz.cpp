@@ -28,6 +28,7 @@
 #include "windows/datetimepicker.h"
 #include "windows/displaytext.h"
 #include "windows/historyform.h"
+#include "windows/indexbuilder.h"
 #include "windows/journalform.h"
 #include "windows/ledgerform.h"
 #include "windows/screenfit.h"
@@ -250,6 +251,9 @@ void TForm_top::OpenEntryWindow(records::TVisitKind kind) {
   bool saved = false;
   connect(window.get(), &EntryForm::Saved, this, [&saved] { saved = true; });
   window->SetReportDialogs(*reportDialogs_);
+  // On a file share the visit index is brought up to date while the teacher
+  // chooses the class.
+  PrepareIndex(services_, records::WorkingFolder());
   // The window disposes of itself when it closes.
   window.release()->ExecModal();
   // A visit just saved that went to a doctor may start an injury-benefit case.

@@ -22,6 +22,7 @@ struct Reading {
 };
 
 std::atomic<bool> held{false};
+std::atomic<bool> quitting{false};
 bool handingOver = false;
 
 Reading& Current() {
@@ -37,7 +38,6 @@ IndexReady& IndexReady::Instance() {
 }
 
 bool IndexAvailable(const Services& services, const records::Bytes& folder) {
-  if (SharedVisitIndex().Holds(folder)) return true;
   Reading& reading = Current();
   if (reading.thread != nullptr) return false;
   if (reading.failed && reading.folder == folder) {
@@ -45,10 +45,15 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
     return true;  // read here, and its error shown
   }
   if (!records::StampsCostRoundTrips(folder)) return true;
+  reports::VisitIndex& shared = SharedVisitIndex();
+  if (shared.QuickToRefresh(folder)) return true;
 
   // The thread reads into an index of its own, handed over on the window's
-  // thread.
+  // thread: the shared one, brought up to date after a save, or a new one.
+  // Meanwhile the shared index is empty, and no one asks it.
   auto index = std::make_shared<reports::VisitIndex>();
+  if (shared.Holds(folder)) *index = std::move(shared);
+  shared = reports::VisitIndex();
   auto failed = std::make_shared<bool>(false);
   const records::RegionalSettings settings = services.settings;
   const records::Moment now = services.now();
@@ -56,7 +61,7 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
   reading.thread = QThread::create([index, failed, folder, settings, now] {
     WaitWhileReadingHeld();
     try {
-      index->Refresh(folder, settings, now);
+      index->Refresh(folder, settings, now, &quitting);
     } catch (const records::PlatformError&) {
       *failed = true;
     }
@@ -66,22 +71,31 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder) {
     done.thread->deleteLater();
     done.thread = nullptr;
     done.failed = *failed;
-    const bool read = !*failed && records::WorkingFolder() == folder;
-    if (read) SharedVisitIndex() = std::move(*index);
-    handingOver = read;
+    // A reading that failed leaves what the index knew before it.
+    const bool sameFolder = records::WorkingFolder() == folder;
+    if (sameFolder) SharedVisitIndex() = std::move(*index);
+    handingOver = sameFolder && !*failed;
     emit IndexReady::Instance().ready();
     handingOver = false;
   });
-  // The program ends only once the reading is done with the folder's cache.
+  // The program ends only once the reading is done with the folder's cache:
+  // told to stop, it keeps the copies it took and leaves the rest.
   static const bool waitsAtQuit = [] {
     if (QCoreApplication* application = QCoreApplication::instance()) {
-      QObject::connect(application, &QCoreApplication::aboutToQuit, [] { WaitForIndex(); });
+      QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
+        quitting = true;
+        WaitForIndex();
+      });
     }
     return true;
   }();
   (void)waitsAtQuit;
   reading.thread->start();
   return false;
+}
+
+void PrepareIndex(const Services& services, const records::Bytes& folder) {
+  (void)IndexAvailable(services, folder);
 }
 
 void HoldIndexReading(bool hold) { held = hold; }

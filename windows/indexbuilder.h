@@ -24,12 +24,18 @@ class IndexReady : public QObject {
 };
 
 // Whether SharedVisitIndex may be refreshed and asked about the folder now:
-// when it holds the folder already, or when reading the folder is quick (not
-// on a file share whose stamps cost round trips). Otherwise the index is read
-// on a thread of its own, started here if none is running, and false is
+// when reading the folder is quick (not on a file share whose stamps cost
+// round trips), or when the index holds it and nothing was saved in it since
+// (VisitIndex::QuickToRefresh). Otherwise the index is read, or brought up to
+// date, on a thread of its own, started here if none is running, and false is
 // returned; IndexReady::ready follows once it is in place. A reading that
 // failed leaves the next call to read the folder here, and say why.
 bool IndexAvailable(const Services& services, const records::Bytes& folder);
+
+// Starts that reading when one would be needed, so that it is done by the
+// time the teacher chooses a class or a student: at the opening of an entry
+// window, and after a save.
+void PrepareIndex(const Services& services, const records::Bytes& folder);
 
 // Whether IndexReady::ready is being told: the shared index was just read
 // in the background, as fresh as a refresh would make it, which is then

@@ -111,22 +111,25 @@ void VisitIndex::Learn(const Log& log) {
 }
 
 void VisitIndex::Refresh(std::string_view folder, const records::RegionalSettings& settings,
-                         const records::Moment& now) {
+                         const records::Moment& now, const std::atomic<bool>* stop) {
   // On a file share seen through a system whose listings give names only,
   // each stamp is a round trip: the folder's own stamp, which any save
   // (a replacement) changes, says whether to look at the logs again, and
   // then only at the recent ones, which another computer's saves change.
   const bool costly = records::StampsCostRoundTrips(folder);
-  std::vector<DayLogFile> found =
-      FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
   std::optional<records::FolderEntry> folderStamp;
   std::shared_ptr<LogCache> cache;
-  std::int64_t lookedFrom = 0;  // before the folder's stamp, taken before any log's
+  std::int64_t lookedFrom = 0;  // before the folder's stamp, taken before the listing
   if (costly) {
-    cache = LogCacheOf(folder);
     lookedFrom = LogCache::Now();
     folderStamp = records::EntryStamp(folder);
+    // Nothing was made, renamed or removed in the folder since the last
+    // refresh, which looked at what its listing held then: no log was saved.
+    if (read_ && folder == folder_ && folderStamp && folderStamp_ && *folderStamp == *folderStamp_) return;
+    cache = LogCacheOf(folder);
   }
+  std::vector<DayLogFile> found =
+      FindDayLogs(folder, settings, now, costly ? records::EntryDetail::Names : records::EntryDetail::Stamps);
   if (folder != folder_) {
     folder_ = folder;
     folderStamp_.reset();
@@ -148,6 +151,10 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   const bool sinceCheck = costly && !folderSame && folderStamp && cache->FolderUnchanged(*folderStamp);
   const Date recent = AddDays(now.date, -kRecentDays);
   for (DayLogFile& file : found) {
+    if (stop != nullptr && *stop) {
+      if (cache) cache->Save();
+      return;
+    }
     present.insert(file.entry.name);
     const auto known = logs_.find(file.entry.name);
     bool looked = true;
@@ -193,6 +200,13 @@ void VisitIndex::Refresh(std::string_view folder, const records::RegionalSetting
   folderStamp_ = folderStamp;
   read_ = true;
   if (cache) cache->Save();
+}
+
+bool VisitIndex::QuickToRefresh(std::string_view folder) const {
+  if (!Holds(folder)) return false;
+  if (!records::StampsCostRoundTrips(folder)) return true;
+  const auto stamp = records::EntryStamp(folder);
+  return stamp && folderStamp_ && *stamp == *folderStamp_;
 }
 
 std::map<std::pair<Date, records::TVisitKind>, int> VisitIndex::VisitsOf(

@@ -3,6 +3,7 @@
 // by date and kind across the working folder, kept up to date as logs are
 // saved, and the notice it gives for a student. No Qt.
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -49,8 +50,10 @@ class VisitIndex {
 
   // Throws records::FileOpenError for a folder or a log that cannot be read;
   // the index then keeps what it knew.
-  void Refresh(std::string_view folder, const records::RegionalSettings& settings,
-               const records::Moment& now);
+  // stop, when given and set meanwhile, ends a long reading early and leaves
+  // the index as it was (the copies taken stay in the cache).
+  void Refresh(std::string_view folder, const records::RegionalSettings& settings, const records::Moment& now,
+               const std::atomic<bool>* stop = nullptr);
 
   // The student's visits by date and kind, leaving out the log of one date
   // and kind when asked (an entry window's list stands in for it).
@@ -68,6 +71,12 @@ class VisitIndex {
   // Whether the index has read the folder once: later counts may use it as
   // it stands, without reading the folder again.
   bool Holds(std::string_view folder) const { return read_ && folder == folder_; }
+
+  // Whether a refresh would cost next to nothing: the index holds the folder
+  // and, where stamps cost round trips, nothing was saved in it since the
+  // last refresh (the folder's stamp, looked at here, is the same). A refresh
+  // after a save elsewhere looks at the stamps of the last two months' logs.
+  bool QuickToRefresh(std::string_view folder) const;
 
   std::size_t LogCount() const { return logs_.size(); }
 

@@ -2,6 +2,7 @@
 // state the cache is in, a run shows what the logs say.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -100,6 +101,40 @@ TEST_F(CachedFolder, ALogChangedInTheSecondItWasCopiedIsReadAgain) {
   const std::string cached = Run();
   EXPECT_EQ(cached, RunWithoutCache());
   EXPECT_NE(cached, before);
+}
+
+// An index kept for the run looks at the folder again only when a save
+// changed it, and a reading stopped half way leaves the index as it was.
+TEST_F(CachedFolder, AnIndexKeptForTheRunFollowsEachSave) {
+  const auto noticeOf = [](const VisitIndex& index) {
+    return records::DecodeCp932(NoticeText(
+        ComputeNotice(index, KeyOfStudent("2-1", Yamada2()), {2026, 4, 15}, records::vkInternal, {})));
+  };
+  VisitIndex index;
+  EXPECT_FALSE(index.QuickToRefresh(path_));
+  index.Refresh(path_, kSettings, kNow);
+  const std::string before = noticeOf(index);
+  EXPECT_TRUE(index.QuickToRefresh(path_));
+
+  // Another computer saves a day of the month with 山田 on it.
+  folder_.Write("saving.tmp",
+                Stored({InternalLine("09:00", ":", "2-1", Yamada2(), "頭痛", "", "休養", "36.5")}));
+  fs::rename(folder_.path() / "saving.tmp", folder_.path() / "2026-04-13H.CSV");
+  EXPECT_FALSE(index.QuickToRefresh(path_));
+  const std::atomic<bool> stop{true};
+  index.Refresh(path_, kSettings, kNow, &stop);
+  EXPECT_EQ(noticeOf(index), before);
+  EXPECT_FALSE(index.QuickToRefresh(path_));
+
+  index.Refresh(path_, kSettings, kNow);
+  EXPECT_EQ(before, "今月 4回目・今年度 4回目");
+  EXPECT_EQ(noticeOf(index), "今月 5回目・今年度 5回目");
+  EXPECT_TRUE(index.QuickToRefresh(path_));
+
+  // A first reading stopped holds nothing.
+  VisitIndex stopped;
+  stopped.Refresh(path_, kSettings, kNow, &stop);
+  EXPECT_FALSE(stopped.Holds(path_));
 }
 
 // A cache file cut short, of garbage, damaged in one byte or of an older

@@ -25,6 +25,7 @@
 #include "windows/historyform.h"
 #include "windows/indexbuilder.h"
 #include "windows/namesonscreen.h"
+#include "windows/visitnotice.h"
 
 using namespace entrytest;
 
@@ -132,6 +133,7 @@ class VisitNoticeTest : public QObject {
   void feverCountStandsInFreeSpace();
   void feverThresholdFromTheSettings();
   void countingOnAShareGoesOnInTheBackground();
+  void aSaveOnAShareIsCountedInTheBackground();
   void careNoteOfTheChildChosen_data();
   void careNoteOfTheChildChosen();
   void careNoteNeverWithNamesHidden();
@@ -469,6 +471,46 @@ void VisitNoticeTest::countingOnAShareGoesOnInTheBackground() {
     QCOMPARE(Fever(scene.form)->text(), QStringLiteral("発熱1人"));
     QVERIFY(QFileInfo::exists(
         QString::fromStdString(records::DecodeCp932(reports::LogCache::FileOf(records::WorkingFolder())))));
+  }
+  windows::HoldIndexReading(false);
+  records::TakeFoldersForRemote(false);
+  qunsetenv("HOKENSHITSU_CACHE");
+}
+
+// On a file share a save changes the folder, and the index is brought up to
+// date on its thread: after another computer's save the notice says 集計中
+// until the new count is in; after the window's own save that reading starts
+// at once, for the next window.
+void VisitNoticeTest::aSaveOnAShareIsCountedInTheBackground() {
+  testsupport::TempFolder cache;
+  qputenv("HOKENSHITSU_CACHE", QByteArray::fromStdString(testsupport::NativeOf(cache.path())));
+  records::TakeFoldersForRemote(true);
+  {
+    Scene scene(kInternal, {2026, 4, 10});
+    scene.Choose(0, 0);
+    QTRY_COMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目・通算 4回目"));
+    windows::HoldIndexReading(true);
+    scene.Choose(0, 0);
+    QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目・通算 4回目"));
+
+    // Another computer saves the 9th, with this student twice.
+    const records::Bytes line =
+        testsupport::InternalLine("09:00", ":", "1-1", testsupport::Yamada1(), "頭痛", "", "休養", "36.5");
+    scene.folder.Write("2026-04-09H.CSV", testsupport::Stored({line, line}));
+    scene.Choose(0, 0);
+    QCOMPARE(scene.Notice()->text(), QStringLiteral("集計中"));
+    windows::HoldIndexReading(false);
+    QTRY_COMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目・通算 6回目"));
+
+    const records::Bytes folder = records::WorkingFolder();
+    QVERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
+    scene.fixture.dialogs.answers = {windows::Dialogs::Answer::Yes};
+    QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
+    QCOMPARE(scene.fixture.dialogs.messages, std::vector<records::Bytes>{Sjis("保存しました！")});
+    scene.form = nullptr;  // gone with its close
+    windows::WaitForIndex();
+    QCoreApplication::processEvents();
+    QVERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
   }
   windows::HoldIndexReading(false);
   records::TakeFoldersForRemote(false);
