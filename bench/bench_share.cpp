@@ -13,7 +13,16 @@
 // BENCH_ITERATIONS fixes the number of iterations of each action.
 // "first in a run": the index and the log cache are dropped before each
 // iteration, as at the first choice after a start, with the cache file of an
-// earlier run present; "never seen": the cache file is removed too.
+// earlier run present; "never seen": the cache file is removed too. The
+// saves: a log of the day before is saved again before each iteration (a new
+// file put in place of the old, as every save does). "after a save, in a
+// window opened since": by this PC or another, with the refresh that the
+// save or the window's opening starts; "after another PC's save, seen by the
+// watch": the open window's watch over the folder (every three seconds) has
+// looked since; "after another PC's save, at once": the choice comes before
+// the watch looked. The pause stands for the teacher's time between.
+// window_ms is how long the window's thread was held by the choice, out of
+// the wait.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -36,6 +45,7 @@
 #include "reports/entry/visitindex.h"
 #include "reports/logs/daylogfiles.h"
 #include "reports/logs/logcache.h"
+#include "reports/policy/calendar.h"
 #include "reports/stats/monthly.h"
 #include "reports/stats/report.h"
 #include "windows/H_Raisitu.h"
@@ -62,8 +72,13 @@ class AnswerAtOnce : public windows::Dialogs {
 };
 
 const records::RegionalSettings kSettings = records::JapaneseDesktopSettings();
-constexpr int kFirstYear = 2016;
 constexpr int kYears = 10;
+// The folder is in its tenth school year, up to today: the logs of the last
+// two months are the recent ones that another PC may be saving.
+int FirstYear() {
+  const records::Date today = records::LocalNow().date;
+  return (today.month >= 4 ? today.year : today.year - 1) - (kYears - 1);
+}
 
 // The folder under test and what the actions need of it.
 struct Folder {
@@ -97,10 +112,29 @@ void Pause() {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-enum class Start { Warm, FirstInRun, NeverSeen };
+enum class Start { Warm, FirstInRun, NeverSeen, AfterSaveNewWindow, AfterOtherSaveWatched, AfterOtherSave };
 
-void Forget(Start start) {
+// A log of the day before the window's, saved again as it was.
+void SaveAgain() {
+  const Folder& folder = TheFolder();
+  for (records::Date day = reports::AddDays(folder.lastDay, -1);; day = reports::AddDays(day, -1)) {
+    const Bytes path = records::DayLogPath(folder.path, day, records::vkInternal, kSettings);
+    if (const auto bytes = records::ReadFileUnlessMissing(path)) {
+      records::ReplaceFile(path, *bytes);
+      return;
+    }
+  }
+}
+
+void Forget(Start start, const windows::Services& services) {
   if (start == Start::Warm) return;
+  if (start == Start::AfterSaveNewWindow || start == Start::AfterOtherSaveWatched ||
+      start == Start::AfterOtherSave) {
+    SaveAgain();
+    if (start == Start::AfterSaveNewWindow) windows::PrepareIndex(services, TheFolder().path);
+    if (start == Start::AfterOtherSaveWatched) windows::WatchForSaves(services, TheFolder().path);
+    return;
+  }
   windows::SharedVisitIndex() = reports::VisitIndex();
   reports::DropLogCaches();
   if (start == Start::NeverSeen) {
@@ -152,14 +186,21 @@ void Choose(benchmark::State& state, bool student, Start start) {
   auto* students = form.findChild<QComboBox*>("ComboBox2");
   classes->setCurrentIndex(0);
   emit classes->activated(0);
+  // The window's own watch would look at the folder whenever its time came
+  // round between two iterations; here it looks only where an action says.
+  for (QTimer* timer : form.findChildren<QTimer*>()) {
+    if (timer->interval() == windows::kWatchIntervalMs) timer->stop();
+  }
   windows::WaitForIndex();
   QCoreApplication::processEvents();
   int choice = 0;
+  double held = 0;  // seconds
   for (auto _ : state) {
     state.PauseTiming();
-    Forget(start);
+    Forget(start, services);
     Pause();
     state.ResumeTiming();
+    const auto chosen = std::chrono::steady_clock::now();
     choice = 1 - choice;
     if (student) {
       students->setCurrentIndex(choice * 5);
@@ -168,36 +209,43 @@ void Choose(benchmark::State& state, bool student, Start start) {
       classes->setCurrentIndex(choice);
       emit classes->activated(choice);
     }
-    // Until the count is shown: on a share the first reading of a run goes
-    // on in the background (the window meanwhile says 集計中).
+    held += std::chrono::duration<double>(std::chrono::steady_clock::now() - chosen).count();
+    // Until the count is shown: on a share a reading may go on in the
+    // background (the window meanwhile says 集計中).
     windows::WaitForIndex();
     QCoreApplication::processEvents();
   }
+  state.counters["window_ms"] = benchmark::Counter(held * 1000, benchmark::Counter::kAvgIterations);
   auto* caption = form.findChild<QLabel*>(student ? "Label2" : "Label3");
   state.SetLabel(caption ? caption->text().toStdString() : "");
 }
 
-// The statistics of the last school year, of all ten, and the last month's
+// The statistics of this school year, of all ten, and the last month's
 // monthly report, each the first of a run (the log cache of the run
-// dropped, its file kept).
-void Statistics(benchmark::State& state, int years) {
+// dropped, its file kept), or with a log saved again by another PC before
+// each.
+void BeforeAReport(bool afterSave) {
+  reports::DropLogCaches();
+  if (afterSave) SaveAgain();
+  Pause();
+}
+
+void Statistics(benchmark::State& state, int years, bool afterSave) {
   const Folder& folder = TheFolder();
-  const reports::Period period{{kFirstYear + kYears - years, 4, 1}, {kFirstYear + kYears, 3, 31}};
+  const reports::Period period{{FirstYear() + kYears - years, 4, 1}, {FirstYear() + kYears, 3, 31}};
   for (auto _ : state) {
     state.PauseTiming();
-    reports::DropLogCaches();
-    Pause();
+    BeforeAReport(afterSave);
     state.ResumeTiming();
     benchmark::DoNotOptimize(reports::ReadReport(folder.path, period, kSettings, folder.classes, {}));
   }
 }
 
-void Monthly(benchmark::State& state) {
+void Monthly(benchmark::State& state, bool afterSave) {
   const Folder& folder = TheFolder();
   for (auto _ : state) {
     state.PauseTiming();
-    reports::DropLogCaches();
-    Pause();
+    BeforeAReport(afterSave);
     state.ResumeTiming();
     benchmark::DoNotOptimize(reports::ReadMonthlyReport(folder.path, folder.lastDay.year,
                                                         folder.lastDay.month, kSettings, folder.classes, {}));
@@ -207,8 +255,9 @@ void Monthly(benchmark::State& state) {
 int Make(const char* folder) {
   const Bytes path = records::FromNativePath(folder);
   bench::SchoolYearShape shape;
-  shape.firstYear = kFirstYear;
+  shape.firstYear = FirstYear();
   shape.years = kYears;
+  shape.until = records::LocalNow().date;
   shape.varied = true;
   bench::WriteSchoolYears(path, shape, kSettings);
   // The classes and rosters of the generated students' numbers, 01 to 30
@@ -241,9 +290,17 @@ void Register() {
   add("ChooseClass/first in a run", [](benchmark::State& s) { Choose(s, false, Start::FirstInRun); });
   add("ChooseStudent/warm", [](benchmark::State& s) { Choose(s, true, Start::Warm); });
   add("ChooseStudent/first in a run", [](benchmark::State& s) { Choose(s, true, Start::FirstInRun); });
-  add("Statistics/school year", [](benchmark::State& s) { Statistics(s, 1); });
-  add("Statistics/10 years", [](benchmark::State& s) { Statistics(s, 10); });
-  add("Monthly", Monthly);
+  add("ChooseStudent/after a save, in a window opened since",
+      [](benchmark::State& s) { Choose(s, true, Start::AfterSaveNewWindow); });
+  add("ChooseStudent/after another PC's save, seen by the watch",
+      [](benchmark::State& s) { Choose(s, true, Start::AfterOtherSaveWatched); });
+  add("ChooseStudent/after another PC's save, at once",
+      [](benchmark::State& s) { Choose(s, true, Start::AfterOtherSave); });
+  add("Statistics/school year", [](benchmark::State& s) { Statistics(s, 1, false); });
+  add("Statistics/school year, after another PC's save", [](benchmark::State& s) { Statistics(s, 1, true); });
+  add("Statistics/10 years", [](benchmark::State& s) { Statistics(s, 10, false); });
+  add("Monthly", [](benchmark::State& s) { Monthly(s, false); });
+  add("Monthly/after another PC's save", [](benchmark::State& s) { Monthly(s, true); });
   // The very first start on the folder: once.
   add(
       "ChooseStudent/never seen", [](benchmark::State& s) { Choose(s, true, Start::NeverSeen); }, 1);

@@ -189,15 +189,19 @@ done
 python3 - "$top" "${names[@]}" <<'PY'
 import json, sys
 top, names = sys.argv[1], sys.argv[2:]
-runs = {n: {b["name"].replace("/real_time", "").split("/iterations")[0]: b["real_time"]
+# Each action's wait, and how long of it the window's thread was held where
+# the benchmark tells (window_ms).
+runs = {n: {b["name"].replace("/real_time", "").split("/iterations")[0]: (b["real_time"], b.get("window_ms"))
             for b in json.load(open(f"{top}/{n}.json"))["benchmarks"]} for n in names}
 head = ["action, ten school years", "local"] + [f"share +{n[5:]} ms" for n in names[1:]]
 print("| " + " | ".join(head) + " |")
 print("|" + "---|" * len(head))
-for action, local in runs["local"].items():
-    cells = [action, f"{local:.1f} ms"]
+def held(w):
+    return "" if w is None else f", window held {w:.0f} ms"
+for action, (local, w) in runs["local"].items():
+    cells = [action, f"{local:.1f} ms" + held(w)]
     for n in names[1:]:
-        t = runs[n].get(action)
-        cells.append("–" if t is None else f"{t:.0f} ms (×{t / local:.1f})")
+        t, w = runs[n].get(action, (None, None))
+        cells.append("–" if t is None else f"{t:.0f} ms (×{t / local:.1f}){held(w)}")
     print("| " + " | ".join(cells) + " |")
 PY

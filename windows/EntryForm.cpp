@@ -124,6 +124,13 @@ EntryForm::EntryForm(Services& services, const EntryLayout& layout, QWidget* par
     RefreshNotice();
     RefreshFever();
   });
+  // On a file share another computer's save is counted while the window is
+  // open, before the next choice asks for it.
+  if (records::StampsCostRoundTrips(records::WorkingFolder())) {
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this] { WatchForSaves(services_, records::WorkingFolder()); });
+    watch->start(kWatchIntervalMs);
+  }
   connect(new QShortcut(VisitNotice::kHistoryKey, this), &QShortcut::activated, this,
           &EntryForm::OpenHistory);
   SetTabOrder();

@@ -37,6 +37,13 @@ bool IndexAvailable(const Services& services, const records::Bytes& folder);
 // window, and after a save.
 void PrepareIndex(const Services& services, const records::Bytes& folder);
 
+// While an entry window is open on a file share: looks at the folder's stamp
+// on a thread, and when another computer saved since the index's last
+// refresh, brings the index up to date there too, so that the next choice
+// finds it ready. Called every kWatchInterval.
+void WatchForSaves(const Services& services, const records::Bytes& folder);
+inline constexpr int kWatchIntervalMs = 3000;
+
 // Whether IndexReady::ready is being told: the shared index was just read
 // in the background, as fresh as a refresh would make it, which is then
 // not worth another listing of the folder.
@@ -45,7 +52,7 @@ bool IndexJustRead();
 // The caption shown while the index is being read.
 inline constexpr const char* kCounting = "集計中";
 
-// Waits until no reading runs in the background.
+// Waits until no reading (nor look at the folder) runs in the background.
 void WaitForIndex();
 
 // For tests: holds a reading in the background (the index's, the

@@ -77,6 +77,8 @@ class VisitIndex {
   // last refresh (the folder's stamp, looked at here, is the same). A refresh
   // after a save elsewhere looks at the stamps of the last two months' logs.
   bool QuickToRefresh(std::string_view folder) const;
+  // The folder's stamp at the last refresh, where stamps cost round trips.
+  const std::optional<records::FolderEntry>& FolderStamp() const { return folderStamp_; }
 
   std::size_t LogCount() const { return logs_.size(); }
 

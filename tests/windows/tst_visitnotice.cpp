@@ -502,7 +502,19 @@ void VisitNoticeTest::aSaveOnAShareIsCountedInTheBackground() {
     windows::HoldIndexReading(false);
     QTRY_COMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目・通算 6回目"));
 
+    // Saved again while the window is open: the window's watch over the
+    // folder counts it before the next choice.
     const records::Bytes folder = records::WorkingFolder();
+    QVERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
+    scene.folder.Write("saving.tmp", testsupport::Stored({line}));
+    std::filesystem::rename(scene.folder.path() / "saving.tmp", scene.folder.path() / "2026-04-09H.CSV");
+    QVERIFY(!windows::SharedVisitIndex().QuickToRefresh(folder));
+    windows::WatchForSaves(scene.fixture.services, folder);
+    QTRY_VERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
+    scene.Choose(0, 0);
+    QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 2回目・今年度 2回目・通算 5回目"));
+    windows::WatchForSaves(scene.fixture.services, folder);  // nothing saved: nothing read
+    windows::WaitForIndex();
     QVERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
     scene.fixture.dialogs.answers = {windows::Dialogs::Answer::Yes};
     QTest::mouseClick(scene.form->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
