@@ -132,7 +132,12 @@ void Forget(Start start, const windows::Services& services) {
       start == Start::AfterOtherSave) {
     SaveAgain();
     if (start == Start::AfterSaveNewWindow) windows::PrepareIndex(services, TheFolder().path);
-    if (start == Start::AfterOtherSaveWatched) windows::WatchForSaves(services, TheFolder().path);
+    if (start == Start::AfterOtherSaveWatched) {
+      // The look, and what the window's thread does with what it found.
+      windows::WatchForSaves(services, TheFolder().path);
+      windows::WaitForIndex();
+      QCoreApplication::processEvents();
+    }
     return;
   }
   windows::SharedVisitIndex() = reports::VisitIndex();

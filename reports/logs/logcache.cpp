@@ -65,6 +65,14 @@ class Reader {
 // second or two.
 constexpr std::int64_t kCoarseTime = 3'000'000'000;  // nanoseconds
 
+// Whether a folder's stamp taken at `at` will change with any save after it:
+// when its time lay safely before, or when it is kept finer than to the
+// millisecond (NTFS, ext4, a Samba server on either), which a time of the
+// second or two never is.
+bool StampChangesWithEverySave(const records::FolderEntry& folder, std::int64_t at) {
+  return folder.modified % 1'000'000 != 0 || folder.modified + kCoarseTime < at;
+}
+
 std::mutex clockMutex;
 CacheClock& TheClock() {
   static CacheClock clock;
@@ -220,7 +228,7 @@ void LogCache::NoteFolderChecked(const records::FolderEntry& folder, std::int64_
   // A folder whose time may still be that of a save to come (coarse times)
   // vouches for nothing.
   std::optional<FolderCheck> check;
-  if (folder.modified + kCoarseTime < at) check = FolderCheck{folder, at};
+  if (StampChangesWithEverySave(folder, at)) check = FolderCheck{folder, at};
   // Renewed now and then, as the copies are.
   if (check && folderCheck_ && folderCheck_->stamp == folder && at - folderCheck_->at <= kVerifiedFor / 12) {
     return;

@@ -52,7 +52,8 @@ class LogCache {
 
   // Every log of the last kRecentDays was just looked at (or read), with the
   // folder's stamp taken at `at` before the first look. Kept as the folder's
-  // check when the folder's time lay safely before it.
+  // check when the folder's time lay safely before it, or is kept finer than
+  // to the millisecond (then any later save changes it).
   void NoteFolderChecked(const records::FolderEntry& folder, std::int64_t at);
   // Whether the folder's stamp is still that of its check, made within
   // kVerifiedFor: no log was saved (replaced), added or removed since, so the

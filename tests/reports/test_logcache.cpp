@@ -214,12 +214,15 @@ TEST_F(CachedFolder, ACacheFolderThatTakesNoFileIsNoError) {
 // changes with it; of an old log, only once the copy is twelve hours old;
 // a log written in place, which leaves the folder's stamp as it was, once
 // the last look at the folder's logs is twelve hours old, unless the
-// folder's time was too fresh then to vouch for anything.
+// folder's time was too fresh then to vouch for anything: a time of whole
+// seconds at the moment of the look, which a save in the same second would
+// leave as it was (a time kept to the nanosecond changes with any save).
+enum class FolderTime { kDayBack, kNowToTheSecond, kNowFine };
 struct Recheck {
   const char* name;
   records::Moment now;  // of the index: an old or a recent log
   bool replaced;
-  bool folderAged;  // the folder's time lay a day back at the first run
+  FolderTime folderTime;  // at the first run
   bool seenAtOnce;
 };
 
@@ -257,7 +260,17 @@ TEST_P(CacheRecheck, AnotherComputersChangeIsSeenWhenItsCheckIsDue) {
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
     if (entry.is_regular_file()) SetModified(entry.path(), dayBack);
   }
-  if (c.folderAged) SetModified(folder_.path(), dayBack);
+  switch (c.folderTime) {
+    case FolderTime::kDayBack:
+      SetModified(folder_.path(), dayBack);
+      break;
+    case FolderTime::kNowToTheSecond:
+      SetModified(folder_.path(), start);
+      break;
+    case FolderTime::kNowFine:
+      SetModified(folder_.path(), start + std::chrono::microseconds(123'457));
+      break;
+  }
 
   const std::string before = Run(c.now);
   const char* const name = "2026-03-30H.CSV";
@@ -283,11 +296,13 @@ TEST_P(CacheRecheck, AnotherComputersChangeIsSeenWhenItsCheckIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CacheRecheck,
-    testing::Values(Recheck{"an old log saved", {{2026, 6, 20}, 10, 0, 0}, true, true, false},
-                    Recheck{"a recent log saved", kNow, true, true, true},
-                    Recheck{"a recent log written in place", kNow, false, true, false},
-                    Recheck{"a recent log written in place, the folder's time fresh", kNow, false, false,
-                            true}),
+    testing::Values(Recheck{"an old log saved", {{2026, 6, 20}, 10, 0, 0}, true, FolderTime::kDayBack, false},
+                    Recheck{"a recent log saved", kNow, true, FolderTime::kDayBack, true},
+                    Recheck{"a recent log written in place", kNow, false, FolderTime::kDayBack, false},
+                    Recheck{"a recent log written in place, the folder's time fresh", kNow, false,
+                            FolderTime::kNowToTheSecond, true},
+                    Recheck{"a recent log written in place, the folder's time fresh and fine", kNow, false,
+                            FolderTime::kNowFine, false}),
     [](const testing::TestParamInfo<Recheck>& info) {
       std::string name;
       for (const char* c = info.param.name; *c != '\0'; ++c) {
