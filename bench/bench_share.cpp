@@ -302,9 +302,11 @@ void Register() {
   add("ChooseStudent/after another PC's save, at once",
       [](benchmark::State& s) { Choose(s, true, Start::AfterOtherSave); });
   add("Statistics/school year", [](benchmark::State& s) { Statistics(s, 1, false); });
-  add("Statistics/school year, after another PC's save", [](benchmark::State& s) { Statistics(s, 1, true); });
   add("Statistics/10 years", [](benchmark::State& s) { Statistics(s, 10, false); });
   add("Monthly", [](benchmark::State& s) { Monthly(s, false); });
+  // After these the folder's check is out of date until an index looks at
+  // the folder again: they come after the reports above.
+  add("Statistics/school year, after another PC's save", [](benchmark::State& s) { Statistics(s, 1, true); });
   add("Monthly/after another PC's save", [](benchmark::State& s) { Monthly(s, true); });
   // The very first start on the folder: once.
   add(
