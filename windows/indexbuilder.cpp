@@ -31,15 +31,6 @@ Reading& Current() {
   return reading;
 }
 
-}  // namespace
-
-IndexReady& IndexReady::Instance() {
-  static IndexReady instance;
-  return instance;
-}
-
-namespace {
-
 // The program ends only once the readings are done with the folder's cache:
 // told to stop, a reading keeps the copies it took and leaves the rest.
 void WaitAtQuit() {
@@ -94,6 +85,11 @@ void StartReading(const records::RegionalSettings& settings, const records::Mome
 }
 
 }  // namespace
+
+IndexReady& IndexReady::Instance() {
+  static IndexReady instance;
+  return instance;
+}
 
 bool IndexAvailable(const Services& services, const records::Bytes& folder) {
   Reading& reading = Current();

@@ -106,6 +106,15 @@ void WriteFevers(const testsupport::TempFolder& folder) {
 
 QLabel* Fever(windows::EntryForm* form) { return form->findChild<QLabel*>("Label3"); }
 
+// Another computer saves the 9th with 山田 of 1-1 on it so many times, as a
+// save does: a new file put in the log's place.
+void SaveTheNinthElsewhere(const testsupport::TempFolder& folder, int visits) {
+  const records::Bytes line =
+      testsupport::InternalLine("09:00", ":", "1-1", testsupport::Yamada1(), "頭痛", "", "休養", "36.5");
+  folder.Write("saving.tmp", testsupport::Stored(records::Lines(static_cast<std::size_t>(visits), line)));
+  std::filesystem::rename(folder.path() / "saving.tmp", folder.path() / "2026-04-09H.CSV");
+}
+
 }  // namespace
 
 class VisitNoticeTest : public QObject {
@@ -185,10 +194,7 @@ void VisitNoticeTest::followsALogSavedMeanwhile() {
   Scene scene(kInternal, {2026, 4, 10});
   scene.Choose(0, 0);
   QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目・通算 4回目"));
-  // Another computer saves the 9th, with this student twice.
-  const records::Bytes line =
-      testsupport::InternalLine("09:00", ":", "1-1", testsupport::Yamada1(), "頭痛", "", "休養", "36.5");
-  scene.folder.Write("2026-04-09H.CSV", testsupport::Stored({line, line}));
+  SaveTheNinthElsewhere(scene.folder, 2);
   scene.Choose(0, 0);
   QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 3回目・今年度 3回目・通算 6回目"));
   QCOMPARE(scene.Notice()->palette().color(QPalette::WindowText), kWarning);
@@ -493,10 +499,7 @@ void VisitNoticeTest::aSaveOnAShareIsCountedInTheBackground() {
     scene.Choose(0, 0);
     QCOMPARE(scene.Notice()->text(), QStringLiteral("今月 1回目・今年度 1回目・通算 4回目"));
 
-    // Another computer saves the 9th, with this student twice.
-    const records::Bytes line =
-        testsupport::InternalLine("09:00", ":", "1-1", testsupport::Yamada1(), "頭痛", "", "休養", "36.5");
-    scene.folder.Write("2026-04-09H.CSV", testsupport::Stored({line, line}));
+    SaveTheNinthElsewhere(scene.folder, 2);
     scene.Choose(0, 0);
     QCOMPARE(scene.Notice()->text(), QStringLiteral("集計中"));
     windows::HoldIndexReading(false);
@@ -506,8 +509,7 @@ void VisitNoticeTest::aSaveOnAShareIsCountedInTheBackground() {
     // folder counts it before the next choice.
     const records::Bytes folder = records::WorkingFolder();
     QVERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
-    scene.folder.Write("saving.tmp", testsupport::Stored({line}));
-    std::filesystem::rename(scene.folder.path() / "saving.tmp", scene.folder.path() / "2026-04-09H.CSV");
+    SaveTheNinthElsewhere(scene.folder, 1);
     QVERIFY(!windows::SharedVisitIndex().QuickToRefresh(folder));
     windows::WatchForSaves(scene.fixture.services, folder);
     QTRY_VERIFY(windows::SharedVisitIndex().QuickToRefresh(folder));
